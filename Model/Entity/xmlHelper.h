@@ -1,0 +1,34 @@
+#ifndef XMLHELPER_H
+#define XMLHELPER_H
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+// Reads and writes one record field as a child element holding its value as
+// text. Readers take the first descendant of that name at any depth; a
+// missing element, or an empty text for a non-text field, keeps the value.
+class xmlHelper
+{
+public:
+    static void GetTextElement(QDomElement &parent, QString key, QString &value);
+    static void GetTextElement(QDomElement &parent, QString key, bool &value);
+    static void GetTextElement(QDomElement &parent, QString key, double &value);
+    static void GetTextElement(QDomElement &parent, QString key, float &value);
+    static void GetTextElement(QDomElement &parent, QString key, int &value);
+
+    static void SetTextElement(QDomDocument &doc, QDomElement &parent, const QString &key, const QString &value);
+    static void SetTextElement(QDomDocument &doc, QDomElement &parent, const QString &key, bool value);
+    static void SetTextElement(QDomDocument &doc, QDomElement &parent, const QString &key, double value);
+    static void SetTextElement(QDomDocument &doc, QDomElement &parent, const QString &key, float value);
+    static void SetTextElement(QDomDocument &doc, QDomElement &parent, const QString &key, int value);
+
+    // Six significant digits, 'g' style: the precision of every stored number.
+    static QString NumberText(double value);
+
+private:
+    xmlHelper() = delete;
+    static bool FirstText(QDomElement &parent, const QString &key, QString &text);
+};
+
+#endif

@@ -1,0 +1,277 @@
+#include "IconHelper.h"
+#include "TipView.h"
+#include "WaitView.h"
+#include "frmMessageBox.h"
+#include "myHelper.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+// Runs `action` on the modal box once its exec() has started.
+void whenModalShown(std::function<void(QWidget *)> action)
+{
+    QTimer::singleShot(50, [action]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        action(modal);
+    });
+}
+
+const ushort kIconCodePoints[] = {
+    0xE600, 0xE61F, 0xE620, 0xE62F, 0xE634, 0xE63C, 0xE640, 0xE644, 0xE645, 0xE649, 0xE666,
+    0xE68B, 0xE693, 0xE69F, 0xE6CA, 0xE714, 0xE726, 0xE72B, 0xE733, 0xE745, 0xE773, 0xE7A6,
+    0xE7C6, 0xE872, 0xE90E, 0xE90F, 0xEA78, 0xEA7A, 0xEA7C, 0xEA7E, 0xEA81, 0xEA82, 0xEE2F,
+};
+} // namespace
+
+class TestUtility : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void formInCenterBySize();
+    void formInCenterByFraction_data();
+    void formInCenterByFraction();
+    void tipIsCentredAndClosesItself();
+    void messageBoxTypes_data();
+    void messageBoxTypes();
+    void messageBoxCoversScreen();
+    void questionResult_data();
+    void questionResult();
+    void infoBoxOffersOkOnly();
+
+    void waitBoxRingGeometry();
+    void waitBoxTinyParent();
+    void waitBoxPhaseWraps();
+    void waitBoxWithoutParentIsInert();
+    void waitBoxCloseAccepts();
+
+    void iconHelperIsSingleton();
+    void iconFontHasEveryGlyph();
+    void setIconKeepsSizePerWidget();
+};
+
+void TestUtility::initTestCase()
+{
+    QCOMPARE(myHelper::ScreenSize(), QSize(1920, 1080));
+}
+
+void TestUtility::formInCenterBySize()
+{
+    QWidget w;
+    myHelper::FormInCenter(&w, QSize(601, 401));
+    QCOMPARE(w.pos(), QPoint(660, 340));
+}
+
+void TestUtility::formInCenterByFraction_data()
+{
+    QTest::addColumn<float>("fw");
+    QTest::addColumn<float>("fh");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("tip") << 0.5f << 0.1f << QRect(480, 486, 960, 108);
+    QTest::newRow("whole screen") << 1.0f << 1.0f << QRect(0, 0, 1920, 1080);
+    QTest::newRow("truncated") << 0.333f << 0.333f << QRect(640, 360, 639, 359);
+}
+
+void TestUtility::formInCenterByFraction()
+{
+    QFETCH(float, fw);
+    QFETCH(float, fh);
+    QFETCH(QRect, geometry);
+    QWidget w;
+    myHelper::FormInCenter(&w, fw, fh);
+    QCOMPARE(w.geometry(), geometry);
+}
+
+void TestUtility::tipIsCentredAndClosesItself()
+{
+    TipView tip(200, nullptr);
+    QCOMPARE(tip.title(), QString("TipView"));
+    QCOMPARE(tip.size(), QSize(960, 108));
+    tip.setTitle(QString::fromUtf8("保存成功"));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(tip.exec(), 1);
+    QVERIFY(clock.elapsed() >= 150);
+    QVERIFY(clock.elapsed() < 3000);
+}
+
+void TestUtility::messageBoxTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("cancelShown");
+    QTest::addColumn<QString>("iconStyle");
+    QTest::newRow("information") << 0 << QString::fromUtf8("提示") << false
+                                 << "border-image: url(:/MsgImage/QUtility/MessageBox/info.png);";
+    QTest::newRow("question") << 1 << QString::fromUtf8("询问") << true
+                              << "border-image: url(:/MsgImage/QUtility/MessageBox/question.png);";
+    QTest::newRow("error") << 2 << QString::fromUtf8("错误") << false
+                           << "border-image: url(:/MsgImage/QUtility/MessageBox/error.png);";
+    QTest::newRow("unknown type sets text only") << 7 << QString::fromUtf8("提示") << true
+                                                 << "border-image: url(:/image/info.png);";
+}
+
+void TestUtility::messageBoxTypes()
+{
+    QFETCH(int, type);
+    QFETCH(QString, title);
+    QFETCH(bool, cancelShown);
+    QFETCH(QString, iconStyle);
+    frmMessageBox box;
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+    box.SetMessage(QString::fromUtf8("文件已损坏"), type);
+    QCOMPARE(box.findChild<QLabel *>("lab_Title")->text(), title);
+    QCOMPARE(!box.findChild<QPushButton *>("btnCancel")->isHidden(), cancelShown);
+    QCOMPARE(box.findChild<QLabel *>("labIcoMain")->styleSheet(), iconStyle);
+    QCOMPARE(box.findChild<QLabel *>("labInfo")->text(), QString::fromUtf8("文件已损坏"));
+}
+
+void TestUtility::messageBoxCoversScreen()
+{
+    frmMessageBox box;
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(box.geometry(), QRect(0, 0, 1920, 1080));
+    QCOMPARE(box.findChild<QWidget *>("widget")->pos(), QPoint(660, 340));
+    QVERIFY(box.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+void TestUtility::questionResult_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK") << "btnOk" << 1;
+    QTest::newRow("Cancel") << "btnCancel" << 0;
+}
+
+void TestUtility::questionResult()
+{
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    QPointer<QWidget> seen;
+    whenModalShown([&](QWidget *modal) {
+        seen = modal;
+        auto *target = modal->findChild<QPushButton *>(button);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+    });
+    QCOMPARE(myHelper::ShowMessageBoxQuesion(QString::fromUtf8("是否覆盖原文件?")), result);
+    // the box deletes itself once closed
+    QTRY_VERIFY(seen.isNull());
+}
+
+void TestUtility::infoBoxOffersOkOnly()
+{
+    bool cancelHidden = false;
+    whenModalShown([&](QWidget *modal) {
+        cancelHidden = modal->findChild<QPushButton *>("btnCancel")->isHidden();
+        QTest::mouseClick(modal->findChild<QPushButton *>("btnOk"), Qt::LeftButton);
+    });
+    myHelper::ShowMessageBoxInfo(QString::fromUtf8("保存成功"));
+    QVERIFY(cancelHidden);
+}
+
+void TestUtility::waitBoxRingGeometry()
+{
+    QWidget parent;
+    parent.resize(800, 600);
+    WaitView wait(&parent);
+    QVERIFY(wait.isActive());
+    QCOMPARE(wait.geometry(), QRect(0, 0, 800, 600));
+    QCOMPARE(wait.ringRect(), QRect(325, 195, 150, 150));
+    QCOMPARE(wait.ringRect().center(), QPoint(399, 269));
+    QCOMPARE(wait.ringRect().bottom() + 5, 349);
+    QCOMPARE(wait.timer()->interval(), 40);
+    QVERIFY(wait.timer()->isActive());
+}
+
+void TestUtility::waitBoxTinyParent()
+{
+    QWidget parent;
+    parent.resize(100, 40);
+    WaitView wait(&parent);
+    QVERIFY(wait.ringRect().width() < 12);
+    wait.setTitle(QString::fromUtf8("加载文件..."));
+    wait.repaint(); // a zero-width pen and a tiny ring still paint
+}
+
+void TestUtility::waitBoxPhaseWraps()
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    WaitView wait(&parent);
+    for (int tick = 0; tick < 24; ++tick)
+        wait.DoAnimate();
+    QCOMPARE(wait.phase(), 960L);
+    wait.DoAnimate();
+    QCOMPARE(wait.phase(), 0L);
+}
+
+void TestUtility::waitBoxWithoutParentIsInert()
+{
+    WaitView wait(nullptr);
+    QVERIFY(!wait.isActive());
+    QVERIFY(!wait.timer());
+    wait.setActive(true);
+    QVERIFY(!wait.isVisible());
+}
+
+void TestUtility::waitBoxCloseAccepts()
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    WaitView wait(&parent);
+    wait.setTitle(QString::fromUtf8("加载文件..."));
+    QTimer::singleShot(100, &wait, &WaitView::Close);
+    QCOMPARE(wait.exec(), 1);
+    QVERIFY(!wait.timer()->isActive());
+}
+
+void TestUtility::iconHelperIsSingleton()
+{
+    QCOMPARE(IconHelper::Instance(), IconHelper::Instance());
+    QCOMPARE(IconHelper::Instance()->parent(), qApp);
+}
+
+void TestUtility::iconFontHasEveryGlyph()
+{
+    const QFont font = IconHelper::Instance()->iconFont();
+    QVERIFY(font.family() != QApplication::font().family());
+    const QRawFont raw = QRawFont::fromFont(font);
+    QVERIFY(raw.isValid());
+    for (ushort code : kIconCodePoints) {
+        const QString label = QString::number(code, 16);
+        QVERIFY2(raw.supportsCharacter(QChar(code)), qPrintable(label));
+        const QVector<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(code)));
+        QVERIFY2(glyphs.size() == 1 && glyphs[0] != 0, qPrintable(label));
+        QVERIFY2(!raw.pathForGlyph(glyphs[0]).isEmpty(), qPrintable(label + " is empty"));
+    }
+}
+
+void TestUtility::setIconKeepsSizePerWidget()
+{
+    QPushButton button;
+    QToolButton tool;
+    QLabel label;
+    IconHelper::Instance()->SetIcon(&button, QChar(0xE90E), 18);
+    IconHelper::Instance()->SetIcon(&tool, QChar(0xEA82), 14);
+    IconHelper::Instance()->SetIcon(&label, QChar(0xE69F), 10);
+    QCOMPARE(button.text(), QString(QChar(0xE90E)));
+    QCOMPARE(button.font().pointSize(), 18);
+    QCOMPARE(tool.font().pointSize(), 14);
+    QCOMPARE(label.font().pointSize(), 10);
+    QCOMPARE(button.font().family(), IconHelper::Instance()->iconFont().family());
+}
+
+QTEST_MAIN(TestUtility)
+#include "tst_utility.moc"
