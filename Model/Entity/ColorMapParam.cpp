@@ -117,15 +117,23 @@ QColor ColorMapParam::ColorFromIndex(int i) const
     return vecColorMap.at(std::clamp(i, 0, TableSize - 1));
 }
 
+namespace {
+template <typename Record, typename Visit>
+void VisitStoredFields(Record &record, Visit visit)
+{
+    visit("nImageNoiseReduction", record.nImageNoiseReduction);
+    visit("nImageGain", record.nImageGain);
+    visit("nImageColorScale", record.nImageColorScale);
+    visit("nImagePalette", record.nImagePalette);
+}
+} // namespace
+
 bool ColorMapParam::LoadFromXml(QDomElement &parent)
 {
     QDomElement record;
     if (!RecordXml::FindRecord(parent, Tag, record))
         return false;
-    xmlHelper::GetTextElement(record, "nImageNoiseReduction", nImageNoiseReduction);
-    xmlHelper::GetTextElement(record, "nImageGain", nImageGain);
-    xmlHelper::GetTextElement(record, "nImageColorScale", nImageColorScale);
-    xmlHelper::GetTextElement(record, "nImagePalette", nImagePalette);
+    VisitStoredFields(*this, [&](const char *key, int &value) { xmlHelper::GetTextElement(record, key, value); });
     CalcColorMap();
     return true;
 }
@@ -133,9 +141,6 @@ bool ColorMapParam::LoadFromXml(QDomElement &parent)
 void ColorMapParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
 {
     QDomElement record = doc.createElement(Tag);
-    xmlHelper::SetTextElement(doc, record, "nImageNoiseReduction", nImageNoiseReduction);
-    xmlHelper::SetTextElement(doc, record, "nImageGain", nImageGain);
-    xmlHelper::SetTextElement(doc, record, "nImageColorScale", nImageColorScale);
-    xmlHelper::SetTextElement(doc, record, "nImagePalette", nImagePalette);
+    VisitStoredFields(*this, [&](const char *key, int value) { xmlHelper::SetTextElement(doc, record, key, value); });
     parent.appendChild(record);
 }

@@ -88,33 +88,42 @@ void SonarSysConfigParam::SetDefault()
     nAzimuthType = 0;
 }
 
+namespace {
+// The single values in file order (not member order); the lists follow them.
+template <typename Record, typename Visit>
+void VisitSingleFields(Record &record, Visit visit)
+{
+    visit("bDEBUG", record.bDEBUG);
+    visit("nLanguage", record.nLanguage);
+    visit("bShowProInfo", record.bShowProInfo);
+    visit("bShowZoom", record.bShowZoom);
+    visit("bShowState", record.bShowState);
+    visit("bShowDateTime", record.bShowDateTime);
+    visit("bEnabledClutch", record.bEnabledClutch);
+    visit("bShowAlarmSound", record.bShowAlarmSound);
+    visit("bShowAlarmInfo", record.bShowAlarmInfo);
+    visit("nWheelSize", record.nWheelSize);
+    visit("bAlarmDistance", record.bAlarmDistance);
+    visit("fAlarmDistance", record.fAlarmDistance);
+    visit("fSetStartDistance", record.fSetStartDistance);
+    visit("strVideoPath", record.strVideoPath);
+    visit("strCatchPicPath", record.strCatchPicPath);
+    visit("CatchPicType", record.CatchPicType);
+    visit("nAlarmAngle", record.nAlarmAngle);
+    visit("fAlarmMinBaro", record.fAlarmMinBaro);
+    visit("fAlarmMaxBaro", record.fAlarmMaxBaro);
+    visit("nAzimuthType", record.nAzimuthType);
+    visit("nStepDistanceToRecord", record.nStepDistanceToRecord);
+    visit("fDistanceCorrectionFactor", record.fDistanceCorrectionFactor);
+}
+} // namespace
+
 bool SonarSysConfigParam::LoadFromXml(QDomElement &parent)
 {
     QDomElement record;
     if (!RecordXml::FindRecord(parent, Tag, record))
         return false;
-    xmlHelper::GetTextElement(record, "bDEBUG", bDEBUG);
-    xmlHelper::GetTextElement(record, "nLanguage", nLanguage);
-    xmlHelper::GetTextElement(record, "bShowProInfo", bShowProInfo);
-    xmlHelper::GetTextElement(record, "bShowZoom", bShowZoom);
-    xmlHelper::GetTextElement(record, "bShowState", bShowState);
-    xmlHelper::GetTextElement(record, "bShowDateTime", bShowDateTime);
-    xmlHelper::GetTextElement(record, "bEnabledClutch", bEnabledClutch);
-    xmlHelper::GetTextElement(record, "bShowAlarmSound", bShowAlarmSound);
-    xmlHelper::GetTextElement(record, "bShowAlarmInfo", bShowAlarmInfo);
-    xmlHelper::GetTextElement(record, "nWheelSize", nWheelSize);
-    xmlHelper::GetTextElement(record, "bAlarmDistance", bAlarmDistance);
-    xmlHelper::GetTextElement(record, "fAlarmDistance", fAlarmDistance);
-    xmlHelper::GetTextElement(record, "fSetStartDistance", fSetStartDistance);
-    xmlHelper::GetTextElement(record, "strVideoPath", strVideoPath);
-    xmlHelper::GetTextElement(record, "strCatchPicPath", strCatchPicPath);
-    xmlHelper::GetTextElement(record, "CatchPicType", CatchPicType);
-    xmlHelper::GetTextElement(record, "nAlarmAngle", nAlarmAngle);
-    xmlHelper::GetTextElement(record, "fAlarmMinBaro", fAlarmMinBaro);
-    xmlHelper::GetTextElement(record, "fAlarmMaxBaro", fAlarmMaxBaro);
-    xmlHelper::GetTextElement(record, "nAzimuthType", nAzimuthType);
-    xmlHelper::GetTextElement(record, "nStepDistanceToRecord", nStepDistanceToRecord);
-    xmlHelper::GetTextElement(record, "fDistanceCorrectionFactor", fDistanceCorrectionFactor);
+    VisitSingleFields(*this, [&](const char *key, auto &value) { xmlHelper::GetTextElement(record, key, value); });
     for (const OptionList &list : OptionLists) {
         // An empty text (a list whose items were all deleted) leaves the list
         // as it is, which at start-up means its default items.
@@ -129,28 +138,9 @@ bool SonarSysConfigParam::LoadFromXml(QDomElement &parent)
 void SonarSysConfigParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
 {
     QDomElement record = doc.createElement(Tag);
-    xmlHelper::SetTextElement(doc, record, "bDEBUG", bDEBUG);
-    xmlHelper::SetTextElement(doc, record, "nLanguage", nLanguage);
-    xmlHelper::SetTextElement(doc, record, "bShowProInfo", bShowProInfo);
-    xmlHelper::SetTextElement(doc, record, "bShowZoom", bShowZoom);
-    xmlHelper::SetTextElement(doc, record, "bShowState", bShowState);
-    xmlHelper::SetTextElement(doc, record, "bShowDateTime", bShowDateTime);
-    xmlHelper::SetTextElement(doc, record, "bEnabledClutch", bEnabledClutch);
-    xmlHelper::SetTextElement(doc, record, "bShowAlarmSound", bShowAlarmSound);
-    xmlHelper::SetTextElement(doc, record, "bShowAlarmInfo", bShowAlarmInfo);
-    xmlHelper::SetTextElement(doc, record, "nWheelSize", nWheelSize);
-    xmlHelper::SetTextElement(doc, record, "bAlarmDistance", bAlarmDistance);
-    xmlHelper::SetTextElement(doc, record, "fAlarmDistance", fAlarmDistance);
-    xmlHelper::SetTextElement(doc, record, "fSetStartDistance", fSetStartDistance);
-    xmlHelper::SetTextElement(doc, record, "strVideoPath", strVideoPath);
-    xmlHelper::SetTextElement(doc, record, "strCatchPicPath", strCatchPicPath);
-    xmlHelper::SetTextElement(doc, record, "CatchPicType", CatchPicType);
-    xmlHelper::SetTextElement(doc, record, "nAlarmAngle", nAlarmAngle);
-    xmlHelper::SetTextElement(doc, record, "fAlarmMinBaro", fAlarmMinBaro);
-    xmlHelper::SetTextElement(doc, record, "fAlarmMaxBaro", fAlarmMaxBaro);
-    xmlHelper::SetTextElement(doc, record, "nAzimuthType", nAzimuthType);
-    xmlHelper::SetTextElement(doc, record, "nStepDistanceToRecord", nStepDistanceToRecord);
-    xmlHelper::SetTextElement(doc, record, "fDistanceCorrectionFactor", fDistanceCorrectionFactor);
+    VisitSingleFields(*this, [&](const char *key, const auto &value) {
+        xmlHelper::SetTextElement(doc, record, key, value);
+    });
     for (const OptionList &list : OptionLists)
         xmlHelper::SetTextElement(doc, record, list.key, (this->*list.member).join(ListSeparator));
     parent.appendChild(record);
