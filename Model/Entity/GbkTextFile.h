@@ -3,9 +3,9 @@
 
 #include <QString>
 
-// Text files in GBK, as the settings files are stored (their declaration says
-// GB2312, whose decoders lose characters such as 喆 that only GBK has, so
-// readers decode GBK themselves instead of trusting the declaration).
+// Text files in GBK, as the settings files are stored. Their declaration names
+// GB2312, which lacks characters such as 喆; reading decodes GBK explicitly
+// rather than relying on what codec that name happens to map to.
 class GbkTextFile
 {
 public:
