@@ -337,7 +337,7 @@ bool QFFmpegUtil::SaveVideo(QString path)
     for (int i = 0; i < kSelfTestFrames; ++i) {
         QImage image(m_nWidth, m_nHeight, QImage::Format_RGB888);
         DrawInfoToImg(image);
-        image.save(picturePath, "PNG");
+        ok = image.save(picturePath, "PNG") && ok;
         qDebug() << "S-SaveVideoFrame:" << m_nFrameCounter;
         ok = SaveVideoFrame(image) && ok;
         qDebug() << "E-SaveVideoFrame:" << m_nFrameCounter;

@@ -99,6 +99,7 @@ private slots:
     void anyPictureIsConvertedOrRefused();
     void unwritablePathFailsAtHeader_data();
     void unwritablePathFailsAtHeader();
+    void fullDiskFailsTheExport();
     void selfTestWritesNumberedFramesAndPicture_data();
     void selfTestWritesNumberedFramesAndPicture();
     void exportsInARowAndAbandonedExports();
@@ -237,6 +238,18 @@ void TestVideo::unwritablePathFailsAtHeader()
     QVERIFY(!encoder.SaveVideoFrame(picture));
     QVERIFY(!encoder.SaveVideoTrail());
     QVERIFY(!QFileInfo(m_dir.filePath("missing")).exists());
+}
+
+// The file opens, but nothing can be written into it: the caller must be able
+// to tell this export from a good one.
+void TestVideo::fullDiskFailsTheExport()
+{
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("no /dev/full here");
+    QFFmpegUtil encoder;
+    const QImage picture = solidPicture({kWidth, kHeight}, QImage::Format_RGB888, Qt::blue);
+    const QList<QImage> pictures = {picture, picture, picture};
+    QVERIFY(!exportPictures(encoder, "/dev/full", pictures));
 }
 
 void TestVideo::selfTestWritesNumberedFramesAndPicture_data()
