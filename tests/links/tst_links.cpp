@@ -209,6 +209,7 @@ private slots:
     // Links against the fake devices on 127.0.0.1.
     void scanCommandKeepsArriving_data();
     void scanCommandKeepsArriving();
+    void productTimingsKeepCommandsComing();
     void beamsReachTheHandler_data();
     void beamsReachTheHandler();
     void winchStatusOverTheWire();
@@ -601,6 +602,21 @@ void TestLinks::scanCommandKeepsArriving()
     QTRY_VERIFY(head.CommandCount() >= 3);
     for (const QByteArray &c : head.Commands())
         QCOMPARE(c, off);
+}
+
+void TestLinks::productTimingsKeepCommandsComing()
+{
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch, SonarCtrlTimings());
+    link->SetScanCommand(true, 3000, 8, 9);
+    link->TStart();
+    // A command every 500 ms: several within a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(head.CommandCount() >= 4, 5000);
+    for (const QByteArray &c : head.Commands())
+        QCOMPARE(c, ExpectedScanCommand(true, 3000, 8, 9));
+    QCOMPARE(head.ConnectionCount(), 1);
 }
 
 void TestLinks::beamsReachTheHandler_data()
