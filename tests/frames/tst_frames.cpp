@@ -920,6 +920,20 @@ void TestFrames::frameBeamJsonRoundTrip()
     // Beams join those already held.
     QVERIFY(back.fromJsonByteArray(bytes));
     QCOMPARE(back.WaveBeamCount(), 400);
+
+    // The text is the one the JSON types write, empty beams and extreme
+    // values included.
+    frame->InsertWaveBeam(new CSonarWaveBeam());
+    auto *odd = new CSonarWaveBeam(3, QVector<qint16>({-32768, 32767, 0}).constData());
+    odd->m_nMaxIndex = -2147483647 - 1;
+    odd->m_nMinIndex = 2147483647;
+    odd->nSampleInterval = -1;
+    odd->nWaveBeamDip = 1000000;
+    frame->InsertWaveBeam(odd);
+    QJsonArray beams;
+    for (int b = 0; b < frame->WaveBeamCount(); ++b)
+        beams.append(frame->WaveBeam(b)->toJson());
+    QCOMPARE(frame->toJsonByteArray(), QJsonDocument(beams).toJson(QJsonDocument::Compact));
 }
 
 void TestFrames::frameBeamJsonMalformed_data()
