@@ -1143,8 +1143,9 @@ void TestFrames::sediment()
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->CalcWallContour();
 
-    // The operator's centre, as set on the true pipe centre: the fitted one
-    // leans towards the sediment, which is why the operator may set it.
+    // The operator's centre, set on the true pipe centre: the flat surface
+    // pulls the fitted circle upwards (a 150 mm sediment then measures about
+    // 100 mm), which is what the operator's centre is for.
     const QPointF truth = SyntheticFrame::CentreIndex(pipe);
     frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
     QVERIFY(frame->CalcWallMud(false, true));
