@@ -54,6 +54,8 @@ private slots:
     void wallFitTooFewBeams();
     void mudTooFewBeams();
     void mudSurfaceAtCentre();
+    void mudMeasureOfEarlierRecordings_data();
+    void mudMeasureOfEarlierRecordings();
 
     void frameDefaults();
     void frameCopy();
@@ -741,6 +743,43 @@ void TestFrames::mudSurfaceAtCentre()
     QVERIFY(frame->m_wallContourParam.nMudIndex > 0);
     QCOMPARE(frame->m_wallContourParam.nMudDepth, 300);
     QCOMPARE(frame->m_wallContourParam.nMudWidth, 600);
+}
+
+void TestFrames::mudMeasureOfEarlierRecordings_data()
+{
+    // Round pipes around the head with the operator's centre off the head:
+    // cases where float-only sums would measure a millimetre off what the
+    // station has always measured.
+    QTest::addColumn<int>("beams");
+    QTest::addColumn<int>("wall");
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<float>("surfaceRotation");
+    QTest::addColumn<float>("mmPerSample");
+    QTest::addColumn<int>("pipeRadius");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("surface angle") << 260 << 211 << QPoint(203, 49) << 0.0f << 1.1f << 232 << 250 << 174 << 17;
+    QTest::newRow("rolled surface") << 400 << 100 << QPoint(270, 38) << -31.0f << 2.2f << 220 << 378 << 261 << 42;
+    QTest::newRow("height over centre") << 463 << 322 << QPoint(52, 49) << 0.0f << 2.2f << 708 << 6 << 669 << 84;
+}
+
+void TestFrames::mudMeasureOfEarlierRecordings()
+{
+    QFETCH(int, beams);
+    QFETCH(int, wall);
+    QFETCH(QPoint, centre);
+    QFETCH(float, surfaceRotation);
+    QFETCH(float, mmPerSample);
+    QFETCH(int, pipeRadius);
+    WallContourParam param;
+    param.vecWallContour = QVector<int>(beams, wall);
+    param.ptCenterCustom = centre;
+    CSonarAlgorithm algorithm;
+    algorithm.CalcMud(param, false, mmPerSample, surfaceRotation, pipeRadius);
+    QTEST(param.nMudIndex, "index");
+    QTEST(param.nMudWidth, "width");
+    QTEST(param.nMudDepth, "depth");
 }
 
 // ----------------------------------------------------------------- frame
