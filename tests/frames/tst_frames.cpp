@@ -614,8 +614,12 @@ void TestFrames::beamFromJsonMalformed_data()
                                        << -1;
     QTest::newRow("empty Data") << QByteArray(R"({"nDataLen":3,"Data":[]})") << 2000 << true << 0 << 0 << -1;
     QTest::newRow("range 0") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << 0 << true << 3 << 3 << -1;
+    // A negative range from a damaged file still scales the search start:
+    // here to sample 0, so the wall is searched over the whole beam.
     QTest::newRow("negative range") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << -500 << true << 3 << 3
-                                    << -1;
+                                    << 0;
+    QTest::newRow("negative range, echo")
+        << QByteArray(R"({"nDataLen":10,"Data":[1,2,3,90,90,90,90,3,2,1]})") << -100000 << true << 10 << 10 << 3;
     QTest::newRow("huge count") << QByteArray(R"({"nDataLen":1e300,"m_nMaxIndex":-1e300})") << 2000 << true
                                 << 2147483647 << 0 << -1;
     QTest::newRow("count past int, with samples")
