@@ -1,11 +1,9 @@
 #include "ComboDelegate.h"
 
-#include "UntouchedEditor.h"
-
 #include <QComboBox>
 
 ComboDelegate::ComboDelegate(QObject *parent)
-    : QItemDelegate(parent)
+    : EditorDelegate(parent)
 {
 }
 
@@ -29,7 +27,7 @@ void ComboDelegate::setEditorData(QWidget *editor, const QModelIndex &index) con
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
     // A text outside the list selects nothing (-1).
     combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    UntouchedEditor::remember(editor, combo->currentText());
+    rememberShown(editor, combo->currentText());
 }
 
 void ComboDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -37,13 +35,5 @@ void ComboDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 {
     auto *combo = static_cast<QComboBox *>(editor);
     const QString text = combo->currentText();
-    if (UntouchedEditor::isUntouched(editor, text))
-        return;
-    model->setData(index, text, Qt::EditRole);
-}
-
-void ComboDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                         const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
+    writeIfEdited(editor, model, index, text, text);
 }

@@ -1,11 +1,12 @@
 #ifndef COMBODELEGATE_H
 #define COMBODELEGATE_H
 
-#include <QItemDelegate>
+#include "EditorDelegate.h"
+
 #include <QStringList>
 
 // A cell chosen from a fixed list of texts.
-class ComboDelegate : public QItemDelegate
+class ComboDelegate : public EditorDelegate
 {
 public:
     explicit ComboDelegate(QObject *parent = nullptr);
@@ -18,8 +19,6 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 
 private:
     QStringList m_items;

@@ -1,7 +1,5 @@
 #include "DateDelegate.h"
 
-#include "UntouchedEditor.h"
-
 #include <QDateEdit>
 
 namespace {
@@ -9,7 +7,7 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 }
 
 DateDelegate::DateDelegate(QObject *parent)
-    : QItemDelegate(parent)
+    : EditorDelegate(parent)
 {
 }
 
@@ -29,20 +27,12 @@ void DateDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
     // A text that does not parse leaves the editor on its default date.
     dateEdit->setDate(QDate::fromString(text, kDateFormat));
-    UntouchedEditor::remember(editor, dateEdit->date());
+    rememberShown(editor, dateEdit->date());
 }
 
 void DateDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                 const QModelIndex &index) const
 {
     const QDate date = static_cast<QDateEdit *>(editor)->date();
-    if (UntouchedEditor::isUntouched(editor, date))
-        return;
-    model->setData(index, date.toString(kDateFormat), Qt::EditRole);
-}
-
-void DateDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                        const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
+    writeIfEdited(editor, model, index, date, date.toString(kDateFormat));
 }

@@ -1,10 +1,10 @@
 #ifndef DATEDELEGATE_H
 #define DATEDELEGATE_H
 
-#include <QItemDelegate>
+#include "EditorDelegate.h"
 
 // A date cell, stored as "yyyy-MM-dd" text.
-class DateDelegate : public QItemDelegate
+class DateDelegate : public EditorDelegate
 {
 public:
     explicit DateDelegate(QObject *parent = nullptr);
@@ -14,8 +14,6 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 };
 
 #endif

@@ -1,12 +1,10 @@
 #include "DoubleLineEditDelegate.h"
 
-#include "UntouchedEditor.h"
-
 #include <QDoubleValidator>
 #include <QLineEdit>
 
 DoubleLineEditDelegate::DoubleLineEditDelegate(QObject *parent)
-    : QItemDelegate(parent)
+    : EditorDelegate(parent)
 {
 }
 
@@ -30,21 +28,12 @@ void DoubleLineEditDelegate::setEditorData(QWidget *editor, const QModelIndex &i
 {
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
     static_cast<QLineEdit *>(editor)->setText(text);
-    UntouchedEditor::remember(editor, text);
+    rememberShown(editor, text);
 }
 
 void DoubleLineEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                           const QModelIndex &index) const
 {
     const QString text = static_cast<QLineEdit *>(editor)->text();
-    if (UntouchedEditor::isUntouched(editor, text))
-        return;
-    model->setData(index, text, Qt::EditRole);
-}
-
-void DoubleLineEditDelegate::updateEditorGeometry(QWidget *editor,
-                                                  const QStyleOptionViewItem &option,
-                                                  const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
+    writeIfEdited(editor, model, index, text, text);
 }

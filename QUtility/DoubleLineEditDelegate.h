@@ -1,10 +1,10 @@
 #ifndef DOUBLELINEEDITDELEGATE_H
 #define DOUBLELINEEDITDELEGATE_H
 
-#include <QItemDelegate>
+#include "EditorDelegate.h"
 
 // A decimal number typed into a line edit that refuses other text.
-class DoubleLineEditDelegate : public QItemDelegate
+class DoubleLineEditDelegate : public EditorDelegate
 {
 public:
     explicit DoubleLineEditDelegate(QObject *parent = nullptr);
@@ -20,8 +20,6 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 
 private:
     int m_min = 0;

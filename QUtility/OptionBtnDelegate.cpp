@@ -1,14 +1,12 @@
 #include "OptionBtnDelegate.h"
 
-#include "UntouchedEditor.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 OptionBtnDelegate::OptionBtnDelegate(QObject *parent)
-    : QItemDelegate(parent)
+    : EditorDelegate(parent)
     , m_button(new QPushButton)
 {
 }
@@ -74,20 +72,12 @@ void OptionBtnDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
 {
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
     editor->findChild<QLineEdit *>()->setText(text);
-    UntouchedEditor::remember(editor, text);
+    rememberShown(editor, text);
 }
 
 void OptionBtnDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                      const QModelIndex &index) const
 {
     const QString text = editor->findChild<QLineEdit *>()->text();
-    if (UntouchedEditor::isUntouched(editor, text))
-        return;
-    model->setData(index, text, Qt::EditRole);
-}
-
-void OptionBtnDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                             const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
+    writeIfEdited(editor, model, index, text, text);
 }

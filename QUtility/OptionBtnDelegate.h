@@ -1,13 +1,14 @@
 #ifndef OPTIONBTNDELEGATE_H
 #define OPTIONBTNDELEGATE_H
 
-#include <QItemDelegate>
+#include "EditorDelegate.h"
+
 #include <QPointer>
 
 class QPushButton;
 
 // A text cell with a "..." button beside its line edit for picking a value elsewhere.
-class OptionBtnDelegate : public QItemDelegate
+class OptionBtnDelegate : public EditorDelegate
 {
 public:
     explicit OptionBtnDelegate(QObject *parent = nullptr);
@@ -24,8 +25,6 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 
 private:
     QPushButton *takeButton() const;

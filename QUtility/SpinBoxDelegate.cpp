@@ -1,11 +1,9 @@
 #include "SpinBoxDelegate.h"
 
-#include "UntouchedEditor.h"
-
 #include <QDoubleSpinBox>
 
 SpinBoxDelegate::SpinBoxDelegate(QObject *parent)
-    : QItemDelegate(parent)
+    : EditorDelegate(parent)
 {
 }
 
@@ -29,9 +27,10 @@ QWidget *SpinBoxDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
 void SpinBoxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *spinBox = static_cast<QDoubleSpinBox *>(editor);
-    // The spin box clamps what it cannot show; see setModelData.
+    // The spin box clamps a value outside its range; left alone, the clamped
+    // value is never written back.
     spinBox->setValue(index.model()->data(index, Qt::EditRole).toDouble());
-    UntouchedEditor::remember(editor, spinBox->value());
+    rememberShown(editor, spinBox->value());
 }
 
 void SpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
@@ -40,13 +39,5 @@ void SpinBoxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     auto *spinBox = static_cast<QDoubleSpinBox *>(editor);
     spinBox->interpretText();
     const double value = spinBox->value();
-    if (UntouchedEditor::isUntouched(editor, value))
-        return;
-    model->setData(index, value, Qt::EditRole);
-}
-
-void SpinBoxDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                           const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
+    writeIfEdited(editor, model, index, value, value);
 }

@@ -1,10 +1,10 @@
 #ifndef SPINBOXDELEGATE_H
 #define SPINBOXDELEGATE_H
 
-#include <QItemDelegate>
+#include "EditorDelegate.h"
 
 // A decimal number picked with a spin box in steps of 0.01.
-class SpinBoxDelegate : public QItemDelegate
+class SpinBoxDelegate : public EditorDelegate
 {
 public:
     explicit SpinBoxDelegate(QObject *parent = nullptr);
@@ -18,8 +18,6 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 
 private:
     double m_min = 1.0;

@@ -1,7 +1,5 @@
 #include "TimeDelegate.h"
 
-#include "UntouchedEditor.h"
-
 #include <QTimeEdit>
 
 namespace {
@@ -9,7 +7,7 @@ const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 }
 
 TimeDelegate::TimeDelegate(QObject *parent)
-    : QItemDelegate(parent)
+    : EditorDelegate(parent)
 {
 }
 
@@ -28,20 +26,12 @@ void TimeDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     auto *timeEdit = static_cast<QTimeEdit *>(editor);
     const QString text = index.model()->data(index, Qt::DisplayRole).toString();
     timeEdit->setTime(QTime::fromString(text, kTimeFormat));
-    UntouchedEditor::remember(editor, timeEdit->time());
+    rememberShown(editor, timeEdit->time());
 }
 
 void TimeDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                 const QModelIndex &index) const
 {
     const QTime time = static_cast<QTimeEdit *>(editor)->time();
-    if (UntouchedEditor::isUntouched(editor, time))
-        return;
-    model->setData(index, time.toString(kTimeFormat), Qt::EditRole);
-}
-
-void TimeDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                        const QModelIndex &) const
-{
-    editor->setGeometry(option.rect);
+    writeIfEdited(editor, model, index, time, time.toString(kTimeFormat));
 }

@@ -1,10 +1,10 @@
 #ifndef TIMEDELEGATE_H
 #define TIMEDELEGATE_H
 
-#include <QItemDelegate>
+#include "EditorDelegate.h"
 
 // A time-of-day cell, stored as "hh:mm:ss" text.
-class TimeDelegate : public QItemDelegate
+class TimeDelegate : public EditorDelegate
 {
 public:
     explicit TimeDelegate(QObject *parent = nullptr);
@@ -14,8 +14,6 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 };
 
 #endif
