@@ -761,7 +761,7 @@ void TestWidgets::switchSetChecked()
 // A window with a table showing every delegate (editors held open), the
 // segmented button and switches in each painted style. With
 // ARDVANE_SCREENSHOT_DIR set, it is saved there as widgets.png:
-//   ARDVANE_SCREENSHOT_DIR=/tmp/shots
+//   export ARDVANE_SCREENSHOT_DIR=/tmp/shots
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/tests/widgets/tst_widgets showcase
 void TestWidgets::showcase()
 {
