@@ -7,23 +7,14 @@
 
 OptionBtnDelegate::OptionBtnDelegate(QObject *parent)
     : EditorDelegate(parent)
-    , m_button(new QPushButton)
+    , m_button(new QPushButton(QStringLiteral("...")))
 {
+    m_button->setFixedWidth(40);
 }
 
 OptionBtnDelegate::~OptionBtnDelegate()
 {
-    delete m_button.data();
-}
-
-QPushButton *OptionBtnDelegate::takeButton() const
-{
-    // The button normally survives its editors (see destroyEditor); only an
-    // editor torn down with its view takes it along, and then a fresh one
-    // serves editors opened elsewhere.
-    if (!m_button)
-        m_button = new QPushButton;
-    return m_button;
+    delete m_button;
 }
 
 QWidget *OptionBtnDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
@@ -35,34 +26,29 @@ QWidget *OptionBtnDelegate::createEditor(QWidget *parent, const QStyleOptionView
     layout->setSpacing(1);
 
     auto *lineEdit = new QLineEdit(container);
-    QPushButton *button = takeButton();
-    button->setParent(container);
-    button->setText(QStringLiteral("..."));
+    // Each editor has a button of its own that goes with it; moving one
+    // button between editors would tear it out of a closing editor that
+    // may still hold the focus.
+    auto *button = new QPushButton(QStringLiteral("..."), container);
     button->setFixedWidth(40);
-    button->show();
+    // Focus stays in the line edit. A focused button would, as its editor
+    // closes, pass the focus on through the view's Tab navigation and move
+    // the current cell away from where the operator went.
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QPushButton::clicked, m_button, &QPushButton::clicked);
     layout->addWidget(lineEdit);
     layout->addWidget(button);
 
+    // The view focuses the editor it opens; typing belongs in the line edit.
+    container->setFocusProxy(lineEdit);
     lineEdit->installEventFilter(const_cast<OptionBtnDelegate *>(this));
     return container;
-}
-
-void OptionBtnDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
-{
-    // Take the button back before the container goes, so that the
-    // connection made to it by the view holds for the next editor.
-    if (m_button && m_button->parentWidget() == editor) {
-        m_button->hide();
-        m_button->setParent(nullptr);
-    }
-    QItemDelegate::destroyEditor(editor, index);
 }
 
 bool OptionBtnDelegate::eventFilter(QObject *object, QEvent *event)
 {
     // Keys and focus changes of the line edit stand for the whole editor:
-    // the view knows only the container, and focus moving to the button
-    // stays inside it.
+    // the view knows only the container.
     if (qobject_cast<QLineEdit *>(object) && object->parent())
         return QItemDelegate::eventFilter(object->parent(), event);
     return QItemDelegate::eventFilter(object, event);

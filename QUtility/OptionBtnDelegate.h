@@ -3,8 +3,6 @@
 
 #include "EditorDelegate.h"
 
-#include <QPointer>
-
 class QPushButton;
 
 // A text cell with a "..." button beside its line edit for picking a value elsewhere.
@@ -14,10 +12,10 @@ public:
     explicit OptionBtnDelegate(QObject *parent = nullptr);
     ~OptionBtnDelegate() override;
 
-    // The one "..." button, moved into whichever editor is open.
+    // The delegate's "..." button: every editor's own button clicks it, so
+    // one connection to it serves all editors.
     QPushButton *button() const { return m_button; }
 
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -27,9 +25,7 @@ public:
                       const QModelIndex &index) const override;
 
 private:
-    QPushButton *takeButton() const;
-
-    mutable QPointer<QPushButton> m_button;
+    QPushButton *m_button;
 };
 
 #endif

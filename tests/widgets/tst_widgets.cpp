@@ -87,7 +87,8 @@ struct DelegateTable {
     bool show()
     {
         view.show();
-        return QTest::qWaitForWindowExposed(&view);
+        view.activateWindow(); // keys and focus need the active window
+        return QTest::qWaitForWindowActive(&view);
     }
 
     // The open editor, if any: editors are the only children of the viewport.
@@ -468,9 +469,22 @@ void TestWidgets::optionButtonServesEveryEditor()
         QCOMPARE(editor->findChild<QLineEdit *>()->text(), QString::fromUtf8("检查井 A"));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(option.count(), round);
+        QCOMPARE(table.editor(), editor);
         table.moveAway();
+        QCOMPARE(table.view.currentIndex(), table.cell(RowReadOnly));
         QTRY_COMPARE(table.editor(), nullptr);
     }
+
+    // Return in the line edit commits and closes the whole editor.
+    table.moveOnto(RowOption);
+    QVERIFY(table.editor());
+    auto *lineEdit = table.editor()->findChild<QLineEdit *>();
+    QTRY_VERIFY(lineEdit->hasFocus());
+    QTest::keyClick(lineEdit, Qt::Key_End); // the view selects the whole text
+    QTest::keyClicks(lineEdit, " B");
+    QTest::keyClick(lineEdit, Qt::Key_Return);
+    QTRY_COMPARE(table.editor(), nullptr);
+    QCOMPARE(table.value(RowOption).toString(), QString::fromUtf8("检查井 A B"));
 }
 
 void TestWidgets::pressReportsClickedAtOnce()
