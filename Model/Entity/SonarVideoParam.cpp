@@ -143,30 +143,36 @@ bool SonarVideoParam::IsProbeDipAlarm() const
     return IsAngleAlarm(fProbeDip);
 }
 
+namespace {
+// The fields the configuration file keeps, in file order; the rest start from
+// their defaults at every program start.
+template <typename Record, typename Visit>
+void VisitStoredFields(Record &record, Visit visit)
+{
+    visit("strVideoPath", record.strVideoPath);
+    visit("bCorrectImageFromCorner", record.bCorrectImageFromCorner);
+    visit("bManualCorrectFromCorner", record.bManualCorrectFromCorner);
+    visit("fCorrectPerAngle", record.fCorrectPerAngle);
+    visit("bShowProbeStateInfo", record.bShowProbeStateInfo);
+    visit("nAlarmAngle", record.nAlarmAngle);
+    visit("nAdjustScanLen", record.nAdjustScanLen);
+}
+} // namespace
+
 bool SonarVideoParam::LoadFromXml(QDomElement &parent)
 {
     QDomElement record;
     if (!RecordXml::FindRecord(parent, Tag, record))
         return false;
-    xmlHelper::GetTextElement(record, "strVideoPath", strVideoPath);
-    xmlHelper::GetTextElement(record, "bCorrectImageFromCorner", bCorrectImageFromCorner);
-    xmlHelper::GetTextElement(record, "bManualCorrectFromCorner", bManualCorrectFromCorner);
-    xmlHelper::GetTextElement(record, "fCorrectPerAngle", fCorrectPerAngle);
-    xmlHelper::GetTextElement(record, "bShowProbeStateInfo", bShowProbeStateInfo);
-    xmlHelper::GetTextElement(record, "nAlarmAngle", nAlarmAngle);
-    xmlHelper::GetTextElement(record, "nAdjustScanLen", nAdjustScanLen);
+    VisitStoredFields(*this, [&](const char *key, auto &value) { xmlHelper::GetTextElement(record, key, value); });
     return true;
 }
 
 void SonarVideoParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
 {
     QDomElement record = doc.createElement(Tag);
-    xmlHelper::SetTextElement(doc, record, "strVideoPath", strVideoPath);
-    xmlHelper::SetTextElement(doc, record, "bCorrectImageFromCorner", bCorrectImageFromCorner);
-    xmlHelper::SetTextElement(doc, record, "bManualCorrectFromCorner", bManualCorrectFromCorner);
-    xmlHelper::SetTextElement(doc, record, "fCorrectPerAngle", fCorrectPerAngle);
-    xmlHelper::SetTextElement(doc, record, "bShowProbeStateInfo", bShowProbeStateInfo);
-    xmlHelper::SetTextElement(doc, record, "nAlarmAngle", nAlarmAngle);
-    xmlHelper::SetTextElement(doc, record, "nAdjustScanLen", nAdjustScanLen);
+    VisitStoredFields(*this, [&](const char *key, const auto &value) {
+        xmlHelper::SetTextElement(doc, record, key, value);
+    });
     parent.appendChild(record);
 }
