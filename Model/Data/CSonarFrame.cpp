@@ -218,13 +218,21 @@ QJsonArray CSonarFrame::BeamArray() const
 {
     QJsonArray beams;
     for (const CSonarWaveBeam *beam : qAsConst(m_vecWaveBeam))
-        beams.append(beam ? beam->toJson() : QJsonObject());
+        beams.append(beam->toJson());
     return beams;
 }
 
 QByteArray CSonarFrame::toJsonByteArray() const
 {
-    return QJsonDocument(BeamArray()).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    out.append('[');
+    for (int i = 0; i < m_vecWaveBeam.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        m_vecWaveBeam.at(i)->AppendCompactJson(out);
+    }
+    out.append(']');
+    return out;
 }
 
 bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,6 +35,13 @@ qint16 JsonSample(const QJsonValue &value)
     const int v = JsonNumberToInt(value.toDouble());
     return static_cast<qint16>(std::clamp(v, int(std::numeric_limits<qint16>::min()),
                                           int(std::numeric_limits<qint16>::max())));
+}
+
+void AppendInt(QByteArray &out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    out.append(digits, static_cast<int>(end - digits));
 }
 } // namespace
 
@@ -174,6 +182,36 @@ QJsonObject CSonarWaveBeam::toJson() const
         data.append(static_cast<int>(m_pData[i]));
     object.insert(QStringLiteral("Data"), data);
     return object;
+}
+
+void CSonarWaveBeam::AppendCompactJson(QByteArray &out) const
+{
+    const int count = SampleCount();
+    if (nDataLen <= 0 || count <= 0) {
+        out.append("{}");
+        return;
+    }
+    // Members in key order, as the JSON object type sorts them.
+    out.reserve(out.size() + count * 5 + 160);
+    out.append("{\"Data\":[");
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out.append(',');
+        AppendInt(out, m_pData[i]);
+    }
+    out.append("],\"m_nMaxIndex\":");
+    AppendInt(out, m_nMaxIndex);
+    out.append(",\"m_nMinIndex\":");
+    AppendInt(out, m_nMinIndex);
+    out.append(",\"nDataLen\":");
+    AppendInt(out, count);
+    out.append(",\"nSampleInterval\":");
+    AppendInt(out, nSampleInterval);
+    out.append(",\"nWaveBeamDip\":");
+    AppendInt(out, nWaveBeamDip);
+    out.append(",\"nWaveBeamIndex\":");
+    AppendInt(out, nWaveBeamIndex);
+    out.append('}');
 }
 
 bool CSonarWaveBeam::GetJsonValue(QJsonObject &object, QString key, int &value)

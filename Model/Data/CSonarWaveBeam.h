@@ -1,6 +1,7 @@
 #ifndef CSONARWAVEBEAM_H
 #define CSONARWAVEBEAM_H
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -34,6 +35,10 @@ public:
     void ReCalc(int from);
 
     QJsonObject toJson() const;
+    // The compact text of toJson() appended to out, byte for byte what
+    // QJsonDocument writes, without building the object: a recording's
+    // frames are all written this way and number formatting dominates.
+    void AppendCompactJson(QByteArray &out) const;
     bool fromJson(QJsonObject &object, int range);
     static bool GetJsonValue(QJsonObject &object, QString key, int &value);
 

@@ -1,6 +1,6 @@
 #include "SonarDefectParam.h"
 
-#include "RecordXml.h"
+#include "RecordText.h"
 #include "xmlHelper.h"
 
 #include <QDebug>
@@ -231,22 +231,13 @@ bool SonarDefectParam::LoadFromXml(QDomElement &parent)
 QString SonarDefectParam::toXMLString() const
 {
     // The record element sits inside a root of the same name.
-    QDomDocument doc = RecordXml::DeclaredDocument();
-    QDomElement root = doc.createElement(kTag);
-    doc.appendChild(root);
-    SaveToXml(doc, root);
-    return doc.toString(1);
+    return RecordText::Write(*this, kTag);
 }
 
 bool SonarDefectParam::fromXMLString(QString &text)
 {
     SetDefault();
-    QDomDocument doc;
-    QDomElement root;
-    if (!RecordXml::ParseRoot(text, kTag, doc, root))
-        return false;
-    LoadFromXml(root);
-    return true;
+    return RecordText::Read(*this, text, kTag);
 }
 
 QString SonarDefectParam::toJson(QString uuid) const

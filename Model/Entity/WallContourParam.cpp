@@ -1,6 +1,6 @@
 #include "WallContourParam.h"
 
-#include "RecordXml.h"
+#include "RecordText.h"
 #include "xmlHelper.h"
 
 #include <QStringList>
@@ -95,19 +95,10 @@ bool WallContourParam::LoadFromXml(QDomElement &parent)
 
 QString WallContourParam::toXMLString() const
 {
-    QDomDocument doc = RecordXml::DeclaredDocument();
-    QDomElement root = doc.createElement(kRoot);
-    doc.appendChild(root);
-    SaveToXml(doc, root);
-    return doc.toString(1);
+    return RecordText::Write(*this, kRoot);
 }
 
 bool WallContourParam::fromXMLString(QString &text)
 {
-    QDomDocument doc;
-    QDomElement root;
-    if (!RecordXml::ParseRoot(text, kRoot, doc, root))
-        return false;
-    LoadFromXml(root);
-    return true;
+    return RecordText::Read(*this, text, kRoot);
 }
