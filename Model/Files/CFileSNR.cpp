@@ -13,7 +13,10 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,10 @@ const char *const kConnectOptions = "QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"
 // such frames are spread 0.6 m apart when loaded.
 const double kSameDistance = 0.00001;
 const double kSpreadStep = 0.6;  // m per frame
+
+// Frame rows read before they are decoded together: enough to keep every
+// core busy, few enough that the raw texts stay a small part of the load.
+const int kRowsPerBatch = 64;
 
 QString NextConnectionPrefix()
 {
@@ -53,6 +60,74 @@ void SpreadSameDistance(CSonarFrame *frame, int frameNo, double firstDistance)
 QString NormalText(const CSonarFrame *frame)
 {
     return frame->m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// One SonarVideo row as stored, columns taken by position.
+struct FrameRow
+{
+    int frameNo = 0;
+    QString frameXml;
+    QString normal;
+    QString defectXml;
+    QByteArray beams;
+    QString wallContourXml;  // empty in files of the first format
+};
+
+FrameRow ReadFrameRow(const QSqlQuery &row, bool hasWallContour)
+{
+    FrameRow r;
+    r.frameNo = row.value(0).toInt();
+    r.frameXml = row.value(1).toString();
+    r.normal = row.value(2).toString();
+    r.defectXml = row.value(3).toString();
+    r.beams = row.value(4).toByteArray();
+    if (hasWallContour)
+        r.wallContourXml = row.value(5).toString();
+    return r;
+}
+
+// Fills an empty frame from its row, brings its contour in line with its
+// beams and measures the sediment. The distance rule, which needs the first
+// frame of the recording, is the caller's; the sediment does not depend on it.
+void DecodeFrameRow(FrameRow &row, int pipeDiameter, CSonarFrame *frame)
+{
+    frame->nFrameIndex = row.frameNo;
+    frame->fromXMLString(row.frameXml);
+    // A normal frame may still carry an old judgement's text; it is not read.
+    if (row.normal == QLatin1String("false"))
+        frame->m_defectParam.fromXMLString(row.defectXml);
+    frame->fromJsonByteArray(row.beams);
+    row.beams.clear();  // the beams are in the frame now; keep the peak low
+    frame->nPipeDiameter = pipeDiameter;
+
+    if (!row.wallContourXml.isEmpty()) {
+        frame->m_wallContourParam.fromXMLString(row.wallContourXml);
+        frame->CalcCirle(true);
+    }
+    if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
+        frame->CalcWallContour();
+        frame->CalcCirle(true);
+    }
+    frame->CalcWallMud(true, true);
+}
+
+// Runs work(0) .. work(count - 1) spread over the cores; returns when all
+// are done. The calls must not share anything they write.
+template <typename Work>
+void InParallel(int count, Work work)
+{
+    std::atomic<int> next(0);
+    const auto drain = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
+    for (int t = 0; t < helperCount; ++t)
+        helpers.emplace_back(drain);
+    drain();
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 } // namespace
@@ -367,35 +442,6 @@ bool CFileSNR::SaveSonarVideoData(CSonarVideo *video)
     return true;
 }
 
-// Decodes one SonarVideo row (columns by position) into an empty frame and
-// brings its contour in line with its beams. The distance rule and the
-// sediment, which need the frame's place in the recording, are the caller's.
-void CFileSNR::ReadFrameRow(const QSqlQuery &row, bool hasWallContour, CSonarFrame *frame) const
-{
-    frame->nFrameIndex = row.value(0).toInt();
-    QString frameXml = row.value(1).toString();
-    frame->fromXMLString(frameXml);
-    // A normal frame may still carry an old judgement's text; it is not read.
-    if (row.value(2).toString() == QLatin1String("false")) {
-        QString defectXml = row.value(3).toString();
-        frame->m_defectParam.fromXMLString(defectXml);
-    }
-    QByteArray beams = row.value(4).toByteArray();
-    frame->fromJsonByteArray(beams);
-    frame->nPipeDiameter = m_PipelineParam.nPipeDiameter;
-
-    const QString contourXml = hasWallContour ? row.value(5).toString() : QString();
-    if (!contourXml.isEmpty()) {
-        QString text = contourXml;
-        frame->m_wallContourParam.fromXMLString(text);
-        frame->CalcCirle(true);
-    }
-    if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
-        frame->CalcWallContour();
-        frame->CalcCirle(true);
-    }
-}
-
 bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
 {
     if (!video)
@@ -410,17 +456,25 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
         return false;
     }
     const bool hasWallContour = query.record().count() > 5;
+    const int pipeDiameter = m_PipelineParam.nPipeDiameter;
 
     // The frames are collected apart and handed over only when every row
-    // read, so a damaged file leaves the list as it was.
+    // read, so a damaged file leaves the list as it was. Rows are read here,
+    // on the connection's thread, a batch at a time; turning their texts into
+    // frames is most of the work and runs on all cores.
     QVector<CSonarFrame *> frames;
-    while (query.next()) {
-        auto *frame = new CSonarFrame;
-        ReadFrameRow(query, hasWallContour, frame);
-        const double firstDistance = frames.isEmpty() ? 0.0 : double(frames.first()->fDistance);
-        SpreadSameDistance(frame, frame->nFrameIndex, firstDistance);
-        frame->CalcWallMud(true, true);
-        frames.append(frame);
+    QVector<FrameRow> batch;
+    bool more = true;
+    while (more) {
+        batch.clear();
+        while (batch.size() < kRowsPerBatch && (more = query.next()))
+            batch.append(ReadFrameRow(query, hasWallContour));
+        const int from = frames.size();
+        for (int i = 0; i < batch.size(); ++i)
+            frames.append(new CSonarFrame);
+        InParallel(batch.size(), [&](int i) { DecodeFrameRow(batch[i], pipeDiameter, frames[from + i]); });
+        for (int i = from; i < frames.size(); ++i)
+            SpreadSameDistance(frames[i], frames[i]->nFrameIndex, i == 0 ? 0.0 : double(frames[0]->fDistance));
     }
     if (query.lastError().isValid()) {
         qDebug() << query.lastQuery();
@@ -470,10 +524,10 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
         SetLastError(QStringLiteral("Load SonarVideo failed!"));
         return false;
     }
+    FrameRow row = ReadFrameRow(query, query.record().count() > 5);
     frame->Release();
-    ReadFrameRow(query, query.record().count() > 5, frame);
+    DecodeFrameRow(row, m_PipelineParam.nPipeDiameter, frame);
     SpreadSameDistance(frame, frame->nFrameIndex, firstDistance);
-    frame->CalcWallMud(true, true);
     return true;
 }
 

@@ -92,7 +92,6 @@ private:
     bool ExecuteCreate(const QString &sql);
     bool ReplacePipelineRow();
     bool HasColumn(const QString &table, const QString &column);
-    void ReadFrameRow(const QSqlQuery &row, bool hasWallContour, CSonarFrame *frame) const;
     bool FirstFrameDistance(double &distance);
 
     void SetLastError(const QString &text);
