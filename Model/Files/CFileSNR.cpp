@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -123,8 +124,14 @@ void InParallel(int count, Work work)
     };
     std::vector<std::thread> helpers;
     const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
-    for (int t = 0; t < helperCount; ++t)
-        helpers.emplace_back(drain);
+    for (int t = 0; t < helperCount; ++t) {
+        // Without another thread to be had, this one does the rest.
+        try {
+            helpers.emplace_back(drain);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
     drain();
     for (std::thread &helper : helpers)
         helper.join();
@@ -302,17 +309,18 @@ bool CFileSNR::UpdateProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     const SonarProjectParam &p = m_ProjectParam;
+    const std::initializer_list<Binding> values = {{":strTester", Text(p.strTester)},
+                                                   {":strTestUnit", Text(p.strTestUnit)},
+                                                   {":strTestDevice", Text(p.strTestDevice)},
+                                                   {":strTestSite", Text(p.strTestSite)},
+                                                   {":strTestDate", Text(p.strTestDate)},
+                                                   {":strProjectName", Text(p.strProjectName)}};
     QSqlQuery query(Connection());
     if (Execute(query,
                 QStringLiteral("INSERT INTO ProjectParam (id, strTester, strTestUnit,strTestDevice,"
                                "strTestSite,strTestDate,strProjectName) VALUES (1, :strTester,"
                                ":strTestUnit, :strTestDevice,:strTestSite,:strTestDate,:strProjectName)"),
-                {{":strTester", Text(p.strTester)},
-                 {":strTestUnit", Text(p.strTestUnit)},
-                 {":strTestDevice", Text(p.strTestDevice)},
-                 {":strTestSite", Text(p.strTestSite)},
-                 {":strTestDate", Text(p.strTestDate)},
-                 {":strProjectName", Text(p.strProjectName)}}))
+                values))
         return true;
 
     // Row 1 is there already: rewrite it.
@@ -320,12 +328,7 @@ bool CFileSNR::UpdateProjectParam()
                 QStringLiteral("UPDATE ProjectParam SET strTester = :strTester,strTestUnit = :strTestUnit,"
                                "strTestDevice = :strTestDevice,strTestSite = :strTestSite,"
                                "strTestDate = :strTestDate,strProjectName = :strProjectName WHERE id = 1 "),
-                {{":strTester", Text(p.strTester)},
-                 {":strTestUnit", Text(p.strTestUnit)},
-                 {":strTestDevice", Text(p.strTestDevice)},
-                 {":strTestSite", Text(p.strTestSite)},
-                 {":strTestDate", Text(p.strTestDate)},
-                 {":strProjectName", Text(p.strProjectName)}}))
+                values))
         return true;
 
     SetLastError(QStringLiteral("Update ProjectParam failed!"));
@@ -531,16 +534,24 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
     return true;
 }
 
+// Runs a select and moves to its first row. A failing statement sets the
+// last error; a table without rows leaves it as it was.
+bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText)
+{
+    query.setForwardOnly(true);
+    if (!Execute(query, sql)) {
+        SetLastError(errorText);
+        return false;
+    }
+    return query.next();
+}
+
 bool CFileSNR::LoadProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    query.setForwardOnly(true);
-    if (!Execute(query, QStringLiteral("select * from ProjectParam"))) {
-        SetLastError(QStringLiteral("LoadProjectParam failed!"));
-        return false;
-    }
-    if (!query.next())
+    if (!SelectFirstRow(query, QStringLiteral("select * from ProjectParam"),
+                        QStringLiteral("LoadProjectParam failed!")))
         return false;
     SonarProjectParam &p = m_ProjectParam;
     p.strTester = query.value(1).toString();
@@ -559,12 +570,8 @@ bool CFileSNR::LoadPipelineParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    query.setForwardOnly(true);
-    if (!Execute(query, QStringLiteral("select * from PipelineParam"))) {
-        SetLastError(QStringLiteral("LoadPipelineParam failed!"));
-        return false;
-    }
-    if (!query.next())
+    if (!SelectFirstRow(query, QStringLiteral("select * from PipelineParam"),
+                        QStringLiteral("LoadPipelineParam failed!")))
         return false;
     m_PipelineParam.startWell.strID = query.value(0).toString();
     m_PipelineParam.endWell.strID = query.value(1).toString();

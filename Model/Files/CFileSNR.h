@@ -90,6 +90,7 @@ private:
     bool Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values = {},
                  const char *errorTag = "  ERROR:");
     bool ExecuteCreate(const QString &sql);
+    bool SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText);
     bool ReplacePipelineRow();
     bool HasColumn(const QString &table, const QString &column);
     bool FirstFrameDistance(double &distance);
