@@ -176,12 +176,9 @@ bool CFileSNR::Open(const QString &path, bool create)
         return false;
     }
 
-    QSqlDatabase db = AddConnection(path, create);
-    if (!db.isOpen()) {
-        const QSqlError error = db.lastError();
-        const QString name = db.connectionName();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+    QSqlError error;
+    QSqlDatabase db = AddConnection(path, create, error);
+    if (!db.isValid()) {
         qDebug() << "database open failed!";
         SetLastError(error.driverText() + " + " + error.databaseText());
         qDebug() << "ERROR:" << GetLastErrorInfo();
@@ -197,7 +194,9 @@ bool CFileSNR::Open(const QString &path, bool create)
     return true;
 }
 
-QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create)
+// Opens a connection of the calling thread on the file. On failure the
+// connection is removed again and an invalid handle returned.
+QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create, QSqlError &error)
 {
     const QString name = m_strConnectionPrefix + "-"
         + QString::number(quintptr(QThread::currentThread()), 16);
@@ -209,12 +208,16 @@ QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create)
     url.setQuery(create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(kConnectOptions);
-    if (db.open()) {
-        // Each committed frame must survive a crash of the program or the
-        // machine, so every commit is synced to the disk.
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (!db.open()) {
+        error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return QSqlDatabase();
     }
+    // Each committed frame must survive a crash of the program or the
+    // machine, so every commit is synced to the disk.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     return db;
 }
 
@@ -226,16 +229,16 @@ QSqlDatabase CFileSNR::Connection()
     const auto found = m_Connections.constFind(thread);
     if (found != m_Connections.constEnd())
         return found.value();
-    if (!m_bOpen)
+    if (!m_bOpen) {
+        m_strConnectionError = QStringLiteral("The recording file is not open");
         return QSqlDatabase();
+    }
 
-    QSqlDatabase db = AddConnection(GetFilePath(), false);
-    if (!db.isOpen()) {
-        const QSqlError error = db.lastError();
-        const QString name = db.connectionName();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        qDebug() << "database open failed!" << "ERROR:" << error.text();
+    QSqlError error;
+    QSqlDatabase db = AddConnection(GetFilePath(), false, error);
+    if (!db.isValid()) {
+        m_strConnectionError = error.text();
+        qDebug() << "database open failed!" << "ERROR:" << m_strConnectionError;
         return QSqlDatabase();
     }
     m_Connections.insert(thread, db);
@@ -380,7 +383,8 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
-    QSqlQuery query(Connection());
+    const QSqlDatabase db = Connection();
+    QSqlQuery query(db);
     const bool ok = Execute(
         query,
         QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
@@ -394,7 +398,7 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
          {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
-        CountFailedFrame(frameNo, query.lastError().text());
+        CountFailedFrame(frameNo, db.isValid() ? query.lastError().text() : m_strConnectionError);
     }
     return ok;
 }

@@ -9,12 +9,12 @@
 #include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -676,6 +676,7 @@ void TestSnrFile::closedObjectFails()
     QVERIFY(file.InsertSonarFrame(1, frame.get()));
     QVERIFY(file.CloseFile());
     QVERIFY(!file.InsertSonarFrame(2, frame.get()));
+    QCOMPARE(file.GetFailedFrameError(), QString("Frame 2: The recording file is not open"));
     QCOMPARE(file.GetFilePath(), path);
     QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
 }
@@ -694,7 +695,9 @@ void TestSnrFile::workerThreadFramesAllLand()
     QSemaphore halfway, resume;
     int inserted = 0;
     const auto frame = MakeFrame(0.0f);
-    std::unique_ptr<QThread> link(QThread::create([&] {
+    // A plain thread stands in for the link's: what matters is that it is
+    // not the thread that made the file.
+    std::thread link([&] {
         for (int n = 1; n <= 40; ++n) {
             if (n == 21) {
                 halfway.release();
@@ -703,17 +706,24 @@ void TestSnrFile::workerThreadFramesAllLand()
             frame->fDistance = n * 0.1f;
             inserted += recording.InsertSonarFrame(n, frame.get()) ? 1 : 0;
         }
-    }));
-    link->start();
-    QVERIFY(halfway.tryAcquire(1, 60000));
+    });
+    if (!halfway.tryAcquire(1, 60000)) {
+        resume.release();
+        link.join();
+        QFAIL("the link thread did not reach frame 21");
+    }
+    bool otherLoaded = false;
+    int otherFrames = 0;
     {
         CFileSNR merge;
         CSonarVideo video;
-        QVERIFY(Load(other, video, merge));
-        QCOMPARE(video.SonarFrameCount(), 2);
+        otherLoaded = Load(other, video, merge);
+        otherFrames = video.SonarFrameCount();
     }
     resume.release();
-    QVERIFY(link->wait(60000));
+    link.join();
+    QVERIFY(otherLoaded);
+    QCOMPARE(otherFrames, 2);
     QCOMPARE(inserted, 40);
     QCOMPARE(recording.GetFailedFrameCount(), 0);
     // Every row is committed while the recording is still open.
@@ -747,6 +757,14 @@ void TestSnrFile::failedFrameRowsCounted()
     QVERIFY(!file.InsertSonarFrame(2, frame.get()));
     QCOMPARE(file.GetFailedFrameCount(), 2);
     QVERIFY(file.GetFailedFrameError().startsWith("Frame 2:"));
+    // A thread that has not written yet cannot reach it either, and does
+    // not make a new empty file in its place.
+    bool inserted = true;
+    std::thread([&] { inserted = file.InsertSonarFrame(3, frame.get()); }).join();
+    QVERIFY(!inserted);
+    QCOMPARE(file.GetFailedFrameCount(), 3);
+    QVERIFY(file.GetFailedFrameError().startsWith("Frame 3:"));
+    QVERIFY(!QFile::exists(path));
 
     // A new recording starts with a clean count.
     QVERIFY(StartRecording(file, Path("next.snr")));
