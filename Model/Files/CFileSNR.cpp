@@ -4,9 +4,11 @@
 #include "CSonarVideo.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -137,6 +139,24 @@ void InParallel(int count, Work work)
         helper.join();
 }
 
+// Objects with a file open. The document is a static object and may still
+// hold its recording open when the program ends; Qt's SQL registry is gone
+// by the time static objects are destroyed, so such files are closed while
+// the application object is being destroyed instead. Never freed, so that
+// it outlives every static object.
+struct OpenFiles
+{
+    QMutex lock;
+    QSet<CFileSNR *> files;
+    bool closeRoutineAdded = false;
+};
+
+OpenFiles &OpenFileRegistry()
+{
+    static OpenFiles *registry = new OpenFiles;
+    return *registry;
+}
+
 } // namespace
 
 CFileSNR::CFileSNR(QObject *parent)
@@ -187,6 +207,7 @@ bool CFileSNR::Open(const QString &path, bool create)
 
     m_Connections.insert(QThread::currentThread(), db);
     m_bOpen = true;
+    SetOpen(this, true);
     QMutexLocker errorLock(&m_ErrorLock);
     m_strPath = path;
     m_nFailedFrames = 0;
@@ -263,9 +284,40 @@ void CFileSNR::CloseConnections()
         db.close();
     }
     m_Connections.clear();
+    if (m_bOpen)
+        SetOpen(this, false);
     m_bOpen = false;
     for (const QString &name : names)
         QSqlDatabase::removeDatabase(name);
+}
+
+void CFileSNR::SetOpen(CFileSNR *file, bool open)
+{
+    OpenFiles &registry = OpenFileRegistry();
+    QMutexLocker lock(&registry.lock);
+    if (!open) {
+        registry.files.remove(file);
+        return;
+    }
+    registry.files.insert(file);
+    if (!registry.closeRoutineAdded && QCoreApplication::instance()) {
+        qAddPostRoutine(CloseAllFiles);
+        registry.closeRoutineAdded = true;
+    }
+}
+
+void CFileSNR::CloseAllFiles()
+{
+    OpenFiles &registry = OpenFileRegistry();
+    QSet<CFileSNR *> files;
+    {
+        QMutexLocker lock(&registry.lock);
+        files = registry.files;
+        // A later application object needs the routine again.
+        registry.closeRoutineAdded = false;
+    }
+    for (CFileSNR *file : files)
+        file->CloseFile();
 }
 
 bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values,

@@ -87,6 +87,8 @@ private:
     QSqlDatabase AddConnection(const QString &path, bool create, QSqlError &error);
     QSqlDatabase Connection();
     void CloseConnections();
+    static void SetOpen(CFileSNR *file, bool open);
+    static void CloseAllFiles();
 
     bool Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values = {},
                  const char *errorTag = "  ERROR:");

@@ -21,6 +21,9 @@ namespace {
 // The child mode of this executable: records frames into the file named
 // here until it is killed, reporting each committed frame on stdout.
 const char *const kRecordUntilKilled = "ARDVANE_SNRFILE_RECORD_UNTIL_KILLED";
+// The child mode that leaves a recording open in a static object (as the
+// document is) when the program ends.
+const char *const kExitWhileOpen = "ARDVANE_SNRFILE_EXIT_WHILE_OPEN";
 
 const QStringList kTableStatements = {
     "CREATE TABLE ProjectParam (id INTEGER UNIQUE PRIMARY KEY, strTester VARCHAR,                 "
@@ -115,6 +118,27 @@ int RecordUntilKilled(const QString &path)
     return 0;
 }
 
+int ExitWhileOpen(const QString &path)
+{
+    static CFileSNR file;
+    if (!StartRecording(file, path) || !file.InsertSonarFrame(1, MakeFrame(1.0f).get()))
+        return 1;
+    return 0;
+}
+
+int RunChild(const char *mode, const QString &path)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(mode, path);
+    child.setProcessEnvironment(env);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child.exitCode();
+}
+
 } // namespace
 
 class TestSnrFile : public QObject
@@ -150,6 +174,7 @@ private slots:
     void workerThreadFramesAllLand();
     void failedFrameRowsCounted();
     void killedRecordingKeepsCommittedFrames();
+    void programEndsWithRecordingOpen();
 
 private:
     QString Path(const QString &name) const { return m_dir->filePath(name); }
@@ -808,12 +833,20 @@ void TestSnrFile::killedRecordingKeepsCommittedFrames()
     }
 }
 
+void TestSnrFile::programEndsWithRecordingOpen()
+{
+    const QString path = Path("open-at-exit.snr");
+    QCOMPARE(RunChild(kExitWhileOpen, path), 0);
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString childPath = qEnvironmentVariable(kRecordUntilKilled);
-    if (!childPath.isEmpty())
-        return RecordUntilKilled(childPath);
+    if (qEnvironmentVariableIsSet(kRecordUntilKilled))
+        return RecordUntilKilled(qEnvironmentVariable(kRecordUntilKilled));
+    if (qEnvironmentVariableIsSet(kExitWhileOpen))
+        return ExitWhileOpen(qEnvironmentVariable(kExitWhileOpen));
     TestSnrFile test;
     return QTest::qExec(&test, argc, argv);
 }
