@@ -46,7 +46,7 @@ static void BM_UpdateOverLoopback(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * image.size());
 }
-BENCHMARK(BM_UpdateOverLoopback)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateOverLoopback)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -28,6 +28,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 const char kAck = 0x06;
 
@@ -499,10 +501,14 @@ void TestUpdater::tcpWaitKeepsEventsFlowing()
     ComMessage msg;
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t cpuBefore = std::clock();
     QCOMPARE(com.GetPacket(msg, 1000), -1);
     const qint64 waited = clock.elapsed();
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     QVERIFY2(waited >= 1000 && waited < 1600, qPrintable(QString::number(waited)));
     QVERIFY2(ticks >= 50, qPrintable(QString::number(ticks)));
+    // Sleeping in the event loop, not polling: a spinning wait burns the whole second.
+    QVERIFY2(cpuSeconds < 0.5, qPrintable(QString::number(cpuSeconds)));
 
     com.nTimeout = 300;
     clock.restart();

@@ -74,8 +74,11 @@ class Relay:
                 with self.lock:
                     self.header_forwarded = True
                     self.awaiting_header_ack = True
-        self.rb.stdin.write(packet)
-        self.rb.stdin.flush()
+        try:
+            self.rb.stdin.write(packet)
+            self.rb.stdin.flush()
+        except BrokenPipeError:
+            trace("rb has gone")
 
     def to_sender(self):
         fd = self.rb.stdout.fileno()
