@@ -1,0 +1,53 @@
+#include "GbkTextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+QTextCodec *Gbk()
+{
+    return QTextCodec::codecForName("GBK");
+}
+
+bool Fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+} // namespace
+
+bool GbkTextFile::Write(const QString &path, const QString &text, QString *error)
+{
+    QTextCodec *codec = Gbk();
+    if (!codec)
+        return Fail(error, QStringLiteral("no GBK text codec"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Fail(error, file.errorString());
+    const QByteArray bytes = codec->fromUnicode(text);
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Fail(error, reason);
+    }
+    if (!file.commit())
+        return Fail(error, file.errorString());
+    return true;
+}
+
+bool GbkTextFile::Read(const QString &path, QString &text, QString *error)
+{
+    QTextCodec *codec = Gbk();
+    if (!codec)
+        return Fail(error, QStringLiteral("no GBK text codec"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(error, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Fail(error, file.errorString());
+    text = codec->toUnicode(bytes);
+    return true;
+}

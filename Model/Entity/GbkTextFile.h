@@ -1,0 +1,21 @@
+#ifndef GBKTEXTFILE_H
+#define GBKTEXTFILE_H
+
+#include <QString>
+
+// Text files in GBK, as the settings files are stored. Their declaration names
+// GB2312, which lacks characters such as 喆; reading decodes GBK explicitly
+// rather than relying on what codec that name happens to map to.
+class GbkTextFile
+{
+public:
+    // Replaces the file at path in one step: a failed write leaves the old
+    // file as it was. Characters GBK cannot hold are written as "?".
+    static bool Write(const QString &path, const QString &text, QString *error = nullptr);
+    static bool Read(const QString &path, QString &text, QString *error = nullptr);
+
+private:
+    GbkTextFile() = delete;
+};
+
+#endif

@@ -1,0 +1,166 @@
+#include "SonarPipelineParam.h"
+
+#include "RecordXml.h"
+#include "xmlHelper.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+const QString SonarPipelineParam::Tag = QStringLiteral("PipelineParam");
+const QString SonarPipelineParam::RootName = QStringLiteral("ZEK_CONFIG");
+
+namespace {
+const QString ListSeparator = QStringLiteral(",");
+}
+
+SonarPipelineParam::SonarPipelineParam()
+{
+    SetDefault();
+}
+
+void SonarPipelineParam::SetDefault()
+{
+    strVersion = QStringLiteral("1.0.00708");
+    startWell.SetDefault();
+    endWell.SetDefault();
+    strPipeType = QObject::tr("雨水管道");
+    strPipeMaterial = QObject::tr("混凝土管");
+    nAreaShape = 0;
+    nPipeDiameter = 600;
+    fPipeLen = 0;
+    fStartBuriedDepth = 0;
+    fEndBuriedDepth = 10.0f;
+    fTestLen = 0;
+    nTestDirction = 0;
+    strOwnUnit = QObject::tr("Kestrova");
+    strBuildDate = QStringLiteral("2018-04-27");
+    strRemark.clear();
+}
+
+template <typename Sink>
+void SonarPipelineParam::VisitSharedFields(Sink sink) const
+{
+    sink("start_strID", startWell.strID);
+    sink("start_strType", startWell.strType);
+    sink("start_strWellMaterial", startWell.strWellMaterial);
+    sink("start_strLidMaterial", startWell.strLidMaterial);
+    sink("start_strListDefect", startWell.strListDefect.join(ListSeparator));
+    sink("start_fElevation", startWell.fElevation);
+    sink("start_fLatitude", startWell.fLatitude);
+    sink("start_fLongitude", startWell.fLongitude);
+    sink("end_strID", endWell.strID);
+    sink("end_strType", endWell.strType);
+    sink("end_strWellMaterial", endWell.strWellMaterial);
+    sink("end_strLidMaterial", endWell.strLidMaterial);
+    sink("end_strListDefect", endWell.strListDefect.join(ListSeparator));
+    sink("strPipeType", strPipeType);
+    sink("strPipeMaterial", strPipeMaterial);
+    sink("nAreaShape", nAreaShape);
+    sink("nPipeDiameter", nPipeDiameter);
+    sink("fPipeLen", fPipeLen);
+    sink("fTestLen", fTestLen);
+    sink("fStartBuriedDepth", fStartBuriedDepth);
+    sink("fEndBuriedDepth", fEndBuriedDepth);
+    sink("nTestDirction", nTestDirction);
+    sink("strOwnUnit", strOwnUnit);
+    sink("strBuildDate", strBuildDate);
+    sink("strRemark", strRemark);
+}
+
+bool SonarPipelineParam::LoadFromXml(QDomElement &parent)
+{
+    QDomElement record;
+    if (!RecordXml::FindRecord(parent, Tag, record))
+        return false;
+    xmlHelper::GetTextElement(record, "start_strID", startWell.strID);
+    xmlHelper::GetTextElement(record, "start_strType", startWell.strType);
+    xmlHelper::GetTextElement(record, "start_strWellMaterial", startWell.strWellMaterial);
+    xmlHelper::GetTextElement(record, "start_strLidMaterial", startWell.strLidMaterial);
+    xmlHelper::GetTextElement(record, "start_fElevation", startWell.fElevation);
+    xmlHelper::GetTextElement(record, "start_fLatitude", startWell.fLatitude);
+    xmlHelper::GetTextElement(record, "start_fLongitude", startWell.fLongitude);
+    xmlHelper::GetTextElement(record, "end_strID", endWell.strID);
+    xmlHelper::GetTextElement(record, "end_strType", endWell.strType);
+    xmlHelper::GetTextElement(record, "end_strWellMaterial", endWell.strWellMaterial);
+    xmlHelper::GetTextElement(record, "end_strLidMaterial", endWell.strLidMaterial);
+    xmlHelper::GetTextElement(record, "strPipeType", strPipeType);
+    xmlHelper::GetTextElement(record, "strPipeMaterial", strPipeMaterial);
+    xmlHelper::GetTextElement(record, "nAreaShape", nAreaShape);
+    xmlHelper::GetTextElement(record, "nPipeDiameter", nPipeDiameter);
+    xmlHelper::GetTextElement(record, "fPipeLen", fPipeLen);
+    xmlHelper::GetTextElement(record, "fTestLen", fTestLen);
+    xmlHelper::GetTextElement(record, "fStartBuriedDepth", fStartBuriedDepth);
+    xmlHelper::GetTextElement(record, "fEndBuriedDepth", fEndBuriedDepth);
+    xmlHelper::GetTextElement(record, "nTestDirction", nTestDirction);
+    xmlHelper::GetTextElement(record, "strOwnUnit", strOwnUnit);
+    xmlHelper::GetTextElement(record, "strBuildDate", strBuildDate);
+    xmlHelper::GetTextElement(record, "strRemark", strRemark);
+    return true;
+}
+
+void SonarPipelineParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
+{
+    QDomElement record = doc.createElement(Tag);
+    VisitSharedFields([&](const char *key, const auto &value) { xmlHelper::SetTextElement(doc, record, key, value); });
+    xmlHelper::SetTextElement(doc, record, "strVersion", strVersion);
+    parent.appendChild(record);
+}
+
+QString SonarPipelineParam::toXMLString() const
+{
+    QDomDocument doc = RecordXml::DeclaredDocument();
+    QDomElement root = doc.createElement(RootName);
+    doc.appendChild(root);
+    SaveToXml(doc, root);
+    return doc.toString(1);
+}
+
+bool SonarPipelineParam::fromXMLString(QString &text)
+{
+    QDomDocument doc;
+    QDomElement root;
+    if (!RecordXml::ParseRoot(text, RootName, doc, root))
+        return false;
+    LoadFromXml(root);
+    return true;
+}
+
+QString SonarPipelineParam::toJson(QString uuid) const
+{
+    QJsonObject object;
+    object.insert("uuid", uuid);
+    // Floats widen to double; the doubles keep their full precision here.
+    VisitSharedFields([&](const char *key, const auto &value) { object.insert(key, value); });
+    return RecordXml::JsonText(object);
+}
+
+QString SonarPipelineParam::GetStrWellID() const
+{
+    return startWell.strID + QLatin1Char('-') + endWell.strID;
+}
+
+QString SonarPipelineParam::GetStrAreaShap() const
+{
+    return nAreaShape == 0 ? QObject::tr("圆形") : QObject::tr("矩形");
+}
+
+QStringList SonarPipelineParam::AreaShapStringList()
+{
+    return {QObject::tr("圆形"), QObject::tr("矩形")};
+}
+
+QString SonarPipelineParam::GetStrTestDirction() const
+{
+    return nTestDirction == 0 ? QObject::tr("顺流") : QObject::tr("逆流");
+}
+
+QStringList SonarPipelineParam::TestDirctionStringList()
+{
+    return {QObject::tr("顺流"), QObject::tr("逆流")};
+}
+
+void SonarPipelineParam::ClearWellDefect()
+{
+    startWell.strListDefect.clear();
+    endWell.strListDefect.clear();
+}

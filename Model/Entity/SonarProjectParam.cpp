@@ -1,0 +1,74 @@
+#include "SonarProjectParam.h"
+
+#include "RecordXml.h"
+#include "xmlHelper.h"
+
+#include <QJsonObject>
+
+const QString SonarProjectParam::Tag = QStringLiteral("ProjectParam");
+
+SonarProjectParam::SonarProjectParam()
+{
+    SetDefault();
+}
+
+void SonarProjectParam::SetDefault()
+{
+    strProjectName = QStringLiteral("Project-1");
+    strTester = QStringLiteral("Tester");
+    strTestUnit = QStringLiteral("Brandlow");
+    strTestDevice = QStringLiteral("ZEK-Velmora");
+    strTestSite = QStringLiteral("Ostrel");
+    strTestDate = QStringLiteral("2020-04-15");
+    strTestTime = QStringLiteral("15:04:06");
+}
+
+namespace {
+// Field keys in file order (the project name comes last) with their members.
+struct ProjectField
+{
+    const char *key;
+    QString SonarProjectParam::*member;
+};
+
+const ProjectField ProjectFields[] = {
+    {"strTester", &SonarProjectParam::strTester},
+    {"strTestUnit", &SonarProjectParam::strTestUnit},
+    {"strTestDevice", &SonarProjectParam::strTestDevice},
+    {"strTestSite", &SonarProjectParam::strTestSite},
+    {"strTestDate", &SonarProjectParam::strTestDate},
+    {"strTestTime", &SonarProjectParam::strTestTime},
+    {"strProjectName", &SonarProjectParam::strProjectName},
+};
+} // namespace
+
+bool SonarProjectParam::LoadFromXml(QDomElement &parent)
+{
+    QDomElement record;
+    if (!RecordXml::FindRecord(parent, Tag, record))
+        return false;
+    for (const ProjectField &field : ProjectFields)
+        xmlHelper::GetTextElement(record, field.key, this->*field.member);
+    return true;
+}
+
+void SonarProjectParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
+{
+    QDomElement record = doc.createElement(Tag);
+    for (const ProjectField &field : ProjectFields)
+        xmlHelper::SetTextElement(doc, record, field.key, this->*field.member);
+    parent.appendChild(record);
+}
+
+QString SonarProjectParam::toJson(QString uuid) const
+{
+    QJsonObject object;
+    object.insert("uuid", uuid);
+    object.insert("tester", strTester);
+    object.insert("testUnit", strTestUnit);
+    object.insert("testDevice", strTestDevice);
+    object.insert("testSite", strTestSite);
+    object.insert("testDate", strTestDate);
+    object.insert("projectName", strProjectName);
+    return RecordXml::JsonText(object);
+}
