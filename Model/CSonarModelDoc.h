@@ -2,6 +2,7 @@
 #define CSONARMODELDOC_H
 
 #include "CFileSNR.h"
+#include "CSonarCtrl.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "ColorMapParam.h"
@@ -57,17 +58,15 @@ public:
 
     // GUI thread: the scan settings into the sonar command.
     void SonarIOCtrlChanged();
-    // Sonar link thread: one accepted beam packet (angles already in
-    // degrees) into the turn being assembled; true when a turn was
-    // completed while previewing or recording.
-    bool SonarStateChanged(const QByteArray &packet);
-    // GUI thread: one accepted winch status packet (latitude and longitude
-    // already in degrees) into the distance; true when the distance moved
-    // by more than 1 cm.
-    bool WinchStateChanged(const QByteArray &packet);
-
-    // Bytes 8..14 of the sonar command as SonarIOCtrlChanged() last set them.
-    QByteArray ScanCommandSettings() const;
+    // Sonar link thread: the link's last accepted beam packet into the turn
+    // being assembled; true when a turn was completed while previewing or
+    // recording. The link hands each packet to the second form directly.
+    bool SonarStateChanged();
+    bool SonarStateChanged(const SonarBeamPacket &packet);
+    // GUI thread: the winch link's last status packet into the distance;
+    // true when the distance moved by more than 1 cm.
+    bool WinchStateChanged();
+    bool WinchStateChanged(const WinchStatusPacket &packet);
 
     int OpenINIFile();
     int SaveINIFile();
@@ -89,8 +88,6 @@ public:
 
     static constexpr int kMaxBeamsPerTurn = 1023;
     static constexpr int kMinBeamsPerFrame = 17;
-    static constexpr int kOldHeadMaxRange = 6100;     // mm
-    static constexpr int kRangeCapBeforeVersion = 210512;
 
     SonarProjectParam m_ProjectParam;
     SonarPipelineParam m_PipelineParam;
@@ -106,6 +103,8 @@ public:
     QString m_strWorkSpacePath;    // ends with "/"
     QString m_strVideoPathName;
     QString m_strVersion;
+    CSonarCtrl m_SonarCtrl;
+    CSonarCtrl m_WinchCtrl;
     CFileSNR m_FileSNR;
 
 private:
@@ -120,13 +119,10 @@ private:
     };
 
     AssemblyInput CurrentInput() const;
-    CSonarWaveBeam *BuildBeam(const QByteArray &packet, const AssemblyInput &input) const;
+    CSonarWaveBeam *BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const;
     bool CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input);
     void RecordFrame(const AssemblyInput &input);
     void PublishLiveFrame();
-    void StoreHardVersion(const QByteArray &packet);
-    int HardVersionNumber() const;
-    void SendScanSettings(const QByteArray &settings);
 
     mutable std::mutex m_InputLock;
     AssemblyInput m_Input;
@@ -142,11 +138,6 @@ private:
     std::atomic<quint64> m_nLiveSerial;
     quint64 m_nShownLiveSerial;  // GUI thread
 
-    mutable std::mutex m_ScanSettingsLock;
-    QByteArray m_ScanSettings;
-
-    // Version bytes 9, 10, 11 of the last accepted beam packet.
-    std::atomic<quint32> m_nHardVersionBytes;
 };
 
 extern CSonarModelDoc g_SonarDoc;
