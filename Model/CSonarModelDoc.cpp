@@ -231,8 +231,9 @@ bool CSonarModelDoc::SonarStateChanged(const SonarBeamPacket &packet)
     if (beamIndex < m_nLastWaveBeamIndex && m_SonarFrame.WaveBeamCount() >= kMinBeamsPerFrame)
         result = CompleteTurn(packet.BeamsPerTurn(), roll, dip, input);
 
-    // A head whose index never falls would otherwise grow the turn without end.
-    if (m_SonarFrame.WaveBeamCount() < kMaxBeamsPerTurn)
+    // No turn has more beams; a head whose index never falls would otherwise
+    // grow the turn without end.
+    if (m_SonarFrame.WaveBeamCount() < SonarWire::MaxBeamsPerTurn)
         m_SonarFrame.InsertWaveBeam(beam);
     else
         delete beam;

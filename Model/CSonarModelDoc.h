@@ -81,12 +81,14 @@ public:
     // Hold while walking m_SonarVideo during a recording, or releasing it.
     std::unique_lock<std::mutex> LockSonarVideo() const;
 
-    // The settings frame assembly works with, copied from the records on
-    // the GUI thread (see the class comment). Call after changing a record
-    // field listed here outside SonarIOCtrlChanged().
+    // Copies, on the GUI thread, what frame assembly reads of the records:
+    // the distance, the display range and nAdjustScanLen, the sound
+    // velocity, the sampling state and the record step. SonarIOCtrlChanged()
+    // and WinchStateChanged() call it; call it after changing one of these
+    // elsewhere.
     void PublishAssemblyInput();
 
-    static constexpr int kMaxBeamsPerTurn = 1023;
+    // Fewer beams before the index falls back are no turn yet.
     static constexpr int kMinBeamsPerFrame = 17;
 
     SonarProjectParam m_ProjectParam;

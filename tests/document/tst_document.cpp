@@ -175,6 +175,7 @@ private slots:
     void oldHeadCapReachesTheHead_data();
     void oldHeadCapReachesTheHead();
     void winchOverTheWire();
+    void destroyedWhileLinksRun();
 
     void threadedHandOver();
 };
@@ -809,6 +810,32 @@ void TestDocument::winchOverTheWire()
     QCOMPARE(changedAt.value(moved).first(), true);
     QVERIFY(qAbs(doc.m_VideoParam.fDistance - 12.52f) < 1e-5f);
     StopLink(doc.m_WinchCtrl);
+}
+
+// Quitting while acquiring: the links are still calling into the document
+// when it goes, and must be stopped before any of its members is.
+void TestDocument::destroyedWhileLinksRun()
+{
+    FakeSonarHead head;
+    FakeTurn turn;
+    turn.nBeamsPerTurn = 180;
+    turn.nBeamsPerSecond = 3600;
+    head.SetTurn(turn);
+    QVERIFY(head.Listen());
+    FakeWinch winch;
+    QVERIFY(winch.Listen());
+    auto doc = std::make_unique<CSonarModelDoc>();
+    PointAt(doc->m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
+    PointAt(doc->m_WinchCtrl, CSonarCtrl::WinchLink, winch.Port());
+    doc->m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc->m_VideoParam.nCurVideoState = 3;
+    doc->m_VideoParam.nCurSampleState = 2;
+    doc->SonarIOCtrlChanged();
+    doc->m_SonarCtrl.TStart();
+    doc->m_WinchCtrl.TStart();
+    QTRY_VERIFY(doc->SonarFrameCount() >= 2);
+    doc.reset();
+    QVERIFY(head.BeamsSent() > 0);
 }
 
 // Frame assembly and the winch run on threads of their own while this
