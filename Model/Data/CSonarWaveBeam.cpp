@@ -1,5 +1,7 @@
 #include "CSonarWaveBeam.h"
 
+#include "CompactBeamJson.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -250,18 +252,45 @@ bool CSonarWaveBeam::fromJson(QJsonObject &object, int range)
         }
     }
 
+    KeepOrFindIndexes(range);
+    return true;
+}
+
+bool CSonarWaveBeam::fromFields(const BeamJsonFields &fields, int range)
+{
+    Release();
+    if (fields.empty)
+        return false;
+    nWaveBeamIndex = fields.nWaveBeamIndex;
+    nDataLen = fields.nDataLen;
+    nWaveBeamDip = fields.nWaveBeamDip;
+    nSampleInterval = fields.nSampleInterval;
+    m_nMaxIndex = fields.m_nMaxIndex;
+    m_nMinIndex = fields.m_nMinIndex;
+    if (nDataLen < 1)
+        return false;
+    nDataLen = fields.data.size();
+    if (nDataLen > 0) {
+        Allocate(nDataLen);
+        std::memcpy(m_pData.get(), fields.data.constData(), sizeof(qint16) * static_cast<size_t>(nDataLen));
+    }
+    KeepOrFindIndexes(range);
+    return true;
+}
+
+void CSonarWaveBeam::KeepOrFindIndexes(int range)
+{
     const bool storedIndexesUsable = m_nMaxIndex > 0 && m_nMaxIndex < nDataLen
                                      && m_nMinIndex > 0 && m_nMinIndex < nDataLen;
-    if (!storedIndexesUsable) {
-        // Without a range there is no scale for the search start: the wall
-        // and minimum stay unknown rather than searched from a guess.
-        const int from = CalcFromIndexFor(nDataLen, range);
-        if (from >= 0) {
-            ReCalc(from);
-        } else {
-            m_nMaxIndex = -1;
-            m_nMinIndex = -1;
-        }
+    if (storedIndexesUsable)
+        return;
+    // Without a range there is no scale for the search start: the wall and
+    // minimum stay unknown rather than searched from a guess.
+    const int from = CalcFromIndexFor(nDataLen, range);
+    if (from >= 0) {
+        ReCalc(from);
+    } else {
+        m_nMaxIndex = -1;
+        m_nMinIndex = -1;
     }
-    return true;
 }

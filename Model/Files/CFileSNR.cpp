@@ -4,16 +4,22 @@
 #include "CSonarVideo.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,10 @@ const char *const kConnectOptions = "QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"
 // such frames are spread 0.6 m apart when loaded.
 const double kSameDistance = 0.00001;
 const double kSpreadStep = 0.6;  // m per frame
+
+// Frame rows read before they are decoded together: enough to keep every
+// core busy, few enough that the raw texts stay a small part of the load.
+const int kRowsPerBatch = 64;
 
 QString NextConnectionPrefix()
 {
@@ -53,6 +63,98 @@ void SpreadSameDistance(CSonarFrame *frame, int frameNo, double firstDistance)
 QString NormalText(const CSonarFrame *frame)
 {
     return frame->m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// One SonarVideo row as stored, columns taken by position.
+struct FrameRow
+{
+    int frameNo = 0;
+    QString frameXml;
+    QString normal;
+    QString defectXml;
+    QByteArray beams;
+    QString wallContourXml;  // empty in files of the first format
+};
+
+FrameRow ReadFrameRow(const QSqlQuery &row, bool hasWallContour)
+{
+    FrameRow r;
+    r.frameNo = row.value(0).toInt();
+    r.frameXml = row.value(1).toString();
+    r.normal = row.value(2).toString();
+    r.defectXml = row.value(3).toString();
+    r.beams = row.value(4).toByteArray();
+    if (hasWallContour)
+        r.wallContourXml = row.value(5).toString();
+    return r;
+}
+
+// Fills an empty frame from its row, brings its contour in line with its
+// beams and measures the sediment. The distance rule, which needs the first
+// frame of the recording, is the caller's; the sediment does not depend on it.
+void DecodeFrameRow(FrameRow &row, int pipeDiameter, CSonarFrame *frame)
+{
+    frame->nFrameIndex = row.frameNo;
+    frame->fromXMLString(row.frameXml);
+    // A normal frame may still carry an old judgement's text; it is not read.
+    if (row.normal == QLatin1String("false"))
+        frame->m_defectParam.fromXMLString(row.defectXml);
+    frame->fromJsonByteArray(row.beams);
+    row.beams.clear();  // the beams are in the frame now; keep the peak low
+    frame->nPipeDiameter = pipeDiameter;
+
+    if (!row.wallContourXml.isEmpty()) {
+        frame->m_wallContourParam.fromXMLString(row.wallContourXml);
+        frame->CalcCirle(true);
+    }
+    if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
+        frame->CalcWallContour();
+        frame->CalcCirle(true);
+    }
+    frame->CalcWallMud(true, true);
+}
+
+// Runs work(0) .. work(count - 1) spread over the cores; returns when all
+// are done. The calls must not share anything they write.
+template <typename Work>
+void InParallel(int count, Work work)
+{
+    std::atomic<int> next(0);
+    const auto drain = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
+    for (int t = 0; t < helperCount; ++t) {
+        // Without another thread to be had, this one does the rest.
+        try {
+            helpers.emplace_back(drain);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    drain();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+// Objects with a file open. The document is a static object and may still
+// hold its recording open when the program ends; Qt's SQL registry is gone
+// by the time static objects are destroyed, so such files are closed while
+// the application object is being destroyed instead. Never freed, so that
+// it outlives every static object.
+struct OpenFiles
+{
+    QMutex lock;
+    QSet<CFileSNR *> files;
+    bool closeRoutineAdded = false;
+};
+
+OpenFiles &OpenFileRegistry()
+{
+    static OpenFiles *registry = new OpenFiles;
+    return *registry;
 }
 
 } // namespace
@@ -94,12 +196,9 @@ bool CFileSNR::Open(const QString &path, bool create)
         return false;
     }
 
-    QSqlDatabase db = AddConnection(path, create);
-    if (!db.isOpen()) {
-        const QSqlError error = db.lastError();
-        const QString name = db.connectionName();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+    QSqlError error;
+    QSqlDatabase db = AddConnection(path, create, error);
+    if (!db.isValid()) {
         qDebug() << "database open failed!";
         SetLastError(error.driverText() + " + " + error.databaseText());
         qDebug() << "ERROR:" << GetLastErrorInfo();
@@ -108,6 +207,7 @@ bool CFileSNR::Open(const QString &path, bool create)
 
     m_Connections.insert(QThread::currentThread(), db);
     m_bOpen = true;
+    SetOpen(this, true);
     QMutexLocker errorLock(&m_ErrorLock);
     m_strPath = path;
     m_nFailedFrames = 0;
@@ -115,7 +215,9 @@ bool CFileSNR::Open(const QString &path, bool create)
     return true;
 }
 
-QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create)
+// Opens a connection of the calling thread on the file. On failure the
+// connection is removed again and an invalid handle returned.
+QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create, QSqlError &error)
 {
     const QString name = m_strConnectionPrefix + "-"
         + QString::number(quintptr(QThread::currentThread()), 16);
@@ -127,12 +229,16 @@ QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create)
     url.setQuery(create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(kConnectOptions);
-    if (db.open()) {
-        // Each committed frame must survive a crash of the program or the
-        // machine, so every commit is synced to the disk.
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (!db.open()) {
+        error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return QSqlDatabase();
     }
+    // Each committed frame must survive a crash of the program or the
+    // machine, so every commit is synced to the disk.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     return db;
 }
 
@@ -144,16 +250,16 @@ QSqlDatabase CFileSNR::Connection()
     const auto found = m_Connections.constFind(thread);
     if (found != m_Connections.constEnd())
         return found.value();
-    if (!m_bOpen)
+    if (!m_bOpen) {
+        m_strConnectionError = QStringLiteral("The recording file is not open");
         return QSqlDatabase();
+    }
 
-    QSqlDatabase db = AddConnection(GetFilePath(), false);
-    if (!db.isOpen()) {
-        const QSqlError error = db.lastError();
-        const QString name = db.connectionName();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        qDebug() << "database open failed!" << "ERROR:" << error.text();
+    QSqlError error;
+    QSqlDatabase db = AddConnection(GetFilePath(), false, error);
+    if (!db.isValid()) {
+        m_strConnectionError = error.text();
+        qDebug() << "database open failed!" << "ERROR:" << m_strConnectionError;
         return QSqlDatabase();
     }
     m_Connections.insert(thread, db);
@@ -178,9 +284,40 @@ void CFileSNR::CloseConnections()
         db.close();
     }
     m_Connections.clear();
+    if (m_bOpen)
+        SetOpen(this, false);
     m_bOpen = false;
     for (const QString &name : names)
         QSqlDatabase::removeDatabase(name);
+}
+
+void CFileSNR::SetOpen(CFileSNR *file, bool open)
+{
+    OpenFiles &registry = OpenFileRegistry();
+    QMutexLocker lock(&registry.lock);
+    if (!open) {
+        registry.files.remove(file);
+        return;
+    }
+    registry.files.insert(file);
+    if (!registry.closeRoutineAdded && QCoreApplication::instance()) {
+        qAddPostRoutine(CloseAllFiles);
+        registry.closeRoutineAdded = true;
+    }
+}
+
+void CFileSNR::CloseAllFiles()
+{
+    OpenFiles &registry = OpenFileRegistry();
+    QSet<CFileSNR *> files;
+    {
+        QMutexLocker lock(&registry.lock);
+        files = registry.files;
+        // A later application object needs the routine again.
+        registry.closeRoutineAdded = false;
+    }
+    for (CFileSNR *file : files)
+        file->CloseFile();
 }
 
 bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values,
@@ -227,17 +364,18 @@ bool CFileSNR::UpdateProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     const SonarProjectParam &p = m_ProjectParam;
+    const std::initializer_list<Binding> values = {{":strTester", Text(p.strTester)},
+                                                   {":strTestUnit", Text(p.strTestUnit)},
+                                                   {":strTestDevice", Text(p.strTestDevice)},
+                                                   {":strTestSite", Text(p.strTestSite)},
+                                                   {":strTestDate", Text(p.strTestDate)},
+                                                   {":strProjectName", Text(p.strProjectName)}};
     QSqlQuery query(Connection());
     if (Execute(query,
                 QStringLiteral("INSERT INTO ProjectParam (id, strTester, strTestUnit,strTestDevice,"
                                "strTestSite,strTestDate,strProjectName) VALUES (1, :strTester,"
                                ":strTestUnit, :strTestDevice,:strTestSite,:strTestDate,:strProjectName)"),
-                {{":strTester", Text(p.strTester)},
-                 {":strTestUnit", Text(p.strTestUnit)},
-                 {":strTestDevice", Text(p.strTestDevice)},
-                 {":strTestSite", Text(p.strTestSite)},
-                 {":strTestDate", Text(p.strTestDate)},
-                 {":strProjectName", Text(p.strProjectName)}}))
+                values))
         return true;
 
     // Row 1 is there already: rewrite it.
@@ -245,12 +383,7 @@ bool CFileSNR::UpdateProjectParam()
                 QStringLiteral("UPDATE ProjectParam SET strTester = :strTester,strTestUnit = :strTestUnit,"
                                "strTestDevice = :strTestDevice,strTestSite = :strTestSite,"
                                "strTestDate = :strTestDate,strProjectName = :strProjectName WHERE id = 1 "),
-                {{":strTester", Text(p.strTester)},
-                 {":strTestUnit", Text(p.strTestUnit)},
-                 {":strTestDevice", Text(p.strTestDevice)},
-                 {":strTestSite", Text(p.strTestSite)},
-                 {":strTestDate", Text(p.strTestDate)},
-                 {":strProjectName", Text(p.strProjectName)}}))
+                values))
         return true;
 
     SetLastError(QStringLiteral("Update ProjectParam failed!"));
@@ -302,7 +435,8 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
-    QSqlQuery query(Connection());
+    const QSqlDatabase db = Connection();
+    QSqlQuery query(db);
     const bool ok = Execute(
         query,
         QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
@@ -316,7 +450,7 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
          {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
-        CountFailedFrame(frameNo, query.lastError().text());
+        CountFailedFrame(frameNo, db.isValid() ? query.lastError().text() : m_strConnectionError);
     }
     return ok;
 }
@@ -367,35 +501,6 @@ bool CFileSNR::SaveSonarVideoData(CSonarVideo *video)
     return true;
 }
 
-// Decodes one SonarVideo row (columns by position) into an empty frame and
-// brings its contour in line with its beams. The distance rule and the
-// sediment, which need the frame's place in the recording, are the caller's.
-void CFileSNR::ReadFrameRow(const QSqlQuery &row, bool hasWallContour, CSonarFrame *frame) const
-{
-    frame->nFrameIndex = row.value(0).toInt();
-    QString frameXml = row.value(1).toString();
-    frame->fromXMLString(frameXml);
-    // A normal frame may still carry an old judgement's text; it is not read.
-    if (row.value(2).toString() == QLatin1String("false")) {
-        QString defectXml = row.value(3).toString();
-        frame->m_defectParam.fromXMLString(defectXml);
-    }
-    QByteArray beams = row.value(4).toByteArray();
-    frame->fromJsonByteArray(beams);
-    frame->nPipeDiameter = m_PipelineParam.nPipeDiameter;
-
-    const QString contourXml = hasWallContour ? row.value(5).toString() : QString();
-    if (!contourXml.isEmpty()) {
-        QString text = contourXml;
-        frame->m_wallContourParam.fromXMLString(text);
-        frame->CalcCirle(true);
-    }
-    if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
-        frame->CalcWallContour();
-        frame->CalcCirle(true);
-    }
-}
-
 bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
 {
     if (!video)
@@ -410,17 +515,25 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
         return false;
     }
     const bool hasWallContour = query.record().count() > 5;
+    const int pipeDiameter = m_PipelineParam.nPipeDiameter;
 
     // The frames are collected apart and handed over only when every row
-    // read, so a damaged file leaves the list as it was.
+    // read, so a damaged file leaves the list as it was. Rows are read here,
+    // on the connection's thread, a batch at a time; turning their texts into
+    // frames is most of the work and runs on all cores.
     QVector<CSonarFrame *> frames;
-    while (query.next()) {
-        auto *frame = new CSonarFrame;
-        ReadFrameRow(query, hasWallContour, frame);
-        const double firstDistance = frames.isEmpty() ? 0.0 : double(frames.first()->fDistance);
-        SpreadSameDistance(frame, frame->nFrameIndex, firstDistance);
-        frame->CalcWallMud(true, true);
-        frames.append(frame);
+    QVector<FrameRow> batch;
+    bool more = true;
+    while (more) {
+        batch.clear();
+        while (batch.size() < kRowsPerBatch && (more = query.next()))
+            batch.append(ReadFrameRow(query, hasWallContour));
+        const int from = frames.size();
+        for (int i = 0; i < batch.size(); ++i)
+            frames.append(new CSonarFrame);
+        InParallel(batch.size(), [&](int i) { DecodeFrameRow(batch[i], pipeDiameter, frames[from + i]); });
+        for (int i = from; i < frames.size(); ++i)
+            SpreadSameDistance(frames[i], frames[i]->nFrameIndex, i == 0 ? 0.0 : double(frames[0]->fDistance));
     }
     if (query.lastError().isValid()) {
         qDebug() << query.lastQuery();
@@ -470,23 +583,31 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
         SetLastError(QStringLiteral("Load SonarVideo failed!"));
         return false;
     }
+    FrameRow row = ReadFrameRow(query, query.record().count() > 5);
     frame->Release();
-    ReadFrameRow(query, query.record().count() > 5, frame);
+    DecodeFrameRow(row, m_PipelineParam.nPipeDiameter, frame);
     SpreadSameDistance(frame, frame->nFrameIndex, firstDistance);
-    frame->CalcWallMud(true, true);
     return true;
+}
+
+// Runs a select and moves to its first row. A failing statement sets the
+// last error; a table without rows leaves it as it was.
+bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText)
+{
+    query.setForwardOnly(true);
+    if (!Execute(query, sql)) {
+        SetLastError(errorText);
+        return false;
+    }
+    return query.next();
 }
 
 bool CFileSNR::LoadProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    query.setForwardOnly(true);
-    if (!Execute(query, QStringLiteral("select * from ProjectParam"))) {
-        SetLastError(QStringLiteral("LoadProjectParam failed!"));
-        return false;
-    }
-    if (!query.next())
+    if (!SelectFirstRow(query, QStringLiteral("select * from ProjectParam"),
+                        QStringLiteral("LoadProjectParam failed!")))
         return false;
     SonarProjectParam &p = m_ProjectParam;
     p.strTester = query.value(1).toString();
@@ -505,12 +626,8 @@ bool CFileSNR::LoadPipelineParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    query.setForwardOnly(true);
-    if (!Execute(query, QStringLiteral("select * from PipelineParam"))) {
-        SetLastError(QStringLiteral("LoadPipelineParam failed!"));
-        return false;
-    }
-    if (!query.next())
+    if (!SelectFirstRow(query, QStringLiteral("select * from PipelineParam"),
+                        QStringLiteral("LoadPipelineParam failed!")))
         return false;
     m_PipelineParam.startWell.strID = query.value(0).toString();
     m_PipelineParam.endWell.strID = query.value(1).toString();

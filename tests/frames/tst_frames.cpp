@@ -1,4 +1,5 @@
 #include "CSonarAlgorithm.h"
+#include "CompactBeamJson.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
@@ -63,6 +64,8 @@ private slots:
     void frameBeamJsonMalformed_data();
     void frameBeamJsonMalformed();
     void frameUploadJson();
+    void compactReaderAgrees_data();
+    void compactReaderAgrees();
 
     void pipeFit_data();
     void pipeFit();
@@ -1013,6 +1016,69 @@ void TestFrames::frameUploadJson()
     QCOMPARE(o.value("bNormal").toString(), QStringLiteral("false"));
 }
 
+void TestFrames::compactReaderAgrees_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("compact");
+
+    SyntheticPipe pipe;
+    pipe.beamCount = 24;
+    pipe.sampleCount = 90;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->InsertWaveBeam(new CSonarWaveBeam());
+    QTest::newRow("as written") << frame->toJsonByteArray() << pipe.scanRadius << true;
+    QTest::newRow("as written, range 0") << frame->toJsonByteArray() << 0 << true;
+    QTest::newRow("empty") << QByteArray("[]") << 2000 << true;
+    const QByteArray beam = R"("m_nMaxIndex":0,"m_nMinIndex":3,"nDataLen":6,"nSampleInterval":2,"nWaveBeamDip":-7,"nWaveBeamIndex":9})";
+    QTest::newRow("stored wall 0") << QByteArray(R"([{"Data":[1,9,3,4,5,6,7,8,2,1],)") + beam + "]" << 200 << true;
+    QTest::newRow("count 0") << QByteArray(R"([{"Data":[1,2],"m_nMaxIndex":1,"m_nMinIndex":1,"nDataLen":0,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
+                             << 200 << true;
+    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << true;
+    QTest::newRow("beyond 16 bits") << QByteArray(R"([{"Data":[70000,-70000,-0,5,5,5,5,5],)") + beam + "]" << 200
+                                    << true;
+    QTest::newRow("extreme ints") << QByteArray(R"([{"Data":[2147483647,-2147483648],"m_nMaxIndex":-2147483648,"m_nMinIndex":2147483647,"nDataLen":2147483647,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
+                                  << 2147483647 << true;
+    QTest::newRow("past int") << QByteArray(R"([{"Data":[1],"m_nMaxIndex":2147483648,"m_nMinIndex":0,"nDataLen":1,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
+                              << 200 << false;
+    QTest::newRow("fraction") << QByteArray(R"([{"Data":[1.5,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
+    QTest::newRow("exponent") << QByteArray(R"([{"Data":[1e2,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
+    QTest::newRow("keys reordered") << QByteArray(R"([{"nDataLen":3,"Data":[4,5,6]}])") << 200 << false;
+    QTest::newRow("leading zero") << QByteArray(R"([{"Data":[01],)") + beam + "]" << 200 << false;
+    QTest::newRow("cut short") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":1)") << 200 << false;
+    QTest::newRow("trailing bytes") << QByteArray("[]]") << 200 << false;
+}
+
+void TestFrames::compactReaderAgrees()
+{
+    // The quick reader must give exactly what the general one gives; a
+    // leading blank is valid JSON that only the general reader takes.
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, range);
+    QVector<BeamJsonFields> fields;
+    QTEST(CompactBeamJson::Read(bytes, fields), "compact");
+    QVERIFY(!CompactBeamJson::Read(" " + bytes, fields));
+
+    CSonarFrame quick, general;
+    quick.nScanRadius = general.nScanRadius = range;
+    QByteArray spaced = " " + bytes;
+    const bool quickResult = quick.fromJsonByteArray(bytes);
+    QCOMPARE(general.fromJsonByteArray(spaced), quickResult);
+    QCOMPARE(quick.WaveBeamCount(), general.WaveBeamCount());
+    for (int b = 0; b < quick.WaveBeamCount(); ++b) {
+        const CSonarWaveBeam *q = quick.WaveBeam(b);
+        const CSonarWaveBeam *g = general.WaveBeam(b);
+        QCOMPARE(samplesOf(*q), samplesOf(*g));
+        QCOMPARE(q->nDataLen, g->nDataLen);
+        QCOMPARE(q->m_nMaxIndex, g->m_nMaxIndex);
+        QCOMPARE(q->m_nMinIndex, g->m_nMinIndex);
+        QCOMPARE(q->CalcFromIndex(), g->CalcFromIndex());
+        QCOMPARE(q->nSampleInterval, g->nSampleInterval);
+        QCOMPARE(q->nWaveBeamDip, g->nWaveBeamDip);
+        QCOMPARE(q->nWaveBeamIndex, g->nWaveBeamIndex);
+    }
+}
+
 // ------------------------------------------------ fit and sediment accuracy
 
 void TestFrames::pipeFit_data()
@@ -1077,8 +1143,9 @@ void TestFrames::sediment()
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->CalcWallContour();
 
-    // The operator's centre, as set on the true pipe centre: the fitted one
-    // leans towards the sediment, which is why the operator may set it.
+    // The operator's centre, set on the true pipe centre: the flat surface
+    // pulls the fitted circle upwards (a 150 mm sediment then measures about
+    // 100 mm), which is what the operator's centre is for.
     const QPointF truth = SyntheticFrame::CentreIndex(pipe);
     frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
     QVERIFY(frame->CalcWallMud(false, true));
