@@ -786,7 +786,9 @@ void TestDocument::winchOverTheWire()
     doc.m_SysConfigParam.fDistanceCorrectionFactor = 1.0f;
     doc.m_SysConfigParam.fSetStartDistance = 2.5f;
     QMap<float, QList<bool>> changedAt;  // by metres of cable
-    connect(&doc.m_WinchCtrl, &CSonarCtrl::StateChanged, this, [&] {
+    // Goes before the document does, taking any signal still queued with it.
+    QObject player;
+    connect(&doc.m_WinchCtrl, &CSonarCtrl::StateChanged, &player, [&] {
         const bool changed = doc.WinchStateChanged();
         changedAt[doc.m_ControlParam.fCableDistance].append(changed);
     });
