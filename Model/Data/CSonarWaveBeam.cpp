@@ -159,12 +159,13 @@ void CSonarWaveBeam::ReCalc(int from)
 
 int CSonarWaveBeam::CalcFromIndexFor(int sampleCount, int range)
 {
-    if (range <= 0)
+    if (range == 0)
         return -1;
+    // Worked in 64 bits so a huge count cannot overflow; an index beyond the
+    // int range lies outside any beam's samples, where ReCalc ignores it.
     const long long index = 2LL * ((static_cast<long long>(kWallSearchStartMm) * sampleCount) / range);
-    if (index > std::numeric_limits<int>::max() || index < std::numeric_limits<int>::min())
-        return -1;
-    return static_cast<int>(index);
+    return static_cast<int>(std::clamp<long long>(index, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 QJsonObject CSonarWaveBeam::toJson() const
@@ -285,12 +286,12 @@ void CSonarWaveBeam::KeepOrFindIndexes(int range)
     if (storedIndexesUsable)
         return;
     // Without a range there is no scale for the search start: the wall and
-    // minimum stay unknown rather than searched from a guess.
-    const int from = CalcFromIndexFor(nDataLen, range);
-    if (from >= 0) {
-        ReCalc(from);
-    } else {
+    // minimum stay unknown rather than searched from a guess. A negative
+    // range (a damaged file) still searches, from wherever its index falls.
+    if (range == 0) {
         m_nMaxIndex = -1;
         m_nMinIndex = -1;
+        return;
     }
+    ReCalc(CalcFromIndexFor(nDataLen, range));
 }

@@ -48,7 +48,7 @@ public:
 
     // Sample index lying 80 mm from the head: where the wall search starts,
     // so the ring-down of the transducer is never taken as the wall. Range
-    // is a diameter in millimetres; -1 when it gives no scale.
+    // is a diameter in millimetres; -1 for a range of 0, which gives no scale.
     static int CalcFromIndexFor(int sampleCount, int range);
 
     int nDataLen;

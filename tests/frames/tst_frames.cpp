@@ -54,6 +54,8 @@ private slots:
     void wallFitTooFewBeams();
     void mudTooFewBeams();
     void mudSurfaceAtCentre();
+    void mudMeasureOfEarlierRecordings_data();
+    void mudMeasureOfEarlierRecordings();
 
     void frameDefaults();
     void frameCopy();
@@ -612,8 +614,12 @@ void TestFrames::beamFromJsonMalformed_data()
                                        << -1;
     QTest::newRow("empty Data") << QByteArray(R"({"nDataLen":3,"Data":[]})") << 2000 << true << 0 << 0 << -1;
     QTest::newRow("range 0") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << 0 << true << 3 << 3 << -1;
+    // A negative range from a damaged file still scales the search start:
+    // here to sample 0, so the wall is searched over the whole beam.
     QTest::newRow("negative range") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << -500 << true << 3 << 3
-                                    << -1;
+                                    << 0;
+    QTest::newRow("negative range, echo")
+        << QByteArray(R"({"nDataLen":10,"Data":[1,2,3,90,90,90,90,3,2,1]})") << -100000 << true << 10 << 10 << 3;
     QTest::newRow("huge count") << QByteArray(R"({"nDataLen":1e300,"m_nMaxIndex":-1e300})") << 2000 << true
                                 << 2147483647 << 0 << -1;
     QTest::newRow("count past int, with samples")
@@ -741,6 +747,43 @@ void TestFrames::mudSurfaceAtCentre()
     QVERIFY(frame->m_wallContourParam.nMudIndex > 0);
     QCOMPARE(frame->m_wallContourParam.nMudDepth, 300);
     QCOMPARE(frame->m_wallContourParam.nMudWidth, 600);
+}
+
+void TestFrames::mudMeasureOfEarlierRecordings_data()
+{
+    // Round pipes around the head with the operator's centre off the head:
+    // cases where float-only sums would measure a millimetre off what the
+    // station has always measured.
+    QTest::addColumn<int>("beams");
+    QTest::addColumn<int>("wall");
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<float>("surfaceRotation");
+    QTest::addColumn<float>("mmPerSample");
+    QTest::addColumn<int>("pipeRadius");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("surface angle") << 260 << 211 << QPoint(203, 49) << 0.0f << 1.1f << 232 << 250 << 174 << 17;
+    QTest::newRow("rolled surface") << 400 << 100 << QPoint(270, 38) << -31.0f << 2.2f << 220 << 378 << 261 << 42;
+    QTest::newRow("height over centre") << 463 << 322 << QPoint(52, 49) << 0.0f << 2.2f << 708 << 6 << 669 << 84;
+}
+
+void TestFrames::mudMeasureOfEarlierRecordings()
+{
+    QFETCH(int, beams);
+    QFETCH(int, wall);
+    QFETCH(QPoint, centre);
+    QFETCH(float, surfaceRotation);
+    QFETCH(float, mmPerSample);
+    QFETCH(int, pipeRadius);
+    WallContourParam param;
+    param.vecWallContour = QVector<int>(beams, wall);
+    param.ptCenterCustom = centre;
+    CSonarAlgorithm algorithm;
+    algorithm.CalcMud(param, false, mmPerSample, surfaceRotation, pipeRadius);
+    QTEST(param.nMudIndex, "index");
+    QTEST(param.nMudWidth, "width");
+    QTEST(param.nMudDepth, "depth");
 }
 
 // ----------------------------------------------------------------- frame
