@@ -1,0 +1,49 @@
+#ifndef CSONARALGORITHM_H
+#define CSONARALGORITHM_H
+
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+#include <QVector>
+
+class WallContourParam;
+
+// Geometry of a frame's wall contour. Plane coordinates put the head at the
+// origin and measure distances in samples; beam b of a turn of n beams
+// points at b * 360 / n + 90 + rotation degrees, so beam 0 looks down.
+class CSonarAlgorithm : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CSonarAlgorithm(QObject *parent = nullptr);
+
+    // Recordings made by earlier versions measure with this value of pi;
+    // a more exact one would move fitted centres by a sample now and then.
+    static constexpr double kPi = 3.1415926;
+
+    static double AngularToRadian(double degrees);
+    static double RadianToAngular(double radians);
+
+    QPointF PtFromSonarPos(int beam, int distance, int n) const;
+    // (beam index, sample index); the beam index is -1 for a point without
+    // a direction (the origin) or coordinates too large to be a position.
+    QPoint SonarPosFromPt(QPointF point, int n, float extra) const;
+
+    // False when the three points lie on one line and have no circle.
+    static bool GetCircle(QPointF &p1, QPointF &p2, QPointF &p3, QPointF &centre, float &radius);
+    QPoint GetCircle(QVector<int> &contour, int &radius) const;
+
+    void CalcMud(WallContourParam &wall, bool useFittedCentre, float mmPerSample, float surfaceRotation,
+                 int pipeRadius) const;
+
+    // Truncation toward zero that refuses what has no integer: NaN, the
+    // infinities and values beyond the int range give noValue.
+    static int TruncToInt(double value, int noValue);
+
+    float rotation;
+
+private:
+    int MudBeamIndex(const QVector<int> &contour, const QPointF &centre) const;
+};
+
+#endif

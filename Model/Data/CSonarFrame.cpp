@@ -1,0 +1,273 @@
+#include "CSonarFrame.h"
+
+#include "CSonarAlgorithm.h"
+#include "RecordXml.h"
+#include "xmlHelper.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+const QString kFrameRoot = QStringLiteral("SonarFrameParam");
+} // namespace
+
+CSonarFrame::CSonarFrame(QObject *parent)
+    : QObject(parent), nWaveBeamCount(0), nFrameIndex(0), nPipeDiameter(800), nClearWallContourD(80),
+      nScanRadius(1100), nSonicVelocity(1500), nAdjustScanLen(12), fDistance(0.0f), fProbeCorner(0.0f),
+      fProbeDip(0.0f), m_fImageRadius(100.0f)
+{
+}
+
+CSonarFrame::~CSonarFrame()
+{
+    Release();
+}
+
+void CSonarFrame::DeleteBeams()
+{
+    // The frame owns its beams: live preview drops a frame every turn, so
+    // whatever is dropped is freed here.
+    qDeleteAll(m_vecWaveBeam);
+    m_vecWaveBeam.clear();
+    nWaveBeamCount = 0;
+}
+
+void CSonarFrame::Release()
+{
+    DeleteBeams();
+    m_defectParam.SetDefault();
+    m_wallContourParam.SetDefault();
+}
+
+void CSonarFrame::Copy(CSonarFrame *source)
+{
+    if (!source) {
+        Release();
+        return;
+    }
+    if (source == this)
+        return;
+    if (source->WaveBeamCount() != WaveBeamCount()) {
+        Release();
+        m_vecWaveBeam.reserve(source->WaveBeamCount());
+        for (int i = 0; i < source->WaveBeamCount(); ++i)
+            m_vecWaveBeam.append(new CSonarWaveBeam());
+        nWaveBeamCount = m_vecWaveBeam.size();
+    }
+    for (int i = 0; i < m_vecWaveBeam.size(); ++i)
+        m_vecWaveBeam[i]->Copy(source->m_vecWaveBeam.at(i));
+
+    nFrameIndex = source->nFrameIndex;
+    m_defectParam = source->m_defectParam;
+    m_wallContourParam = source->m_wallContourParam;
+    fDistance = source->fDistance;
+    fProbeCorner = source->fProbeCorner;
+    fProbeDip = source->fProbeDip;
+    nScanRadius = source->nScanRadius;
+    nPipeDiameter = source->nPipeDiameter;
+    nClearWallContourD = source->nClearWallContourD;
+    nSonicVelocity = source->nSonicVelocity;
+    nAdjustScanLen = source->nAdjustScanLen;
+}
+
+void CSonarFrame::InsertWaveBeam(CSonarWaveBeam *beam)
+{
+    if (!beam)
+        return;
+    m_vecWaveBeam.append(beam);
+    nWaveBeamCount = m_vecWaveBeam.size();
+}
+
+int CSonarFrame::WaveBeamCount() const
+{
+    return m_vecWaveBeam.size();
+}
+
+CSonarWaveBeam *CSonarFrame::WaveBeam(int i) const
+{
+    if (i < 0 || i >= m_vecWaveBeam.size())
+        return nullptr;
+    return m_vecWaveBeam.at(i);
+}
+
+qint16 CSonarFrame::WaveBeamValue(int i, int j) const
+{
+    const CSonarWaveBeam *beam = WaveBeam(i);
+    return beam ? beam->GetValue(j) : 0;
+}
+
+void CSonarFrame::CalcWallContour()
+{
+    QVector<int> &contour = m_wallContourParam.vecWallContour;
+    contour.clear();
+    contour.reserve(m_vecWaveBeam.size());
+    for (const CSonarWaveBeam *beam : qAsConst(m_vecWaveBeam))
+        contour.append(beam && beam->m_nMaxIndex >= 0 ? beam->m_nMaxIndex : 0);
+    CalcWallContourMaxMin();
+}
+
+void CSonarFrame::CalcWallContourMaxMin()
+{
+    int maxValue = GetWallContourValue(0);
+    int minValue = maxValue;
+    const int count = m_wallContourParam.vecWallContour.size();
+    for (int i = 0; i < count; ++i) {
+        const int v = GetWallContourValue(i);
+        maxValue = std::max(maxValue, v);
+        minValue = std::min(minValue, v);
+    }
+    m_wallContourParam.nWallContourMax = maxValue;
+    m_wallContourParam.nWallContourMin = minValue;
+}
+
+qint16 CSonarFrame::GetWallContourValue(int i) const
+{
+    const QVector<int> &contour = m_wallContourParam.vecWallContour;
+    if (i < 0 || i >= contour.size())
+        return 0;
+    return WaveBeamValue(i, contour.at(i));
+}
+
+void CSonarFrame::CalcCirle(bool)
+{
+    CSonarAlgorithm algorithm;
+    algorithm.rotation = -fProbeCorner;
+    int radius = 0;
+    m_wallContourParam.ptCenter = algorithm.GetCircle(m_wallContourParam.vecWallContour, radius);
+}
+
+float CSonarFrame::MmPerSample() const
+{
+    const CSonarWaveBeam *first = WaveBeam(0);
+    if (!first || first->nDataLen <= 0)
+        return 1.0f;
+    return static_cast<float>((nScanRadius / 2.0) / first->nDataLen);
+}
+
+bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
+{
+    CalcCirle(true);
+    CSonarAlgorithm algorithm;
+    algorithm.rotation = -fProbeCorner;
+    const float surfaceRotation = correctFromCorner ? -fProbeCorner : 0.0f;
+    const int pipeRadius = static_cast<int>(nPipeDiameter / 2.0);
+    algorithm.CalcMud(m_wallContourParam, useFittedCentre, MmPerSample(), surfaceRotation, pipeRadius);
+    CalcWallContourMaxMin();
+    return true;
+}
+
+bool CSonarFrame::EditWallContour(int i, int j, bool useFittedCentre, bool correctFromCorner)
+{
+    const CSonarWaveBeam *beam = WaveBeam(i);
+    if (!beam || i >= m_wallContourParam.vecWallContour.size() || j < 0 || j >= beam->nDataLen)
+        return false;
+    m_wallContourParam.vecWallContour[i] = j;
+    CalcWallMud(useFittedCentre, correctFromCorner);
+    return true;
+}
+
+bool CSonarFrame::SetWallContourParam(CSonarFrame *other)
+{
+    if (!other || other->WaveBeamCount() > WaveBeamCount())
+        return false;
+    m_wallContourParam = other->m_wallContourParam;
+    return true;
+}
+
+bool CSonarFrame::SetWallCustomCenter(CSonarFrame *other)
+{
+    if (!other)
+        return false;
+    m_wallContourParam.ptCenterCustom = other->m_wallContourParam.ptCenterCustom;
+    return true;
+}
+
+QString CSonarFrame::toXMLString() const
+{
+    QDomDocument doc = RecordXml::DeclaredDocument();
+    QDomElement root = doc.createElement(kFrameRoot);
+    doc.appendChild(root);
+    xmlHelper::SetTextElement(doc, root, QStringLiteral("fDistance"), fDistance);
+    xmlHelper::SetTextElement(doc, root, QStringLiteral("fProbeCorner"), fProbeCorner);
+    xmlHelper::SetTextElement(doc, root, QStringLiteral("fProbeDip"), fProbeDip);
+    xmlHelper::SetTextElement(doc, root, QStringLiteral("nScanRadius"), nScanRadius);
+    xmlHelper::SetTextElement(doc, root, QStringLiteral("nSonicVelocity"), nSonicVelocity);
+    xmlHelper::SetTextElement(doc, root, QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
+    return doc.toString(1);
+}
+
+bool CSonarFrame::fromXMLString(QString &text)
+{
+    QDomDocument doc;
+    QDomElement root;
+    if (!RecordXml::ParseRoot(text, kFrameRoot, doc, root))
+        return false;
+    xmlHelper::GetTextElement(root, QStringLiteral("fDistance"), fDistance);
+    xmlHelper::GetTextElement(root, QStringLiteral("fProbeCorner"), fProbeCorner);
+    xmlHelper::GetTextElement(root, QStringLiteral("fProbeDip"), fProbeDip);
+    xmlHelper::GetTextElement(root, QStringLiteral("nScanRadius"), nScanRadius);
+    xmlHelper::GetTextElement(root, QStringLiteral("nSonicVelocity"), nSonicVelocity);
+    xmlHelper::GetTextElement(root, QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
+    return true;
+}
+
+QJsonArray CSonarFrame::BeamArray() const
+{
+    QJsonArray beams;
+    for (const CSonarWaveBeam *beam : qAsConst(m_vecWaveBeam))
+        beams.append(beam->toJson());
+    return beams;
+}
+
+QByteArray CSonarFrame::toJsonByteArray() const
+{
+    QByteArray out;
+    out.append('[');
+    for (int i = 0; i < m_vecWaveBeam.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        m_vecWaveBeam.at(i)->AppendCompactJson(out);
+    }
+    out.append(']');
+    return out;
+}
+
+bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    // Beams join those already held; the range must be the frame's before
+    // the beams are read, since it scales where their wall search starts.
+    const QJsonArray beams = doc.array();
+    for (const QJsonValue &element : beams) {
+        if (!element.isObject())
+            continue;
+        QJsonObject object = element.toObject();
+        auto *beam = new CSonarWaveBeam();
+        beam->fromJson(object, nScanRadius);
+        m_vecWaveBeam.append(beam);
+    }
+    nWaveBeamCount = m_vecWaveBeam.size();
+    return true;
+}
+
+QString CSonarFrame::toJson(QString uuid) const
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("nFrameIndex"), nFrameIndex);
+    object.insert(QStringLiteral("uuid"), uuid);
+    object.insert(QStringLiteral("bNormal"), m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false"));
+    object.insert(QStringLiteral("fDistance"), static_cast<double>(fDistance));
+    object.insert(QStringLiteral("fProbeCorner"), static_cast<double>(fProbeCorner));
+    object.insert(QStringLiteral("fProbeDip"), static_cast<double>(fProbeDip));
+    object.insert(QStringLiteral("nScanRadius"), nScanRadius);
+    object.insert(QStringLiteral("nSonicVelocity"), nSonicVelocity);
+    object.insert(QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
+    object.insert(QStringLiteral("frameData"), BeamArray());
+    return RecordXml::JsonText(object);
+}

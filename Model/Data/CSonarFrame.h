@@ -1,0 +1,75 @@
+#ifndef CSONARFRAME_H
+#define CSONARFRAME_H
+
+#include "CSonarWaveBeam.h"
+#include "SonarDefectParam.h"
+#include "SonarVideoParam.h"
+#include "WallContourParam.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+// One full turn of the sonar head at one place in the pipe: its beams (the
+// frame owns them), where and how it was taken, the defect judged on it and
+// its wall contour with the fitted pipe circle and the sediment measure.
+// Lengths in millimetres, angles in degrees, distance in metres.
+class CSonarFrame : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CSonarFrame(QObject *parent = nullptr);
+    ~CSonarFrame() override;
+
+    void Release();
+    void Copy(CSonarFrame *source);
+
+    void InsertWaveBeam(CSonarWaveBeam *beam);
+    int WaveBeamCount() const;
+    CSonarWaveBeam *WaveBeam(int i) const;
+    qint16 WaveBeamValue(int i, int j) const;
+
+    void CalcWallContour();
+    void CalcWallContourMaxMin();
+    qint16 GetWallContourValue(int i) const;
+    void CalcCirle(bool refit = true);
+    bool CalcWallMud(bool useFittedCentre, bool correctFromCorner);
+    bool EditWallContour(int i, int j, bool useFittedCentre, bool correctFromCorner);
+    bool SetWallContourParam(CSonarFrame *other);
+    bool SetWallCustomCenter(CSonarFrame *other);
+
+    QString toXMLString() const;
+    bool fromXMLString(QString &text);
+    QByteArray toJsonByteArray() const;
+    bool fromJsonByteArray(QByteArray &bytes);
+    QString toJson(QString uuid) const;
+
+    // Millimetres of radius spanned by one sample of beam 0; 1.0 when the
+    // frame has no samples to scale by.
+    float MmPerSample() const;
+
+    int nWaveBeamCount;
+    int nFrameIndex;
+    int nPipeDiameter;
+    int nClearWallContourD;  // blind radius around the head
+    int nScanRadius;         // a diameter: one sample spans nScanRadius / 2 / nDataLen
+    int nSonicVelocity;      // m/s
+    int nAdjustScanLen;      // added to every sample radius when drawn
+    float fDistance;
+    float fProbeCorner;  // roll of the head
+    float fProbeDip;
+    float m_fImageRadius;  // pixels of the last drawing
+    SonarVideoParam m_videoParam;
+    SonarDefectParam m_defectParam;
+    WallContourParam m_wallContourParam;
+
+private:
+    void DeleteBeams();
+    QJsonArray BeamArray() const;
+
+    QVector<CSonarWaveBeam *> m_vecWaveBeam;
+};
+
+#endif

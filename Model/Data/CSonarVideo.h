@@ -1,0 +1,40 @@
+#ifndef CSONARVIDEO_H
+#define CSONARVIDEO_H
+
+#include <QObject>
+#include <QVector>
+
+class CSonarFrame;
+
+// The frames of one recording in order, with the smallest and largest
+// distance seen. Both extremes start at 0 and only widen, so the span they
+// give always contains 0. The list owns its frames.
+class CSonarVideo : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CSonarVideo(QObject *parent = nullptr);
+    ~CSonarVideo() override;
+
+    void Release();
+    int SonarFrameCount() const;
+    CSonarFrame *SonarFrame(int i) const;
+    void InsertFrame(CSonarFrame *frame, bool copy);
+
+    float GetFirstDistance() const;
+    float GetLastDistance() const;
+    float GetMinDistance() const;
+    float GetMaxDistance() const;
+    float GetTestDistance() const;
+
+    void CalcWallContour();
+    bool SaveWallContourToAllFrame(CSonarFrame *source);
+    QVector<int> GetDefectsList() const;
+
+private:
+    QVector<CSonarFrame *> m_vecSonarFrame;
+    float m_fMinDistance;
+    float m_fMaxDistance;
+};
+
+#endif

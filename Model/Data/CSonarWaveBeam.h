@@ -1,0 +1,65 @@
+#ifndef CSONARWAVEBEAM_H
+#define CSONARWAVEBEAM_H
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// One echo profile of the sonar head: the samples of one ping along one
+// angle, with the index taken as the pipe wall (strongest echo) and of the
+// weakest sample. Sample 0 lies nearest the head; one sample spans
+// range / 2 / nDataLen millimetres of radius.
+class CSonarWaveBeam : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CSonarWaveBeam(QObject *parent = nullptr);
+    CSonarWaveBeam(int count, const qint16 *samples, QObject *parent = nullptr);
+    ~CSonarWaveBeam() override;
+
+    void SetDefault();
+    void Release();
+    void Copy(CSonarWaveBeam *source);
+
+    qint16 GetValue(int i) const;
+    // Samples actually held: a beam read from a damaged text may announce a
+    // count without carrying the samples, and nothing may read past them.
+    int SampleCount() const;
+    const qint16 *Data() const { return m_pData.get(); }
+
+    void SetCalcFromIndex(int i);
+    int CalcFromIndex() const { return m_nCalcFromIndex; }
+    void ReCalc(int from);
+
+    QJsonObject toJson() const;
+    // The compact text of toJson() appended to out, byte for byte what
+    // QJsonDocument writes, without building the object: a recording's
+    // frames are all written this way and number formatting dominates.
+    void AppendCompactJson(QByteArray &out) const;
+    bool fromJson(QJsonObject &object, int range);
+    static bool GetJsonValue(QJsonObject &object, QString key, int &value);
+
+    // Sample index lying 80 mm from the head: where the wall search starts,
+    // so the ring-down of the transducer is never taken as the wall. Range
+    // is a diameter in millimetres; -1 when it gives no scale.
+    static int CalcFromIndexFor(int sampleCount, int range);
+
+    int nDataLen;
+    int m_nMaxIndex;
+    int m_nMinIndex;
+    int nSampleInterval;
+    int nWaveBeamDip;
+    int nWaveBeamIndex;
+
+private:
+    void Allocate(int count);
+
+    std::unique_ptr<qint16[]> m_pData;
+    int m_nAllocated;
+    int m_nCalcFromIndex;
+};
+
+#endif

@@ -1,0 +1,41 @@
+#ifndef RECORDTEXT_H
+#define RECORDTEXT_H
+
+#include "RecordXml.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+// The stand-alone text of a record whose element sits inside a root element
+// of its own (the form the recording file stores per frame).
+class RecordText
+{
+public:
+    template <class Record>
+    static QString Write(const Record &record, const QString &rootName)
+    {
+        QDomDocument doc = RecordXml::DeclaredDocument();
+        QDomElement root = doc.createElement(rootName);
+        doc.appendChild(root);
+        record.SaveToXml(doc, root);
+        return doc.toString(1);
+    }
+
+    // False, the record untouched, when the text's root is not rootName.
+    template <class Record>
+    static bool Read(Record &record, const QString &text, const QString &rootName)
+    {
+        QDomDocument doc;
+        QDomElement root;
+        if (!RecordXml::ParseRoot(text, rootName, doc, root))
+            return false;
+        record.LoadFromXml(root);
+        return true;
+    }
+
+private:
+    RecordText() = delete;
+};
+
+#endif

@@ -1,0 +1,56 @@
+#ifndef SONARDEFECTPARAM_H
+#define SONARDEFECTPARAM_H
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The operator's judgement of one frame and the defect vocabulary: sixteen
+// codes (0-9 structural, 10-15 functional, -1 normal) with their names,
+// descriptions and grade texts, and the codes offered for selection.
+class SonarDefectParam
+{
+public:
+    SonarDefectParam();
+
+    void SetDefault();
+
+    void SetDefectName(int code);
+    void SetDefectNameFromIndex(int i);
+    int indexFromName(int code) const;
+    bool bNormal() const;
+
+    QString strDefectName(int code) const;
+    QString strDefectName() const;
+    QStringList DefectNameList() const;
+    static QString strDefectDecription(int code);
+    QStringList DefectDecriptionList() const;
+    static QStringList strDefectLevelFromName(int code);
+
+    void SaveToXml(QDomDocument &doc, QDomElement &parent) const;
+    bool LoadFromXml(QDomElement &parent);
+    QString toXMLString() const;
+    bool fromXMLString(QString &text);
+    QString toJson(QString uuid) const;
+
+    static const int kDefectCodeCount = 16;
+    static const int kNormal = -1;
+
+    QString m_strOrgImgPath;
+    QString m_strDefectImgPath;
+    int DefectName;
+    int DefectProperty;  // 0 structural, 1 functional
+    int DefectLevel;     // 0 = grade 1
+    float fDistance;     // m along the pipe
+    float fLength;
+    int nRingStart;
+    int nRingEnd;
+    QString strRemark;
+    QString strOtherInfo;  // travels with copies, never stored
+    QStringList strListDefectName;
+    QVector<int> vecDefectNameIndex;
+};
+
+#endif

@@ -1,0 +1,104 @@
+#include "WallContourParam.h"
+
+#include "RecordText.h"
+#include "xmlHelper.h"
+
+#include <QStringList>
+
+namespace {
+const QString kTag = QStringLiteral("WallContourParam");
+const QString kRoot = QStringLiteral("ZEK_WallContourParam");
+
+QString ContourText(const QVector<int> &contour)
+{
+    QStringList parts;
+    parts.reserve(contour.size());
+    for (int v : contour)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char(','));
+}
+} // namespace
+
+WallContourParam::WallContourParam()
+{
+    SetDefault();
+}
+
+void WallContourParam::SetDefault()
+{
+    vecWallContour.clear();
+    nMudIndex = 0;
+    nMudWidth = 0;
+    nMudDepth = 0;
+    nClearWallContourD = 80;
+    ptCenter = QPoint(0, 0);
+    ptCenterCustom = QPoint(0, 0);
+    nWallRadiusIndex = 0;
+    nWallContourMax = 0;
+    nWallContourMin = 0;
+}
+
+QPoint WallContourParam::GetWallCenterIndex(bool useFittedCentre) const
+{
+    return useFittedCentre ? ptCenter : ptCenterCustom;
+}
+
+void WallContourParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
+{
+    QDomElement record = doc.createElement(kTag);
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("nMudIndex"), nMudIndex);
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("nMudWidth"), nMudWidth);
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("nMudDepth"), nMudDepth);
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("nClearWallContourD"), nClearWallContourD);
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("nWallRadiusIndex"), nWallRadiusIndex);
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("ptCenter_x"), ptCenter.x());
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("ptCenter_y"), ptCenter.y());
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("ptCenterCustom_x"), ptCenterCustom.x());
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("ptCenterCustom_y"), ptCenterCustom.y());
+    xmlHelper::SetTextElement(doc, record, QStringLiteral("strVecWallContour"), ContourText(vecWallContour));
+    parent.appendChild(record);
+}
+
+bool WallContourParam::LoadFromXml(QDomElement &parent)
+{
+    QDomElement record;
+    if (!RecordXml::FindRecord(parent, kTag, record))
+        return false;
+    xmlHelper::GetTextElement(record, QStringLiteral("nMudIndex"), nMudIndex);
+    xmlHelper::GetTextElement(record, QStringLiteral("nMudWidth"), nMudWidth);
+    xmlHelper::GetTextElement(record, QStringLiteral("nMudDepth"), nMudDepth);
+    xmlHelper::GetTextElement(record, QStringLiteral("nClearWallContourD"), nClearWallContourD);
+    xmlHelper::GetTextElement(record, QStringLiteral("nWallRadiusIndex"), nWallRadiusIndex);
+
+    // A centre coordinate missing from the text counts as 0, not as kept.
+    int x = 0, y = 0;
+    xmlHelper::GetTextElement(record, QStringLiteral("ptCenter_x"), x);
+    xmlHelper::GetTextElement(record, QStringLiteral("ptCenter_y"), y);
+    ptCenter = QPoint(x, y);
+    x = 0;
+    y = 0;
+    xmlHelper::GetTextElement(record, QStringLiteral("ptCenterCustom_x"), x);
+    xmlHelper::GetTextElement(record, QStringLiteral("ptCenterCustom_y"), y);
+    ptCenterCustom = QPoint(x, y);
+
+    // Empty parts read as 0, so an empty text is a contour of one point;
+    // the file reader recomputes contours whose length is not the beam count.
+    QString text;
+    xmlHelper::GetTextElement(record, QStringLiteral("strVecWallContour"), text);
+    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    vecWallContour.clear();
+    vecWallContour.reserve(parts.size());
+    for (const QString &part : parts)
+        vecWallContour.append(part.toInt(nullptr, 10));
+    return true;
+}
+
+QString WallContourParam::toXMLString() const
+{
+    return RecordText::Write(*this, kRoot);
+}
+
+bool WallContourParam::fromXMLString(QString &text)
+{
+    return RecordText::Read(*this, text, kRoot);
+}

@@ -1,0 +1,93 @@
+#include "SyntheticFrame.h"
+
+#include "CSonarFrame.h"
+#include "CSonarWaveBeam.h"
+
+#include <QVector>
+
+#include <cmath>
+
+namespace {
+const double kPi = 3.14159265358979323846;
+}
+
+double SyntheticFrame::BeamAngleDegrees(const SyntheticPipe &pipe, int beam)
+{
+    return beam * 360.0 / pipe.beamCount + 90.0 - pipe.roll;
+}
+
+double SyntheticFrame::MmPerSample(const SyntheticPipe &pipe)
+{
+    return pipe.scanRadius / 2.0 / pipe.sampleCount;
+}
+
+double SyntheticFrame::WallDistance(const SyntheticPipe &pipe, int beam)
+{
+    const double a = BeamAngleDegrees(pipe, beam) * kPi / 180.0;
+    const double ux = std::cos(a), uy = std::sin(a);
+    // Ray from the head (inside the pipe) to the circle: the far root.
+    const double along = ux * pipe.centre.x() + uy * pipe.centre.y();
+    const double c2 = pipe.centre.x() * pipe.centre.x() + pipe.centre.y() * pipe.centre.y();
+    double t = along + std::sqrt(along * along - c2 + pipe.radius * pipe.radius);
+    if (pipe.sediment && uy > 0.0 && pipe.sedimentY > 0.0)
+        t = std::min(t, pipe.sedimentY / uy);
+    return t;
+}
+
+QPointF SyntheticFrame::CentreIndex(const SyntheticPipe &pipe)
+{
+    double deg = std::atan2(pipe.centre.y(), pipe.centre.x()) * 180.0 / kPi;
+    double beam = (deg - 90.0 + pipe.roll) * pipe.beamCount / 360.0;
+    beam = std::fmod(beam, pipe.beamCount);
+    if (beam < 0)
+        beam += pipe.beamCount;
+    return QPointF(beam, std::hypot(pipe.centre.x(), pipe.centre.y()));
+}
+
+double SyntheticFrame::SedimentDepthMm(const SyntheticPipe &pipe)
+{
+    return (pipe.centre.y() + pipe.radius - pipe.sedimentY) * MmPerSample(pipe);
+}
+
+double SyntheticFrame::SedimentWidthMm(const SyntheticPipe &pipe)
+{
+    const double h = pipe.sedimentY - pipe.centre.y();
+    return 2.0 * std::sqrt(pipe.radius * pipe.radius - h * h) * MmPerSample(pipe);
+}
+
+void SyntheticFrame::SetSedimentDepth(SyntheticPipe &pipe, double depthMm)
+{
+    pipe.sediment = true;
+    pipe.sedimentY = pipe.centre.y() + pipe.radius - depthMm / MmPerSample(pipe);
+}
+
+void SyntheticFrame::Fill(CSonarFrame &frame, const SyntheticPipe &pipe)
+{
+    frame.nScanRadius = pipe.scanRadius;
+    frame.fProbeCorner = pipe.roll;
+    frame.nPipeDiameter = static_cast<int>(std::lround(2.0 * pipe.radius * MmPerSample(pipe)));
+    const int from = CSonarWaveBeam::CalcFromIndexFor(pipe.sampleCount, pipe.scanRadius);
+    QVector<qint16> samples(pipe.sampleCount);
+    for (int b = 0; b < pipe.beamCount; ++b) {
+        samples.fill(pipe.background);
+        // One sharp peak with shoulders: the head's echo of a hard wall.
+        const int wall = static_cast<int>(std::lround(WallDistance(pipe, b)));
+        for (int k = -1; k <= 1; ++k) {
+            const int i = wall + k;
+            if (i >= 0 && i < pipe.sampleCount)
+                samples[i] = static_cast<qint16>(k == 0 ? pipe.echo : pipe.echo / 2);
+        }
+        auto *beam = new CSonarWaveBeam(pipe.sampleCount, samples.constData());
+        beam->nWaveBeamIndex = b;
+        beam->nWaveBeamDip = b * 360 / pipe.beamCount;
+        beam->ReCalc(from);
+        frame.InsertWaveBeam(beam);
+    }
+}
+
+CSonarFrame *SyntheticFrame::Build(const SyntheticPipe &pipe)
+{
+    auto *frame = new CSonarFrame();
+    Fill(*frame, pipe);
+    return frame;
+}

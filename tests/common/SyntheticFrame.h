@@ -1,0 +1,55 @@
+#ifndef SYNTHETICFRAME_H
+#define SYNTHETICFRAME_H
+
+#include <QPointF>
+
+class CSonarFrame;
+
+// A frame as the head would see a round pipe, built in code for tests and
+// benchmarks: every beam carries a low background and one sharp echo where
+// its ray meets the pipe wall or, nearer, a flat sediment surface.
+//
+// Plane coordinates are those of the wall geometry: the head at the origin,
+// lengths in samples, beam b of n pointing at b * 360 / n + 90 - roll
+// degrees (beam 0 looks down the +y axis, so "deeper" is larger y).
+struct SyntheticPipe
+{
+    int beamCount = 360;
+    int sampleCount = 500;
+    int scanRadius = 2000;  // mm across the scanned disc: 2 mm per sample here
+    QPointF centre = QPointF(-30.0, 40.0);
+    double radius = 150.0;  // samples
+    bool sediment = false;
+    double sedimentY = 0.0;  // plane y of the sediment surface, samples
+    float roll = 0.0f;       // the frame's fProbeCorner
+    short background = 10;
+    short echo = 200;
+};
+
+class SyntheticFrame
+{
+public:
+    // A new frame (the caller owns it) with the pipe's beams, range, roll
+    // and pipe diameter; beams have their wall found, the contour is not
+    // yet computed.
+    static CSonarFrame *Build(const SyntheticPipe &pipe);
+    // Appends the pipe's beams to an existing frame and sets its fields.
+    static void Fill(CSonarFrame &frame, const SyntheticPipe &pipe);
+
+    // Distance in samples from the head to the first surface along beam b.
+    static double WallDistance(const SyntheticPipe &pipe, int beam);
+    static double MmPerSample(const SyntheticPipe &pipe);
+    // The true centre as (fractional beam index, sample distance).
+    static QPointF CentreIndex(const SyntheticPipe &pipe);
+    // Sediment of a pipe with a flat surface: depth from the pipe bottom
+    // and width of the chord, in mm.
+    static double SedimentDepthMm(const SyntheticPipe &pipe);
+    static double SedimentWidthMm(const SyntheticPipe &pipe);
+    // Sets sedimentY for a sediment of the given depth in mm.
+    static void SetSedimentDepth(SyntheticPipe &pipe, double depthMm);
+
+private:
+    static double BeamAngleDegrees(const SyntheticPipe &pipe, int beam);
+};
+
+#endif

@@ -1,0 +1,1290 @@
+#include "CSonarAlgorithm.h"
+#include "CSonarFrame.h"
+#include "CSonarVideo.h"
+#include "CSonarWaveBeam.h"
+#include "SonarDefectParam.h"
+#include "SyntheticFrame.h"
+#include "WallContourParam.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+class TestFrames : public QObject
+{
+    Q_OBJECT
+private slots:
+    void defectDefaults();
+    void setDefectName_data();
+    void setDefectName();
+    void defectRemarkSurvivesSameCode();
+    void defectFromIndex_data();
+    void defectFromIndex();
+    void defectNameTexts_data();
+    void defectNameTexts();
+    void defectGradeCounts_data();
+    void defectGradeCounts();
+    void defectOwnTexts();
+    void defectXmlRoundTrip();
+    void defectXmlWrongRoot();
+    void defectJson();
+
+    void contourText_data();
+    void contourText();
+    void contourRoundTrip();
+    void contourMissingCentreCoordinate();
+    void contourWrongRoot();
+
+    void beamReCalc_data();
+    void beamReCalc();
+    void beamGetValueBounds();
+    void beamCopy();
+    void beamJsonRoundTrip();
+    void beamFromJsonMalformed_data();
+    void beamFromJsonMalformed();
+
+    void sonarPosRoundTrip_data();
+    void sonarPosRoundTrip();
+    void threePointCircle();
+    void wallFitTooFewBeams();
+    void mudTooFewBeams();
+    void mudSurfaceAtCentre();
+
+    void frameDefaults();
+    void frameCopy();
+    void frameBeamAccess();
+    void frameContourEdits();
+    void frameXmlRoundTrip();
+    void frameBeamJsonRoundTrip();
+    void frameBeamJsonMalformed_data();
+    void frameBeamJsonMalformed();
+    void frameUploadJson();
+
+    void pipeFit_data();
+    void pipeFit();
+    void sediment_data();
+    void sediment();
+    void degenerateFrames_data();
+    void degenerateFrames();
+    void assembleReleaseCycles();
+
+    void videoDistances_data();
+    void videoDistances();
+    void videoInsertOwnership();
+    void videoContourOperations();
+};
+
+namespace {
+const QString kNormalRemark = QStringLiteral("正常：未发现缺陷，管道状态良好。");
+
+QDomElement parse(QDomDocument &doc, const QString &xml)
+{
+    doc.setContent(xml);
+    return doc.documentElement();
+}
+
+QStringList childNames(const QDomElement &record)
+{
+    QStringList names;
+    for (QDomElement e = record.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << e.tagName();
+    return names;
+}
+
+// Member names in the order a JSON text lists them.
+QStringList jsonKeysInTextOrder(const QString &text)
+{
+    QStringList keys;
+    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
+    QMap<int, QString> byPosition;
+    for (const QString &key : object.keys())
+        byPosition.insert(text.indexOf(QLatin1Char('"') + key + QLatin1String("\":")), key);
+    return byPosition.values();
+}
+
+std::unique_ptr<CSonarWaveBeam> makeBeam(const QVector<qint16> &samples)
+{
+    return std::make_unique<CSonarWaveBeam>(samples.size(), samples.constData());
+}
+
+QVector<qint16> samplesOf(const CSonarWaveBeam &beam)
+{
+    QVector<qint16> out;
+    for (int i = 0; i < beam.SampleCount(); ++i)
+        out << beam.GetValue(i);
+    return out;
+}
+
+// Beam distance on the circle of n beams.
+double beamDistance(double a, double b, int n)
+{
+    const double d = std::fabs(a - b);
+    return std::min(d, n - d);
+}
+} // namespace
+
+// ---------------------------------------------------------------- defect
+
+void TestFrames::defectDefaults()
+{
+    SonarDefectParam defect;
+    QCOMPARE(defect.DefectName, -1);
+    QCOMPARE(defect.DefectProperty, 0);
+    QVERIFY(defect.bNormal());
+    QCOMPARE(defect.strRemark, kNormalRemark);
+    QCOMPARE(defect.DefectNameList(),
+             QStringList({"（CJ）沉积", "（JG）结垢", "（FS）腐蚀", "（AJ）支管暗接", "（BX）变形", "（PL）破裂"}));
+    QCOMPARE(defect.DefectDecriptionList().size(), 7);
+    QCOMPARE(defect.DefectDecriptionList().first(), kNormalRemark);
+    defect.SetDefault();
+    QCOMPARE(defect.DefectNameList().size(), 6);
+    QCOMPARE(defect.DefectDecriptionList().size(), 7);
+    QCOMPARE(defect.strListDefectName.size(), 16);
+}
+
+void TestFrames::setDefectName_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QString>("remark");
+    QTest::newRow("0 structural") << 0 << 0 << "破裂：管道的外部压力超过自身的承受力致使管子发生破裂。";
+    QTest::newRow("9 structural") << 9 << 0 << "渗漏：管外的水流入管道。";
+    QTest::newRow("10 functional") << 10 << 1 << "沉积：杂质在管道底部沉淀淤积。";
+    QTest::newRow("12 functional") << 12 << 1 << "障碍物：管道内影响过流的阻挡物。";
+    QTest::newRow("15 functional") << 15 << 1
+                                   << "浮渣：管道内水面上的漂浮物（该缺陷需记入检测记录表，不参与计算）。";
+    QTest::newRow("unknown code") << 40 << 1 << kNormalRemark;
+}
+
+void TestFrames::setDefectName()
+{
+    QFETCH(int, code);
+    SonarDefectParam defect;
+    defect.SetDefectName(code);
+    QCOMPARE(defect.DefectName, code);
+    QTEST(defect.DefectProperty, "property");
+    QTEST(defect.strRemark, "remark");
+    QVERIFY(!defect.bNormal());
+}
+
+void TestFrames::defectRemarkSurvivesSameCode()
+{
+    SonarDefectParam defect;
+    defect.SetDefectName(12);
+    defect.strRemark = QStringLiteral("井口下游三米");
+    defect.SetDefectName(12);
+    QCOMPARE(defect.strRemark, QStringLiteral("井口下游三米"));
+    defect.SetDefectName(11);
+    QCOMPARE(defect.strRemark, QStringLiteral("结垢：管道内壁上的附着物。"));
+}
+
+void TestFrames::defectFromIndex_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("code");
+    QTest::newRow("first offered") << -1 << 0 << 10;
+    QTest::newRow("last offered") << -1 << 5 << 0;
+    QTest::newRow("beyond the offered codes") << 3 << 6 << 3;
+    QTest::newRow("normal") << 3 << -1 << -1;
+}
+
+void TestFrames::defectFromIndex()
+{
+    QFETCH(int, start);
+    QFETCH(int, index);
+    SonarDefectParam defect;
+    defect.SetDefectName(start);
+    defect.SetDefectNameFromIndex(index);
+    QTEST(defect.DefectName, "code");
+    QCOMPARE(defect.indexFromName(10), 0);
+    QCOMPARE(defect.indexFromName(0), 5);
+    QCOMPARE(defect.indexFromName(3), -1);
+}
+
+void TestFrames::defectNameTexts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("normal") << -1 << "正常" << kNormalRemark;
+    QTest::newRow("3") << 3 << "（CK）错口" << "错口：同一接口的两个管口产生横向偏差，未处于管道的正确位置。";
+    QTest::newRow("13") << 13 << "（CQ）残墙、坝根"
+                        << "残墙、坝根：管道闭水试验时砌筑的临时砖墙封堵，试验后未拆除或拆除不彻底的遗留物。";
+    QTest::newRow("16") << 16 << "NULL" << kNormalRemark;
+    QTest::newRow("-5") << -5 << "NULL" << kNormalRemark;
+    QTest::newRow("99") << 99 << "NULL" << kNormalRemark;
+}
+
+void TestFrames::defectNameTexts()
+{
+    QFETCH(int, code);
+    SonarDefectParam defect;
+    QTEST(defect.strDefectName(code), "name");
+    QTEST(SonarDefectParam::strDefectDecription(code), "description");
+}
+
+void TestFrames::defectGradeCounts_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("grades");
+    const int counts[] = {4, 4, 3, 4, 4, 2, 2, 3, 3, 4, 4, 4, 4, 4, 4, 3};
+    for (int code = 0; code < 16; ++code)
+        QTest::addRow("code %d", code) << code << counts[code];
+    QTest::newRow("normal") << -1 << 0;
+    QTest::newRow("16") << 16 << 0;
+}
+
+void TestFrames::defectGradeCounts()
+{
+    QFETCH(int, code);
+    QFETCH(int, grades);
+    const QStringList levels = SonarDefectParam::strDefectLevelFromName(code);
+    QCOMPARE(levels.size(), grades);
+    for (int g = 0; g < levels.size(); ++g) {
+        const QString prefix = QString::number(g + 1) + QStringLiteral("级:");
+        QVERIFY2(levels.at(g).startsWith(prefix), qPrintable(levels.at(g)));
+        QVERIFY(levels.at(g).size() > prefix.size());
+    }
+}
+
+void TestFrames::defectOwnTexts()
+{
+    // Grade texts run straight after the prefix, as the operator reads them.
+    QCOMPARE(SonarDefectParam::strDefectLevelFromName(2).first(),
+             QStringLiteral("1级:轻度腐蚀—表面轻微剥落，管壁出现凹凸面"));
+    QCOMPARE(SonarDefectParam::strDefectLevelFromName(3).first(), QStringLiteral("1级:轻度错口"));
+    QCOMPARE(SonarDefectParam::strDefectLevelFromName(1).first(), QStringLiteral("1级:变形不大于管道直径的5％ "));
+
+    const QString rise = SonarDefectParam::strDefectDecription(4);
+    QVERIFY(rise.startsWith(QStringLiteral("起伏：")));
+    QVERIFY(rise.endsWith(QStringLiteral("。")));
+    QVERIFY(rise.size() > 8);
+    const QStringList apart = SonarDefectParam::strDefectLevelFromName(5);
+    QVERIFY(apart.at(0) != apart.at(1));
+}
+
+void TestFrames::defectXmlRoundTrip()
+{
+    SonarDefectParam defect;
+    defect.SetDefectName(7);
+    defect.DefectLevel = 2;
+    defect.fDistance = 114.305678f;
+    defect.fLength = 1.2f;
+    defect.nRingStart = 3;
+    defect.nRingEnd = 9;
+    defect.strRemark = QStringLiteral("支管 <暗接> & 喆");
+    defect.m_strOrgImgPath = QStringLiteral("/tmp/W1-3.png");
+    defect.m_strDefectImgPath = QStringLiteral("/tmp/W1-3-mark.png");
+    QString text = defect.toXMLString();
+    QVERIFY(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"GB2312\" ?>")));
+
+    QDomDocument doc;
+    const QDomElement root = parse(doc, text);
+    QCOMPARE(root.tagName(), QStringLiteral("DefectParam"));
+    QCOMPARE(childNames(root), QStringList({"DefectParam"}));
+    QCOMPARE(childNames(root.firstChildElement()),
+             QStringList({"DefectName", "DefectProperty", "DefectLevel", "fDistance", "fLength", "nRingStart",
+                          "nRingEnd", "strRemark", "m_strOrgImgPath", "m_strDefectImgPath"}));
+    QCOMPARE(root.firstChildElement().firstChildElement("fDistance").text(), QStringLiteral("114.306"));
+
+    SonarDefectParam back;
+    back.SetDefectName(2);
+    QVERIFY(back.fromXMLString(text));
+    QCOMPARE(back.DefectName, 7);
+    QCOMPARE(back.DefectProperty, 0);
+    QCOMPARE(back.DefectLevel, 2);
+    QCOMPARE(back.fDistance, 114.306f);
+    QCOMPARE(back.fLength, 1.2f);
+    QCOMPARE(back.nRingStart, 3);
+    QCOMPARE(back.nRingEnd, 9);
+    QCOMPARE(back.strRemark, defect.strRemark);
+    QCOMPARE(back.m_strOrgImgPath, defect.m_strOrgImgPath);
+    QCOMPARE(back.m_strDefectImgPath, defect.m_strDefectImgPath);
+    QCOMPARE(back.DefectNameList().size(), 6);
+}
+
+void TestFrames::defectXmlWrongRoot()
+{
+    SonarDefectParam defect;
+    defect.SetDefectName(12);
+    QString inner = QStringLiteral("<WallContourParam><DefectParam><DefectName>3</DefectName></DefectParam>"
+                                   "</WallContourParam>");
+    QVERIFY(!defect.fromXMLString(inner));
+    QCOMPARE(defect.DefectName, -1);
+    QCOMPARE(defect.strRemark, kNormalRemark);
+    QString garbage = QStringLiteral("not xml at all");
+    QVERIFY(!defect.fromXMLString(garbage));
+
+    QDomDocument doc;
+    QDomElement empty = parse(doc, QStringLiteral("<DefectParam/>"));
+    QVERIFY(!defect.LoadFromXml(empty));
+}
+
+void TestFrames::defectJson()
+{
+    SonarDefectParam defect;
+    defect.SetDefectName(10);
+    defect.DefectLevel = 1;
+    defect.fDistance = 12.5f;
+    defect.fLength = 0.75f;
+    defect.nRingStart = 4;
+    defect.nRingEnd = 8;
+    const QString text = defect.toJson(QStringLiteral("u-1"));
+    QCOMPARE(jsonKeysInTextOrder(text), QStringList({"DefectLevel", "DefectName", "fDistance", "fLength",
+                                                      "nRingEnd", "nRingStart", "strRemark", "uuid"}));
+    QVERIFY(text.contains(QStringLiteral("\n    \"DefectLevel\": 1,")));
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+    QCOMPARE(o.value("DefectName").toDouble(), 10.0);
+    QCOMPARE(o.value("DefectLevel").toDouble(), 1.0);
+    QCOMPARE(o.value("fDistance").toDouble(), 12.5);
+    QCOMPARE(o.value("fLength").toDouble(), 0.75);
+    QCOMPARE(o.value("nRingStart").toDouble(), 4.0);
+    QCOMPARE(o.value("nRingEnd").toDouble(), 8.0);
+    QCOMPARE(o.value("strRemark").toString(), QStringLiteral("沉积：杂质在管道底部沉淀淤积。"));
+    QCOMPARE(o.value("uuid").toString(), QStringLiteral("u-1"));
+    for (const char *number : {"DefectName", "DefectLevel", "fDistance", "fLength", "nRingStart", "nRingEnd"})
+        QVERIFY2(o.value(number).isDouble(), number);
+}
+
+// ---------------------------------------------------------- wall contour
+
+void TestFrames::contourText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector<int>>("contour");
+    QTest::newRow("three") << "12,15,18" << QVector<int>({12, 15, 18});
+    QTest::newRow("empty part") << "12,,18" << QVector<int>({12, 0, 18});
+    QTest::newRow("empty text") << "" << QVector<int>({0});
+    QTest::newRow("not a number") << "7,x,-3" << QVector<int>({7, 0, -3});
+}
+
+void TestFrames::contourText()
+{
+    QFETCH(QString, text);
+    QString xml = QStringLiteral("<ZEK_WallContourParam><WallContourParam><strVecWallContour>%1"
+                                 "</strVecWallContour></WallContourParam></ZEK_WallContourParam>")
+                      .arg(text);
+    WallContourParam wall;
+    wall.vecWallContour = {1, 2, 3, 4, 5};
+    QVERIFY(wall.fromXMLString(xml));
+    QTEST(wall.vecWallContour, "contour");
+}
+
+void TestFrames::contourRoundTrip()
+{
+    WallContourParam wall;
+    QCOMPARE(wall.GetWallCenterIndex(true), QPoint(0, 0));
+    wall.vecWallContour = {12, 15, 18};
+    wall.nMudIndex = 7;
+    wall.nMudWidth = 410;
+    wall.nMudDepth = 120;
+    wall.nClearWallContourD = 95;
+    wall.nWallRadiusIndex = 33;
+    wall.ptCenter = QPoint(36, 50);
+    wall.ptCenterCustom = QPoint(40, 48);
+    QString text = wall.toXMLString();
+
+    QDomDocument doc;
+    const QDomElement root = parse(doc, text);
+    QCOMPARE(root.tagName(), QStringLiteral("ZEK_WallContourParam"));
+    const QDomElement record = root.firstChildElement();
+    QCOMPARE(record.tagName(), QStringLiteral("WallContourParam"));
+    QCOMPARE(childNames(record),
+             QStringList({"nMudIndex", "nMudWidth", "nMudDepth", "nClearWallContourD", "nWallRadiusIndex",
+                          "ptCenter_x", "ptCenter_y", "ptCenterCustom_x", "ptCenterCustom_y", "strVecWallContour"}));
+    QCOMPARE(record.firstChildElement("strVecWallContour").text(), QStringLiteral("12,15,18"));
+
+    WallContourParam back;
+    QVERIFY(back.fromXMLString(text));
+    QCOMPARE(back.vecWallContour, wall.vecWallContour);
+    QCOMPARE(back.nMudIndex, 7);
+    QCOMPARE(back.nMudWidth, 410);
+    QCOMPARE(back.nMudDepth, 120);
+    QCOMPARE(back.nClearWallContourD, 95);
+    QCOMPARE(back.nWallRadiusIndex, 33);
+    QCOMPARE(back.GetWallCenterIndex(true), QPoint(36, 50));
+    QCOMPARE(back.GetWallCenterIndex(false), QPoint(40, 48));
+
+    WallContourParam none;
+    text = none.toXMLString();
+    QVERIFY(text.contains(QStringLiteral("<strVecWallContour></strVecWallContour>"))
+            || text.contains(QStringLiteral("<strVecWallContour/>")));
+    QVERIFY(back.fromXMLString(text));
+    QCOMPARE(back.vecWallContour, QVector<int>({0}));
+}
+
+void TestFrames::contourMissingCentreCoordinate()
+{
+    WallContourParam wall;
+    wall.ptCenterCustom = QPoint(5, 6);
+    wall.nMudDepth = 77;
+    QString xml = QStringLiteral("<ZEK_WallContourParam><WallContourParam><ptCenterCustom_x>9</ptCenterCustom_x>"
+                                 "</WallContourParam></ZEK_WallContourParam>");
+    QVERIFY(wall.fromXMLString(xml));
+    QCOMPARE(wall.ptCenterCustom, QPoint(9, 0));
+    QCOMPARE(wall.nMudDepth, 77);
+}
+
+void TestFrames::contourWrongRoot()
+{
+    WallContourParam wall;
+    wall.vecWallContour = {4, 5};
+    QString xml = QStringLiteral("<WallContourParam><strVecWallContour>1,2,3</strVecWallContour></WallContourParam>");
+    QVERIFY(!wall.fromXMLString(xml));
+    QCOMPARE(wall.vecWallContour, QVector<int>({4, 5}));
+}
+
+// ------------------------------------------------------------------ beam
+
+void TestFrames::beamReCalc_data()
+{
+    QTest::addColumn<QVector<qint16>>("samples");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("calcFrom");
+    QTest::addColumn<int>("maxIndex");
+    QTest::addColumn<int>("minIndex");
+
+    QVector<qint16> shortBeam(55, 9);
+    QTest::newRow("shorter than the search start") << shortBeam << 80 << 50 << 50 << 0;
+
+    QVector<qint16> peak(30, 10);
+    peak[20] = 200;
+    peak[19] = peak[21] = 100;
+    peak[3] = 2;
+    QTest::newRow("peak") << peak << 0 << 0 << 20 << 3;
+
+    // Equal windows never move the wall; equal samples never move the minimum.
+    QVector<qint16> twin(40, 10);
+    twin[10] = twin[30] = 200;
+    twin[5] = twin[25] = 1;
+    QTest::newRow("ties keep the earlier") << twin << 0 << 0 << 10 << 5;
+
+    QVector<qint16> early(40, 10);
+    early[4] = 250;
+    early[20] = 150;
+    QTest::newRow("search starts late") << early << 12 << 12 << 20 << 0;
+    QTest::newRow("negative start ignored") << early << -3 << 50 << 50 << 0;
+}
+
+void TestFrames::beamReCalc()
+{
+    QFETCH(QVector<qint16>, samples);
+    QFETCH(int, from);
+    auto beam = makeBeam(samples);
+    beam->ReCalc(from);
+    QTEST(beam->CalcFromIndex(), "calcFrom");
+    QTEST(beam->m_nMaxIndex, "maxIndex");
+    QTEST(beam->m_nMinIndex, "minIndex");
+}
+
+void TestFrames::beamGetValueBounds()
+{
+    auto beam = makeBeam({5, 6, 7});
+    QCOMPARE(beam->GetValue(0), qint16(5));
+    QCOMPARE(beam->GetValue(2), qint16(7));
+    QCOMPARE(beam->GetValue(-1), qint16(0));
+    QCOMPARE(beam->GetValue(3), qint16(0));
+    CSonarWaveBeam empty;
+    QCOMPARE(empty.GetValue(0), qint16(0));
+    CSonarWaveBeam none(4, nullptr);
+    QCOMPARE(none.nDataLen, 0);
+    beam->Release();
+    QCOMPARE(beam->nDataLen, 0);
+    QCOMPARE(beam->m_nMaxIndex, -1);
+    QVERIFY(!beam->Data());
+}
+
+void TestFrames::beamCopy()
+{
+    QVector<qint16> samples(60, 10);
+    samples[55] = 99;
+    auto source = makeBeam(samples);
+    source->nSampleInterval = 3;
+    source->nWaveBeamDip = 45;
+    source->nWaveBeamIndex = 17;
+    source->m_nMaxIndex = 55;
+    source->m_nMinIndex = 2;
+
+    auto same = makeBeam(QVector<qint16>(60, 1));
+    same->SetCalcFromIndex(7);
+    const qint16 *array = same->Data();
+    same->Copy(source.get());
+    QCOMPARE(samplesOf(*same), samples);
+    QCOMPARE(same->Data(), array);
+    QCOMPARE(same->CalcFromIndex(), 7);
+    QCOMPARE(same->nSampleInterval, 3);
+    QCOMPARE(same->nWaveBeamDip, 45);
+    QCOMPARE(same->nWaveBeamIndex, 17);
+    QCOMPARE(same->m_nMaxIndex, 55);
+    QCOMPARE(same->m_nMinIndex, 2);
+
+    auto other = makeBeam(QVector<qint16>(8, 1));
+    other->SetCalcFromIndex(3);
+    other->Copy(source.get());
+    QCOMPARE(samplesOf(*other), samples);
+    QCOMPARE(other->CalcFromIndex(), 50);
+
+    other->Copy(nullptr);
+    QCOMPARE(other->nDataLen, 0);
+    QVERIFY(!other->Data());
+
+    // A beam that announces samples it does not hold copies as empty.
+    CSonarWaveBeam hollow;
+    QJsonObject object{{"nDataLen", 500}, {"nWaveBeamIndex", 4}};
+    QVERIFY(hollow.fromJson(object, 2000));
+    QCOMPARE(hollow.nDataLen, 500);
+    same->Copy(&hollow);
+    QCOMPARE(same->nDataLen, 0);
+    QCOMPARE(same->nWaveBeamIndex, 4);
+    hollow.Copy(source.get());
+    QCOMPARE(samplesOf(hollow), samples);
+}
+
+void TestFrames::beamJsonRoundTrip()
+{
+    CSonarWaveBeam empty;
+    QCOMPARE(QJsonDocument(empty.toJson()).toJson(QJsonDocument::Compact), QByteArray("{}"));
+
+    QVector<qint16> samples(120, 10);
+    samples[90] = 220;
+    samples[89] = samples[91] = 110;
+    samples[70] = -4;
+    auto beam = makeBeam(samples);
+    beam->nSampleInterval = 6;
+    beam->nWaveBeamDip = 91;
+    beam->nWaveBeamIndex = 91;
+    beam->ReCalc(10);
+    QCOMPARE(beam->m_nMaxIndex, 90);
+    QCOMPARE(beam->m_nMinIndex, 70);
+
+    QJsonObject object = beam->toJson();
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QVERIFY(text.startsWith("{\"Data\":[10,10,"));
+    QVERIFY(text.endsWith("\"m_nMaxIndex\":90,\"m_nMinIndex\":70,\"nDataLen\":120,\"nSampleInterval\":6,"
+                          "\"nWaveBeamDip\":91,\"nWaveBeamIndex\":91}"));
+    QVERIFY(text.contains(",-4,"));
+
+    CSonarWaveBeam back;
+    QVERIFY(back.fromJson(object, 2000));
+    QCOMPARE(samplesOf(back), samples);
+    QCOMPARE(back.m_nMaxIndex, 90);
+    QCOMPARE(back.m_nMinIndex, 70);
+    QCOMPARE(back.nSampleInterval, 6);
+    QCOMPARE(back.nWaveBeamDip, 91);
+    QCOMPARE(back.nWaveBeamIndex, 91);
+
+    // A stored minimum of 0 is not trusted: the wall is searched again from
+    // 80 mm, which with 120 samples over 1000 mm of radius is sample 8.
+    QJsonObject zeroMin = beam->toJson();
+    zeroMin.insert("m_nMinIndex", 0);
+    zeroMin.insert("m_nMaxIndex", 5);
+    QVERIFY(back.fromJson(zeroMin, 2000));
+    QCOMPARE(back.CalcFromIndex(), 8);
+    QCOMPARE(back.m_nMaxIndex, 90);
+    QCOMPARE(back.m_nMinIndex, 70);
+}
+
+void TestFrames::beamFromJsonMalformed_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("dataLen");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("maxIndex");
+
+    QTest::newRow("count 0 with samples") << QByteArray(R"({"nDataLen":0,"Data":[1,2,3]})") << 2000 << false << 0
+                                          << 0 << -1;
+    QTest::newRow("count as text") << QByteArray(R"({"nDataLen":"3","Data":[1,2,3]})") << 2000 << false << 0 << 0
+                                   << -1;
+    QTest::newRow("no Data") << QByteArray(R"({"nDataLen":400,"m_nMaxIndex":7,"m_nMinIndex":3})") << 2000 << true
+                             << 400 << 0 << 7;
+    QTest::newRow("no Data, no indexes") << QByteArray(R"({"nDataLen":400})") << 2000 << true << 400 << 0 << -1;
+    QTest::newRow("Data not an array") << QByteArray(R"({"nDataLen":3,"Data":"1,2,3"})") << 2000 << true << 3 << 0
+                                       << -1;
+    QTest::newRow("empty Data") << QByteArray(R"({"nDataLen":3,"Data":[]})") << 2000 << true << 0 << 0 << -1;
+    QTest::newRow("range 0") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << 0 << true << 3 << 3 << -1;
+    QTest::newRow("negative range") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << -500 << true << 3 << 3
+                                    << -1;
+    QTest::newRow("huge count") << QByteArray(R"({"nDataLen":1e300,"m_nMaxIndex":-1e300})") << 2000 << true
+                                << 2147483647 << 0 << -1;
+    QTest::newRow("count past int, with samples")
+        << QByteArray(R"({"nDataLen":4294967296,"Data":[5,6,7,8,9,10,11,12]})") << 2000 << true << 8 << 8 << 4;
+    QTest::newRow("huge range") << QByteArray(R"({"nDataLen":8,"Data":[5,6,7,8,9,10,11,12]})") << 2147483647
+                                << true << 8 << 8 << 4;
+}
+
+void TestFrames::beamFromJsonMalformed()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, range);
+    QJsonObject object = QJsonDocument::fromJson(json).object();
+    CSonarWaveBeam beam;
+    QTEST(beam.fromJson(object, range), "result");
+    QTEST(beam.nDataLen, "dataLen");
+    QTEST(beam.SampleCount(), "samples");
+    QTEST(beam.m_nMaxIndex, "maxIndex");
+    // Whatever came in, reading and copying the beam stays inside its samples.
+    for (int i = -1; i <= beam.SampleCount(); ++i)
+        beam.GetValue(i);
+    CSonarWaveBeam copy;
+    copy.Copy(&beam);
+    QCOMPARE(copy.SampleCount(), beam.SampleCount());
+    beam.ReCalc(0);
+    QJsonDocument(beam.toJson()).toJson();
+}
+
+// ------------------------------------------------------------- geometry
+
+void TestFrames::sonarPosRoundTrip_data()
+{
+    QTest::addColumn<int>("beam");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<float>("rotation");
+    QTest::newRow("beam 0") << 0 << 100 << 360 << 0.0f;
+    QTest::newRow("quarter") << 90 << 250 << 360 << 0.0f;
+    QTest::newRow("odd") << 37 << 51 << 400 << 0.0f;
+    QTest::newRow("last") << 399 << 480 << 400 << 0.0f;
+    QTest::newRow("rolled") << 123 << 321 << 360 << -12.5f;
+    QTest::newRow("rolled back") << 5 << 77 << 360 << 20.0f;
+}
+
+void TestFrames::sonarPosRoundTrip()
+{
+    QFETCH(int, beam);
+    QFETCH(int, distance);
+    QFETCH(int, n);
+    CSonarAlgorithm algorithm;
+    QFETCH(float, rotation);
+    algorithm.rotation = rotation;
+    const QPoint back = algorithm.SonarPosFromPt(algorithm.PtFromSonarPos(beam, distance, n), n, 0.0f);
+    QVERIFY2(back.x() == beam || back.x() == (beam + n - 1) % n, qPrintable(QString::number(back.x())));
+    QVERIFY2(back.y() == distance || back.y() == distance - 1, qPrintable(QString::number(back.y())));
+}
+
+void TestFrames::threePointCircle()
+{
+    QPointF p1(5, 1), p2(1, 5), p3(-3, 1);
+    QPointF centre;
+    float radius = 0;
+    QVERIFY(CSonarAlgorithm::GetCircle(p1, p2, p3, centre, radius));
+    QCOMPARE(centre, QPointF(1, 1));
+    QCOMPARE(radius, 4.0f);
+
+    // A straight wall has no circle: the fit must skip it, not average in
+    // infinities.
+    QPointF q1(0, 0), q2(1, 1), q3(2, 2);
+    QVERIFY(!CSonarAlgorithm::GetCircle(q1, q2, q3, centre, radius));
+    QPointF same(3, 3);
+    QVERIFY(!CSonarAlgorithm::GetCircle(same, same, same, centre, radius));
+
+    // Points on an axis take no quadrant rule: straight down is beam 0.
+    CSonarAlgorithm algorithm;
+    QCOMPARE(algorithm.SonarPosFromPt(QPointF(0, 50), 360, 0.0f), QPoint(0, 50));
+    QCOMPARE(algorithm.SonarPosFromPt(QPointF(-50, 0), 360, 0.0f).y(), 50);
+    QCOMPARE(algorithm.SonarPosFromPt(QPointF(0, 0), 360, 0.0f), QPoint(-1, 0));
+    QCOMPARE(algorithm.SonarPosFromPt(QPointF(1e300, 1e300), 360, 0.0f), QPoint(-1, -1));
+}
+
+void TestFrames::wallFitTooFewBeams()
+{
+    CSonarAlgorithm algorithm;
+    int radius = 5;
+    QVector<int> contour(127, 100);
+    QCOMPARE(algorithm.GetCircle(contour, radius), QPoint(0, 0));
+    QCOMPARE(radius, 0);
+    // A head exactly at the centre of a round pipe.
+    contour = QVector<int>(128, 100);
+    QPoint centre = algorithm.GetCircle(contour, radius);
+    QVERIFY(centre.y() <= 1);
+}
+
+void TestFrames::mudTooFewBeams()
+{
+    CSonarAlgorithm algorithm;
+    WallContourParam wall;
+    wall.vecWallContour = QVector<int>(63, 100);
+    wall.nMudIndex = 4;
+    wall.nMudWidth = 300;
+    wall.nMudDepth = 90;
+    algorithm.CalcMud(wall, true, 2.0f, 0.0f, 300);
+    QCOMPARE(wall.nMudIndex, 4);
+    QCOMPARE(wall.nMudWidth, 300);
+    QCOMPARE(wall.nMudDepth, 90);
+}
+
+void TestFrames::mudSurfaceAtCentre()
+{
+    // A surface at or above the centre's height counts as lying at it:
+    // depth is the pipe radius and width the diameter, in whole millimetres
+    // (a diameter of 601 mm has a radius of 300).
+    SyntheticPipe pipe;
+    pipe.centre = QPointF(-10.0, 60.0);
+    pipe.radius = 150.0;
+    pipe.sediment = true;
+    pipe.sedimentY = 55.0;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->nPipeDiameter = 601;
+    frame->CalcWallContour();
+    const QPointF truth = SyntheticFrame::CentreIndex(pipe);
+    frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
+    frame->CalcWallMud(false, true);
+    QVERIFY(frame->m_wallContourParam.nMudIndex > 0);
+    QCOMPARE(frame->m_wallContourParam.nMudDepth, 300);
+    QCOMPARE(frame->m_wallContourParam.nMudWidth, 600);
+}
+
+// ----------------------------------------------------------------- frame
+
+void TestFrames::frameDefaults()
+{
+    CSonarFrame frame;
+    QCOMPARE(frame.WaveBeamCount(), 0);
+    QCOMPARE(frame.nPipeDiameter, 800);
+    QCOMPARE(frame.nClearWallContourD, 80);
+    QCOMPARE(frame.nScanRadius, 1100);
+    QCOMPARE(frame.nSonicVelocity, 1500);
+    QCOMPARE(frame.nAdjustScanLen, 12);
+    QCOMPARE(frame.m_fImageRadius, 100.0f);
+    QCOMPARE(frame.m_defectParam.DefectName, -1);
+    QCOMPARE(frame.toJsonByteArray(), QByteArray("[]"));
+    QVERIFY(frame.CalcWallMud(true, true));
+    QCOMPARE(frame.MmPerSample(), 1.0f);
+}
+
+void TestFrames::frameCopy()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 180;
+    std::unique_ptr<CSonarFrame> source(SyntheticFrame::Build(pipe));
+    source->nFrameIndex = 9;
+    source->fDistance = 3.25f;
+    source->fProbeDip = -2.0f;
+    source->nPipeDiameter = 640;
+    source->nClearWallContourD = 70;
+    source->nSonicVelocity = 1450;
+    source->nAdjustScanLen = 15;
+    source->m_fImageRadius = 333.0f;
+    source->m_defectParam.SetDefectName(11);
+    source->CalcWallContour();
+
+    CSonarFrame copy;
+    copy.Copy(source.get());
+    QCOMPARE(copy.WaveBeamCount(), 180);
+    QCOMPARE(copy.nWaveBeamCount, 180);
+    QVERIFY(copy.WaveBeam(0) != source->WaveBeam(0));
+    QCOMPARE(samplesOf(*copy.WaveBeam(77)), samplesOf(*source->WaveBeam(77)));
+    QCOMPARE(copy.nFrameIndex, 9);
+    QCOMPARE(copy.fDistance, 3.25f);
+    QCOMPARE(copy.fProbeDip, -2.0f);
+    QCOMPARE(copy.nScanRadius, pipe.scanRadius);
+    QCOMPARE(copy.nPipeDiameter, 640);
+    QCOMPARE(copy.nClearWallContourD, 70);
+    QCOMPARE(copy.nSonicVelocity, 1450);
+    QCOMPARE(copy.nAdjustScanLen, 15);
+    QCOMPARE(copy.m_fImageRadius, 100.0f);
+    QCOMPARE(copy.m_defectParam.DefectName, 11);
+    QCOMPARE(copy.m_wallContourParam.vecWallContour, source->m_wallContourParam.vecWallContour);
+
+    // Same count: the beam objects stay, their contents follow the source.
+    CSonarWaveBeam *kept = copy.WaveBeam(5);
+    source->WaveBeam(5)->ReCalc(0);
+    pipe.centre = QPointF(10, 10);
+    std::unique_ptr<CSonarFrame> moved(SyntheticFrame::Build(pipe));
+    moved->fDistance = 3.25f;
+    copy.Copy(moved.get());
+    QCOMPARE(copy.WaveBeam(5), kept);
+    QCOMPARE(samplesOf(*kept), samplesOf(*moved->WaveBeam(5)));
+
+    copy.Copy(nullptr);
+    QCOMPARE(copy.WaveBeamCount(), 0);
+    QCOMPARE(copy.m_defectParam.DefectName, -1);
+    QCOMPARE(copy.fDistance, 3.25f);
+}
+
+void TestFrames::frameBeamAccess()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 4;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    QVERIFY(!frame->WaveBeam(-1));
+    QVERIFY(!frame->WaveBeam(4));
+    QCOMPARE(frame->WaveBeamValue(-1, 0), qint16(0));
+    QCOMPARE(frame->WaveBeamValue(4, 0), qint16(0));
+    QCOMPARE(frame->WaveBeamValue(0, pipe.sampleCount), qint16(0));
+    frame->InsertWaveBeam(nullptr);
+    QCOMPARE(frame->WaveBeamCount(), 4);
+
+    frame->WaveBeam(1)->m_nMaxIndex = -1;
+    frame->CalcWallContour();
+    const QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
+    QCOMPARE(contour.size(), 4);
+    QCOMPARE(contour.at(1), 0);
+    QCOMPARE(frame->GetWallContourValue(0), qint16(pipe.echo));
+    QCOMPARE(frame->GetWallContourValue(1), qint16(pipe.background));
+    QCOMPARE(frame->GetWallContourValue(4), qint16(0));
+    QCOMPARE(frame->m_wallContourParam.nWallContourMax, int(pipe.echo));
+    QCOMPARE(frame->m_wallContourParam.nWallContourMin, int(pipe.background));
+}
+
+void TestFrames::frameContourEdits()
+{
+    SyntheticPipe pipe;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    const QVector<int> before = frame->m_wallContourParam.vecWallContour;
+    QVERIFY(!frame->EditWallContour(3, pipe.sampleCount, true, true));
+    QVERIFY(!frame->EditWallContour(3, -1, true, true));
+    QVERIFY(!frame->EditWallContour(pipe.beamCount, 10, true, true));
+    QCOMPARE(frame->m_wallContourParam.vecWallContour, before);
+    QVERIFY(frame->EditWallContour(3, pipe.sampleCount - 1, true, true));
+    QCOMPARE(frame->m_wallContourParam.vecWallContour.at(3), pipe.sampleCount - 1);
+
+    SyntheticPipe bigger = pipe;
+    bigger.beamCount = 400;
+    std::unique_ptr<CSonarFrame> other(SyntheticFrame::Build(bigger));
+    other->m_wallContourParam.nMudDepth = 55;
+    other->m_wallContourParam.ptCenterCustom = QPoint(8, 9);
+    QVERIFY(!frame->SetWallContourParam(other.get()));
+    QVERIFY(!frame->SetWallContourParam(nullptr));
+    QVERIFY(other->SetWallContourParam(frame.get()));
+    QCOMPARE(other->m_wallContourParam.vecWallContour, frame->m_wallContourParam.vecWallContour);
+    other->m_wallContourParam.ptCenterCustom = QPoint(8, 9);
+    QVERIFY(!frame->SetWallCustomCenter(nullptr));
+    QVERIFY(frame->SetWallCustomCenter(other.get()));
+    QCOMPARE(frame->m_wallContourParam.ptCenterCustom, QPoint(8, 9));
+}
+
+void TestFrames::frameXmlRoundTrip()
+{
+    CSonarFrame frame;
+    frame.fDistance = 12.345678f;
+    frame.fProbeCorner = -3.5f;
+    frame.fProbeDip = 1.25f;
+    frame.nScanRadius = 3100;
+    frame.nSonicVelocity = 1480;
+    frame.nAdjustScanLen = 9;
+    QString text = frame.toXMLString();
+    QDomDocument doc;
+    const QDomElement root = parse(doc, text);
+    QCOMPARE(root.tagName(), QStringLiteral("SonarFrameParam"));
+    QCOMPARE(childNames(root), QStringList({"fDistance", "fProbeCorner", "fProbeDip", "nScanRadius",
+                                            "nSonicVelocity", "nAdjustScanLen"}));
+    QCOMPARE(root.firstChildElement("fDistance").text(), QStringLiteral("12.3457"));
+
+    CSonarFrame back;
+    QVERIFY(back.fromXMLString(text));
+    QCOMPARE(back.fDistance, 12.3457f);
+    QCOMPARE(back.fProbeCorner, -3.5f);
+    QCOMPARE(back.fProbeDip, 1.25f);
+    QCOMPARE(back.nScanRadius, 3100);
+    QCOMPARE(back.nSonicVelocity, 1480);
+    QCOMPARE(back.nAdjustScanLen, 9);
+
+    QString wrong = text;
+    wrong.replace(QStringLiteral("SonarFrameParam"), QStringLiteral("FrameParam"));
+    CSonarFrame untouched;
+    QVERIFY(!untouched.fromXMLString(wrong));
+    QCOMPARE(untouched.nScanRadius, 1100);
+    QCOMPARE(untouched.fDistance, 0.0f);
+}
+
+void TestFrames::frameBeamJsonRoundTrip()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 200;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    QByteArray bytes = frame->toJsonByteArray();
+    QVERIFY(!bytes.contains(' '));
+    QVERIFY(!bytes.contains('\n'));
+    QVERIFY(bytes.startsWith("[{\"Data\":["));
+
+    CSonarFrame back;
+    back.nScanRadius = pipe.scanRadius;
+    QVERIFY(back.fromJsonByteArray(bytes));
+    QCOMPARE(back.WaveBeamCount(), 200);
+    QCOMPARE(back.nWaveBeamCount, 200);
+    for (int b = 0; b < 200; ++b) {
+        QCOMPARE(samplesOf(*back.WaveBeam(b)), samplesOf(*frame->WaveBeam(b)));
+        QCOMPARE(back.WaveBeam(b)->m_nMaxIndex, frame->WaveBeam(b)->m_nMaxIndex);
+        QCOMPARE(back.WaveBeam(b)->nWaveBeamIndex, b);
+    }
+    QCOMPARE(back.toJsonByteArray(), bytes);
+
+    // Beams join those already held.
+    QVERIFY(back.fromJsonByteArray(bytes));
+    QCOMPARE(back.WaveBeamCount(), 400);
+
+    // The text is the one the JSON types write, empty beams and extreme
+    // values included.
+    frame->InsertWaveBeam(new CSonarWaveBeam());
+    auto *odd = new CSonarWaveBeam(3, QVector<qint16>({-32768, 32767, 0}).constData());
+    odd->m_nMaxIndex = -2147483647 - 1;
+    odd->m_nMinIndex = 2147483647;
+    odd->nSampleInterval = -1;
+    odd->nWaveBeamDip = 1000000;
+    frame->InsertWaveBeam(odd);
+    QJsonArray beams;
+    for (int b = 0; b < frame->WaveBeamCount(); ++b)
+        beams.append(frame->WaveBeam(b)->toJson());
+    QCOMPARE(frame->toJsonByteArray(), QJsonDocument(beams).toJson(QJsonDocument::Compact));
+}
+
+void TestFrames::frameBeamJsonMalformed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("beams");
+
+    QTest::newRow("not JSON") << QByteArray("[{\"Data\":[1,2") << 2000 << false << 3;
+    QTest::newRow("empty bytes") << QByteArray() << 2000 << false << 3;
+    QTest::newRow("an object") << QByteArray(R"({"nDataLen":3})") << 2000 << true << 3;
+    QTest::newRow("not objects") << QByteArray(R"([1,"two",null,[3]])") << 2000 << true << 3;
+    QTest::newRow("no Data") << QByteArray(R"([{"nDataLen":500,"m_nMaxIndex":120,"m_nMinIndex":60}])") << 2000
+                             << true << 4;
+    QTest::newRow("range 0") << QByteArray(R"([{"nDataLen":3,"Data":[1,2,3]}])") << 0 << true << 4;
+    QTest::newRow("huge values")
+        << QByteArray(R"([{"nDataLen":1e30,"m_nMaxIndex":1e30,"m_nMinIndex":-1e30,"nWaveBeamDip":1e99,"Data":[1e30,-1e30,7]}])")
+        << 2000 << true << 4;
+    QTest::newRow("wrong types")
+        << QByteArray(R"([{"nDataLen":"500","Data":{"a":1}},{"nDataLen":true,"Data":[1]},{"nDataLen":2,"Data":["x",[1]]}])")
+        << 2000 << true << 6;
+}
+
+void TestFrames::frameBeamJsonMalformed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, range);
+    SyntheticPipe pipe;
+    pipe.beamCount = 3;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->nScanRadius = range;
+    QTEST(frame->fromJsonByteArray(bytes), "result");
+    QTEST(frame->WaveBeamCount(), "beams");
+
+    // The frame stays usable whatever was read into it.
+    frame->CalcWallContour();
+    frame->CalcWallMud(true, true);
+    frame->CalcWallMud(false, false);
+    for (int b = 0; b < frame->WaveBeamCount(); ++b)
+        frame->GetWallContourValue(b);
+    CSonarFrame copy;
+    copy.Copy(frame.get());
+    QCOMPARE(copy.WaveBeamCount(), frame->WaveBeamCount());
+    QVERIFY(QJsonDocument::fromJson(frame->toJsonByteArray()).isArray());
+}
+
+void TestFrames::frameUploadJson()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 2;
+    pipe.sampleCount = 8;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->nFrameIndex = 4;
+    frame->fDistance = 2.5f;
+    frame->fProbeCorner = -1.5f;
+    frame->fProbeDip = 0.25f;
+    QString text = frame->toJson(QStringLiteral("f-4"));
+    QCOMPARE(jsonKeysInTextOrder(text),
+             QStringList({"bNormal", "fDistance", "fProbeCorner", "fProbeDip", "frameData", "nAdjustScanLen",
+                          "nFrameIndex", "nScanRadius", "nSonicVelocity", "uuid"}));
+    QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+    QCOMPARE(o.value("bNormal").toString(), QStringLiteral("true"));
+    QCOMPARE(o.value("fDistance").toDouble(), 2.5);
+    QCOMPARE(o.value("fProbeCorner").toDouble(), -1.5);
+    QCOMPARE(o.value("fProbeDip").toDouble(), 0.25);
+    QCOMPARE(o.value("nFrameIndex").toDouble(), 4.0);
+    QCOMPARE(o.value("nScanRadius").toDouble(), double(pipe.scanRadius));
+    QCOMPARE(o.value("nSonicVelocity").toDouble(), 1500.0);
+    QCOMPARE(o.value("nAdjustScanLen").toDouble(), 12.0);
+    QCOMPARE(o.value("uuid").toString(), QStringLiteral("f-4"));
+    QCOMPARE(o.value("frameData").toArray().size(), 2);
+    QCOMPARE(o.value("frameData").toArray().at(1).toObject().value("nWaveBeamIndex").toInt(), 1);
+
+    frame->m_defectParam.SetDefectName(0);
+    o = QJsonDocument::fromJson(frame->toJson(QString()).toUtf8()).object();
+    QCOMPARE(o.value("bNormal").toString(), QStringLiteral("false"));
+}
+
+// ------------------------------------------------ fit and sediment accuracy
+
+void TestFrames::pipeFit_data()
+{
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("beams");
+    QTest::addColumn<float>("roll");
+    QTest::newRow("up left") << QPointF(-30, 40) << 150.0 << 360 << 0.0f;
+    QTest::newRow("right") << QPointF(60, -5) << 180.0 << 360 << 0.0f;
+    QTest::newRow("far below") << QPointF(10, -80) << 200.0 << 360 << 0.0f;
+    QTest::newRow("rolled") << QPointF(-45, -25) << 160.0 << 360 << 7.5f;
+    QTest::newRow("400 beams") << QPointF(35, 35) << 170.0 << 400 << 0.0f;
+    QTest::newRow("short turn") << QPointF(-20, 20) << 120.0 << 128 << 0.0f;
+}
+
+void TestFrames::pipeFit()
+{
+    SyntheticPipe pipe;
+    QFETCH(QPointF, centre);
+    QFETCH(double, radius);
+    QFETCH(int, beams);
+    QFETCH(float, roll);
+    pipe.centre = centre;
+    pipe.radius = radius;
+    pipe.beamCount = beams;
+    pipe.roll = roll;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    for (int b = 0; b < beams; ++b)
+        QVERIFY(std::abs(frame->m_wallContourParam.vecWallContour[b] - SyntheticFrame::WallDistance(pipe, b)) <= 0.5);
+    frame->CalcCirle(true);
+    const QPoint fitted = frame->m_wallContourParam.ptCenter;
+    const QPointF truth = SyntheticFrame::CentreIndex(pipe);
+    const QString where = QStringLiteral("fitted %1,%2 true %3,%4")
+                              .arg(fitted.x()).arg(fitted.y()).arg(truth.x()).arg(truth.y());
+    QVERIFY2(beamDistance(fitted.x(), truth.x(), beams) <= 1.0, qPrintable(where));
+    QVERIFY2(std::abs(fitted.y() - truth.y()) <= 1.0, qPrintable(where));
+}
+
+void TestFrames::sediment_data()
+{
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("depthMm");
+    QTest::newRow("100 mm, up left") << QPointF(-30, 40) << 150.0 << 100.0;
+    QTest::newRow("150 mm, up left") << QPointF(-30, 40) << 150.0 << 150.0;
+    QTest::newRow("250 mm, right") << QPointF(40, 20) << 175.0 << 250.0;
+    QTest::newRow("120 mm, below head") << QPointF(15, -60) << 200.0 << 120.0;
+    QTest::newRow("surface above centre") << QPointF(-10, 60) << 150.0 << 320.0;
+}
+
+void TestFrames::sediment()
+{
+    SyntheticPipe pipe;
+    QFETCH(QPointF, centre);
+    QFETCH(double, radius);
+    QFETCH(double, depthMm);
+    pipe.centre = centre;
+    pipe.radius = radius;
+    SyntheticFrame::SetSedimentDepth(pipe, depthMm);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+
+    // The operator's centre, as set on the true pipe centre: the fitted one
+    // leans towards the sediment, which is why the operator may set it.
+    const QPointF truth = SyntheticFrame::CentreIndex(pipe);
+    frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
+    QVERIFY(frame->CalcWallMud(false, true));
+
+    const WallContourParam &wall = frame->m_wallContourParam;
+    const double mm = SyntheticFrame::MmPerSample(pipe);
+    // A surface above the centre is measured at the centre's height.
+    const double exactDepth = std::min(SyntheticFrame::SedimentDepthMm(pipe), radius * mm);
+    const double exactWidth = depthMm >= radius * mm ? 2 * radius * mm : SyntheticFrame::SedimentWidthMm(pipe);
+    const QString got = QStringLiteral("index %1 depth %2 (exact %3) width %4 (exact %5)")
+                            .arg(wall.nMudIndex).arg(wall.nMudDepth).arg(exactDepth).arg(wall.nMudWidth)
+                            .arg(exactWidth);
+    QVERIFY2(wall.nMudIndex > 0, qPrintable(got));
+    QVERIFY2(std::abs(wall.nMudDepth - exactDepth) <= 3 * mm, qPrintable(got));
+    QVERIFY2(std::abs(wall.nMudWidth - exactWidth) <= 0.05 * exactWidth, qPrintable(got));
+}
+
+void TestFrames::degenerateFrames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("range 0") << "range0";
+    QTest::newRow("negative range") << "rangeNegative";
+    QTest::newRow("all-zero contour") << "zeroContour";
+    QTest::newRow("contour longer than the beams") << "longContour";
+    QTest::newRow("centre past the end") << "farCentre";
+    QTest::newRow("huge contour values") << "hugeContour";
+    QTest::newRow("count without samples") << "hollowBeams";
+    QTest::newRow("pipe diameter 0") << "noPipe";
+}
+
+void TestFrames::degenerateFrames()
+{
+    QFETCH(QString, kind);
+    SyntheticPipe pipe;
+    SyntheticFrame::SetSedimentDepth(pipe, 120.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    WallContourParam &wall = frame->m_wallContourParam;
+    bool expectNoMud = true;
+
+    if (kind == "range0") {
+        frame->nScanRadius = 0;
+    } else if (kind == "rangeNegative") {
+        frame->nScanRadius = -2000;
+    } else if (kind == "zeroContour") {
+        wall.vecWallContour.fill(0);
+    } else if (kind == "longContour") {
+        wall.vecWallContour.resize(pipe.beamCount * 3);
+        wall.nMudIndex = pipe.beamCount * 5;
+        expectNoMud = false;
+    } else if (kind == "farCentre") {
+        wall.ptCenterCustom = QPoint(100000, 2000000000);
+    } else if (kind == "hugeContour") {
+        for (int b = 0; b < wall.vecWallContour.size(); b += 3)
+            wall.vecWallContour[b] = b % 2 ? 2147483647 : -2147483647;
+        expectNoMud = false;
+    } else if (kind == "hollowBeams") {
+        QByteArray bytes = R"([{"nDataLen":500,"m_nMaxIndex":120,"m_nMinIndex":60}])";
+        frame->Release();
+        for (int i = 0; i < 200; ++i)
+            frame->fromJsonByteArray(bytes);
+        frame->CalcWallContour();
+        expectNoMud = false;
+    } else if (kind == "noPipe") {
+        frame->nPipeDiameter = 0;
+    }
+
+    frame->CalcCirle(true);
+    QVERIFY(frame->CalcWallMud(false, true));
+    if (expectNoMud) {
+        QCOMPARE(wall.nMudWidth, 0);
+        QCOMPARE(wall.nMudDepth, 0);
+    }
+    QVERIFY(frame->CalcWallMud(true, false));
+    QVERIFY(wall.nMudWidth >= 0);
+    QVERIFY(wall.nMudDepth >= 0);
+    for (int i = -1; i <= wall.vecWallContour.size(); ++i)
+        frame->GetWallContourValue(i);
+    frame->EditWallContour(0, 10, true, true);
+    QString xml = wall.toXMLString();
+    WallContourParam back;
+    QVERIFY(back.fromXMLString(xml));
+    QCOMPARE(back.vecWallContour, wall.vecWallContour);
+}
+
+void TestFrames::assembleReleaseCycles()
+{
+    // What live preview does every turn: assemble, show a copy, drop it.
+    SyntheticPipe pipe;
+    pipe.beamCount = 60;
+    pipe.sampleCount = 200;
+    pipe.radius = 100;
+    CSonarFrame assembling;
+    CSonarFrame live;
+    CSonarVideo video;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        SyntheticFrame::Fill(assembling, pipe);
+        assembling.fDistance = cycle * 0.01f;
+        assembling.CalcWallContour();
+        live.Copy(&assembling);
+        if (cycle % 10 == 0)
+            video.InsertFrame(&assembling, true);
+        assembling.Release();
+        if (cycle % 100 == 99)
+            video.Release();
+    }
+    QCOMPARE(assembling.WaveBeamCount(), 0);
+    QCOMPARE(live.WaveBeamCount(), 60);
+    QCOMPARE(video.SonarFrameCount(), 0);
+    auto *owned = SyntheticFrame::Build(pipe);
+    video.InsertFrame(owned, false);
+    video.InsertFrame(owned, false);
+    QCOMPARE(video.SonarFrameCount(), 1);
+}
+
+// ------------------------------------------------------------ frame list
+
+void TestFrames::videoDistances_data()
+{
+    QTest::addColumn<QVector<float>>("distances");
+    QTest::addColumn<float>("first");
+    QTest::addColumn<float>("last");
+    QTest::addColumn<float>("minimum");
+    QTest::addColumn<float>("maximum");
+    QTest::addColumn<float>("tested");
+    QTest::newRow("empty") << QVector<float>() << 0.0f << 0.0f << 0.0f << 0.0f << 0.0f;
+    QTest::newRow("wandering") << QVector<float>({5.0f, 7.5f, 6.0f}) << 5.0f << 6.0f << 0.0f << 7.5f << 7.5f;
+    QTest::newRow("behind the start") << QVector<float>({1.0f, -2.0f, 0.5f}) << 1.0f << 0.5f << -2.0f << 1.0f
+                                      << 3.0f;
+    QTest::newRow("backwards") << QVector<float>({-1.0f, -9.0f}) << -1.0f << -9.0f << -9.0f << 0.0f << 9.0f;
+}
+
+void TestFrames::videoDistances()
+{
+    QFETCH(QVector<float>, distances);
+    CSonarVideo video;
+    CSonarFrame frame;
+    for (float d : distances) {
+        frame.fDistance = d;
+        video.InsertFrame(&frame, true);
+    }
+    QCOMPARE(video.SonarFrameCount(), distances.size());
+    QTEST(video.GetFirstDistance(), "first");
+    QTEST(video.GetLastDistance(), "last");
+    QTEST(video.GetMinDistance(), "minimum");
+    QTEST(video.GetMaxDistance(), "maximum");
+    QTEST(video.GetTestDistance(), "tested");
+    video.Release();
+    QCOMPARE(video.GetMinDistance(), 0.0f);
+    QCOMPARE(video.GetMaxDistance(), 0.0f);
+}
+
+void TestFrames::videoInsertOwnership()
+{
+    CSonarVideo video;
+    video.InsertFrame(nullptr, true);
+    video.InsertFrame(nullptr, false);
+    QCOMPARE(video.SonarFrameCount(), 0);
+    QVERIFY(!video.SonarFrame(0));
+
+    CSonarFrame mine;
+    mine.fDistance = 1.0f;
+    video.InsertFrame(&mine, true);
+    mine.fDistance = 2.0f;
+    QVERIFY(video.SonarFrame(0) != &mine);
+    QCOMPARE(video.SonarFrame(0)->fDistance, 1.0f);
+
+    auto *given = new CSonarFrame();
+    video.InsertFrame(given, false);
+    given->fDistance = 4.0f;
+    QCOMPARE(video.SonarFrame(1), given);
+    QCOMPARE(video.GetLastDistance(), 4.0f);
+    QVERIFY(!video.SonarFrame(-1));
+    QVERIFY(!video.SonarFrame(2));
+}
+
+void TestFrames::videoContourOperations()
+{
+    CSonarVideo video;
+    QVERIFY(video.GetDefectsList().isEmpty());
+    QVERIFY(!video.SaveWallContourToAllFrame(nullptr));
+
+    SyntheticPipe pipe;
+    pipe.beamCount = 130;
+    const int codes[] = {-1, 10, -1, 2};
+    for (int code : codes) {
+        std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+        frame->m_defectParam.SetDefectName(code);
+        frame->m_wallContourParam.ptCenter = QPoint(3, 4);
+        video.InsertFrame(frame.get(), true);
+    }
+    QCOMPARE(video.GetDefectsList(), QVector<int>({-1, 10, -1, 2}));
+
+    CSonarFrame source;
+    QVERIFY(!video.SaveWallContourToAllFrame(nullptr));
+    source.m_wallContourParam.ptCenterCustom = QPoint(21, 43);
+    source.m_wallContourParam.ptCenter = QPoint(99, 99);
+    QVERIFY(video.SaveWallContourToAllFrame(&source));
+    video.CalcWallContour();
+    for (int i = 0; i < video.SonarFrameCount(); ++i) {
+        const WallContourParam &wall = video.SonarFrame(i)->m_wallContourParam;
+        QCOMPARE(wall.ptCenterCustom, QPoint(21, 43));
+        QCOMPARE(wall.ptCenter, QPoint(3, 4));
+        QCOMPARE(wall.vecWallContour.size(), 130);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFrames)
+#include "tst_frames.moc"
