@@ -1,0 +1,665 @@
+#include "CFileSNR.h"
+
+#include "CSonarFrame.h"
+#include "CSonarVideo.h"
+
+#include <QAtomicInteger>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUrl>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char *const kDriver = "QSQLITE";
+
+// A writer holding the file (another of our connections finishing a
+// statement, a sqlite3 shell looking at it) is waited for this long before
+// a statement gives up.
+const char *const kConnectOptions = "QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000";
+
+// Recordings made without a cable counter carry one distance in every row;
+// such frames are spread 0.6 m apart when loaded.
+const double kSameDistance = 0.00001;
+const double kSpreadStep = 0.6;  // m per frame
+
+// Frame rows read before they are decoded together: enough to keep every
+// core busy, few enough that the raw texts stay a small part of the load.
+const int kRowsPerBatch = 64;
+
+QString NextConnectionPrefix()
+{
+    static QAtomicInteger<quint64> serial(0);
+    return QStringLiteral("SNR-%1").arg(++serial);
+}
+
+// A null text would be stored as SQL NULL; the column must hold the text
+// itself, which for an empty field is the empty text.
+QVariant Text(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+// The frame-number rule: a frame whose stored distance equals the first
+// frame's (within 0.00001 m) is placed at (n - 1) x 0.6 m.
+void SpreadSameDistance(CSonarFrame *frame, int frameNo, double firstDistance)
+{
+    if (frameNo > 0 && std::fabs(double(frame->fDistance) - firstDistance) <= kSameDistance)
+        frame->fDistance = float((frameNo - 1) * kSpreadStep);
+}
+
+QString NormalText(const CSonarFrame *frame)
+{
+    return frame->m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// One SonarVideo row as stored, columns taken by position.
+struct FrameRow
+{
+    int frameNo = 0;
+    QString frameXml;
+    QString normal;
+    QString defectXml;
+    QByteArray beams;
+    QString wallContourXml;  // empty in files of the first format
+};
+
+FrameRow ReadFrameRow(const QSqlQuery &row, bool hasWallContour)
+{
+    FrameRow r;
+    r.frameNo = row.value(0).toInt();
+    r.frameXml = row.value(1).toString();
+    r.normal = row.value(2).toString();
+    r.defectXml = row.value(3).toString();
+    r.beams = row.value(4).toByteArray();
+    if (hasWallContour)
+        r.wallContourXml = row.value(5).toString();
+    return r;
+}
+
+// Fills an empty frame from its row, brings its contour in line with its
+// beams and measures the sediment. The distance rule, which needs the first
+// frame of the recording, is the caller's; the sediment does not depend on it.
+void DecodeFrameRow(FrameRow &row, int pipeDiameter, CSonarFrame *frame)
+{
+    frame->nFrameIndex = row.frameNo;
+    frame->fromXMLString(row.frameXml);
+    // A normal frame may still carry an old judgement's text; it is not read.
+    if (row.normal == QLatin1String("false"))
+        frame->m_defectParam.fromXMLString(row.defectXml);
+    frame->fromJsonByteArray(row.beams);
+    row.beams.clear();  // the beams are in the frame now; keep the peak low
+    frame->nPipeDiameter = pipeDiameter;
+
+    if (!row.wallContourXml.isEmpty()) {
+        frame->m_wallContourParam.fromXMLString(row.wallContourXml);
+        frame->CalcCirle(true);
+    }
+    if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
+        frame->CalcWallContour();
+        frame->CalcCirle(true);
+    }
+    frame->CalcWallMud(true, true);
+}
+
+// Runs work(0) .. work(count - 1) spread over the cores; returns when all
+// are done. The calls must not share anything they write.
+template <typename Work>
+void InParallel(int count, Work work)
+{
+    std::atomic<int> next(0);
+    const auto drain = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
+    for (int t = 0; t < helperCount; ++t)
+        helpers.emplace_back(drain);
+    drain();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+} // namespace
+
+CFileSNR::CFileSNR(QObject *parent)
+    : QObject(parent)
+    , m_strConnectionPrefix(NextConnectionPrefix())
+    , m_bOpen(false)
+    , m_nFailedFrames(0)
+{
+}
+
+CFileSNR::~CFileSNR()
+{
+    CloseFile();
+}
+
+bool CFileSNR::OpenFile(QString path)
+{
+    return Open(path, false);
+}
+
+bool CFileSNR::CreateNewFile(QString path)
+{
+    return Open(path, true);
+}
+
+bool CFileSNR::Open(const QString &path, bool create)
+{
+    QMutexLocker lock(&m_Lock);
+    CloseConnections();
+
+    // SQLite would make an empty database at a mistyped or vanished path and
+    // report success; only a new recording may make a file.
+    if (!create && !QFileInfo(path).isFile()) {
+        qDebug() << "database open failed!";
+        SetLastError(QStringLiteral("Recording file not found: ") + path);
+        qDebug() << "ERROR:" << GetLastErrorInfo();
+        return false;
+    }
+
+    QSqlDatabase db = AddConnection(path, create);
+    if (!db.isOpen()) {
+        const QSqlError error = db.lastError();
+        const QString name = db.connectionName();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        qDebug() << "database open failed!";
+        SetLastError(error.driverText() + " + " + error.databaseText());
+        qDebug() << "ERROR:" << GetLastErrorInfo();
+        return false;
+    }
+
+    m_Connections.insert(QThread::currentThread(), db);
+    m_bOpen = true;
+    QMutexLocker errorLock(&m_ErrorLock);
+    m_strPath = path;
+    m_nFailedFrames = 0;
+    m_strFailedFrameError.clear();
+    return true;
+}
+
+QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create)
+{
+    const QString name = m_strConnectionPrefix + "-"
+        + QString::number(quintptr(QThread::currentThread()), 16);
+    QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
+
+    // "mode=rw" makes SQLite refuse a missing file instead of creating it,
+    // also when the file vanishes between the check and the open.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(kConnectOptions);
+    if (db.open()) {
+        // Each committed frame must survive a crash of the program or the
+        // machine, so every commit is synced to the disk.
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    }
+    return db;
+}
+
+// The calling thread's connection to the open file, opened on its first use
+// (the sonar link's thread appends frames to a file the GUI thread opened).
+QSqlDatabase CFileSNR::Connection()
+{
+    QThread *thread = QThread::currentThread();
+    const auto found = m_Connections.constFind(thread);
+    if (found != m_Connections.constEnd())
+        return found.value();
+    if (!m_bOpen)
+        return QSqlDatabase();
+
+    QSqlDatabase db = AddConnection(GetFilePath(), false);
+    if (!db.isOpen()) {
+        const QSqlError error = db.lastError();
+        const QString name = db.connectionName();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        qDebug() << "database open failed!" << "ERROR:" << error.text();
+        return QSqlDatabase();
+    }
+    m_Connections.insert(thread, db);
+    return db;
+}
+
+bool CFileSNR::CloseFile()
+{
+    QMutexLocker lock(&m_Lock);
+    qDebug() << "Close DB:" << GetFilePath();
+    CloseConnections();
+    return true;
+}
+
+// Closes the connections of every thread. Operations never overlap, so no
+// other thread is inside one of them while this runs.
+void CFileSNR::CloseConnections()
+{
+    QStringList names;
+    for (QSqlDatabase &db : m_Connections) {
+        names << db.connectionName();
+        db.close();
+    }
+    m_Connections.clear();
+    m_bOpen = false;
+    for (const QString &name : names)
+        QSqlDatabase::removeDatabase(name);
+}
+
+bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values,
+                       const char *errorTag)
+{
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const Binding &value : values)
+            query.bindValue(QString::fromLatin1(value.first), value.second);
+        ok = query.exec();
+    }
+    if (!ok) {
+        qDebug() << sql;
+        qDebug() << errorTag << query.lastError().text();
+    }
+    return ok;
+}
+
+bool CFileSNR::ExecuteCreate(const QString &sql)
+{
+    QSqlQuery query(Connection());
+    return Execute(query, sql, {}, "ERROR:");
+}
+
+bool CFileSNR::CreateTable()
+{
+    // The statements are the format: sqlite3 shows them back as the schema.
+    static const char *const statements[] = {
+        "CREATE TABLE IF NOT EXISTS ProjectParam (id INTEGER UNIQUE PRIMARY KEY, strTester VARCHAR,                 strTestUnit VARCHAR,                strTestDevice VARCHAR,                strTestSite VARCHAR,                strTestDate VARCHAR,                strProjectName VARCHAR)",
+        "CREATE TABLE IF NOT EXISTS PipelineParam (strStartWellID VARCHAR, strEndWellID VARCHAR,                 strParam VARCHAR,CONSTRAINT pk_PipelineID PRIMARY KEY (strStartWellID,strEndWellID))",
+        "CREATE TABLE IF NOT EXISTS SonarVideo (nFrameIndex INTEGER,                 strFrameParam VARCHAR,                bNormal VARCHAR,                strDefectInfo VARCHAR,                FrameData BLOB,                 strWallContour VARCHAR,                PRIMARY KEY (nFrameIndex))",
+    };
+    QMutexLocker lock(&m_Lock);
+    for (const char *sql : statements) {
+        if (!ExecuteCreate(QString::fromLatin1(sql))) {
+            SetLastError(QStringLiteral("CreateTable failed!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CFileSNR::UpdateProjectParam()
+{
+    QMutexLocker lock(&m_Lock);
+    const SonarProjectParam &p = m_ProjectParam;
+    QSqlQuery query(Connection());
+    if (Execute(query,
+                QStringLiteral("INSERT INTO ProjectParam (id, strTester, strTestUnit,strTestDevice,"
+                               "strTestSite,strTestDate,strProjectName) VALUES (1, :strTester,"
+                               ":strTestUnit, :strTestDevice,:strTestSite,:strTestDate,:strProjectName)"),
+                {{":strTester", Text(p.strTester)},
+                 {":strTestUnit", Text(p.strTestUnit)},
+                 {":strTestDevice", Text(p.strTestDevice)},
+                 {":strTestSite", Text(p.strTestSite)},
+                 {":strTestDate", Text(p.strTestDate)},
+                 {":strProjectName", Text(p.strProjectName)}}))
+        return true;
+
+    // Row 1 is there already: rewrite it.
+    if (Execute(query,
+                QStringLiteral("UPDATE ProjectParam SET strTester = :strTester,strTestUnit = :strTestUnit,"
+                               "strTestDevice = :strTestDevice,strTestSite = :strTestSite,"
+                               "strTestDate = :strTestDate,strProjectName = :strProjectName WHERE id = 1 "),
+                {{":strTester", Text(p.strTester)},
+                 {":strTestUnit", Text(p.strTestUnit)},
+                 {":strTestDevice", Text(p.strTestDevice)},
+                 {":strTestSite", Text(p.strTestSite)},
+                 {":strTestDate", Text(p.strTestDate)},
+                 {":strProjectName", Text(p.strProjectName)}}))
+        return true;
+
+    SetLastError(QStringLiteral("Update ProjectParam failed!"));
+    return false;
+}
+
+bool CFileSNR::UpdatePipelineParam()
+{
+    QMutexLocker lock(&m_Lock);
+    QSqlDatabase db = Connection();
+    // The old row goes only together with the new one arriving, so a failed
+    // write never leaves a recording without its pipeline.
+    bool ok = db.transaction();
+    if (ok) {
+        ok = ReplacePipelineRow() && db.commit();
+        if (!ok)
+            db.rollback();
+    }
+    if (!ok)
+        SetLastError(QStringLiteral("Update PipelineParam failed!"));
+    return ok;
+}
+
+bool CFileSNR::ReplacePipelineRow()
+{
+    const SonarPipelineParam &p = m_PipelineParam;
+    QSqlQuery query(Connection());
+    Execute(query, QStringLiteral("DELETE FROM PipelineParam"));
+
+    const QString xml = p.toXMLString();
+    const std::initializer_list<Binding> values = {{":strStartWellID", Text(p.startWell.strID)},
+                                                   {":strEndWellID", Text(p.endWell.strID)},
+                                                   {":strParam", Text(xml)}};
+    if (Execute(query,
+                QStringLiteral("INSERT INTO PipelineParam (strStartWellID, strEndWellID, strParam) "
+                               "VALUES (:strStartWellID,:strEndWellID, :strParam)"),
+                values))
+        return true;
+    // An update that finds no row has written nothing.
+    return Execute(query,
+                   QStringLiteral("UPDATE PipelineParam SET strParam = :strParam WHERE "
+                                  "strStartWellID = :strStartWellID AND strEndWellID = :strEndWellID"),
+                   values)
+        && query.numRowsAffected() > 0;
+}
+
+bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
+{
+    if (!frame)
+        return false;
+    QMutexLocker lock(&m_Lock);
+    QSqlQuery query(Connection());
+    const bool ok = Execute(
+        query,
+        QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
+                       "strWallContour) VALUES (:nFrameIndex, :strFrameParam, :bNormal, :strDefectInfo, "
+                       ":FrameData, :strWallContour)"),
+        {{":nFrameIndex", frameNo},
+         {":strFrameParam", Text(frame->toXMLString())},
+         {":bNormal", Text(NormalText(frame))},
+         {":strDefectInfo", Text(frame->m_defectParam.toXMLString())},
+         {":FrameData", frame->toJsonByteArray()},
+         {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
+    if (!ok) {
+        SetLastError(QStringLiteral("InsertSonarFrame failed!"));
+        CountFailedFrame(frameNo, query.lastError().text());
+    }
+    return ok;
+}
+
+bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
+{
+    if (!frame)
+        return false;
+    QMutexLocker lock(&m_Lock);
+    QSqlQuery query(Connection());
+    // Files of the first format have no contour column; it is added on the
+    // first write-back.
+    if (!HasColumn(QStringLiteral("SonarVideo"), QStringLiteral("strWallContour")))
+        Execute(query, QStringLiteral("ALTER TABLE SonarVideo ADD strWallContour VARCHAR"));
+
+    // FrameData (the beams) never changes once recorded.
+    const bool ok = Execute(
+        query,
+        QStringLiteral("UPDATE SonarVideo SET strFrameParam = :strFrameParam,bNormal = :bNormal,"
+                       "strDefectInfo = :strDefectInfo,strWallContour=:strWallContour WHERE "
+                       "nFrameIndex = :nFrameIndex "),
+        {{":nFrameIndex", frameNo},
+         {":strFrameParam", Text(frame->toXMLString())},
+         {":bNormal", Text(NormalText(frame))},
+         {":strDefectInfo", Text(frame->m_defectParam.toXMLString())},
+         {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
+    // A frame number the file does not hold has not been written.
+    if (!ok || query.numRowsAffected() < 1) {
+        SetLastError(QStringLiteral("UPDATE SonarVideo failed!"));
+        return false;
+    }
+    return true;
+}
+
+bool CFileSNR::HasColumn(const QString &table, const QString &column)
+{
+    return Connection().record(table).contains(column);
+}
+
+bool CFileSNR::SaveSonarVideoData(CSonarVideo *video)
+{
+    if (!video)
+        return false;
+    QMutexLocker lock(&m_Lock);
+    // A failed row is counted and its error kept by InsertSonarFrame.
+    for (int i = 0; i < video->SonarFrameCount(); ++i)
+        InsertSonarFrame(i + 1, video->SonarFrame(i));
+    return true;
+}
+
+bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
+{
+    if (!video)
+        return false;
+    QMutexLocker lock(&m_Lock);
+    QSqlQuery query(Connection());
+    // Rows are read one at a time and not kept by the driver: a recording
+    // can be far larger than the frames made from it.
+    query.setForwardOnly(true);
+    if (!Execute(query, QStringLiteral("select * from SonarVideo order by nFrameIndex"))) {
+        SetLastError(QStringLiteral("Load SonarVideo failed!"));
+        return false;
+    }
+    const bool hasWallContour = query.record().count() > 5;
+    const int pipeDiameter = m_PipelineParam.nPipeDiameter;
+
+    // The frames are collected apart and handed over only when every row
+    // read, so a damaged file leaves the list as it was. Rows are read here,
+    // on the connection's thread, a batch at a time; turning their texts into
+    // frames is most of the work and runs on all cores.
+    QVector<CSonarFrame *> frames;
+    QVector<FrameRow> batch;
+    bool more = true;
+    while (more) {
+        batch.clear();
+        while (batch.size() < kRowsPerBatch && (more = query.next()))
+            batch.append(ReadFrameRow(query, hasWallContour));
+        const int from = frames.size();
+        for (int i = 0; i < batch.size(); ++i)
+            frames.append(new CSonarFrame);
+        InParallel(batch.size(), [&](int i) { DecodeFrameRow(batch[i], pipeDiameter, frames[from + i]); });
+        for (int i = from; i < frames.size(); ++i)
+            SpreadSameDistance(frames[i], frames[i]->nFrameIndex, i == 0 ? 0.0 : double(frames[0]->fDistance));
+    }
+    if (query.lastError().isValid()) {
+        qDebug() << query.lastQuery();
+        qDebug() << "  ERROR:" << query.lastError().text();
+        qDeleteAll(frames);
+        SetLastError(QStringLiteral("Load SonarVideo failed!"));
+        return false;
+    }
+    query.finish();
+
+    video->Release();
+    for (CSonarFrame *frame : frames)
+        video->InsertFrame(frame, false);
+    return true;
+}
+
+// The distance the first row of the file has once loaded, which decides the
+// distance rule for every other row.
+bool CFileSNR::FirstFrameDistance(double &distance)
+{
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!Execute(query, QStringLiteral("select nFrameIndex, strFrameParam from SonarVideo "
+                                       "order by nFrameIndex limit 1"))
+        || !query.next())
+        return false;
+    CSonarFrame first;
+    QString xml = query.value(1).toString();
+    first.fromXMLString(xml);
+    SpreadSameDistance(&first, query.value(0).toInt(), 0.0);
+    distance = first.fDistance;
+    return true;
+}
+
+bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
+{
+    if (!frame)
+        return false;
+    QMutexLocker lock(&m_Lock);
+    double firstDistance = 0.0;
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!FirstFrameDistance(firstDistance)
+        || !Execute(query, QStringLiteral("select * from SonarVideo where nFrameIndex = :nFrameIndex "),
+                    {{":nFrameIndex", frameNo}})
+        || !query.next()) {
+        SetLastError(QStringLiteral("Load SonarVideo failed!"));
+        return false;
+    }
+    FrameRow row = ReadFrameRow(query, query.record().count() > 5);
+    frame->Release();
+    DecodeFrameRow(row, m_PipelineParam.nPipeDiameter, frame);
+    SpreadSameDistance(frame, frame->nFrameIndex, firstDistance);
+    return true;
+}
+
+bool CFileSNR::LoadProjectParam()
+{
+    QMutexLocker lock(&m_Lock);
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!Execute(query, QStringLiteral("select * from ProjectParam"))) {
+        SetLastError(QStringLiteral("LoadProjectParam failed!"));
+        return false;
+    }
+    if (!query.next())
+        return false;
+    SonarProjectParam &p = m_ProjectParam;
+    p.strTester = query.value(1).toString();
+    p.strTestUnit = query.value(2).toString();
+    p.strTestDevice = query.value(3).toString();
+    p.strTestSite = query.value(4).toString();
+    // A stored 0 in the last two columns means "not filled in".
+    if (query.value(5).toString() != QLatin1String("0"))
+        p.strTestDate = query.value(5).toString();
+    if (query.value(6).toString() != QLatin1String("0"))
+        p.strProjectName = query.value(6).toString();
+    return true;
+}
+
+bool CFileSNR::LoadPipelineParam()
+{
+    QMutexLocker lock(&m_Lock);
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!Execute(query, QStringLiteral("select * from PipelineParam"))) {
+        SetLastError(QStringLiteral("LoadPipelineParam failed!"));
+        return false;
+    }
+    if (!query.next())
+        return false;
+    m_PipelineParam.startWell.strID = query.value(0).toString();
+    m_PipelineParam.endWell.strID = query.value(1).toString();
+    QString xml = query.value(2).toString();
+    m_PipelineParam.fromXMLString(xml);
+    return true;
+}
+
+bool CFileSNR::queryProjectParam()
+{
+    QMutexLocker lock(&m_Lock);
+    {
+        QSqlQuery query(Connection());
+        query.setForwardOnly(true);
+        if (Execute(query, QStringLiteral("select strTester ,strTestUnit ,strTestDevice ,strTestSite ,"
+                                          "strTestDate from ProjectParam where id = 1"))
+            && query.next()) {
+            m_ProjectParam.strTester = query.value(0).toString();
+            m_ProjectParam.strTestUnit = query.value(1).toString();
+            m_ProjectParam.strTestDevice = query.value(2).toString();
+            m_ProjectParam.strTestSite = query.value(3).toString();
+            m_ProjectParam.strTestDate = query.value(4).toString();
+            return true;
+        }
+        qDebug() << "queryProjectParam: no project row, writing defaults";
+    }
+    m_ProjectParam.strTester = QStringLiteral("Tester");
+    m_ProjectParam.strTestUnit = QStringLiteral("Brandlow");
+    m_ProjectParam.strTestDevice = QStringLiteral("ZEK-Crandel");
+    m_ProjectParam.strTestSite = QStringLiteral("未知");
+    return UpdateProjectParam();
+}
+
+bool CFileSNR::queryPipelineParam()
+{
+    QMutexLocker lock(&m_Lock);
+    {
+        QSqlQuery query(Connection());
+        query.setForwardOnly(true);
+        if (Execute(query,
+                    QStringLiteral("select strStartWellID ,strEndWellID ,strParam from PipelineParam"))
+            && query.next()) {
+            QString xml = query.value(2).toString();
+            m_PipelineParam.fromXMLString(xml);
+            return true;
+        }
+        qDebug() << "queryPipelineParam: no pipeline row, writing the record";
+    }
+    return UpdatePipelineParam();
+}
+
+bool CFileSNR::InsertTrackLog(CRobotStateItem &item)
+{
+    Q_UNUSED(item);
+    return true;
+}
+
+bool CFileSNR::queryTrackLog()
+{
+    return false;
+}
+
+QString CFileSNR::GetLastErrorInfo() const
+{
+    QMutexLocker lock(&m_ErrorLock);
+    return m_strLastError;
+}
+
+QString CFileSNR::GetFilePath() const
+{
+    QMutexLocker lock(&m_ErrorLock);
+    return m_strPath;
+}
+
+int CFileSNR::GetFailedFrameCount() const
+{
+    QMutexLocker lock(&m_ErrorLock);
+    return m_nFailedFrames;
+}
+
+QString CFileSNR::GetFailedFrameError() const
+{
+    QMutexLocker lock(&m_ErrorLock);
+    return m_strFailedFrameError;
+}
+
+void CFileSNR::SetLastError(const QString &text)
+{
+    QMutexLocker lock(&m_ErrorLock);
+    m_strLastError = text;
+}
+
+void CFileSNR::CountFailedFrame(int frameNo, const QString &reason)
+{
+    QMutexLocker lock(&m_ErrorLock);
+    ++m_nFailedFrames;
+    m_strFailedFrameError = QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
+}

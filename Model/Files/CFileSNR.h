@@ -1,0 +1,114 @@
+#ifndef CFILESNR_H
+#define CFILESNR_H
+
+#include "CRobotStateItem.h"
+#include "SonarPipelineParam.h"
+#include "SonarProjectParam.h"
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+class CSonarFrame;
+class CSonarVideo;
+class QSqlQuery;
+class QThread;
+
+// The ".snr" recording file: an SQLite database holding the project row,
+// the pipeline row and one row per frame. The tables, their column order
+// and the texts in the columns are the recording format; files written by
+// any version must keep loading.
+//
+// Threads: one object serves the recording on several threads (the GUI
+// thread creates the file and writes edits back, the sonar link's thread
+// appends frames, the loader thread reads). An SQLite connection may only
+// be used by the thread that opened it, so every thread that touches the
+// object gets a connection of its own to the same file, named after this
+// object and that thread; a second object (merging, checking a file) never
+// disturbs the recording's connections. Operations of one object run one
+// at a time, and every statement is finished before the operation returns,
+// so no connection holds a lock that would block another.
+//
+// Durability: no operation keeps a transaction open, so each frame row is
+// committed (and synced) by the time InsertSonarFrame returns; a frame is
+// in the file before anyone is told about it.
+class CFileSNR : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CFileSNR(QObject *parent = nullptr);
+    ~CFileSNR() override;
+
+    // Opens an existing recording (loading, writing back, merging). A path
+    // where no file exists fails; nothing is created there.
+    bool OpenFile(QString path);
+    // Opens the recording being started, making the file when it is not there.
+    bool CreateNewFile(QString path);
+    bool CloseFile();
+
+    bool CreateTable();
+    bool UpdateProjectParam();
+    bool UpdatePipelineParam();
+    bool InsertSonarFrame(int frameNo, CSonarFrame *frame);
+    bool UpdateSonarFrame(int frameNo, CSonarFrame *frame);
+    bool SaveSonarVideoData(CSonarVideo *video);
+    bool LoadSonarVideoData(CSonarVideo *video);
+    bool LoadSonarFrame(int frameNo, CSonarFrame *frame);
+    bool LoadProjectParam();
+    bool LoadPipelineParam();
+    bool queryProjectParam();
+    bool queryPipelineParam();
+    bool InsertTrackLog(CRobotStateItem &item);
+    bool queryTrackLog();
+
+    QString GetLastErrorInfo() const;
+    QString GetFilePath() const;
+    // Frame rows that could not be written since the file was opened, and
+    // the reason for the latest one: a recording must not lose frames
+    // without the operator being told.
+    int GetFailedFrameCount() const;
+    QString GetFailedFrameError() const;
+
+    SonarPipelineParam m_PipelineParam;
+    SonarProjectParam m_ProjectParam;
+    QList<CRobotStateItem> m_TrackLog;
+
+private:
+    using Binding = std::pair<const char *, QVariant>;
+
+    bool Open(const QString &path, bool create);
+    QSqlDatabase AddConnection(const QString &path, bool create);
+    QSqlDatabase Connection();
+    void CloseConnections();
+
+    bool Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values = {},
+                 const char *errorTag = "  ERROR:");
+    bool ExecuteCreate(const QString &sql);
+    bool ReplacePipelineRow();
+    bool HasColumn(const QString &table, const QString &column);
+    bool FirstFrameDistance(double &distance);
+
+    void SetLastError(const QString &text);
+    void CountFailedFrame(int frameNo, const QString &reason);
+
+    const QString m_strConnectionPrefix;
+    QHash<QThread *, QSqlDatabase> m_Connections;  // per thread, on m_strPath
+    bool m_bOpen;
+
+    // m_Lock keeps operations from overlapping; m_ErrorLock guards only the
+    // error texts and counter, so the GUI can read them during a long load.
+    QRecursiveMutex m_Lock;
+    mutable QMutex m_ErrorLock;
+    QString m_strPath;  // of the last file opened; kept after closing
+    QString m_strLastError;
+    int m_nFailedFrames;
+    QString m_strFailedFrameError;
+};
+
+#endif

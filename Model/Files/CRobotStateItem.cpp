@@ -1,0 +1,6 @@
+#include "CRobotStateItem.h"
+
+CRobotStateItem::CRobotStateItem()
+    : fDistance(0)
+{
+}

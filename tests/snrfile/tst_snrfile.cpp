@@ -1,0 +1,803 @@
+#include "CFileSNR.h"
+#include "CSonarFrame.h"
+#include "CSonarVideo.h"
+#include "SonarDefectParam.h"
+#include "SyntheticFrame.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The child mode of this executable: records frames into the file named
+// here until it is killed, reporting each committed frame on stdout.
+const char *const kRecordUntilKilled = "ARDVANE_SNRFILE_RECORD_UNTIL_KILLED";
+
+const QStringList kTableStatements = {
+    "CREATE TABLE ProjectParam (id INTEGER UNIQUE PRIMARY KEY, strTester VARCHAR,                 "
+    "strTestUnit VARCHAR,                strTestDevice VARCHAR,                strTestSite VARCHAR,"
+    "                strTestDate VARCHAR,                strProjectName VARCHAR);",
+    "CREATE TABLE PipelineParam (strStartWellID VARCHAR, strEndWellID VARCHAR,                 "
+    "strParam VARCHAR,CONSTRAINT pk_PipelineID PRIMARY KEY (strStartWellID,strEndWellID));",
+    "CREATE TABLE SonarVideo (nFrameIndex INTEGER,                 strFrameParam VARCHAR,         "
+    "       bNormal VARCHAR,                strDefectInfo VARCHAR,                FrameData BLOB,"
+    "                 strWallContour VARCHAR,                PRIMARY KEY (nFrameIndex));",
+};
+
+// The recording format before the wall contour had a column of its own.
+const char *const kOldVideoTable =
+    "CREATE TABLE SonarVideo (nFrameIndex INTEGER, strFrameParam VARCHAR, bNormal VARCHAR, "
+    "strDefectInfo VARCHAR, FrameData BLOB, PRIMARY KEY (nFrameIndex));";
+
+// Small enough to keep the sanitizer run quick, large enough for the circle
+// fit (128 beams) and the sediment search (64).
+std::unique_ptr<CSonarFrame> MakeFrame(float distance)
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 180;
+    pipe.sampleCount = 240;
+    pipe.radius = 90.0;
+    pipe.centre = QPointF(-10.0, 15.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->fDistance = distance;
+    frame->CalcWallContour();
+    frame->CalcWallMud(true, true);
+    return frame;
+}
+
+// The sqlite3 shell's output for one statement on a file.
+QString Shell(const QString &path, const QString &statement)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {path, statement});
+    if (!shell.waitForFinished(60000))
+        return QStringLiteral("<sqlite3 did not finish>");
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+QByteArray FileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A new recording as the document starts one: file, tables, both rows.
+bool StartRecording(CFileSNR &file, const QString &path)
+{
+    return file.CreateNewFile(path) && file.CreateTable() && file.UpdateProjectParam()
+        && file.UpdatePipelineParam();
+}
+
+bool WriteRecording(const QString &path, const QVector<float> &distances)
+{
+    CFileSNR file;
+    if (!StartRecording(file, path))
+        return false;
+    for (int i = 0; i < distances.size(); ++i) {
+        if (!file.InsertSonarFrame(i + 1, MakeFrame(distances[i]).get()))
+            return false;
+    }
+    return file.CloseFile();
+}
+
+bool Load(const QString &path, CSonarVideo &video, CFileSNR &file)
+{
+    const bool ok = file.OpenFile(path) && file.LoadProjectParam() && file.LoadPipelineParam()
+        && file.LoadSonarVideoData(&video);
+    file.CloseFile();
+    return ok;
+}
+
+int RecordUntilKilled(const QString &path)
+{
+    CFileSNR file;
+    if (!StartRecording(file, path))
+        return 1;
+    const auto frame = MakeFrame(0.0f);
+    for (int n = 1; n < 100000; ++n) {
+        frame->fDistance = n * 0.05f;
+        if (!file.InsertSonarFrame(n, frame.get()))
+            return 2;
+        std::printf("committed %d\n", n);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestSnrFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void schemaAndRowsInSqliteShell();
+    void framesRoundTrip();
+    void createTableTwiceKeepsEverything();
+    void projectRowWrittenTwiceStaysOne();
+    void changedWellIdsLeaveOnePipelineRow();
+    void failedPipelineWriteKeepsOldRow();
+    void typedTextsStoredExactly_data();
+    void typedTextsStoredExactly();
+    void defectTextReadOnlyForAbnormalFrames_data();
+    void defectTextReadOnlyForAbnormalFrames();
+    void storedContourKeptWhenItFitsTheBeams();
+    void oldFormatFileLoadsAndIsUpgraded();
+    void distancesOnLoad_data();
+    void distancesOnLoad();
+    void emptyRecordingLoads();
+    void singleFrameLoadsAsInTheList();
+    void updateOfMissingFrameFails();
+    void queryRowsReadOrWriteDefaults();
+    void saveWholeList();
+    void missingPathFailsAndCreatesNothing_data();
+    void missingPathFailsAndCreatesNothing();
+    void damagedFileFailsUntouched_data();
+    void damagedFileFailsUntouched();
+    void closedObjectFails();
+    void workerThreadFramesAllLand();
+    void failedFrameRowsCounted();
+    void killedRecordingKeepsCommittedFrames();
+
+private:
+    QString Path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSnrFile::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSnrFile::schemaAndRowsInSqliteShell()
+{
+    const QString path = Path("x.snr");
+    QVERIFY(WriteRecording(path, {0.0f, 0.5f, 1.0f, 1.5f}));
+
+    QCOMPARE(Shell(path, ".schema").split('\n'), kTableStatements);
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("4"));
+    QCOMPARE(Shell(path, "select min(json_valid(FrameData)) from SonarVideo"), QString("1"));
+    QCOMPARE(Shell(path, "select group_concat(nFrameIndex) from SonarVideo"), QString("1,2,3,4"));
+    QCOMPARE(Shell(path, "select distinct typeof(FrameData) from SonarVideo"), QString("blob"));
+    QCOMPARE(Shell(path, "select count(*), id from ProjectParam"), QString("1|1"));
+    QCOMPARE(Shell(path, "select strStartWellID, strEndWellID from PipelineParam"),
+             QString("Well_1|Well_1"));
+    QVERIFY(Shell(path, "select strWallContour from SonarVideo where nFrameIndex = 1")
+                .contains("ZEK_WallContourParam"));
+    QCOMPARE(Shell(path, "pragma integrity_check"), QString("ok"));
+}
+
+void TestSnrFile::framesRoundTrip()
+{
+    const QString path = Path("trip.snr");
+    auto frame = MakeFrame(3.25f);
+    frame->fProbeCorner = 4.5f;
+    frame->nSonicVelocity = 1450;
+    frame->m_defectParam.SetDefectName(10);
+    frame->m_defectParam.DefectLevel = 2;
+    CFileSNR file;
+    file.m_PipelineParam.nPipeDiameter = 350;
+    QVERIFY(StartRecording(file, path));
+    QVERIFY(file.InsertSonarFrame(1, frame.get()));
+    file.CloseFile();
+
+    CSonarVideo video;
+    CFileSNR reader;
+    QVERIFY(Load(path, video, reader));
+    QCOMPARE(video.SonarFrameCount(), 1);
+    CSonarFrame *loaded = video.SonarFrame(0);
+    QCOMPARE(loaded->nFrameIndex, 1);
+    QCOMPARE(loaded->fDistance, 3.25f);
+    QCOMPARE(loaded->fProbeCorner, 4.5f);
+    QCOMPARE(loaded->nSonicVelocity, 1450);
+    QCOMPARE(loaded->nScanRadius, frame->nScanRadius);
+    QCOMPARE(loaded->nPipeDiameter, 350);  // taken from the pipeline row
+    QCOMPARE(loaded->WaveBeamCount(), frame->WaveBeamCount());
+    QCOMPARE(loaded->toJsonByteArray(), frame->toJsonByteArray());
+    QCOMPARE(loaded->m_defectParam.DefectName, 10);
+    QCOMPARE(loaded->m_defectParam.DefectLevel, 2);
+    QCOMPARE(loaded->m_wallContourParam.vecWallContour, frame->m_wallContourParam.vecWallContour);
+    QCOMPARE(reader.m_PipelineParam.nPipeDiameter, 350);
+}
+
+void TestSnrFile::createTableTwiceKeepsEverything()
+{
+    const QString path = Path("twice.snr");
+    QVERIFY(WriteRecording(path, {1.0f, 2.0f}));
+    const QString schema = Shell(path, ".schema");
+
+    CFileSNR file;
+    QVERIFY(file.OpenFile(path));
+    QVERIFY(file.CreateTable());
+    QVERIFY(file.CreateTable());
+    file.CloseFile();
+    QCOMPARE(Shell(path, ".schema"), schema);
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("2"));
+}
+
+void TestSnrFile::projectRowWrittenTwiceStaysOne()
+{
+    const QString path = Path("project.snr");
+    CFileSNR file;
+    QVERIFY(file.CreateNewFile(path));
+    QVERIFY(file.CreateTable());
+    file.m_ProjectParam.strTester = "First";
+    QVERIFY(file.UpdateProjectParam());
+    file.m_ProjectParam.strTester = "Second";
+    file.m_ProjectParam.strProjectName = "Harbour Road";
+    QVERIFY(file.UpdateProjectParam());
+    file.CloseFile();
+
+    QCOMPARE(Shell(path, "select id, strTester, strProjectName from ProjectParam"),
+             QString("1|Second|Harbour Road"));
+    CFileSNR reader;
+    QVERIFY(reader.OpenFile(path));
+    QVERIFY(reader.LoadProjectParam());
+    QCOMPARE(reader.m_ProjectParam.strTester, QString("Second"));
+    QCOMPARE(reader.m_ProjectParam.strProjectName, QString("Harbour Road"));
+}
+
+void TestSnrFile::changedWellIdsLeaveOnePipelineRow()
+{
+    const QString path = Path("pipeline.snr");
+    CFileSNR file;
+    QVERIFY(file.CreateNewFile(path));
+    QVERIFY(file.CreateTable());
+    file.m_PipelineParam.startWell.strID = "W1";
+    file.m_PipelineParam.endWell.strID = "W2";
+    QVERIFY(file.UpdatePipelineParam());
+    file.m_PipelineParam.startWell.strID = "W3";
+    file.m_PipelineParam.endWell.strID = "W4";
+    file.m_PipelineParam.nPipeDiameter = 900;
+    QVERIFY(file.UpdatePipelineParam());
+    QVERIFY(file.UpdatePipelineParam());
+    file.CloseFile();
+
+    QCOMPARE(Shell(path, "select strStartWellID, strEndWellID from PipelineParam"), QString("W3|W4"));
+    CFileSNR reader;
+    QVERIFY(reader.OpenFile(path));
+    QVERIFY(reader.LoadPipelineParam());
+    QCOMPARE(reader.m_PipelineParam.GetStrWellID(), QString("W3-W4"));
+    QCOMPARE(reader.m_PipelineParam.nPipeDiameter, 900);
+}
+
+void TestSnrFile::failedPipelineWriteKeepsOldRow()
+{
+    const QString path = Path("keep.snr");
+    {
+        CFileSNR file;
+        file.m_PipelineParam.startWell.strID = "OLD";
+        QVERIFY(StartRecording(file, path));
+    }
+    // The disk refusing the new row, as a full disk would.
+    Shell(path, "CREATE TRIGGER refuse BEFORE INSERT ON PipelineParam "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+    CFileSNR file;
+    QVERIFY(file.OpenFile(path));
+    file.m_PipelineParam.startWell.strID = "NEW";
+    QVERIFY(!file.UpdatePipelineParam());
+    QCOMPARE(file.GetLastErrorInfo(), QString("Update PipelineParam failed!"));
+    file.CloseFile();
+    QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), QString("OLD"));
+}
+
+void TestSnrFile::typedTextsStoredExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quote") << "O'Brien's pipe";
+    QTest::newRow("percent placeholder") << "100% of %2 and %1";
+    QTest::newRow("statement") << "x'); DROP TABLE SonarVideo; --";
+    QTest::newRow("chinese") << QString::fromUtf8("检查井 '东'");
+    QTest::newRow("empty") << "";
+}
+
+void TestSnrFile::typedTextsStoredExactly()
+{
+    QFETCH(QString, text);
+    const QString path = Path("texts.snr");
+    auto frame = MakeFrame(1.0f);
+    frame->m_defectParam.SetDefectName(2);
+    frame->m_defectParam.strRemark = text;
+    {
+        CFileSNR file;
+        file.m_ProjectParam.strProjectName = text;
+        file.m_ProjectParam.strTester = text;
+        file.m_PipelineParam.startWell.strID = text;
+        file.m_PipelineParam.strRemark = text;
+        QVERIFY(StartRecording(file, path));
+        QVERIFY(file.InsertSonarFrame(1, frame.get()));
+        // Written back as an edit too.
+        frame->m_defectParam.nRingEnd = 7;
+        QVERIFY(file.UpdateSonarFrame(1, frame.get()));
+    }
+    QCOMPARE(Shell(path, "select strTester from ProjectParam"), text);
+    QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), text);
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
+
+    CSonarVideo video;
+    CFileSNR reader;
+    QVERIFY(Load(path, video, reader));
+    QCOMPARE(reader.m_ProjectParam.strTester, text);
+    QCOMPARE(reader.m_PipelineParam.startWell.strID, text);
+    QCOMPARE(reader.m_PipelineParam.strRemark, text);
+    QCOMPARE(video.SonarFrame(0)->m_defectParam.strRemark, text);
+    QCOMPARE(video.SonarFrame(0)->m_defectParam.nRingEnd, 7);
+    QCOMPARE(reader.m_ProjectParam.strProjectName, text);
+}
+
+void TestSnrFile::defectTextReadOnlyForAbnormalFrames_data()
+{
+    QTest::addColumn<QString>("storedNormal");
+    QTest::addColumn<int>("expectedCode");
+    QTest::newRow("true ignores the defect text") << "true" << -1;
+    QTest::newRow("false reads it") << "false" << 12;
+    QTest::newRow("other text ignores it") << "TRUE" << -1;
+}
+
+void TestSnrFile::defectTextReadOnlyForAbnormalFrames()
+{
+    QFETCH(QString, storedNormal);
+    QFETCH(int, expectedCode);
+    const QString path = Path("defect.snr");
+    auto frame = MakeFrame(1.0f);
+    frame->m_defectParam.SetDefectName(12);
+    {
+        CFileSNR file;
+        QVERIFY(StartRecording(file, path));
+        QVERIFY(file.InsertSonarFrame(1, frame.get()));
+    }
+    QCOMPARE(Shell(path, "select bNormal from SonarVideo"), QString("false"));
+    Shell(path, QString("update SonarVideo set bNormal = '%1'").arg(storedNormal));
+
+    CSonarVideo video;
+    CFileSNR reader;
+    QVERIFY(Load(path, video, reader));
+    QCOMPARE(video.SonarFrame(0)->m_defectParam.DefectName, expectedCode);
+}
+
+void TestSnrFile::storedContourKeptWhenItFitsTheBeams()
+{
+    const QString path = Path("contour.snr");
+    auto edited = MakeFrame(1.0f);
+    QVERIFY(edited->EditWallContour(5, 120, true, true));
+    auto shortContour = MakeFrame(2.0f);
+    shortContour->m_wallContourParam.vecWallContour.resize(10);
+    {
+        CFileSNR file;
+        QVERIFY(StartRecording(file, path));
+        QVERIFY(file.InsertSonarFrame(1, edited.get()));
+        QVERIFY(file.InsertSonarFrame(2, shortContour.get()));
+    }
+    CSonarVideo video;
+    CFileSNR reader;
+    QVERIFY(Load(path, video, reader));
+    // The operator's edit survives; a contour that no longer fits the beams
+    // is worked out from them again.
+    QCOMPARE(video.SonarFrame(0)->m_wallContourParam.vecWallContour.at(5), 120);
+    QCOMPARE(video.SonarFrame(0)->m_wallContourParam.vecWallContour,
+             edited->m_wallContourParam.vecWallContour);
+    const auto fresh = MakeFrame(2.0f);
+    QCOMPARE(video.SonarFrame(1)->m_wallContourParam.vecWallContour,
+             fresh->m_wallContourParam.vecWallContour);
+    QCOMPARE(video.SonarFrame(1)->m_wallContourParam.ptCenter, fresh->m_wallContourParam.ptCenter);
+}
+
+void TestSnrFile::oldFormatFileLoadsAndIsUpgraded()
+{
+    // The fixture: rows of a current recording copied with the sqlite3 shell
+    // into a file of the old format, which has no contour column.
+    const QString current = Path("current.snr");
+    const QString old = Path("old.snr");
+    {
+        CFileSNR file;
+        QVERIFY(StartRecording(file, current));
+        for (int n = 1; n <= 3; ++n) {
+            auto frame = MakeFrame(n * 1.0f);
+            QVERIFY(frame->EditWallContour(0, 100 + n, true, true));
+            QVERIFY(file.InsertSonarFrame(n, frame.get()));
+        }
+    }
+    Shell(old, QString(kOldVideoTable)
+                   + QString("ATTACH '%1' AS cur;").arg(current)
+                   + "CREATE TABLE ProjectParam AS SELECT * FROM cur.ProjectParam;"
+                     "CREATE TABLE PipelineParam AS SELECT * FROM cur.PipelineParam;"
+                     "INSERT INTO SonarVideo SELECT nFrameIndex, strFrameParam, bNormal, "
+                     "strDefectInfo, FrameData FROM cur.SonarVideo;");
+    QVERIFY(!Shell(old, ".schema SonarVideo").contains("strWallContour"));
+    QCOMPARE(Shell(old, "select count(*) from SonarVideo"), QString("3"));
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(old, video, file));
+    QCOMPARE(video.SonarFrameCount(), 3);
+    const auto fresh = MakeFrame(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(video.SonarFrame(i)->m_wallContourParam.vecWallContour,
+                 fresh->m_wallContourParam.vecWallContour);
+    }
+
+    CSonarFrame *frame = video.SonarFrame(1);
+    QVERIFY(frame->EditWallContour(0, 77, true, true));
+    QVERIFY(file.OpenFile(old));
+    QVERIFY(file.UpdateSonarFrame(2, frame));
+    QVERIFY(file.UpdateSonarFrame(3, video.SonarFrame(2)));
+    file.CloseFile();
+    QVERIFY(Shell(old, ".schema SonarVideo").contains("strWallContour"));
+
+    CSonarVideo again;
+    QVERIFY(Load(old, again, file));
+    QCOMPARE(again.SonarFrame(1)->m_wallContourParam.vecWallContour.at(0), 77);
+    QCOMPARE(again.SonarFrame(0)->m_wallContourParam.vecWallContour,
+             fresh->m_wallContourParam.vecWallContour);
+}
+
+void TestSnrFile::distancesOnLoad_data()
+{
+    QTest::addColumn<QVector<float>>("stored");
+    QTest::addColumn<QVector<float>>("loaded");
+    QTest::newRow("no cable counter") << QVector<float>{12.5f, 12.5f, 12.5f}
+                                      << QVector<float>{12.5f, 0.6f, 1.2f};
+    QTest::newRow("all at zero") << QVector<float>{0.0f, 0.0f, 0.0f} << QVector<float>{0.0f, 0.6f, 1.2f};
+    QTest::newRow("counted") << QVector<float>{5.0f, 7.5f, 6.0f} << QVector<float>{5.0f, 7.5f, 6.0f};
+    QTest::newRow("back at the start") << QVector<float>{2.0f, 2.5f, 2.0f}
+                                       << QVector<float>{2.0f, 2.5f, 1.2f};
+}
+
+void TestSnrFile::distancesOnLoad()
+{
+    QFETCH(QVector<float>, stored);
+    QFETCH(QVector<float>, loaded);
+    const QString path = Path("distances.snr");
+    QVERIFY(WriteRecording(path, stored));
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QCOMPARE(video.SonarFrameCount(), loaded.size());
+    for (int i = 0; i < loaded.size(); ++i)
+        QCOMPARE(video.SonarFrame(i)->fDistance, loaded[i]);
+}
+
+void TestSnrFile::emptyRecordingLoads()
+{
+    const QString path = Path("empty.snr");
+    QVERIFY(WriteRecording(path, {}));
+    CSonarVideo video;
+    video.InsertFrame(MakeFrame(1.0f).get(), true);
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QCOMPARE(video.SonarFrameCount(), 0);
+}
+
+void TestSnrFile::singleFrameLoadsAsInTheList()
+{
+    const QString path = Path("single.snr");
+    QVERIFY(WriteRecording(path, {4.0f, 4.0f, 9.0f}));
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+
+    QVERIFY(file.OpenFile(path));
+    QVERIFY(!file.LoadSonarFrame(2, nullptr));
+    CSonarFrame frame;
+    QVERIFY(file.LoadSonarFrame(2, &frame));
+    QCOMPARE(frame.fDistance, video.SonarFrame(1)->fDistance);
+    QCOMPARE(frame.fDistance, 0.6f);
+    QCOMPARE(frame.nFrameIndex, 2);
+    QCOMPARE(frame.toJsonByteArray(), video.SonarFrame(1)->toJsonByteArray());
+    QCOMPARE(frame.m_wallContourParam.vecWallContour, video.SonarFrame(1)->m_wallContourParam.vecWallContour);
+    QCOMPARE(frame.m_wallContourParam.nMudIndex, video.SonarFrame(1)->m_wallContourParam.nMudIndex);
+    // Loading again into the same frame replaces its beams.
+    QVERIFY(file.LoadSonarFrame(3, &frame));
+    QCOMPARE(frame.WaveBeamCount(), video.SonarFrame(2)->WaveBeamCount());
+    QCOMPARE(frame.fDistance, 9.0f);
+
+    QVERIFY(!file.LoadSonarFrame(4, &frame));
+    QCOMPARE(file.GetLastErrorInfo(), QString("Load SonarVideo failed!"));
+}
+
+void TestSnrFile::updateOfMissingFrameFails()
+{
+    const QString path = Path("update.snr");
+    QVERIFY(WriteRecording(path, {1.0f}));
+    CFileSNR file;
+    QVERIFY(file.OpenFile(path));
+    auto frame = MakeFrame(1.0f);
+    QVERIFY(!file.UpdateSonarFrame(1, nullptr));
+    QVERIFY(!file.UpdateSonarFrame(5, frame.get()));
+    QCOMPARE(file.GetLastErrorInfo(), QString("UPDATE SonarVideo failed!"));
+    QVERIFY(file.UpdateSonarFrame(1, frame.get()));
+}
+
+void TestSnrFile::queryRowsReadOrWriteDefaults()
+{
+    const QString path = Path("query.snr");
+    CFileSNR file;
+    QVERIFY(file.CreateNewFile(path));
+    QVERIFY(file.CreateTable());
+    file.m_ProjectParam.strProjectName = "Kept";
+    file.m_PipelineParam.startWell.strID = "S9";
+    QVERIFY(file.queryProjectParam());
+    QVERIFY(file.queryPipelineParam());
+    QCOMPARE(file.m_ProjectParam.strTestDevice, QString("ZEK-Crandel"));
+    QCOMPARE(file.m_ProjectParam.strTestSite, QString::fromUtf8("未知"));
+    QCOMPARE(Shell(path, "select strTester, strTestUnit, strTestDevice, strTestSite, strProjectName "
+                         "from ProjectParam"),
+             QString::fromUtf8("Tester|Brandlow|ZEK-Crandel|未知|Kept"));
+    QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), QString("S9"));
+
+    CFileSNR reader;
+    QVERIFY(reader.OpenFile(path));
+    QVERIFY(reader.queryProjectParam());
+    QVERIFY(reader.queryPipelineParam());
+    QCOMPARE(reader.m_ProjectParam.strTestDevice, QString("ZEK-Crandel"));
+    QCOMPARE(reader.m_PipelineParam.startWell.strID, QString("S9"));
+    CRobotStateItem item;
+    QVERIFY(reader.InsertTrackLog(item));
+    QVERIFY(!reader.queryTrackLog());
+}
+
+void TestSnrFile::saveWholeList()
+{
+    const QString path = Path("save.snr");
+    CSonarVideo video;
+    for (float d : {1.0f, 2.0f, 3.0f})
+        video.InsertFrame(MakeFrame(d).get(), true);
+    CFileSNR file;
+    QVERIFY(StartRecording(file, path));
+    QVERIFY(!file.SaveSonarVideoData(nullptr));
+    QVERIFY(file.SaveSonarVideoData(&video));
+    file.CloseFile();
+    QCOMPARE(Shell(path, "select group_concat(nFrameIndex) from SonarVideo"), QString("1,2,3"));
+}
+
+void TestSnrFile::missingPathFailsAndCreatesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no file") << "gone.snr";
+    QTest::newRow("no folder") << "nowhere/gone.snr";
+    QTest::newRow("a folder") << ".";
+}
+
+void TestSnrFile::missingPathFailsAndCreatesNothing()
+{
+    QFETCH(QString, name);
+    const QString path = Path(name);
+    const bool existed = QFileInfo::exists(path);
+    CFileSNR file;
+    QVERIFY(!file.OpenFile(path));
+    QVERIFY(file.GetLastErrorInfo().contains(path));
+    QCOMPARE(QFileInfo::exists(path), existed);
+    // Nothing to write into and nothing to read from.
+    QVERIFY(!file.UpdateProjectParam());
+    QVERIFY(!file.LoadProjectParam());
+    QCOMPARE(QFileInfo::exists(path), existed);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+}
+
+void TestSnrFile::damagedFileFailsUntouched_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("projectError");
+    QTest::addColumn<QString>("videoError");
+    QTest::newRow("truncated") << "truncate" << "LoadProjectParam failed!" << "Load SonarVideo failed!";
+    QTest::newRow("scribbled over") << "scribble" << "" << "Load SonarVideo failed!";
+    QTest::newRow("not a database") << "text" << "LoadProjectParam failed!"
+                                    << "Load SonarVideo failed!";
+    QTest::newRow("empty file") << "empty" << "LoadProjectParam failed!" << "Load SonarVideo failed!";
+    QTest::newRow("video table missing") << "drop" << "" << "Load SonarVideo failed!";
+    QTest::newRow("project table missing") << "dropProject" << "LoadProjectParam failed!" << "";
+    QTest::newRow("bad row texts") << "garbage" << "" << "";
+}
+
+void TestSnrFile::damagedFileFailsUntouched()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, projectError);
+    QFETCH(QString, videoError);
+    const QString path = Path("damaged.snr");
+    QVector<float> distances(30, 0.0f);
+    QVERIFY(WriteRecording(path, distances));
+    if (damage == "truncate") {
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (damage == "scribble") {
+        // Frame rows past the first few become noise; the project row and
+        // the table's first pages stay readable.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 2));
+        file.write(QByteArray(file.size() / 4, char(0x5a)));
+    } else if (damage == "text" || damage == "empty") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (damage == "text")
+            file.write(QByteArray("this is a survey note, not a recording\n").repeated(200));
+    } else if (damage == "drop") {
+        Shell(path, "drop table SonarVideo");
+    } else if (damage == "dropProject") {
+        Shell(path, "drop table ProjectParam");
+    } else if (damage == "garbage") {
+        Shell(path, "update SonarVideo set strFrameParam = 'x', FrameData = X'00FF', "
+                    "strWallContour = '<ZEK_WallContourParam>', bNormal = 'false', strDefectInfo = '<'");
+    }
+    const QByteArray before = FileHash(path);
+
+    CFileSNR file;
+    CSonarVideo video;
+    video.InsertFrame(MakeFrame(1.0f).get(), true);
+    QVERIFY(file.OpenFile(path));
+    QCOMPARE(file.LoadProjectParam(), projectError.isEmpty());
+    if (!projectError.isEmpty())
+        QCOMPARE(file.GetLastErrorInfo(), projectError);
+    QCOMPARE(file.LoadSonarVideoData(&video), videoError.isEmpty());
+    if (!videoError.isEmpty()) {
+        QCOMPARE(file.GetLastErrorInfo(), videoError);
+        QCOMPARE(video.SonarFrameCount(), 1);  // the list is left as it was
+    } else {
+        QCOMPARE(video.SonarFrameCount(), 30);
+    }
+    file.CloseFile();
+    QCOMPARE(FileHash(path), before);
+}
+
+void TestSnrFile::closedObjectFails()
+{
+    CFileSNR file;
+    QVERIFY(file.CloseFile());
+    auto frame = MakeFrame(1.0f);
+    CSonarVideo video;
+    QVERIFY(!file.CreateTable());
+    QCOMPARE(file.GetLastErrorInfo(), QString("CreateTable failed!"));
+    QVERIFY(!file.InsertSonarFrame(1, frame.get()));
+    QCOMPARE(file.GetLastErrorInfo(), QString("InsertSonarFrame failed!"));
+    QVERIFY(!file.LoadSonarVideoData(&video));
+    QVERIFY(!file.LoadPipelineParam());
+    QCOMPARE(file.GetLastErrorInfo(), QString("LoadPipelineParam failed!"));
+    QVERIFY(file.CloseFile());
+
+    // Closing after a recording stops further rows from reaching the file.
+    const QString path = Path("closed.snr");
+    QVERIFY(StartRecording(file, path));
+    QVERIFY(file.InsertSonarFrame(1, frame.get()));
+    QVERIFY(file.CloseFile());
+    QVERIFY(!file.InsertSonarFrame(2, frame.get()));
+    QCOMPARE(file.GetFilePath(), path);
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
+}
+
+void TestSnrFile::workerThreadFramesAllLand()
+{
+    // The file is made on this (the GUI) thread and the frames arrive from
+    // the sonar link's thread; meanwhile another recording is opened,
+    // checked and closed, as the merge dialog does.
+    const QString path = Path("live.snr");
+    const QString other = Path("other.snr");
+    QVERIFY(WriteRecording(other, {1.0f, 2.0f}));
+
+    CFileSNR recording;
+    QVERIFY(StartRecording(recording, path));
+    QSemaphore halfway, resume;
+    int inserted = 0;
+    const auto frame = MakeFrame(0.0f);
+    std::unique_ptr<QThread> link(QThread::create([&] {
+        for (int n = 1; n <= 40; ++n) {
+            if (n == 21) {
+                halfway.release();
+                resume.acquire();
+            }
+            frame->fDistance = n * 0.1f;
+            inserted += recording.InsertSonarFrame(n, frame.get()) ? 1 : 0;
+        }
+    }));
+    link->start();
+    QVERIFY(halfway.tryAcquire(1, 60000));
+    {
+        CFileSNR merge;
+        CSonarVideo video;
+        QVERIFY(Load(other, video, merge));
+        QCOMPARE(video.SonarFrameCount(), 2);
+    }
+    resume.release();
+    QVERIFY(link->wait(60000));
+    QCOMPARE(inserted, 40);
+    QCOMPARE(recording.GetFailedFrameCount(), 0);
+    // Every row is committed while the recording is still open.
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("40"));
+
+    // The GUI thread writes back an edit while the file is still open.
+    frame->m_defectParam.SetDefectName(11);
+    QVERIFY(recording.UpdateSonarFrame(40, frame.get()));
+    QVERIFY(recording.CloseFile());
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("40"));
+    QCOMPARE(Shell(path, "select bNormal from SonarVideo where nFrameIndex = 40"), QString("false"));
+    QCOMPARE(Shell(other, "select count(*) from SonarVideo"), QString("2"));
+}
+
+void TestSnrFile::failedFrameRowsCounted()
+{
+    const QString path = Path("failing.snr");
+    CFileSNR file;
+    QVERIFY(StartRecording(file, path));
+    auto frame = MakeFrame(1.0f);
+    QVERIFY(file.InsertSonarFrame(1, frame.get()));
+    QCOMPARE(file.GetFailedFrameCount(), 0);
+
+    QVERIFY(!file.InsertSonarFrame(1, frame.get()));
+    QCOMPARE(file.GetFailedFrameCount(), 1);
+    QVERIFY(file.GetFailedFrameError().startsWith("Frame 1:"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("InsertSonarFrame failed!"));
+
+    // The file taken away under the recording: rows must not vanish unseen.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(!file.InsertSonarFrame(2, frame.get()));
+    QCOMPARE(file.GetFailedFrameCount(), 2);
+    QVERIFY(file.GetFailedFrameError().startsWith("Frame 2:"));
+
+    // A new recording starts with a clean count.
+    QVERIFY(StartRecording(file, Path("next.snr")));
+    QCOMPARE(file.GetFailedFrameCount(), 0);
+    QVERIFY(file.GetFailedFrameError().isEmpty());
+}
+
+void TestSnrFile::killedRecordingKeepsCommittedFrames()
+{
+    const QString path = Path("killed.snr");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kRecordUntilKilled, path);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForStarted(30000));
+
+    int committed = 0;
+    while (committed < 12 && child.waitForReadyRead(60000)) {
+        while (child.canReadLine()) {
+            const QByteArray line = child.readLine().trimmed();
+            if (line.startsWith("committed "))
+                committed = line.mid(10).toInt();
+        }
+    }
+    QVERIFY(committed >= 12);
+    child.kill();  // SIGKILL, in the middle of writing the next frame
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(Shell(path, "pragma integrity_check"), QString("ok"));
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QVERIFY(video.SonarFrameCount() >= committed);
+    for (int i = 0; i < video.SonarFrameCount(); ++i) {
+        QCOMPARE(video.SonarFrame(i)->nFrameIndex, i + 1);
+        QCOMPARE(video.SonarFrame(i)->fDistance, (i + 1) * 0.05f);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString childPath = qEnvironmentVariable(kRecordUntilKilled);
+    if (!childPath.isEmpty())
+        return RecordUntilKilled(childPath);
+    TestSnrFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_snrfile.moc"
