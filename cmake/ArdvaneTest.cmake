@@ -1,8 +1,11 @@
 # One Qt Test executable per area: tests/<area>/tst_<area>.cpp.
-#   ardvane_add_test(<area> LIBS <libs...> [SOURCES <extra...>] [DISPLAY] [TIMEOUT <s>])
+#   ardvane_add_test(<area> LIBS <libs...> [SOURCES <extra...>] [DISPLAY] [TIMEOUT <s>]
+#                    [LABELS <labels...>])
 # DISPLAY tests run under their own Xvfb server with a 1920x1080 screen, so
 # window geometry is that of the operator's station; the others render
 # offscreen. Every test points the device and service addresses at loopback.
+# LABELS go to ctest (-L); "threads" marks the tests that scripts/test --tsan
+# runs under ThreadSanitizer.
 set(ARDVANE_TEST_ENV
   "ARDVANE_SONAR_ADDR=127.0.0.1:2040"
   "ARDVANE_WINCH_ADDR=127.0.0.1:2000"
@@ -14,7 +17,7 @@ set(ARDVANE_TEST_ENV
 )
 
 function(ardvane_add_test area)
-  cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
   set(target tst_${area})
   add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/tst_${area}.cpp ${T_SOURCES})
   target_link_libraries(${target} PRIVATE Qt5::Test ${T_LIBS})
@@ -31,4 +34,7 @@ function(ardvane_add_test area)
   endif()
   set_tests_properties(${area} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(T_LABELS)
+    set_tests_properties(${area} PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()

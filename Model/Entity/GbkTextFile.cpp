@@ -27,7 +27,10 @@ bool GbkTextFile::Write(const QString &path, const QString &text, QString *error
     if (!file.open(QIODevice::WriteOnly))
         return Fail(error, file.errorString());
     const QByteArray bytes = codec->fromUnicode(text);
-    if (file.write(bytes) != bytes.size()) {
+    // A short text sits in the device's buffer until commit, and commit
+    // does not notice when writing it out falls short (a full disk): flush
+    // first, so such a write is refused and the old file stays.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return Fail(error, reason);

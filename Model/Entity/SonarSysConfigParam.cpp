@@ -12,10 +12,11 @@ namespace {
 const QString ListSeparator = QStringLiteral(",");
 
 // Each default list is one translatable text, so a translation replaces the
-// whole list at once.
+// whole list at once. The defaults are set while the global document is
+// built, before statics of this file may exist, so no QString static here.
 QStringList SplitList(const QString &joined)
 {
-    return joined.split(ListSeparator, Qt::KeepEmptyParts);
+    return joined.split(QLatin1Char(','), Qt::KeepEmptyParts);
 }
 
 struct OptionList

@@ -1,0 +1,426 @@
+#include "CSonarModelDoc.h"
+
+#include "SettingsFile.h"
+#include "myHelper.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+CSonarModelDoc g_SonarDoc;
+
+namespace {
+const QString kConfigFileName = QStringLiteral("/VELMAR_CONFIG.INI");
+const QString kDectionParamFileName = QStringLiteral("/Velmat_DectionParam.INI");
+const QString kConfigRoot = QStringLiteral("ZEK_CONFIG");
+const QString kDectionParamRoot = QStringLiteral("ZEK_DectionParam");
+
+// Beam packet layout: fixed header, amplitudes from byte 44, "E" last.
+const int kBeamHeaderSize = 44;
+const int kBeamPacketOverhead = 45;
+const int kRollAngleOffset = 12;
+const int kDipAngleOffset = 16;
+const int kVersionOffset = 9;
+const int kSampleIntervalOffset = 24;
+const int kBeamAngleOffset = 28;
+const int kBeamIndexOffset = 32;
+const int kBeamsPerTurnOffset = 36;
+const int kSampleCountOffset = 40;
+
+// Winch status packet: raw cable counter (f32), latitude and longitude (f64).
+const int kWinchPacketSize = 32;
+const int kCounterOffset = 10;
+const int kLatitudeOffset = 14;
+const int kLongitudeOffset = 22;
+const float kCountsPerMetre = 25000.0f;
+const float kDistanceChangeMetres = 0.01f;
+
+// Sound speed the head's sample spacing is made for; faster water shortens
+// the distance one sample covers, so fewer samples span the range.
+const float kReferenceVelocity = 1400.0f;
+const int kMinVelocity = 1400;
+const int kMaxVelocity = 1600;
+const int kWallSearchStartMm = 80;
+
+// Sonar command bytes 8..14: scan switch, range (i32), pulse width, gain.
+const int kScanSettingsSize = 7;
+
+qint32 ReadInt(const QByteArray &packet, int offset)
+{
+    return qFromLittleEndian<qint32>(packet.constData() + offset);
+}
+
+float ReadFloat(const QByteArray &packet, int offset)
+{
+    float value;
+    std::memcpy(&value, packet.constData() + offset, sizeof(value));
+    return value;
+}
+
+double ReadDouble(const QByteArray &packet, int offset)
+{
+    double value;
+    std::memcpy(&value, packet.constData() + offset, sizeof(value));
+    return value;
+}
+
+// Only the configuration file names its missing root in the log.
+bool OpenSettingsFile(const QString &path, const QString &rootName, QDomDocument &doc, QDomElement &root)
+{
+    switch (SettingsFile::Read(path, rootName, doc, root)) {
+    case SettingsFile::NotOpened:
+        qDebug() << "open ini failed";
+        return false;
+    case SettingsFile::NotXml:
+        qDebug() << "set content failed";
+        return false;
+    case SettingsFile::WrongRoot:
+        if (rootName == kConfigRoot)
+            qDebug().noquote() << QStringLiteral("no tag ") + kConfigRoot;
+        return false;
+    case SettingsFile::ReadOk:
+        break;
+    }
+    return true;
+}
+} // namespace
+
+CSonarModelDoc::CSonarModelDoc(QObject *parent)
+    : QObject(parent), m_nLastWaveBeamIndex(0), m_nLiveSerial(0), m_nShownLiveSerial(0),
+      m_nHardVersionBytes(0)
+{
+    m_PipelineParam.SetDefault();
+    m_ProjectParam.SetDefault();
+    m_SysConfigParam.SetDefault();
+    m_ControlParam.SetDefault();
+    m_DefectParam.SetDefault();
+    m_ColorMapParam.SetDefault();
+    m_VideoParam.SetDefault();
+
+    m_strVersion = QStringLiteral("V1.0.220705");
+    m_nLastWaveBeamIndex = 0;
+    m_strWorkSpacePath.clear();
+    m_ScanSettings = QByteArray(kScanSettingsSize, '\0');
+    PublishAssemblyInput();
+}
+
+CSonarModelDoc::~CSonarModelDoc() = default;
+
+QString CSonarModelDoc::AppTitle() const
+{
+    return QStringLiteral("ZEK-SNR ") + tr("管道声纳检测系统");
+}
+
+QString CSonarModelDoc::Version() const
+{
+    return m_strVersion;
+}
+
+QString CSonarModelDoc::HardVersion() const
+{
+    const quint32 bytes = m_nHardVersionBytes.load();
+    return QStringLiteral("%1%2%3")
+        .arg((bytes >> 16) & 0xFF, 2, 10, QLatin1Char('0'))
+        .arg((bytes >> 8) & 0xFF, 2, 10, QLatin1Char('0'))
+        .arg(bytes & 0xFF, 2, 10, QLatin1Char('0'));
+}
+
+int CSonarModelDoc::HardVersionNumber() const
+{
+    return HardVersion().toInt();
+}
+
+void CSonarModelDoc::StoreHardVersion(const QByteArray &packet)
+{
+    const auto *p = reinterpret_cast<const uchar *>(packet.constData()) + kVersionOffset;
+    m_nHardVersionBytes.store(quint32(p[0]) << 16 | quint32(p[1]) << 8 | quint32(p[2]));
+}
+
+CSonarFrame *CSonarModelDoc::GetCurShowFrame()
+{
+    if (m_VideoParam.nCurVideoState == 3) {
+        const quint64 serial = m_nLiveSerial.load();
+        if (serial != m_nShownLiveSerial) {
+            std::lock_guard<std::mutex> lock(m_LiveLock);
+            m_ShowSonarFrame.Copy(&m_LiveHandOver);
+            m_nShownLiveSerial = m_nLiveSerial.load();
+        }
+        return &m_ShowSonarFrame;
+    }
+    std::lock_guard<std::mutex> lock(m_SonarVideoLock);
+    return m_SonarVideo.SonarFrame(m_VideoParam.nCurFrameIndex);
+}
+
+float CSonarModelDoc::GetCurDistance() const
+{
+    std::lock_guard<std::mutex> lock(m_InputLock);
+    return m_Input.fDistance;
+}
+
+int CSonarModelDoc::SonarFrameCount() const
+{
+    std::lock_guard<std::mutex> lock(m_SonarVideoLock);
+    return m_SonarVideo.SonarFrameCount();
+}
+
+bool CSonarModelDoc::CopySonarFrame(int i, CSonarFrame &out) const
+{
+    std::lock_guard<std::mutex> lock(m_SonarVideoLock);
+    CSonarFrame *frame = m_SonarVideo.SonarFrame(i);
+    if (!frame)
+        return false;
+    out.Copy(frame);
+    return true;
+}
+
+std::unique_lock<std::mutex> CSonarModelDoc::LockSonarVideo() const
+{
+    return std::unique_lock<std::mutex>(m_SonarVideoLock);
+}
+
+void CSonarModelDoc::PublishAssemblyInput()
+{
+    AssemblyInput input;
+    input.fDistance = m_ControlParam.fDistance;
+    input.nScanRadius = m_VideoParam.nScanRadius;
+    input.nAdjustScanLen = m_VideoParam.nAdjustScanLen;
+    input.nSonicVelocity = m_ControlParam.nSonicVelocity;
+    input.nCurSampleState = m_VideoParam.nCurSampleState;
+    input.nStepDistanceToRecord = m_SysConfigParam.nStepDistanceToRecord;
+    std::lock_guard<std::mutex> lock(m_InputLock);
+    m_Input = input;
+}
+
+CSonarModelDoc::AssemblyInput CSonarModelDoc::CurrentInput() const
+{
+    std::lock_guard<std::mutex> lock(m_InputLock);
+    return m_Input;
+}
+
+void CSonarModelDoc::SonarIOCtrlChanged()
+{
+    QByteArray settings(kScanSettingsSize, '\0');
+    settings[0] = m_VideoParam.nCurSampleState != 0 ? 1 : 0;
+    qint32 range = m_ControlParam.nScanRadius;
+    // Heads built before this version cannot scan further.
+    if (HardVersionNumber() < kRangeCapBeforeVersion && range > kOldHeadMaxRange)
+        range = kOldHeadMaxRange;
+    qToLittleEndian<qint32>(range, settings.data() + 1);
+    settings[5] = static_cast<char>(m_ControlParam.nPulseWidth & 0xFF);
+    settings[6] = static_cast<char>(m_ControlParam.nSignalGain & 0xFF);
+    SendScanSettings(settings);
+
+    m_VideoParam.nScanRadius = m_ControlParam.nScanRadius;
+    if (m_VideoParam.nCurVideoState != 1 && m_VideoParam.nCurVideoState != 2)
+        m_ShowSonarFrame.nScanRadius = m_ControlParam.nScanRadius;
+    PublishAssemblyInput();
+}
+
+void CSonarModelDoc::SendScanSettings(const QByteArray &settings)
+{
+    std::lock_guard<std::mutex> lock(m_ScanSettingsLock);
+    m_ScanSettings = settings;
+}
+
+QByteArray CSonarModelDoc::ScanCommandSettings() const
+{
+    std::lock_guard<std::mutex> lock(m_ScanSettingsLock);
+    return m_ScanSettings;
+}
+
+CSonarWaveBeam *CSonarModelDoc::BuildBeam(const QByteArray &packet, const AssemblyInput &input) const
+{
+    const int velocity = std::clamp(input.nSonicVelocity, kMinVelocity, kMaxVelocity);
+    const float factor = kReferenceVelocity / static_cast<float>(velocity);
+    // A count beyond the packet's own bytes is cut to what it holds.
+    const int held = packet.size() - kBeamPacketOverhead;
+    const int count = std::min(ReadInt(packet, kSampleCountOffset), held);
+    const int scaled = static_cast<int>(static_cast<float>(count) * factor);
+    if (scaled < 1)
+        return nullptr;
+
+    const int range = input.nScanRadius;
+    long long fill = 0;
+    // An old head scans 6100 mm at most; the rest of a longer display
+    // range stays empty so that the samples keep their scale.
+    if (HardVersionNumber() < kRangeCapBeforeVersion && range > kOldHeadMaxRange)
+        fill = static_cast<long long>(range) * scaled / kOldHeadMaxRange - scaled;
+
+    thread_local std::vector<qint16> samples;
+    samples.assign(static_cast<size_t>(scaled + fill), 0);
+    const auto *amplitudes = reinterpret_cast<const uchar *>(packet.constData()) + kBeamHeaderSize;
+    for (int k = 0; k < scaled; ++k)
+        samples[static_cast<size_t>(k)] = amplitudes[k];
+
+    auto *beam = new CSonarWaveBeam(static_cast<int>(samples.size()), samples.data());
+    // A display range of 0 (a recording's settings can leave one) gives no
+    // scale for the wall search: the beam keeps its samples unsearched.
+    if (range != 0)
+        beam->ReCalc(2 * ((scaled * kWallSearchStartMm) / range));
+    beam->nSampleInterval = ReadInt(packet, kSampleIntervalOffset);
+    beam->nWaveBeamDip = ReadInt(packet, kBeamAngleOffset);
+    beam->nWaveBeamIndex = ReadInt(packet, kBeamIndexOffset);
+    return beam;
+}
+
+bool CSonarModelDoc::SonarStateChanged(const QByteArray &packet)
+{
+    if (packet.size() < kBeamPacketOverhead)
+        return false;
+    StoreHardVersion(packet);
+    const AssemblyInput input = CurrentInput();
+    const float roll = ReadFloat(packet, kRollAngleOffset);
+    const float dip = ReadFloat(packet, kDipAngleOffset);
+    const int beamIndex = ReadInt(packet, kBeamIndexOffset);
+
+    std::lock_guard<std::mutex> assembly(m_AssemblyLock);
+    m_SonarFrame.fProbeCorner = roll;
+    m_SonarFrame.fProbeDip = dip;
+    m_SonarFrame.nScanRadius = input.nScanRadius;
+    m_SonarFrame.fDistance = input.fDistance;
+    m_SonarFrame.nAdjustScanLen = input.nAdjustScanLen;
+
+    CSonarWaveBeam *beam = BuildBeam(packet, input);
+    if (!beam)
+        return false;
+
+    bool result = false;
+    if (beamIndex < m_nLastWaveBeamIndex && m_SonarFrame.WaveBeamCount() >= kMinBeamsPerFrame)
+        result = CompleteTurn(ReadInt(packet, kBeamsPerTurnOffset), roll, dip, input);
+
+    // A head whose index never falls would otherwise grow the turn without end.
+    if (m_SonarFrame.WaveBeamCount() < kMaxBeamsPerTurn)
+        m_SonarFrame.InsertWaveBeam(beam);
+    else
+        delete beam;
+    m_nLastWaveBeamIndex = beamIndex;
+    return result;
+}
+
+bool CSonarModelDoc::CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input)
+{
+    if (m_SonarFrame.WaveBeamCount() < beamsPerTurn - 1)
+        qDebug() << "totoal wave beam:" << m_SonarFrame.WaveBeamCount();
+    bool result = false;
+    if (input.nCurSampleState == 2) {
+        RecordFrame(input);
+        result = true;
+    } else if (input.nCurSampleState == 1) {
+        result = true;
+    }
+    m_SonarFrame.fProbeCorner = roll;
+    m_SonarFrame.fProbeDip = dip;
+    PublishLiveFrame();
+    m_SonarFrame.Release();
+    return result;
+}
+
+void CSonarModelDoc::RecordFrame(const AssemblyInput &input)
+{
+    int frameNo = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_SonarVideoLock);
+        // Measured from the last recorded frame: a probe standing still
+        // records nothing new.
+        const float moved = std::fabs(m_SonarFrame.fDistance - m_SonarVideo.GetLastDistance()) * 1000.0f;
+        if (input.nStepDistanceToRecord > 0 && !(moved > input.nStepDistanceToRecord))
+            return;
+        m_SonarVideo.InsertFrame(&m_SonarFrame, true);
+        frameNo = m_SonarVideo.SonarFrameCount();
+    }
+    // The file keeps the failure for the operator to be told.
+    m_FileSNR.InsertSonarFrame(frameNo, &m_SonarFrame);
+}
+
+void CSonarModelDoc::PublishLiveFrame()
+{
+    std::lock_guard<std::mutex> lock(m_LiveLock);
+    m_LiveHandOver.Copy(&m_SonarFrame);
+    ++m_nLiveSerial;
+}
+
+bool CSonarModelDoc::WinchStateChanged(const QByteArray &packet)
+{
+    if (packet.size() < kWinchPacketSize)
+        return false;
+    float cable = ReadFloat(packet, kCounterOffset) / kCountsPerMetre;
+    if (m_SysConfigParam.fDistanceCorrectionFactor > 0)
+        cable = cable * m_SysConfigParam.fDistanceCorrectionFactor;
+    m_ControlParam.fCableDistance = cable;
+    m_ControlParam.fDistance = cable - m_ControlParam.fZeroDistance + m_SysConfigParam.fSetStartDistance;
+    m_PipelineParam.startWell.fLatitude = ReadDouble(packet, kLatitudeOffset);
+    m_PipelineParam.startWell.fLongitude = ReadDouble(packet, kLongitudeOffset);
+    PublishAssemblyInput();
+
+    if (std::fabs(m_VideoParam.fDistance - m_ControlParam.fDistance) > kDistanceChangeMetres) {
+        m_VideoParam.fDistance = m_ControlParam.fDistance;
+        return true;
+    }
+    return false;
+}
+
+int CSonarModelDoc::OpenINIFile()
+{
+    OpenDectionParamINIFile(QString());
+    qDebug() << "app path:" << myHelper::GetAppFilePath();
+
+    QDomDocument doc;
+    QDomElement root;
+    if (!OpenSettingsFile(myHelper::GetAppFilePath() + kConfigFileName, kConfigRoot, doc, root))
+        return 0;
+    m_SysConfigParam.LoadFromXml(root);
+    m_ControlParam.LoadFromXml(root);
+    m_ColorMapParam.LoadFromXml(root);
+    m_VideoParam.LoadFromXml(root);
+    m_strVideoPathName = m_SysConfigParam.strVideoPath;
+    PublishAssemblyInput();
+    return 1;
+}
+
+int CSonarModelDoc::SaveINIFile()
+{
+    SaveDectionParamINIFile(QString());
+    const bool written = SettingsFile::Write(
+        myHelper::GetAppFilePath() + kConfigFileName, kConfigRoot, [this](QDomDocument &doc, QDomElement &root) {
+            m_SysConfigParam.SaveToXml(doc, root);
+            m_ControlParam.SaveToXml(doc, root);
+            m_ColorMapParam.SaveToXml(doc, root);
+            m_VideoParam.SaveToXml(doc, root);
+        });
+    return written ? 1 : 0;
+}
+
+int CSonarModelDoc::OpenDectionParamINIFile(QString path)
+{
+    if (path.isEmpty())
+        path = myHelper::GetAppFilePath() + kDectionParamFileName;
+    QDomDocument doc;
+    QDomElement root;
+    if (!OpenSettingsFile(path, kDectionParamRoot, doc, root))
+        return 0;
+    m_ProjectParam.LoadFromXml(root);
+    m_PipelineParam.LoadFromXml(root);
+    // A new inspection is dated when the station starts, not when the
+    // template was saved.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_ProjectParam.strTestDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+    m_ProjectParam.strTestTime = now.toString(QStringLiteral("hh:mm:ss"));
+    return 1;
+}
+
+int CSonarModelDoc::SaveDectionParamINIFile(QString path)
+{
+    if (path.isEmpty())
+        path = myHelper::GetAppFilePath() + kDectionParamFileName;
+    const bool written =
+        SettingsFile::Write(path, kDectionParamRoot, [this](QDomDocument &doc, QDomElement &root) {
+            m_ProjectParam.SaveToXml(doc, root);
+            m_PipelineParam.SaveToXml(doc, root);
+        });
+    return written ? 1 : 0;
+}

@@ -1,0 +1,154 @@
+#ifndef CSONARMODELDOC_H
+#define CSONARMODELDOC_H
+
+#include "CFileSNR.h"
+#include "CSonarFrame.h"
+#include "CSonarVideo.h"
+#include "ColorMapParam.h"
+#include "SonarControlParam.h"
+#include "SonarDefectParam.h"
+#include "SonarPipelineParam.h"
+#include "SonarProjectParam.h"
+#include "SonarSysConfigParam.h"
+#include "SonarVideoParam.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+// The program's document: every record, the frames of the open or growing
+// recording, the turn being assembled from the head's beams, the live
+// frame, the colour map, both device links and the recording file.
+//
+// Threads. Frame assembly runs on the sonar link's thread; everything else
+// runs on the GUI thread. The GUI never reads what the link thread writes
+// without a lock:
+//  - the turn being assembled belongs to the link thread alone;
+//  - a completed turn is copied, under a lock, into a hand-over frame, and
+//    GetCurShowFrame() copies that into m_ShowSonarFrame on the GUI thread,
+//    so the live frame the GUI holds is never rewritten behind its back;
+//  - the frame list grows on the link thread under m_SonarVideoLock: while
+//    a recording may be growing, walk m_SonarVideo only inside
+//    LockSonarVideo() (frames already in the list are never rewritten by
+//    the link thread, so a frame pointer stays good until the list is
+//    released);
+//  - the link thread reads the settings it needs (range, velocity, sampling
+//    state, record step, distance) from a copy that SonarIOCtrlChanged()
+//    and WinchStateChanged() publish under a lock, never from the records
+//    the GUI edits.
+class CSonarModelDoc : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CSonarModelDoc(QObject *parent = nullptr);
+    ~CSonarModelDoc() override;
+
+    QString AppTitle() const;
+    QString Version() const;
+    QString HardVersion() const;
+
+    // GUI thread: the live frame while acquiring (refreshed from the last
+    // completed turn), else the frame list's current frame; null when the
+    // list has no such frame.
+    CSonarFrame *GetCurShowFrame();
+
+    // GUI thread: the scan settings into the sonar command.
+    void SonarIOCtrlChanged();
+    // Sonar link thread: one accepted beam packet (angles already in
+    // degrees) into the turn being assembled; true when a turn was
+    // completed while previewing or recording.
+    bool SonarStateChanged(const QByteArray &packet);
+    // GUI thread: one accepted winch status packet (latitude and longitude
+    // already in degrees) into the distance; true when the distance moved
+    // by more than 1 cm.
+    bool WinchStateChanged(const QByteArray &packet);
+
+    // Bytes 8..14 of the sonar command as SonarIOCtrlChanged() last set them.
+    QByteArray ScanCommandSettings() const;
+
+    int OpenINIFile();
+    int SaveINIFile();
+    int OpenDectionParamINIFile(QString path);
+    int SaveDectionParamINIFile(QString path);
+
+    // Views that any thread may take while the links run.
+    float GetCurDistance() const;  // m, the distance frames are stamped with
+    int SonarFrameCount() const;
+    // Copies frame i of the list; false when there is none.
+    bool CopySonarFrame(int i, CSonarFrame &out) const;
+    // Hold while walking m_SonarVideo during a recording, or releasing it.
+    std::unique_lock<std::mutex> LockSonarVideo() const;
+
+    // The settings frame assembly works with, copied from the records on
+    // the GUI thread (see the class comment). Call after changing a record
+    // field listed here outside SonarIOCtrlChanged().
+    void PublishAssemblyInput();
+
+    static constexpr int kMaxBeamsPerTurn = 1023;
+    static constexpr int kMinBeamsPerFrame = 17;
+    static constexpr int kOldHeadMaxRange = 6100;     // mm
+    static constexpr int kRangeCapBeforeVersion = 210512;
+
+    SonarProjectParam m_ProjectParam;
+    SonarPipelineParam m_PipelineParam;
+    SonarDefectParam m_DefectParam;
+    SonarSysConfigParam m_SysConfigParam;
+    SonarControlParam m_ControlParam;
+    SonarVideoParam m_VideoParam;
+    CSonarVideo m_SonarVideo;
+    CSonarFrame m_SonarFrame;      // turn being assembled (link thread)
+    CSonarFrame m_ShowSonarFrame;  // live frame (GUI thread)
+    ColorMapParam m_ColorMapParam;
+    int m_nLastWaveBeamIndex;      // link thread
+    QString m_strWorkSpacePath;    // ends with "/"
+    QString m_strVideoPathName;
+    QString m_strVersion;
+    CFileSNR m_FileSNR;
+
+private:
+    struct AssemblyInput
+    {
+        float fDistance = 0;           // m
+        int nScanRadius = 0;           // mm, display range
+        int nAdjustScanLen = 0;        // mm
+        int nSonicVelocity = 1500;     // m/s
+        int nCurSampleState = 0;
+        int nStepDistanceToRecord = 0; // mm
+    };
+
+    AssemblyInput CurrentInput() const;
+    CSonarWaveBeam *BuildBeam(const QByteArray &packet, const AssemblyInput &input) const;
+    bool CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input);
+    void RecordFrame(const AssemblyInput &input);
+    void PublishLiveFrame();
+    void StoreHardVersion(const QByteArray &packet);
+    int HardVersionNumber() const;
+    void SendScanSettings(const QByteArray &settings);
+
+    mutable std::mutex m_InputLock;
+    AssemblyInput m_Input;
+
+    // Serialises frame assembly: one link thread in the product, any number
+    // of feeders in tests.
+    std::mutex m_AssemblyLock;
+
+    mutable std::mutex m_SonarVideoLock;
+
+    mutable std::mutex m_LiveLock;
+    CSonarFrame m_LiveHandOver;
+    std::atomic<quint64> m_nLiveSerial;
+    quint64 m_nShownLiveSerial;  // GUI thread
+
+    mutable std::mutex m_ScanSettingsLock;
+    QByteArray m_ScanSettings;
+
+    // Version bytes 9, 10, 11 of the last accepted beam packet.
+    std::atomic<quint32> m_nHardVersionBytes;
+};
+
+extern CSonarModelDoc g_SonarDoc;
+
+#endif

@@ -1,0 +1,138 @@
+#include "SonarWire.h"
+
+#include "SonarBeamPacket.h"
+#include "WinchStatusPacket.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace SonarWire {
+
+quint32 ReadU32(const char *p) { return qFromLittleEndian<quint32>(p); }
+qint32 ReadI32(const char *p) { return qFromLittleEndian<qint32>(p); }
+void WriteU32(char *p, quint32 value) { qToLittleEndian<quint32>(value, p); }
+void WriteI32(char *p, qint32 value) { qToLittleEndian<qint32>(value, p); }
+
+float ReadF32(const char *p)
+{
+    const quint32 bits = ReadU32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void WriteF32(char *p, float value)
+{
+    quint32 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    WriteU32(p, bits);
+}
+
+double ReadF64(const char *p)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void WriteF64(char *p, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    qToLittleEndian<quint64>(bits, p);
+}
+
+bool BeamHeaderValid(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const qint32 beamsPerTurn = ReadI32(p + BeamsPerTurnOffset);
+    return p[0] == 'G'
+        && qFromLittleEndian<quint16>(p + 6) == 0
+        && ReadU32(p + 1) == quint32(bytes.size())
+        && ReadI32(p + BeamIndexOffset) >= 0
+        && beamsPerTurn >= MinBeamsPerTurn && beamsPerTurn <= MaxBeamsPerTurn;
+}
+
+namespace {
+
+// A length field only counts as a packet length inside the open interval;
+// the closed interval is what may still hold the scan while it is incomplete.
+bool LengthInOpenRange(qint64 length)
+{
+    return length > BeamPacketMinExclusive && length < BeamPacketMaxExclusive;
+}
+
+bool LengthInClosedRange(qint64 length)
+{
+    return length >= BeamPacketMinExclusive && length <= BeamPacketMaxExclusive;
+}
+
+} // namespace
+
+int ScanBeamPackets(QByteArray &buf, const BeamPacketFn &onPacket, const RefillFn &refill)
+{
+    qint64 n = buf.size();
+    if (n < BeamPacketMinExclusive)
+        return 0;
+    qint64 i = 0;
+    while (i < n - BeamPacketMinExclusive) {
+        const char *p = buf.constData();
+        // i < n - 256 leaves room for the length field.
+        const qint64 length = ReadU32(p + i + 1);
+        const bool startsWithG = p[i] == 'G';
+        const bool candidate = startsWithG && LengthInOpenRange(length) && i + length <= n
+            && p[i + length - 1] == 'E';
+        if (candidate) {
+            QByteArray bytes(p + i, int(length));
+            if (!BeamHeaderValid(bytes)) {
+                ++i;
+            } else {
+                onPacket(SonarBeamPacket::FromAccepted(std::move(bytes)));
+                i += length;
+                if (refill) {
+                    refill(buf);
+                    n = buf.size();
+                }
+            }
+        } else if (!(startsWithG && LengthInClosedRange(length) && i + length > n)) {
+            ++i;
+        }
+        // The stop test measures with this pass's length: after an accepted
+        // packet it holds back a following shorter one until the next
+        // arrival. A length read from garbage says nothing about the packet
+        // that may follow; trusting it would hold every packet behind a stray
+        // byte until the next arrival, and a noisy line would fall behind
+        // without end.
+        if (i < n && buf.at(int(i)) == 'G' && LengthInClosedRange(length) && n - length < i)
+            break;
+    }
+    buf.remove(0, int(i));
+    return int(i);
+}
+
+bool CheckWinchStatus(const QByteArray &chunk, const WinchPacketFn &onPacket)
+{
+    if (chunk.size() < WinchPacketLength)
+        return false;
+    const char *p = chunk.constData();
+    if (p[0] != 'G' || p[WinchPacketLength - 1] != 'E' || ReadU32(p + 1) != quint32(WinchPacketLength))
+        return false;
+    onPacket(WinchStatusPacket::FromAccepted(chunk.left(WinchPacketLength)));
+    return true;
+}
+
+bool IsOldHead(int headVersion)
+{
+    return headVersion < FullRangeHeadVersion;
+}
+
+int CommandScanRadius(int scanRadius, int headVersion)
+{
+    if (IsOldHead(headVersion) && scanRadius > OldHeadMaxScanRadius)
+        return OldHeadMaxScanRadius;
+    return scanRadius;
+}
+
+} // namespace SonarWire

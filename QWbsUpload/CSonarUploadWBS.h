@@ -1,0 +1,68 @@
+#ifndef CSONARUPLOADWBS_H
+#define CSONARUPLOADWBS_H
+
+#include <QString>
+#include <string>
+
+#include "ISonarUploadSource.h"
+#include "soapWebServiceDemoServiceSoapBindingProxy.h"
+
+// Sends one recording to the inspection data service: the project, the
+// pipeline, every frame with its defect judgement, and an end message, one
+// operation each. Every operation turns the service's answer into a verdict
+// and a one-line message for the operator (GetLastErrorInfo).
+//
+// The service speaks plain HTTP, so the account and password travel in
+// clear text inside every request; that is the service's protocol, not a
+// choice made here.
+class CSonarUploadWBS
+{
+public:
+    // The texts come from the source, which must outlive the client.
+    explicit CSonarUploadWBS(const ISonarUploadSource &source);
+    CSonarUploadWBS(const CSonarUploadWBS &) = delete;
+    CSonarUploadWBS &operator=(const CSonarUploadWBS &) = delete;
+
+    bool sendSonarProjectParam();
+    bool sendSonarPipelineParam();
+    // Stops at the first frame the service does not accept.
+    bool sendSonarFrame();
+    bool sendSonarEndMsg();
+
+    QString GetLastErrorInfo() const;
+    static QString strFromErrorCode(int nCode);
+
+    // Limits of every exchange, in milliseconds: establishing the connection,
+    // and each wait while writing the request or reading the answer.
+    void SetTimeOuts(int nConnectMs, int nSendRecvMs);
+
+    // The result code of a call that did not get an answer from the service.
+    static constexpr int NoAnswerCode = -99;
+
+private:
+    template <class Request, class Answer>
+    using ProxyCall = int (WebServiceDemoServiceSoapBindingProxy::*)(Request *, Answer &);
+
+    template <class Request>
+    void FillCredentials(Request &request);
+
+    template <class Request, class Answer>
+    bool CallService(const QString &strOp, const QString &strLogText,
+                     ProxyCall<Request, Answer> call, Request &request);
+
+    template <class Request, class Answer>
+    bool SendOneText(const QString &strOp, ProxyCall<Request, Answer> call,
+                     std::string strJson);
+
+    std::string m_strAccount;
+    std::string m_strPassword;
+    WebServiceDemoServiceSoapBindingProxy m_Proxy;
+    QString m_strLastMessage;
+
+    const ISonarUploadSource &m_Source;
+    // Keeps the overriding service address alive for the proxy, which holds
+    // only a pointer to it.
+    std::string m_strEndpoint;
+};
+
+#endif // CSONARUPLOADWBS_H

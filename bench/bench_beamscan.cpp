@@ -1,0 +1,59 @@
+// Beam packets parsed per second on one core, fed from memory: one turn of
+// 400 beams x 500 samples (545-byte packets) as the sonar head sends it.
+#include "FakePackets.h"
+#include "SonarBeamPacket.h"
+#include "SonarWire.h"
+#include "SyntheticPipe.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const int BeamsPerTurn = 400;
+const int Samples = 500;
+
+QByteArray MakeTurn(int garbageBetween)
+{
+    SyntheticPipe pipe;
+    QByteArray turn;
+    for (int i = 0; i < BeamsPerTurn; ++i) {
+        FakePackets::BeamFields f;
+        f.nBeamIndex = i;
+        f.nBeamsPerTurn = BeamsPerTurn;
+        f.samples = pipe.Samples(i, BeamsPerTurn, Samples, 3000, 0.0);
+        turn.append(QByteArray(garbageBetween, char(0x5A)));
+        turn.append(FakePackets::BeamPacket(f));
+    }
+    return turn;
+}
+
+// Feeds the turn in reads of the given size, as bursts arrive from the socket.
+void ScanTurn(benchmark::State &state, int garbageBetween)
+{
+    const QByteArray turn = MakeTurn(garbageBetween);
+    const int readSize = int(state.range(0));
+    qint64 accepted = 0;
+    for (auto _ : state) {
+        QByteArray buf;
+        for (int at = 0; at < turn.size(); at += readSize) {
+            buf.append(turn.constData() + at, qMin(readSize, turn.size() - at));
+            SonarWire::ScanBeamPackets(buf, [&](const SonarBeamPacket &p) {
+                accepted += p.SampleCount() > 0;
+            });
+        }
+    }
+    if (accepted != qint64(state.iterations()) * BeamsPerTurn)
+        state.SkipWithError("not every beam packet was accepted");
+    state.SetItemsProcessed(accepted);
+    state.SetBytesProcessed(qint64(state.iterations()) * turn.size());
+}
+
+void BM_BeamScan(benchmark::State &state) { ScanTurn(state, 0); }
+void BM_BeamScanWithGarbage(benchmark::State &state) { ScanTurn(state, 16); }
+
+} // namespace
+
+// 545 bytes: one packet per read; 64 KiB: a 500 ms burst; 1 MiB: whole turns.
+BENCHMARK(BM_BeamScan)->Arg(545)->Arg(64 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BeamScanWithGarbage)->Arg(64 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

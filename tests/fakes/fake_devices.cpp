@@ -1,0 +1,158 @@
+// A fake sonar head and winch on 127.0.0.1, for running the station without
+// hardware. Commands on standard input change their behaviour while they
+// run; "help" lists them.
+#include "FakeSonarHead.h"
+#include "FakeWinch.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const char *const Help =
+    "commands:\n"
+    "  silent on|off      both devices stop or resume answering\n"
+    "  close              drop every open connection\n"
+    "  split on|off       split every packet across two writes\n"
+    "  garbage N          N random bytes before every packet\n"
+    "  counter X          winch counter (25000 counts per metre)\n"
+    "  step X             add X to the counter after every answer\n"
+    "  roll D | dip D     head angles in degrees\n"
+    "  sediment MM        sediment depth in mm\n"
+    "  quit\n";
+
+struct Devices
+{
+    FakeSonarHead head;
+    FakeWinch winch;
+};
+
+template <typename Fn>
+void ForBoth(Devices &d, Fn fn)
+{
+    fn(static_cast<FakeDevice &>(d.head));
+    fn(static_cast<FakeDevice &>(d.winch));
+}
+
+void Obey(Devices &d, const QString &line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return;
+    const QString verb = words.at(0);
+    const QString arg = words.value(1);
+    const bool on = arg == QLatin1String("on");
+    FakeTurn turn = d.head.Turn();
+    if (verb == QLatin1String("silent")) {
+        ForBoth(d, [on](FakeDevice &f) { f.SetSilent(on); });
+    } else if (verb == QLatin1String("close")) {
+        ForBoth(d, [](FakeDevice &f) { f.CloseConnections(); });
+    } else if (verb == QLatin1String("split")) {
+        ForBoth(d, [on](FakeDevice &f) { f.SetSplitPackets(on); });
+    } else if (verb == QLatin1String("garbage")) {
+        ForBoth(d, [&arg](FakeDevice &f) { f.SetGarbageBytes(arg.toInt()); });
+    } else if (verb == QLatin1String("counter")) {
+        d.winch.SetCounter(arg.toFloat());
+    } else if (verb == QLatin1String("step")) {
+        d.winch.SetCounterStep(arg.toFloat());
+    } else if (verb == QLatin1String("roll")) {
+        turn.fRollDeg = arg.toDouble();
+        d.head.SetTurn(turn);
+    } else if (verb == QLatin1String("dip")) {
+        turn.fDipDeg = arg.toDouble();
+        d.head.SetTurn(turn);
+    } else if (verb == QLatin1String("sediment")) {
+        d.head.Pipe().fSedimentDepthMm = arg.toDouble();
+    } else if (verb == QLatin1String("quit")) {
+        QCoreApplication::quit();
+    } else {
+        std::fputs(Help, stdout);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake sonar head and winch on 127.0.0.1"));
+    parser.addHelpOption();
+    const auto option = [&parser](const char *name, const char *text, const char *fallback) {
+        QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(text), QStringLiteral("value"),
+                             QString::fromLatin1(fallback));
+        parser.addOption(o);
+        return o;
+    };
+    const auto sonarPort = option("sonar-port", "sonar head port (0: any free one)", "2040");
+    const auto winchPort = option("winch-port", "winch port (0: any free one)", "2000");
+    const auto beams = option("beams", "beams per turn", "400");
+    const auto samples = option("samples", "samples per beam", "500");
+    const auto version = option("version", "head version YYMMDD", "210512");
+    const auto rate = option("rate", "beams per second", "400");
+    const auto roll = option("roll", "roll angle in degrees", "0");
+    const auto dip = option("dip", "dip angle in degrees", "0");
+    const auto radius = option("pipe-radius", "pipe radius in mm", "600");
+    const auto sediment = option("sediment", "sediment depth in mm", "150");
+    const auto counter = option("counter", "winch counter", "0");
+    const auto step = option("step", "counter increase per winch answer", "0");
+    const auto garbage = option("garbage", "random bytes before every packet", "0");
+    const QCommandLineOption split(QStringLiteral("split"), QStringLiteral("split every packet across two writes"));
+    const QCommandLineOption scanOnly(QStringLiteral("scan-only"), QStringLiteral("send beams only while the scan is on"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("do not print the commands received"));
+    parser.addOption(split);
+    parser.addOption(scanOnly);
+    parser.addOption(quiet);
+    parser.process(app);
+
+    Devices d;
+    FakeTurn turn;
+    turn.nBeamsPerTurn = parser.value(beams).toInt();
+    turn.nSamples = parser.value(samples).toInt();
+    turn.nHeadVersion = parser.value(version).toInt();
+    turn.nBeamsPerSecond = parser.value(rate).toInt();
+    turn.fRollDeg = parser.value(roll).toDouble();
+    turn.fDipDeg = parser.value(dip).toDouble();
+    turn.bStreamWhileScanOff = !parser.isSet(scanOnly);
+    d.head.SetTurn(turn);
+    d.head.Pipe().fPipeRadiusMm = parser.value(radius).toDouble();
+    d.head.Pipe().fSedimentDepthMm = parser.value(sediment).toDouble();
+    d.winch.SetCounter(parser.value(counter).toFloat());
+    d.winch.SetCounterStep(parser.value(step).toFloat());
+    ForBoth(d, [&](FakeDevice &f) {
+        f.SetSplitPackets(parser.isSet(split));
+        f.SetGarbageBytes(parser.value(garbage).toInt());
+        f.SetVerbose(!parser.isSet(quiet));
+    });
+    if (!d.head.Listen(quint16(parser.value(sonarPort).toUInt()))
+        || !d.winch.Listen(quint16(parser.value(winchPort).toUInt()))) {
+        std::fprintf(stderr, "cannot listen on the ports asked for\n");
+        return 1;
+    }
+    std::printf("sonar head on %s, winch on %s\n", qPrintable(d.head.Address()), qPrintable(d.winch.Address()));
+    std::fflush(stdout);
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char chunk[512];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) {
+            input.setEnabled(false); // end of input: keep serving
+            return;
+        }
+        pending.append(chunk, int(got));
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            Obey(d, QString::fromLocal8Bit(pending.left(end)).trimmed());
+            pending.remove(0, end + 1);
+        }
+    });
+    return app.exec();
+}

@@ -1,0 +1,849 @@
+#include "CSonarCtrl.h"
+#include "DeviceAddress.h"
+#include "FakePackets.h"
+#include "FakeSonarHead.h"
+#include "FakeWinch.h"
+#include "SonarBeamPacket.h"
+#include "SonarWire.h"
+#include "WinchStatusPacket.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+using namespace FakePackets;
+
+namespace {
+
+using Reads = QList<QByteArray>;
+using Indices = QList<int>;
+
+// Feeds the reads one after the other into one receive buffer, as the link
+// does, and returns the beam indices accepted; left is what stays unparsed.
+Indices Scan(const Reads &reads, int *left = nullptr, QList<SonarBeamPacket> *packets = nullptr)
+{
+    QByteArray buf;
+    Indices accepted;
+    for (const QByteArray &read : reads) {
+        buf.append(read);
+        SonarWire::ScanBeamPackets(buf, [&](const SonarBeamPacket &p) {
+            accepted.append(p.BeamIndex());
+            if (packets)
+                packets->append(p);
+        });
+    }
+    if (left)
+        *left = buf.size();
+    return accepted;
+}
+
+QByteArray Garbage(int size)
+{
+    // Includes the frame letters, but never a 'G' followed by a plausible length.
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append("\x01\xfe""E\x00\x7fG\x00\x00\x00\x00"[i % 10]);
+    return bytes;
+}
+
+// A packet with a broken header that carries a complete, valid packet among
+// its samples: skipping the broken one by one byte finds the inner packet,
+// skipping it whole would not.
+QByteArray BrokenAround(const QByteArray &inner, void (*breakIt)(BeamFields &))
+{
+    BeamFields f;
+    f.nBeamIndex = 77;
+    f.samples = QByteArray(10, char(0x10)) + inner + QByteArray(20, char(0x10));
+    breakIt(f);
+    return BeamPacket(f);
+}
+
+SonarCtrlTimings ShortTimings()
+{
+    SonarCtrlTimings t;
+    t.nCycleMs = 40;
+    t.nWriteWaitMs = 100;
+    t.nHeartbeatMs = 400;
+    t.nConnectWaitMs = 300;
+    t.nPauseSleepMs = 20;
+    return t;
+}
+
+QByteArray ExpectedScanCommand(bool on, qint32 radius, quint8 pulse, quint8 gain)
+{
+    QByteArray c(17, '\0');
+    c[0] = 'S';
+    c[1] = 17;
+    c[8] = on ? 1 : 0;
+    SonarWire::WriteI32(c.data() + 9, radius);
+    c[13] = char(pulse);
+    c[14] = char(gain);
+    c[16] = 'E';
+    return c;
+}
+
+// What the link reported, counted on the link thread itself (direct
+// connections: no queued traffic, nothing the test thread reads unguarded).
+struct LinkWatch
+{
+    std::atomic<int> nStateChanged{0};
+    std::atomic<int> nChecks{0};
+    std::atomic<int> nLinkedChecks{0};
+    std::atomic<int> nUnlinkedChecks{0};
+
+    std::mutex mutex;
+    QList<int> beamIndices;
+    QList<float> rolls;
+    QList<float> dips;
+    QList<int> sampleCounts;
+    QList<int> beamsPerTurn;
+
+    void Attach(CSonarCtrl *link)
+    {
+        QObject::connect(link, &CSonarCtrl::StateChanged, link, [this] { ++nStateChanged; },
+                         Qt::DirectConnection);
+        QObject::connect(link, &CSonarCtrl::ConnectStateChanged, link, [this, link] {
+            ++nChecks;
+            ++(link->IsLinked() ? nLinkedChecks : nUnlinkedChecks);
+        }, Qt::DirectConnection);
+        // Every beam counts; a turn's first beam stands in for a completed frame.
+        link->SetBeamHandler([this](const SonarBeamPacket &p) {
+            std::lock_guard<std::mutex> lock(mutex);
+            beamIndices.append(p.BeamIndex());
+            rolls.append(p.RollAngle());
+            dips.append(p.DipAngle());
+            sampleCounts.append(p.SampleCount());
+            beamsPerTurn.append(p.BeamsPerTurn());
+            return p.BeamIndex() == 0;
+        });
+    }
+
+    int BeamCount()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return beamIndices.size();
+    }
+};
+
+std::unique_ptr<CSonarCtrl> MakeLink(int type, quint16 port, LinkWatch &watch,
+                                     const SonarCtrlTimings &timings = ShortTimings())
+{
+    auto link = std::make_unique<CSonarCtrl>();
+    link->Init(type, QStringLiteral("127.0.0.1"), port);
+    link->SetTimings(timings);
+    watch.Attach(link.get());
+    return link;
+}
+
+// A listener whose accept queue is full, so a further connect hangs in
+// SYN-SENT: a device that does not answer a connection attempt.
+class BlackHole
+{
+public:
+    BlackHole()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(m_listener, 0);
+        socklen_t len = sizeof a;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        for (auto &filler : m_fillers) {
+            filler.connectToHost(QHostAddress::LocalHost, m_port);
+            filler.waitForConnected(200);
+        }
+    }
+    ~BlackHole() { ::close(m_listener); }
+    quint16 Port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    quint16 m_port = 0;
+    QTcpSocket m_fillers[2];
+};
+
+} // namespace
+
+class TestLinks : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The beam-packet scan over byte streams.
+    void beamScan_data();
+    void beamScan();
+    void sampleCountCutToPacket_data();
+    void sampleCountCutToPacket();
+    void angleFields_data();
+    void angleFields();
+    void headVersion_data();
+    void headVersion();
+    void scanNeverReadsPastBuffer();
+
+    // The winch status check.
+    void winchCheck_data();
+    void winchCheck();
+
+    // Commands, conversions and addresses.
+    void commandFrames();
+    void commandScanRadius_data();
+    void commandScanRadius();
+    void bcdToDec_data();
+    void bcdToDec();
+    void translateDirectionBcd_data();
+    void translateDirectionBcd();
+    void deviceAddress_data();
+    void deviceAddress();
+    void deviceAddressFromEnvironment();
+
+    // Links against the fake devices on 127.0.0.1.
+    void scanCommandKeepsArriving_data();
+    void scanCommandKeepsArriving();
+    void beamsReachTheHandler_data();
+    void beamsReachTheHandler();
+    void winchStatusOverTheWire();
+    void silentHeadReportsAndReconnects();
+    void droppedConnectionComesBack();
+    void noDeviceStillReportsEveryCheck();
+    void stopAndStartAgain_data();
+    void stopAndStartAgain();
+    void endRequestCutsConnectWaitShort();
+    void pauseAndContinue();
+};
+
+void TestLinks::beamScan_data()
+{
+    QTest::addColumn<Reads>("reads");
+    QTest::addColumn<Indices>("accepted");
+    QTest::addColumn<int>("left");
+
+    const QByteArray p7 = PlainBeam(7, 500);
+    QTest::newRow("one packet") << Reads{p7} << Indices{7} << 0;
+    QTest::newRow("split over two reads") << Reads{p7.left(200), p7.mid(200)} << Indices{7} << 0;
+    QTest::newRow("split inside the header") << Reads{p7.left(3), p7.mid(3)} << Indices{7} << 0;
+    QTest::newRow("first half alone waits") << Reads{p7.left(300)} << Indices{} << 300;
+
+    const QByteArray p1 = PlainBeam(1, 500), p2 = PlainBeam(2, 500);
+    QTest::newRow("two equal in one read") << Reads{p1 + p2} << Indices{1, 2} << 0;
+    const QByteArray s2 = PlainBeam(2, 400), s3 = PlainBeam(3, 400);
+    QTest::newRow("second shorter waits") << Reads{p1 + s2} << Indices{1} << s2.size();
+    QTest::newRow("second shorter, next read") << Reads{p1 + s2, s3} << Indices{1, 2, 3} << 0;
+    QTest::newRow("packet and a half") << Reads{p1 + p2.left(100), p2.mid(100)} << Indices{1, 2} << 0;
+
+    QTest::newRow("garbage in front") << Reads{Garbage(37) + p7} << Indices{7} << 0;
+    QTest::newRow("garbage between") << Reads{p1 + Garbage(300) + p2} << Indices{1, 2} << 0;
+    QTest::newRow("a lone G in front") << Reads{QByteArray("G") + p7} << Indices{7} << 0;
+
+    BeamFields f;
+    f.samples = QByteArray(300, char(0x10));
+    f.nLength = 256;
+    const QByteArray l256 = BeamPacket(f);
+    f.nLength = 1070;
+    const QByteArray l1070 = BeamPacket(f);
+    f.nLength = 257;
+    const QByteArray l257 = BeamPacket(f);
+    f.nLength = 1069;
+    const QByteArray l1069 = BeamPacket(f);
+    QTest::newRow("L 256 is no packet") << Reads{l256 + p7} << Indices{7} << 0;
+    QTest::newRow("L 256 waits, then is skipped") << Reads{l256.left(200), l256.mid(200) + p7} << Indices{7} << 0;
+    QTest::newRow("L 1070 is no packet") << Reads{l1070 + p7} << Indices{7} << 0;
+    QTest::newRow("L 1070 incomplete holds the scan")
+        << Reads{l1070.left(100) + p1} << Indices{} << 100 + p1.size();
+    QTest::newRow("L 1070 held until it could be complete")
+        << Reads{l1070.left(100) + p1, p2 + p7} << Indices{1, 2, 7} << 0;
+    QTest::newRow("L 257 and 1069 are packets") << Reads{l257 + l1069} << Indices{0, 0} << 0;
+
+    QByteArray noEnd = p1;
+    noEnd[noEnd.size() - 1] = 'X';
+    QTest::newRow("no closing E") << Reads{noEnd + p2} << Indices{2} << 0;
+
+    const QByteArray inner = PlainBeam(9, 300);
+    const QByteArray tail = PlainBeam(10, 300);
+    QTest::newRow("sound outer packet is taken whole")
+        << Reads{BrokenAround(inner, [](BeamFields &) {}) + tail} << Indices{77} << tail.size();
+    QTest::newRow("beams per turn 128 skipped by one byte")
+        << Reads{BrokenAround(inner, [](BeamFields &g) { g.nBeamsPerTurn = 128; }) + tail} << Indices{9, 10} << 0;
+    QTest::newRow("beams per turn 1024 skipped by one byte")
+        << Reads{BrokenAround(inner, [](BeamFields &g) { g.nBeamsPerTurn = 1024; }) + tail} << Indices{9, 10} << 0;
+    QTest::newRow("beams per turn 129 and 1023 are fine")
+        << Reads{BrokenAround(inner, [](BeamFields &g) { g.nBeamsPerTurn = 129; })
+                 + BrokenAround(inner, [](BeamFields &g) { g.nBeamsPerTurn = 1023; })}
+        << Indices{77, 77} << 0;
+    QTest::newRow("negative beam index skipped by one byte")
+        << Reads{BrokenAround(inner, [](BeamFields &g) { g.nBeamIndex = -1; }) + tail} << Indices{9, 10} << 0;
+    QTest::newRow("bytes 6..7 not zero skipped by one byte")
+        << Reads{BrokenAround(inner, [](BeamFields &g) { g.nMustBeZero = 0x0100; }) + tail} << Indices{9, 10} << 0;
+}
+
+void TestLinks::beamScan()
+{
+    QFETCH(Reads, reads);
+    QFETCH(Indices, accepted);
+    QFETCH(int, left);
+    int remaining = -1;
+    QCOMPARE(Scan(reads, &remaining), accepted);
+    QCOMPARE(remaining, left);
+}
+
+void TestLinks::sampleCountCutToPacket_data()
+{
+    QTest::addColumn<int>("carried");
+    QTest::addColumn<qint64>("claimed");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("honest") << 500 << qint64(-1) << 500;
+    QTest::newRow("claims fewer") << 500 << qint64(10) << 10;
+    QTest::newRow("claims more") << 255 << qint64(5000) << 255;
+    QTest::newRow("claims one more") << 255 << qint64(256) << 255;
+    QTest::newRow("claims 2^31 - 1") << 1000 << qint64(0x7fffffff) << 1000;
+}
+
+void TestLinks::sampleCountCutToPacket()
+{
+    QFETCH(int, carried);
+    QFETCH(qint64, claimed);
+    QFETCH(int, expected);
+    BeamFields f;
+    for (int i = 0; i < carried; ++i)
+        f.samples.append(char(i % 60 + 1));
+    f.nSampleCountField = claimed;
+    QList<SonarBeamPacket> packets;
+    Scan({BeamPacket(f)}, nullptr, &packets);
+    QCOMPARE(packets.size(), 1);
+    const SonarBeamPacket &p = packets.first();
+    QCOMPARE(p.SampleCount(), expected);
+    QVERIFY(44 + p.SampleCount() <= p.Length() - 1);
+    QCOMPARE(int(p.Samples()[expected - 1]), (expected - 1) % 60 + 1);
+}
+
+void TestLinks::angleFields_data()
+{
+    QTest::addColumn<quint16>("raw");
+    QTest::addColumn<quint16>("highBytes");
+    QTest::addColumn<float>("degrees");
+    QTest::newRow("0") << quint16(0) << quint16(0) << 0.0f;
+    QTest::newRow("16384 is 90") << quint16(16384) << quint16(0) << 90.0f;
+    QTest::newRow("32768 is 180") << quint16(32768) << quint16(0) << 180.0f;
+    QTest::newRow("65535 just under 360") << quint16(65535) << quint16(0) << float(65535 / 32768.0 * 180.0);
+    QTest::newRow("high bytes do not count") << quint16(16384) << quint16(0xFFFF) << 90.0f;
+}
+
+void TestLinks::angleFields()
+{
+    QFETCH(quint16, raw);
+    QFETCH(quint16, highBytes);
+    QFETCH(float, degrees);
+    BeamFields f;
+    f.samples = QByteArray(300, char(0x10));
+    f.nRollRaw = raw;
+    f.nDipRaw = raw;
+    f.nAngleHighBytes = highBytes;
+    QList<SonarBeamPacket> packets;
+    Scan({BeamPacket(f)}, nullptr, &packets);
+    QCOMPARE(packets.size(), 1);
+    QCOMPARE(packets.first().RollAngle(), degrees);
+    QCOMPARE(packets.first().DipAngle(), degrees);
+    // The stored packet holds the float in place of the raw bytes.
+    QCOMPARE(SonarWire::ReadF32(packets.first().Bytes().constData() + 12), degrees);
+}
+
+void TestLinks::headVersion_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("210512") << 210512 << "210512";
+    QTest::newRow("leading zeros") << 90102 << "090102";
+    QTest::newRow("none") << 0 << "000000";
+}
+
+void TestLinks::headVersion()
+{
+    QFETCH(int, version);
+    QFETCH(QString, text);
+    BeamFields f;
+    f.samples = QByteArray(300, char(0x10));
+    f.nHeadVersion = version;
+    QList<SonarBeamPacket> packets;
+    Scan({BeamPacket(f)}, nullptr, &packets);
+    QCOMPARE(packets.size(), 1);
+    QCOMPARE(packets.first().HardVersionText(), text);
+    QCOMPARE(packets.first().HeadVersion(), version);
+    QCOMPARE(SonarBeamPacket().HardVersionText(), QStringLiteral("000000"));
+}
+
+void TestLinks::scanNeverReadsPastBuffer()
+{
+    // Every cut of a stream of packets and garbage, fed in two reads: the
+    // same packets come out whatever the cut (ASan watches the reads).
+    const QByteArray stream = Garbage(50) + PlainBeam(1, 400) + QByteArray("G\xff\x03") + PlainBeam(2, 300)
+        + Garbage(7) + PlainBeam(3, 212);
+    for (int cut = 0; cut <= stream.size(); cut += 7) {
+        int left = -1;
+        const Indices got = Scan({stream.left(cut), stream.mid(cut)}, &left);
+        QVERIFY2(got == (Indices{1, 2, 3}), qPrintable(QStringLiteral("cut at %1").arg(cut)));
+        QCOMPARE(left, 0);
+    }
+}
+
+void TestLinks::winchCheck_data()
+{
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<float>("counter");
+
+    const QByteArray p = WinchPacket(250000.0f, 30.58, 114.3);
+    QTest::newRow("exactly one packet") << p << true << 250000.0f;
+    QTest::newRow("33 bytes, first 32 valid") << p + 'x' << true << 250000.0f;
+    QTest::newRow("two packets, the first counts")
+        << p + WinchPacket(1.0f, 0, 0) << true << 250000.0f;
+    QTest::newRow("valid packet at offset 1") << QByteArray("x") + p << false << 0.0f;
+    QTest::newRow("31 bytes") << p.left(31) << false << 0.0f;
+    QByteArray noEnd = p;
+    noEnd[31] = 'X';
+    QTest::newRow("no closing E") << noEnd << false << 0.0f;
+    QByteArray longer = p;
+    longer[1] = 33;
+    QTest::newRow("length field 33") << longer << false << 0.0f;
+    QByteArray noG = p;
+    noG[0] = 'g';
+    QTest::newRow("no opening G") << noG << false << 0.0f;
+}
+
+void TestLinks::winchCheck()
+{
+    QFETCH(QByteArray, chunk);
+    QFETCH(bool, accepted);
+    QFETCH(float, counter);
+    QList<WinchStatusPacket> got;
+    QCOMPARE(SonarWire::CheckWinchStatus(chunk, [&](const WinchStatusPacket &w) { got.append(w); }), accepted);
+    QCOMPARE(got.size(), accepted ? 1 : 0);
+    if (!accepted)
+        return;
+    QCOMPARE(got.first().Counter(), counter);
+    QCOMPARE(got.first().Latitude(), 30.58);
+    QCOMPARE(got.first().Longitude(), 114.3);
+    QCOMPARE(got.first().Bytes().size(), 32);
+}
+
+void TestLinks::commandFrames()
+{
+    CSonarCtrl link;
+    QCOMPARE(link.ScanCommand(), ExpectedScanCommand(false, 0, 0, 0));
+    QCOMPARE(link.WinchCommand(), QByteArray("S\x0e\0\0\0\0\0\0\0\0\0\0\0E", 14));
+    // No head heard yet: treated as an old head. Pulse and gain keep their low byte.
+    link.SetScanCommand(true, 9000, 0x12C, 7);
+    QCOMPARE(link.ScanCommand(), ExpectedScanCommand(true, 6100, 0x2C, 7));
+    link.SetScanCommand(false, 3000, 5, 255);
+    QCOMPARE(link.ScanCommand(), ExpectedScanCommand(false, 3000, 5, 255));
+    QCOMPARE(link.HardVersion(), QStringLiteral("000000"));
+    QCOMPARE(link.ThreadState(), int(CSonarCtrl::Stopped));
+    QVERIFY(!link.IsLinked());
+}
+
+void TestLinks::commandScanRadius_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("commanded");
+    QTest::newRow("unknown head, 9000") << 9000 << 0 << 6100;
+    QTest::newRow("210511, 9000") << 9000 << 210511 << 6100;
+    QTest::newRow("210511, 6100") << 6100 << 210511 << 6100;
+    QTest::newRow("210511, 3000") << 3000 << 210511 << 3000;
+    QTest::newRow("210512, 9000") << 9000 << 210512 << 9000;
+    QTest::newRow("220101, 12000") << 12000 << 220101 << 12000;
+}
+
+void TestLinks::commandScanRadius()
+{
+    QFETCH(int, radius);
+    QFETCH(int, version);
+    QFETCH(int, commanded);
+    QCOMPARE(SonarWire::CommandScanRadius(radius, version), commanded);
+}
+
+void TestLinks::bcdToDec_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("value");
+    QTest::newRow("00") << 0x00 << 0;
+    QTest::newRow("09") << 0x09 << 9;
+    QTest::newRow("10") << 0x10 << 10;
+    QTest::newRow("59") << 0x59 << 59;
+    QTest::newRow("99") << 0x99 << 99;
+    QTest::newRow("not BCD") << 0xFF << 165;
+}
+
+void TestLinks::bcdToDec()
+{
+    QFETCH(int, byte);
+    QFETCH(int, value);
+    QCOMPARE(CSonarCtrl::BcdToDec(static_cast<unsigned char>(byte)), value);
+}
+
+void TestLinks::translateDirectionBcd_data()
+{
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<float>("degrees");
+    QTest::newRow("123.45") << 0x452301 << 123.45f;
+    QTest::newRow("negative") << 0x452311 << -123.45f;
+    QTest::newRow("0.5") << 0x500000 << 0.5f;
+    QTest::newRow("359.99") << 0x995903 << 359.99f;
+    QTest::newRow("top byte ignored") << int(0xAB452301) << 123.45f;
+}
+
+void TestLinks::translateDirectionBcd()
+{
+    QFETCH(int, raw);
+    QFETCH(float, degrees);
+    QCOMPARE(CSonarCtrl::TranslateDirection(raw), degrees);
+}
+
+void TestLinks::deviceAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("ip and port") << "127.0.0.1:2040" << true << "127.0.0.1" << 2040;
+    QTest::newRow("name and port") << "localhost:2000" << true << "localhost" << 2000;
+    QTest::newRow("no port") << "127.0.0.1" << false << "" << 0;
+    QTest::newRow("port 0") << "127.0.0.1:0" << false << "" << 0;
+    QTest::newRow("port too big") << "127.0.0.1:65536" << false << "" << 0;
+    QTest::newRow("no host") << ":2040" << false << "" << 0;
+    QTest::newRow("port not a number") << "127.0.0.1:20x" << false << "" << 0;
+}
+
+void TestLinks::deviceAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    DeviceAddress a;
+    QCOMPARE(DeviceAddress::Parse(text, a), ok);
+    if (ok) {
+        QCOMPARE(a.strHost, host);
+        QCOMPARE(a.nPort, port);
+    }
+}
+
+void TestLinks::deviceAddressFromEnvironment()
+{
+    const QByteArray sonar = qgetenv("ARDVANE_SONAR_ADDR");
+    const QByteArray winch = qgetenv("ARDVANE_WINCH_ADDR");
+    qputenv("ARDVANE_SONAR_ADDR", "127.0.0.1:3040");
+    qputenv("ARDVANE_WINCH_ADDR", "127.0.0.1:3000");
+    QCOMPARE(DeviceAddress::SonarHead().strHost, QStringLiteral("127.0.0.1"));
+    QCOMPARE(DeviceAddress::SonarHead().nPort, 3040);
+    QCOMPARE(DeviceAddress::Winch().nPort, 3000);
+    // A new link's own default address follows the variable as well.
+    qputenv("ARDVANE_SONAR_ADDR", "127.0.0.2:3040");
+    QCOMPARE(CSonarCtrl().Timings().nCycleMs, 500);
+    qputenv("ARDVANE_SONAR_ADDR", "broken");
+    QVERIFY(DeviceAddress::SonarHead().strHost != QStringLiteral("broken"));
+    QCOMPARE(DeviceAddress::SonarHead().nPort, 2040);
+    qunsetenv("ARDVANE_WINCH_ADDR");
+    QCOMPARE(DeviceAddress::Winch().nPort, 2000);
+    qputenv("ARDVANE_SONAR_ADDR", sonar);
+    qputenv("ARDVANE_WINCH_ADDR", winch);
+}
+
+void TestLinks::scanCommandKeepsArriving_data()
+{
+    QTest::addColumn<int>("headVersion");
+    QTest::addColumn<int>("commandedRadius");
+    QTest::newRow("old head capped at 6100") << 210511 << 6100;
+    QTest::newRow("new head gets 9000") << 210512 << 9000;
+}
+
+void TestLinks::scanCommandKeepsArriving()
+{
+    QFETCH(int, headVersion);
+    QFETCH(int, commandedRadius);
+    FakeSonarHead head;
+    FakeTurn turn;
+    turn.nHeadVersion = headVersion;
+    head.SetTurn(turn);
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch);
+    link->TStart();
+
+    // Until settings are given the command carries zeros.
+    QTRY_VERIFY(head.CommandCount() >= 2);
+    QCOMPARE(head.Commands().first(), ExpectedScanCommand(false, 0, 0, 0));
+    // The cap depends on the head the link has heard.
+    QTRY_VERIFY(watch.BeamCount() > 0);
+    QCOMPARE(link->HardVersion(), QStringLiteral("%1").arg(headVersion, 6, 10, QLatin1Char('0')));
+
+    const QByteArray on = ExpectedScanCommand(true, commandedRadius, 12, 34);
+    link->SetScanCommand(true, 9000, 12, 34);
+    QTRY_COMPARE(head.LastCommand(), on);
+    head.ClearLog();
+    QTRY_VERIFY(head.CommandCount() >= 5);
+    for (const QByteArray &c : head.Commands())
+        QCOMPARE(c, on);
+    QVERIFY(head.ScanOn());
+
+    const QByteArray off = ExpectedScanCommand(false, 3000, 5, 6);
+    link->SetScanCommand(false, 3000, 5, 6);
+    QTRY_COMPARE(head.LastCommand(), off);
+    head.ClearLog();
+    QTRY_VERIFY(head.CommandCount() >= 3);
+    for (const QByteArray &c : head.Commands())
+        QCOMPARE(c, off);
+}
+
+void TestLinks::beamsReachTheHandler_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<int>("garbage");
+    QTest::newRow("clean stream") << false << 0;
+    QTest::newRow("packets split across writes") << true << 0;
+    QTest::newRow("garbage between packets") << false << 23;
+    QTest::newRow("split and garbage") << true << 301;
+}
+
+void TestLinks::beamsReachTheHandler()
+{
+    QFETCH(bool, split);
+    QFETCH(int, garbage);
+    FakeSonarHead head;
+    FakeTurn turn;
+    turn.nBeamsPerTurn = 360;
+    turn.nSamples = 500;
+    turn.fRollDeg = 30.0;
+    turn.fDipDeg = 5.0;
+    turn.nBeamsPerSecond = 2000;
+    head.SetTurn(turn);
+    head.SetSplitPackets(split);
+    head.SetGarbageBytes(garbage);
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch);
+    link->TStart();
+
+    QTRY_VERIFY_WITH_TIMEOUT(watch.BeamCount() >= 3 * 360, 20000);
+    link->TFinish();
+    QVERIFY(link->wait(1000));
+
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    // TCP loses nothing: after the first beam every index follows its
+    // predecessor, round and round the turn.
+    for (int i = 1; i < watch.beamIndices.size(); ++i)
+        QCOMPARE(watch.beamIndices.at(i), (watch.beamIndices.at(i - 1) + 1) % 360);
+    QCOMPARE(watch.nStateChanged.load(), int(watch.beamIndices.count(0)));
+    for (int i = 0; i < watch.beamIndices.size(); ++i) {
+        QCOMPARE(watch.sampleCounts.at(i), 500);
+        QCOMPARE(watch.beamsPerTurn.at(i), 360);
+        QVERIFY(qAbs(watch.rolls.at(i) - 30.0f) < 0.01f);
+        QVERIFY(qAbs(watch.dips.at(i) - 5.0f) < 0.01f);
+    }
+    const SonarBeamPacket last = link->LastSonarPacket();
+    QCOMPARE(last.BeamIndex(), watch.beamIndices.last());
+    QCOMPARE(last.Bytes(), head.BeamPacket(last.BeamIndex()).left(12) + last.Bytes().mid(12, 8)
+                               + head.BeamPacket(last.BeamIndex()).mid(20));
+}
+
+void TestLinks::winchStatusOverTheWire()
+{
+    FakeWinch winch;
+    winch.SetCounter(250000.0f);
+    winch.SetPosition(30.58, 114.3);
+    QVERIFY(winch.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::WinchLink, winch.Port(), watch);
+    link->TStart();
+
+    QTRY_VERIFY(watch.nStateChanged >= 3);
+    const WinchStatusPacket w = link->LastWinchPacket();
+    QCOMPARE(w.Counter(), 250000.0f);
+    QCOMPARE(w.Latitude(), 30.58);
+    QCOMPARE(w.Longitude(), 114.3);
+    for (const QByteArray &c : winch.Commands())
+        QCOMPARE(c, link->WinchCommand());
+
+    winch.SetCounter(250500.0f);
+    QTRY_COMPARE(link->LastWinchPacket().Counter(), 250500.0f);
+    QTRY_VERIFY(watch.nLinkedChecks >= 1);
+    QCOMPARE(watch.nUnlinkedChecks.load(), 0);
+    // The winch answers each poll once, and each answer is reported once.
+    link->TFinish();
+    QVERIFY(link->wait(1000));
+    QTest::qWait(100);
+    QVERIFY(watch.nStateChanged <= winch.CommandCount());
+    QVERIFY(watch.nStateChanged >= winch.CommandCount() - 2);
+}
+
+void TestLinks::silentHeadReportsAndReconnects()
+{
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch);
+    link->TStart();
+    QTRY_VERIFY(watch.nLinkedChecks >= 1 && link->IsLinked());
+    const int connections = head.ConnectionCount();
+    QCOMPARE(connections, 1);
+
+    head.SetSilent(true);
+    QTRY_VERIFY(!link->IsLinked());
+    // The link drops the silent connection and makes a new one.
+    QTRY_VERIFY(head.ConnectionCount() > connections);
+    QTRY_COMPARE(head.OpenConnectionCount(), 1);
+    // Every check is reported, changed or not.
+    const int checks = watch.nChecks;
+    QTRY_VERIFY(watch.nChecks >= checks + 2);
+    QVERIFY(!link->IsLinked());
+
+    head.SetSilent(false);
+    QTRY_VERIFY(link->IsLinked());
+    const int beams = watch.BeamCount();
+    QTRY_VERIFY(watch.BeamCount() > beams + 100);
+}
+
+void TestLinks::droppedConnectionComesBack()
+{
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch);
+    link->TStart();
+    QTRY_VERIFY(watch.BeamCount() > 50);
+
+    head.CloseConnections();
+    QTRY_COMPARE(head.ConnectionCount(), 2);
+    const int beams = watch.BeamCount();
+    QTRY_VERIFY(watch.BeamCount() > beams + 100);
+    QTRY_VERIFY(link->IsLinked());
+}
+
+void TestLinks::noDeviceStillReportsEveryCheck()
+{
+    quint16 port;
+    {
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        port = gone.serverPort();
+    }
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, port, watch);
+    link->TStart();
+    QTRY_VERIFY(watch.nChecks >= 3);
+    QCOMPARE(watch.nLinkedChecks.load(), 0);
+    QVERIFY(!link->IsLinked());
+    link->TFinish();
+    QVERIFY(link->wait(1000));
+}
+
+void TestLinks::stopAndStartAgain_data()
+{
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("at once") << -1;
+    QTest::newRow("after the thread ended") << 0;
+    QTest::newRow("mid-cycle") << 15;
+}
+
+void TestLinks::stopAndStartAgain()
+{
+    QFETCH(int, pauseMs);
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    FakeWinch winch;
+    QVERIFY(winch.Listen());
+    LinkWatch sonarWatch, winchWatch;
+    auto sonar = MakeLink(CSonarCtrl::SonarLink, head.Port(), sonarWatch);
+    auto winchLink = MakeLink(CSonarCtrl::WinchLink, winch.Port(), winchWatch);
+
+    for (int round = 0; round < 5; ++round) {
+        sonar->TStart();
+        winchLink->TStart();
+        const int commands = head.CommandCount();
+        const int polls = winch.CommandCount();
+        QTRY_VERIFY(head.CommandCount() >= commands + 2);
+        QTRY_VERIFY(winch.CommandCount() >= polls + 2);
+        // Leaving live mode, as the player does, and coming straight back.
+        sonar->TFinish();
+        winchLink->TFinish();
+        if (pauseMs == 0) {
+            QVERIFY(sonar->wait(1000));
+            QVERIFY(winchLink->wait(1000));
+        } else if (pauseMs > 0) {
+            QThread::msleep(unsigned(pauseMs));
+        }
+    }
+    sonar->TStart();
+    winchLink->TStart();
+    const int commands = head.CommandCount();
+    const int polls = winch.CommandCount();
+    QTRY_VERIFY(head.CommandCount() >= commands + 5);
+    QTRY_VERIFY(winch.CommandCount() >= polls + 5);
+    QVERIFY(sonar->isRunning());
+    QVERIFY(winchLink->isRunning());
+    QCOMPARE(sonar->ThreadState(), int(CSonarCtrl::Running));
+
+    // Destroying a running link ends its thread first instead of aborting.
+    sonar.reset();
+    winchLink.reset();
+}
+
+void TestLinks::endRequestCutsConnectWaitShort()
+{
+    BlackHole hole;
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, hole.Port());
+    if (probe.waitForConnected(300))
+        QSKIP("this kernel completes connections beyond the listen backlog");
+
+    LinkWatch watch;
+    SonarCtrlTimings product; // the full 5000 ms connect wait
+    auto link = MakeLink(CSonarCtrl::SonarLink, hole.Port(), watch, product);
+    link->TStart();
+    QTest::qWait(300);
+    QVERIFY(link->isRunning());
+    link->TFinish();
+    // Callers wait 1000 ms at most.
+    QVERIFY(link->wait(1000));
+
+    // Started again while blocked in a connect, then stopped at once.
+    link->TStart();
+    QTest::qWait(200);
+    link->TFinish();
+    link->TStart();
+    QTest::qWait(200);
+    QVERIFY(link->isRunning());
+    link->TFinish();
+    QVERIFY(link->wait(1000));
+}
+
+void TestLinks::pauseAndContinue()
+{
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch);
+    link->TStart();
+    QTRY_VERIFY(head.CommandCount() >= 2);
+    link->TPause();
+    QTRY_COMPARE(link->ThreadState(), int(CSonarCtrl::Paused));
+    QTest::qWait(100);
+    const int commands = head.CommandCount();
+    QTest::qWait(200);
+    QCOMPARE(head.CommandCount(), commands);
+    link->TStart(); // a paused link just continues
+    QTRY_VERIFY(head.CommandCount() >= commands + 2);
+    QCOMPARE(link->ThreadState(), int(CSonarCtrl::Running));
+    link->SetSpeedLevel(3);
+}
+
+QTEST_GUILESS_MAIN(TestLinks)
+#include "tst_links.moc"

@@ -1,0 +1,51 @@
+#ifndef RAWSOAPPEER_H
+#define RAWSOAPPEER_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
+
+// A plain TCP peer on 127.0.0.1 that records every HTTP request byte for
+// byte and plays one scripted reaction. It runs on a thread of its own
+// because the upload client blocks the thread that calls it.
+class RawSoapPeer : public QThread
+{
+public:
+    enum Reaction {
+        Answer,   // read the request, send the scripted bytes, close
+        Silent,   // read the request, then say nothing until the client leaves
+        HangUp    // close the connection at once, reading nothing
+    };
+
+    RawSoapPeer();
+    ~RawSoapPeer() override;
+
+    // Listens on an ephemeral port; returns it (0 when listening failed).
+    quint16 Start();
+
+    void SetReaction(Reaction reaction, const QByteArray &answer = QByteArray());
+    QList<QByteArray> Requests() const;
+    int Connections() const;
+
+protected:
+    void run() override;
+
+private:
+    void Serve(class QTcpSocket &socket);
+    static QByteArray ReadRequest(QTcpSocket &socket);
+
+    mutable QMutex m_Mutex;
+    Reaction m_Reaction = Answer;
+    QByteArray m_Answer;
+    QList<QByteArray> m_Requests;
+    int m_nConnections = 0;
+
+    QSemaphore m_Listening;
+    quint16 m_nPort = 0;
+    std::atomic<bool> m_bStop{false};
+};
+
+#endif // RAWSOAPPEER_H
