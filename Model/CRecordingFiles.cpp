@@ -272,7 +272,12 @@ bool CRecordingFiles::LoadSNRFile(QString path)
     m_parts.pipeline = file.m_PipelineParam;
     m_parts.display.nPipeDiameter = m_parts.pipeline.nPipeDiameter;
     // The frames of the recording that was open go with `loaded`.
-    m_parts.frames.Swap(loaded);
+    {
+        std::unique_lock<std::mutex> lock;
+        if (m_parts.lockFrames)
+            lock = m_parts.lockFrames();
+        m_parts.frames.Swap(loaded);
+    }
     m_parts.display.nFrameCount = m_parts.frames.SonarFrameCount();
     qDebug() << "total frame:" << m_parts.display.nFrameCount;
     if (m_parts.pipeline.fTestLen <= 0.0001f)

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <mutex>
+
 class CFileSNR;
 class CSonarVideo;
 class SonarControlParam;
@@ -34,6 +37,9 @@ public:
         CFileSNR &file;
         QString &workSpace;      // ends with "/"
         QString &videoPathName;  // the ".mp4" name of the recording being made
+        // Held while a loaded recording replaces the frames, when other
+        // threads may read the list.
+        std::function<std::unique_lock<std::mutex>()> lockFrames;
     };
 
     explicit CRecordingFiles(const Parts &parts);

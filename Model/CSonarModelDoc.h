@@ -2,6 +2,7 @@
 #define CSONARMODELDOC_H
 
 #include "CFileSNR.h"
+#include "CRecordingFiles.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "ColorMapParam.h"
@@ -82,6 +83,22 @@ public:
     // Hold while walking m_SonarVideo during a recording, or releasing it.
     std::unique_lock<std::mutex> LockSonarVideo() const;
 
+    // Recording names, work folders and snapshot names; creating, writing
+    // back and loading recordings (see CRecordingFiles).
+    bool CreateWorkSpace();
+    QString SetVideoPathName();
+    QString WorkSpacePath() const;
+    QString GetVideoPathName() const;
+    QString GetCatchPicPathName() const;
+    QString GetUploadUUID() const;
+    bool IsDEBUG() const;
+    bool CreateSNRFile();
+    bool UpdateParamToSNRFile();
+    bool UpdateCurFrameToSNRFile();
+    bool UpdateAllFrameToSNRFile();
+    bool LoadSNRFile(QString path);
+    CRecordingFiles &RecordingFiles();
+
     // The settings frame assembly works with, copied from the records on
     // the GUI thread (see the class comment). Call after changing a record
     // field listed here outside SonarIOCtrlChanged().
@@ -147,6 +164,11 @@ private:
 
     // Version bytes 9, 10, 11 of the last accepted beam packet.
     std::atomic<quint32> m_nHardVersionBytes;
+
+    CRecordingFiles m_RecordingFiles{{m_ProjectParam, m_PipelineParam, m_SysConfigParam,
+                                      m_ControlParam, m_VideoParam, m_SonarVideo, m_FileSNR,
+                                      m_strWorkSpacePath, m_strVideoPathName,
+                                      [this] { return LockSonarVideo(); }}};
 };
 
 extern CSonarModelDoc g_SonarDoc;

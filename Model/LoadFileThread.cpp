@@ -1,9 +1,15 @@
 #include "LoadFileThread.h"
 
 #include "CRecordingFiles.h"
+#include "CSonarModelDoc.h"
 #include "myHelper.h"
 
 #include <QCoreApplication>
+
+LoadFileThread::LoadFileThread(QString path, QObject *parent)
+    : LoadFileThread(g_SonarDoc.RecordingFiles(), path, parent)
+{
+}
 
 LoadFileThread::LoadFileThread(CRecordingFiles &files, QString path, QObject *parent)
     : QThread(parent), bResult(false), strFilePath(path), m_files(files)

@@ -15,6 +15,8 @@ class LoadFileThread : public QThread
 {
     Q_OBJECT
 public:
+    // Loads into the document g_SonarDoc.
+    LoadFileThread(QString path, QObject *parent);
     LoadFileThread(CRecordingFiles &files, QString path, QObject *parent);
 
     bool bResult;

@@ -1,6 +1,7 @@
 #include "CSonarFramePainter.h"
 
 #include "CSonarFrame.h"
+#include "CSonarModelDoc.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 
@@ -26,8 +27,6 @@ const QColor kPipeHalo(0, 249, 250, 128);
 const QColor kContour(90, 167, 45, 255);
 const QColor kMarker(228, 0, 0, 255);
 const int kTextPointSize = 14;
-
-const ColorMapParam *s_colorMap = nullptr;
 
 QPen SolidPen(const QColor &color, int width)
 {
@@ -66,17 +65,9 @@ CSonarFramePainter::CSonarFramePainter(CSonarFrame &frame, const ColorMapParam &
 {
 }
 
-void CSonarFramePainter::UseColorMap(const ColorMapParam *colorMap)
-{
-    s_colorMap = colorMap;
-}
-
 const ColorMapParam &CSonarFramePainter::CurrentColorMap()
 {
-    if (s_colorMap)
-        return *s_colorMap;
-    static const ColorMapParam defaultMap;
-    return defaultMap;
+    return g_SonarDoc.m_ColorMapParam;
 }
 
 float CSonarFramePainter::ImageRadius(const QRect &rect)

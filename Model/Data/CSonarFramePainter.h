@@ -35,9 +35,7 @@ public:
     static QString DistanceText(float distance);
     static QString MudText(int depth, int width);
 
-    // The colour map frames draw with. The document points this at its own
-    // map; until then a default map is used.
-    static void UseColorMap(const ColorMapParam *colorMap);
+    // The colour map frames draw with: the document's.
     static const ColorMapParam &CurrentColorMap();
 
 private:

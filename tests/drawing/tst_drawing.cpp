@@ -1,5 +1,6 @@
 #include "CSonarFrame.h"
 #include "CSonarFramePainter.h"
+#include "CSonarModelDoc.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 #include "SonarVideoParam.h"
@@ -120,6 +121,7 @@ class TestDrawing : public QObject
 private slots:
     void sampleColoursByRadius_data();
     void sampleColoursByRadius();
+    void documentColourMapUsed();
     void beamAnglesAndRoll_data();
     void beamAnglesAndRoll();
     void blindRadiusLeavesDisc();
@@ -165,6 +167,20 @@ void TestDrawing::sampleColoursByRadius()
                                 .arg(degrees)
                                 .arg(Describe(image.pixel(at)), Describe(expected))));
     }
+}
+
+void TestDrawing::documentColourMapUsed()
+{
+    ColorMapParam &map = g_SonarDoc.m_ColorMapParam;
+    map.nImagePalette = 2;  // red: amplitude v is (v, 0, 0)
+    map.CalcColorMap();
+    std::unique_ptr<CSonarFrame> frame(BandFrame(Bands()));
+    QImage image = NewImage();
+    SonarVideoParam options;
+    frame->toImage(image, options);
+    map.SetDefault();
+    QCOMPARE(image.pixel(PolarPixel(kImageOrigin, 30.0, SampleRadius(100) + 0.5)), qRgb(100, 0, 0));
+    QCOMPARE(image.pixel(PolarPixel(kImageOrigin, 30.0, SampleRadius(300) + 0.5)), qRgb(200, 0, 0));
 }
 
 void TestDrawing::beamAnglesAndRoll_data()

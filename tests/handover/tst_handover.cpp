@@ -1,6 +1,7 @@
 #include "CFileSNR.h"
 #include "CRecordingFiles.h"
 #include "CSonarFrame.h"
+#include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "LoadFileThread.h"
 #include "SonarControlParam.h"
@@ -42,7 +43,7 @@ struct Document
     QString workSpace;
     QString videoPathName;
     CRecordingFiles files{{project, pipeline, system, control, display, frames, file, workSpace,
-                           videoPathName}};
+                           videoPathName, {}}};
 
     explicit Document(const QString &videoFolder)
     {
@@ -168,6 +169,7 @@ private slots:
     void failedLoadKeepsOpenRecording_data();
     void failedLoadKeepsOpenRecording();
     void loaderThreadReportsOnGuiThread();
+    void documentRecordsAndLoads();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -539,6 +541,46 @@ void TestHandover::loaderThreadReportsOnGuiThread()
     QVERIFY(boxes.texts.first().contains(missing));
     QCOMPARE(doc.frames.SonarFrameCount(), 2);
     QCOMPARE(doc.display.strSNRFilePath, good);
+}
+
+// The document's own operations work on its records and frame list.
+void TestHandover::documentRecordsAndLoads()
+{
+    CSonarModelDoc &doc = g_SonarDoc;
+    doc.m_SysConfigParam.strVideoPath = VideoFolder();
+    doc.m_ProjectParam.strProjectName = QStringLiteral("工程/一");
+    doc.m_ProjectParam.strTestSite = QStringLiteral("S");
+    doc.m_PipelineParam.startWell.strID = QStringLiteral("Y1");
+    doc.m_PipelineParam.endWell.strID = QStringLiteral("Y2");
+    const QString name = doc.SetVideoPathName();
+    QCOMPARE(doc.WorkSpacePath(), VideoFolder() + QStringLiteral("/工程_一/"));
+    QVERIFY(name.startsWith(doc.WorkSpacePath()) && name.endsWith("-S-Y1-Y2.mp4"));
+    QCOMPARE(doc.GetVideoPathName(), name);
+    QVERIFY(doc.CreateSNRFile());
+    auto frame = SmallFrame(2.0f);
+    QVERIFY(doc.m_FileSNR.InsertSonarFrame(1, frame.get()));
+    doc.m_FileSNR.CloseFile();
+    QCOMPARE(doc.GetUploadUUID(), QStringLiteral("工程/一-Y1-Y2"));
+
+    const QString path = CRecordingFiles::SnrPathFor(name);
+    LoadFileThread loader(path, nullptr);
+    loader.start();
+    QVERIFY(loader.wait(10000));
+    QVERIFY(loader.bResult);
+    QCOMPARE(doc.m_VideoParam.strSNRFilePath, path);
+    QCOMPARE(doc.SonarFrameCount(), 1);
+    QCOMPARE(doc.m_VideoParam.nFrameCount, 1);
+    doc.m_VideoParam.nCurVideoState = 2;
+    doc.m_VideoParam.nCurFrameIndex = 0;
+    QCOMPARE(doc.GetCatchPicPathName(), QFileInfo(path).path() + "/Y1-Y2-Frame1.png");
+    QVERIFY(doc.UpdateCurFrameToSNRFile());
+    QVERIFY(doc.UpdateAllFrameToSNRFile());
+    QVERIFY(doc.UpdateParamToSNRFile());
+    {
+        auto lock = doc.LockSonarVideo();
+        doc.m_SonarVideo.Release();
+    }
+    doc.m_VideoParam.SetDefault();
 }
 
 QTEST_MAIN(TestHandover)
