@@ -181,52 +181,49 @@ bool CRecordingFiles::CreateSNRFile()
     return true;
 }
 
-bool CRecordingFiles::OpenForWriteBack()
+// A loaded recording is closed between edits: each write-back opens it,
+// writes and closes it again whatever happened.
+bool CRecordingFiles::WriteBack(const char *debugLine, const std::function<bool(CFileSNR &)> &write)
 {
-    return m_parts.file.OpenFile(m_parts.display.strSNRFilePath);
+    CFileSNR &file = m_parts.file;
+    bool written = false;
+    if (file.OpenFile(m_parts.display.strSNRFilePath)) {
+        if (debugLine)
+            qDebug() << debugLine << m_parts.display.strSNRFilePath;
+        written = write(file);
+    }
+    file.CloseFile();
+    return written;
 }
 
 bool CRecordingFiles::UpdateParamToSNRFile()
 {
-    CFileSNR &file = m_parts.file;
-    bool written = false;
-    if (OpenForWriteBack()) {
+    return WriteBack(nullptr, [this](CFileSNR &file) {
         file.m_ProjectParam = m_parts.project;
         file.m_PipelineParam = m_parts.pipeline;
         const bool project = file.UpdateProjectParam();
         const bool pipeline = file.UpdatePipelineParam();
-        written = project && pipeline;
-    }
-    file.CloseFile();
-    return written;
+        return project && pipeline;
+    });
 }
 
 bool CRecordingFiles::UpdateCurFrameToSNRFile()
 {
-    CFileSNR &file = m_parts.file;
-    bool written = false;
-    if (OpenForWriteBack()) {
-        qDebug() << "update frame to SNR file:" << m_parts.display.strSNRFilePath;
+    return WriteBack("update frame to SNR file:", [this](CFileSNR &file) {
         const int index = m_parts.display.nCurFrameIndex;
-        written = file.UpdateSonarFrame(index + 1, m_parts.frames.SonarFrame(index));
-    }
-    file.CloseFile();
-    return written;
+        return file.UpdateSonarFrame(index + 1, m_parts.frames.SonarFrame(index));
+    });
 }
 
 bool CRecordingFiles::UpdateAllFrameToSNRFile()
 {
-    CFileSNR &file = m_parts.file;
-    bool written = false;
-    if (OpenForWriteBack()) {
-        qDebug() << "update frame to SNR file:" << m_parts.display.strSNRFilePath;
+    return WriteBack("update frame to SNR file:", [this](CFileSNR &file) {
         const int count = m_parts.frames.SonarFrameCount();
-        written = count > 0;
+        bool written = count > 0;
         for (int i = 0; i < count; ++i)
             written = file.UpdateSonarFrame(i + 1, m_parts.frames.SonarFrame(i)) && written;
-    }
-    file.CloseFile();
-    return written;
+        return written;
+    });
 }
 
 QString CRecordingFiles::LastLoadError() const

@@ -75,7 +75,7 @@ public:
 private:
     QString FreeVideoPathName(const QString &stem) const;
     bool ClaimNewFile(QString &path);
-    bool OpenForWriteBack();
+    bool WriteBack(const char *debugLine, const std::function<bool(CFileSNR &)> &write);
     bool FailLoad(const QString &error);
 
     Parts m_parts;

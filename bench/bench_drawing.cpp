@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <memory>
 #include <random>
@@ -66,14 +67,37 @@ void BM_ToImagePipe(benchmark::State &state)
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(LongRangePipe()));
     DrawFrames(state, *frame);
 }
-BENCHMARK(BM_ToImagePipe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToImagePipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ToImageSpeckled(benchmark::State &state)
 {
     std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
     DrawFrames(state, *frame);
 }
-BENCHMARK(BM_ToImageSpeckled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToImageSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same picture from one painter, as a widget draws a frame: what the
+// threads of toImage save.
+void BM_DrawOnePainterSpeckled(benchmark::State &state)
+{
+    qInstallMessageHandler(Quiet);
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    frame->CalcWallContour();
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    options.bAutoSetCenter = true;
+    options.bCorrectImageFromCorner = true;
+    QImage image(1024, 768, QImage::Format_ARGB32);
+    frame->toImage(image, options);
+    for (auto _ : state) {
+        image.fill(qRgba(255, 255, 255, 128));
+        QPainter painter(&image);
+        QRect rect = image.rect();
+        frame->Draw(painter, rect);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DrawOnePainterSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv)

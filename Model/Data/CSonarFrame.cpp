@@ -284,9 +284,7 @@ void CSonarFrame::toImage(QImage &image, SonarVideoParam &options)
     if (image.isNull())
         return;
     image.fill(qRgba(255, 255, 255, 128));
-    QPainter painter(&image);
-    QRect rect = image.rect();
-    Draw(painter, rect);
+    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawImage(image);
 }
 
 void CSonarFrame::Draw(QPainter &painter, QRect &rect)

@@ -9,9 +9,14 @@
 #include <QPainter>
 #include <QPen>
 
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 // The contour, the compasses and the boxes use this value of pi; the polar
@@ -27,6 +32,7 @@ const QColor kPipeHalo(0, 249, 250, 128);
 const QColor kContour(90, 167, 45, 255);
 const QColor kMarker(228, 0, 0, 255);
 const int kTextPointSize = 14;
+const int kMaxBands = 8;
 
 QPen SolidPen(const QColor &color, int width)
 {
@@ -80,7 +86,25 @@ float CSonarFramePainter::RollCorrection() const
     return m_frame.m_videoParam.bCorrectImageFromCorner ? m_frame.fProbeCorner : 0.0f;
 }
 
-void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect)
+bool CSonarFramePainter::CanDrawInBands(const QImage &image, const QRect &rect)
+{
+    // Bands share the image's rows; only the 32-bit formats a picture is
+    // made in, and only when the rectangle is the whole image.
+    const QImage::Format f = image.format();
+    const bool format = f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied
+                        || f == QImage::Format_RGB32;
+    return format && rect == image.rect() && image.height() >= 2 * kMaxBands;
+}
+
+void CSonarFramePainter::DrawImage(QImage &image)
+{
+    const QRect rect = image.rect();
+    image.bits();  // detached before the painter takes it
+    QPainter painter(&image);
+    Draw(painter, rect, CanDrawInBands(image, rect) ? &image : nullptr);
+}
+
+void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *bandTarget)
 {
     const int w = rect.width();
     const int h = rect.height();
@@ -93,7 +117,10 @@ void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect)
     painter.setBrush(QBrush(kDisc));
     if (R > 0.0f)
         painter.drawEllipse(QPointF(0.0, 0.0), R, R);
-    DrawSonarImage(painter, rect);
+    if (bandTarget)
+        DrawSonarImageInBands(painter, *bandTarget, rect);
+    else
+        DrawSonarImage(painter, rect);
     painter.setWindow(0, 0, w, h);
 
     DrawProbeStateInfo(painter, rect);
@@ -101,68 +128,163 @@ void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect)
         DrawWallContour(painter, rect);
 }
 
-void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect)
+bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> &beams)
 {
-    painter.setPen(SolidPen(Qt::white, 2));
-    painter.setBrush(Qt::NoBrush);
-
     const float R = ImageRadius(rect);
     const double halfRange = m_frame.nScanRadius / 2.0;
     const double adjustPx = R * m_frame.nAdjustScanLen / halfRange;
     const double blindPx = R * m_frame.nClearWallContourD / halfRange;
     // No radius to draw into, or a range of 0 giving no scale: nothing of
     // the image can be placed.
-    if (R > 0.0f && Finite(adjustPx) && Finite(blindPx)) {
-        const int count = m_frame.WaveBeamCount();
-        for (int i = 0; i < count; ++i)
-            DrawBeam(painter, i, R, adjustPx, blindPx);
+    if (!(R > 0.0f && Finite(adjustPx) && Finite(blindPx)))
+        return false;
+
+    const int count = m_frame.WaveBeamCount();
+    const double step = 360.0 / count;
+    const float roll = RollCorrection();
+    beams.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        CSonarWaveBeam *beam = m_frame.WaveBeam(i);
+        if (!beam || beam->nDataLen <= 0)
+            continue;
+        beam->nWaveBeamDip = static_cast<int>(i * step + 90.0);
+        BeamGeometry g;
+        g.R = R;
+        g.adjustPx = adjustPx;
+        g.blindPx = blindPx;
+        g.k = R / beam->nDataLen;
+        // Each sample is a short line running outwards by one sample while
+        // turning forward by two beam steps, which closes the gaps between
+        // neighbouring beams.
+        const float a1 = (beam->nWaveBeamDip - roll) * kPiImage / 180.0f;
+        const double a2 = (beam->nWaveBeamDip + 2 * step - roll) * kPiImage / 180.0f;
+        g.c1 = std::cos(a1);
+        g.s1 = std::sin(a1);
+        g.c2 = std::cos(a2);
+        g.s2 = std::sin(a2);
+        // A beam read from a damaged file may announce more samples than it
+        // holds; the spacing keeps the announced count, but only held
+        // samples are drawn, so a huge count cannot stall the picture.
+        g.count = std::min(beam->nDataLen, beam->SampleCount());
+        g.samples = beam->Data();
+        beams.append(g);
     }
+    return true;
+}
+
+void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams,
+                                   double top, double bottom) const
+{
+    // Reach of a 2 px line with square caps beyond its end points, and then
+    // some for the antialiased edge.
+    const double reach = 3.0;
+    // One pen per amplitude, made once: painters on several threads would
+    // otherwise keep copying pens whose shared data they all touch.
+    QVector<QPen> pens(ColorMapParam::TableSize);
+    for (int v = 0; v < pens.size(); ++v)
+        pens[v] = SolidPen(m_colorMap.ColorFromIndex(v), 2);
+    painter.setPen(SolidPen(Qt::white, 2));
+    QRgb current = QColor(Qt::white).rgba();
+    for (const BeamGeometry &g : beams) {
+        for (int j = 0; j < g.count; ++j) {
+            const double rho = j * g.k + g.adjustPx;
+            if (rho > g.R)
+                break;
+            if (rho < g.blindPx)
+                continue;
+            const double outer = rho + g.k;
+            const QPointF from(rho * g.c1, rho * g.s1);
+            const QPointF to(outer * g.c2, outer * g.s2);
+            if (std::max(from.y(), to.y()) + reach < top || std::min(from.y(), to.y()) - reach >= bottom)
+                continue;
+            // Negative samples take the first colour, as the map clamps them.
+            const int v = std::clamp<int>(g.samples[j], 0, 255);
+            const QPen &pen = pens.at(v);
+            if (pen.color().rgba() != current) {
+                current = pen.color().rgba();
+                painter.setPen(pen);
+            }
+            painter.drawLine(from, to);
+        }
+    }
+}
+
+double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
+{
+    // A line runs from radius rho to rho + k, at most R + k, and turns by
+    // two beam steps on the way: never longer than k plus that arc's chord.
+    double longest = 0.0;
+    for (const BeamGeometry &g : beams) {
+        const double turn = std::hypot(g.c2 - g.c1, g.s2 - g.s1);  // chord of a unit circle
+        longest = std::max(longest, g.k + (g.R + g.k) * turn);
+    }
+    return longest;
+}
+
+void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect)
+{
+    painter.setPen(SolidPen(Qt::white, 2));
+    painter.setBrush(Qt::NoBrush);
+    QVector<BeamGeometry> beams;
+    if (ImageGeometry(rect, beams))
+        DrawBeams(painter, beams, -std::numeric_limits<double>::infinity(),
+                  std::numeric_limits<double>::infinity());
     painter.setBrush(Qt::NoBrush);
 }
 
-void CSonarFramePainter::DrawBeam(QPainter &painter, int i, float R, double adjustPx,
-                                  double blindPx)
+// The same picture as DrawSonarImage, drawn by several threads at once, each
+// into its own band of rows of the image. Every pixel lies in one band and
+// gets the lines over it in the same order as with one painter, so the
+// result is the same; only the time differs.
+void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect)
 {
-    CSonarWaveBeam *beam = m_frame.WaveBeam(i);
-    if (!beam || beam->nDataLen <= 0)
+    painter.setPen(SolidPen(Qt::white, 2));
+    painter.setBrush(Qt::NoBrush);
+    QVector<BeamGeometry> beams;
+    if (!ImageGeometry(rect, beams))
         return;
-    const int n = beam->nDataLen;
-    const float k = R / n;
-    const double step = 360.0 / m_frame.WaveBeamCount();
-    beam->nWaveBeamDip = static_cast<int>(i * step + 90.0);
-    const float roll = RollCorrection();
 
-    // Each sample is a short line running outwards by one sample while
-    // turning forward by two beam steps, which closes the gaps between
-    // neighbouring beams.
-    const float a1 = (beam->nWaveBeamDip - roll) * kPiImage / 180.0f;
-    const double a2 = (beam->nWaveBeamDip + 2 * step - roll) * kPiImage / 180.0f;
-    const double c1 = std::cos(a1), s1 = std::sin(a1);
-    const double c2 = std::cos(a2), s2 = std::sin(a2);
-
-    // A beam read from a damaged file may announce more samples than it
-    // holds; the spacing keeps the announced count, but only held samples
-    // are drawn, so a huge count cannot stall the picture.
-    const int held = beam->SampleCount();
-    const qint16 *samples = beam->Data();
-    QPen pen = painter.pen();
-    QColor current = pen.color();
-    for (int j = 0; j < n && j < held; ++j) {
-        const double rho = j * k + adjustPx;
-        if (rho > R)
-            break;
-        if (rho < blindPx)
-            continue;
-        const int v = std::min<int>(samples[j], 255);
-        const QColor color = m_colorMap.ColorFromIndex(v);
-        if (color != current) {
-            current = color;
-            pen.setColor(color);
-            painter.setPen(pen);
-        }
-        const double outer = rho + k;
-        painter.drawLine(QPointF(rho * c1, rho * s1), QPointF(outer * c2, outer * s2));
+    const int w = rect.width();
+    const int h = rect.height();
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxBands);
+    const int rows = (h + bands - 1) / bands;
+    // A painter clips what crosses the edge of its device, and a clipped
+    // line's antialiased edges come out a little different. So each band is
+    // drawn on a copy of its rows that reaches past them by more than any
+    // line is long, drawing only the lines that touch its own rows; then its
+    // own rows are copied back.
+    const int margin = static_cast<int>(std::ceil(LongestLine(beams))) + 4;
+    struct Band
+    {
+        int top, height, copyTop;
+        QImage copy;
+    };
+    std::vector<Band> work;
+    for (int top = 0; top < h; top += rows) {
+        const int height = std::min(rows, h - top);
+        const int copyTop = std::max(0, top - margin);
+        const int copyBottom = std::min(h, top + height + margin);
+        work.push_back({top, height, copyTop, image.copy(0, copyTop, w, copyBottom - copyTop)});
     }
+    std::vector<std::thread> workers;
+    for (Band &band : work) {
+        workers.emplace_back([&band, &beams, this, w, h] {
+            QPainter p(&band.copy);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setBrush(Qt::NoBrush);
+            // Logical (0, 0) is the middle of the whole picture.
+            p.translate(w / 2, h / 2 - band.copyTop);
+            DrawBeams(p, beams, band.top - h / 2, band.top + band.height - h / 2);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (const Band &band : work)
+        for (int y = 0; y < band.height; ++y)
+            std::memcpy(image.scanLine(band.top + y),
+                        band.copy.constScanLine(band.top - band.copyTop + y), rowBytes);
+    painter.setBrush(Qt::NoBrush);
 }
 
 void CSonarFramePainter::DrawWallContour(QPainter &painter, const QRect &rect)

@@ -138,6 +138,8 @@ private slots:
     void undefinedScalesDrawWhatTheyCan_data();
     void undefinedScalesDrawWhatTheyCan();
     void savedPicture();
+    void bandsDrawTheSamePicture_data();
+    void bandsDrawTheSamePicture();
 };
 
 void TestDrawing::sampleColoursByRadius_data()
@@ -453,6 +455,66 @@ void TestDrawing::savedPicture()
     QVERIFY(frame->m_wallContourParam.nMudDepth > 0);
     QVERIFY(image.save(QStringLiteral("drawing-1024x768.png")));
     QVERIFY(CountPixels(image, image.rect(), [](QRgb c) { return c == kContour; }) > 100);
+}
+
+void TestDrawing::bandsDrawTheSamePicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("speckled");
+    QTest::addColumn<int>("format");
+    QTest::newRow("1024x768 pipe") << QSize(1024, 768) << false << int(QImage::Format_ARGB32);
+    QTest::newRow("1024x768 speckled") << QSize(1024, 768) << true << int(QImage::Format_ARGB32);
+    QTest::newRow("odd size") << QSize(1023, 767) << true << int(QImage::Format_RGB32);
+    QTest::newRow("tall") << QSize(301, 997) << true << int(QImage::Format_ARGB32_Premultiplied);
+}
+
+// toImage draws the polar image with several threads; a single painter
+// drawing the same frame must give the very same pixels.
+void TestDrawing::bandsDrawTheSamePicture()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, speckled);
+    QFETCH(int, format);
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.roll = 33.0f;
+    SyntheticFrame::SetSedimentDepth(pipe, 80.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    if (speckled) {
+        quint32 seed = 12345;
+        QVector<qint16> samples(pipe.sampleCount);
+        for (int i = 0; i < frame->WaveBeamCount(); ++i) {
+            for (qint16 &v : samples) {
+                seed = seed * 1103515245u + 12345u;
+                v = static_cast<qint16>((seed >> 16) % 300);
+            }
+            CSonarWaveBeam fresh(pipe.sampleCount, samples.constData());
+            frame->WaveBeam(i)->Copy(&fresh);
+        }
+    }
+    frame->CalcWallContour();
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    options.bAutoSetCenter = true;
+    options.bCorrectImageFromCorner = true;
+
+    QImage banded(size, QImage::Format(format));
+    frame->toImage(banded, options);
+    QVERIFY(CSonarFramePainter::CanDrawInBands(banded, banded.rect()));
+
+    QImage single(size, QImage::Format(format));
+    single.fill(qRgba(255, 255, 255, 128));
+    {
+        QPainter painter(&single);
+        QRect rect = single.rect();
+        frame->Draw(painter, rect);
+    }
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (banded.pixel(x, y) != single.pixel(x, y))
+                ++differing;
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(TestDrawing)
