@@ -235,9 +235,10 @@ bool QFFmpegUtil::SaveVideoFrame(QImage &image)
         return false;
 
     m_pFrameYUV->pts = m_nFrameCounter - 1;
+    m_nFrameCounter++;
+    // Logged after the advance: the counter already names the next frame.
     qDebug() << "frame:" << m_nFrameCounter;
     qDebug() << "pFrameYUV->pict_type:" << m_pFrameYUV->pict_type;
-    m_nFrameCounter++;
     // Every picture is forced to be a key frame, so any frame can be the
     // start of playback.
     m_pFrameYUV->key_frame = 1;

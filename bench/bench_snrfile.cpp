@@ -102,6 +102,21 @@ void BM_InsertFrame(benchmark::State &state)
 }
 BENCHMARK(BM_InsertFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// The texts of one frame row without the file: what of an insert is the
+// frame's own work rather than SQLite's and the disk's.
+void BM_FrameRowTexts(benchmark::State &state)
+{
+    const auto frame = FullSizeFrame();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(frame->toXMLString());
+        benchmark::DoNotOptimize(frame->m_defectParam.toXMLString());
+        benchmark::DoNotOptimize(frame->toJsonByteArray());
+        benchmark::DoNotOptimize(frame->m_wallContourParam.toXMLString());
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameRowTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_LoadRecording(benchmark::State &state)
 {
     const QString path = Recording();

@@ -1,11 +1,11 @@
+#include "MainWindow.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("Kobbel");
+    MainWindow window;
     window.show();
     return app.exec();
 }

@@ -168,13 +168,15 @@ void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, floa
     if (!(m > 0 && m < n) || !(mmPerSample > 0.0f) || !std::isfinite(mmPerSample))
         return;
 
+    // Each quantity is worked out in double and kept in float, exactly as
+    // the depths of earlier recordings were: doing the sums in float moves
+    // a truncated millimetre now and then.
     const float rLen = pipeRadius / mmPerSample;
-    const float angle = m * (360.0f / n) + surfaceRotation + 90.0f;
+    const float angle = static_cast<float>(m * (360.0 / n) + surfaceRotation + 90.0);
     float surfaceY = static_cast<float>(contour[m] * std::sin(angle * kPi / 180.0));
-    const float centreY = static_cast<float>(c.y());
-    if (centreY > surfaceY)
-        surfaceY = centreY;
-    const float h = std::fabs(surfaceY - centreY);
+    if (c.y() > surfaceY)
+        surfaceY = static_cast<float>(c.y());
+    const float h = static_cast<float>(std::fabs(surfaceY - c.y()));
     const float halfWidth = std::sqrt(rLen * rLen - h * h);
     qDebug() << "rLen:" << rLen << " h:" << h << " mudWidth:" << halfWidth;
     if (rLen - h > 0) {

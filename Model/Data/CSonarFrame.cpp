@@ -2,6 +2,7 @@
 
 #include "CSonarAlgorithm.h"
 #include "CSonarFramePainter.h"
+#include "CompactBeamJson.h"
 #include "RecordXml.h"
 #include "xmlHelper.h"
 
@@ -242,12 +243,22 @@ QByteArray CSonarFrame::toJsonByteArray() const
 
 bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
 {
+    // Beams join those already held; the range must be the frame's before
+    // the beams are read, since it scales where their wall search starts.
+    QVector<BeamJsonFields> compact;
+    if (CompactBeamJson::Read(bytes, compact)) {
+        for (const BeamJsonFields &fields : qAsConst(compact)) {
+            auto *beam = new CSonarWaveBeam();
+            beam->fromFields(fields, nScanRadius);
+            InsertWaveBeam(beam);
+        }
+        return true;
+    }
+
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return false;
-    // Beams join those already held; the range must be the frame's before
-    // the beams are read, since it scales where their wall search starts.
     const QJsonArray beams = doc.array();
     for (const QJsonValue &element : beams) {
         if (!element.isObject())
@@ -255,9 +266,8 @@ bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
         QJsonObject object = element.toObject();
         auto *beam = new CSonarWaveBeam();
         beam->fromJson(object, nScanRadius);
-        m_vecWaveBeam.append(beam);
+        InsertWaveBeam(beam);
     }
-    nWaveBeamCount = m_vecWaveBeam.size();
     return true;
 }
 

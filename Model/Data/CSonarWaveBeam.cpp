@@ -1,5 +1,7 @@
 #include "CSonarWaveBeam.h"
 
+#include "CompactBeamJson.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -157,12 +159,13 @@ void CSonarWaveBeam::ReCalc(int from)
 
 int CSonarWaveBeam::CalcFromIndexFor(int sampleCount, int range)
 {
-    if (range <= 0)
+    if (range == 0)
         return -1;
+    // Worked in 64 bits so a huge count cannot overflow; an index beyond the
+    // int range lies outside any beam's samples, where ReCalc ignores it.
     const long long index = 2LL * ((static_cast<long long>(kWallSearchStartMm) * sampleCount) / range);
-    if (index > std::numeric_limits<int>::max() || index < std::numeric_limits<int>::min())
-        return -1;
-    return static_cast<int>(index);
+    return static_cast<int>(std::clamp<long long>(index, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 QJsonObject CSonarWaveBeam::toJson() const
@@ -250,18 +253,45 @@ bool CSonarWaveBeam::fromJson(QJsonObject &object, int range)
         }
     }
 
+    KeepOrFindIndexes(range);
+    return true;
+}
+
+bool CSonarWaveBeam::fromFields(const BeamJsonFields &fields, int range)
+{
+    Release();
+    if (fields.empty)
+        return false;
+    nWaveBeamIndex = fields.nWaveBeamIndex;
+    nDataLen = fields.nDataLen;
+    nWaveBeamDip = fields.nWaveBeamDip;
+    nSampleInterval = fields.nSampleInterval;
+    m_nMaxIndex = fields.m_nMaxIndex;
+    m_nMinIndex = fields.m_nMinIndex;
+    if (nDataLen < 1)
+        return false;
+    nDataLen = fields.data.size();
+    if (nDataLen > 0) {
+        Allocate(nDataLen);
+        std::memcpy(m_pData.get(), fields.data.constData(), sizeof(qint16) * static_cast<size_t>(nDataLen));
+    }
+    KeepOrFindIndexes(range);
+    return true;
+}
+
+void CSonarWaveBeam::KeepOrFindIndexes(int range)
+{
     const bool storedIndexesUsable = m_nMaxIndex > 0 && m_nMaxIndex < nDataLen
                                      && m_nMinIndex > 0 && m_nMinIndex < nDataLen;
-    if (!storedIndexesUsable) {
-        // Without a range there is no scale for the search start: the wall
-        // and minimum stay unknown rather than searched from a guess.
-        const int from = CalcFromIndexFor(nDataLen, range);
-        if (from >= 0) {
-            ReCalc(from);
-        } else {
-            m_nMaxIndex = -1;
-            m_nMinIndex = -1;
-        }
+    if (storedIndexesUsable)
+        return;
+    // Without a range there is no scale for the search start: the wall and
+    // minimum stay unknown rather than searched from a guess. A negative
+    // range (a damaged file) still searches, from wherever its index falls.
+    if (range == 0) {
+        m_nMaxIndex = -1;
+        m_nMinIndex = -1;
+        return;
     }
-    return true;
+    ReCalc(CalcFromIndexFor(nDataLen, range));
 }

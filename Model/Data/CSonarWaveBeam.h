@@ -8,6 +8,8 @@
 
 #include <memory>
 
+struct BeamJsonFields;
+
 // One echo profile of the sonar head: the samples of one ping along one
 // angle, with the index taken as the pipe wall (strongest echo) and of the
 // weakest sample. Sample 0 lies nearest the head; one sample spans
@@ -40,11 +42,13 @@ public:
     // frames are all written this way and number formatting dominates.
     void AppendCompactJson(QByteArray &out) const;
     bool fromJson(QJsonObject &object, int range);
+    // The same as fromJson, from members already read off the text.
+    bool fromFields(const BeamJsonFields &fields, int range);
     static bool GetJsonValue(QJsonObject &object, QString key, int &value);
 
     // Sample index lying 80 mm from the head: where the wall search starts,
     // so the ring-down of the transducer is never taken as the wall. Range
-    // is a diameter in millimetres; -1 when it gives no scale.
+    // is a diameter in millimetres; -1 for a range of 0, which gives no scale.
     static int CalcFromIndexFor(int sampleCount, int range);
 
     int nDataLen;
@@ -56,6 +60,9 @@ public:
 
 private:
     void Allocate(int count);
+    // Stored wall and minimum indexes are kept only when both lie strictly
+    // inside the samples; otherwise the wall is searched again from 80 mm.
+    void KeepOrFindIndexes(int range);
 
     std::unique_ptr<qint16[]> m_pData;
     int m_nAllocated;

@@ -4,9 +4,11 @@
 #include "CSonarVideo.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,6 +17,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -123,11 +126,35 @@ void InParallel(int count, Work work)
     };
     std::vector<std::thread> helpers;
     const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
-    for (int t = 0; t < helperCount; ++t)
-        helpers.emplace_back(drain);
+    for (int t = 0; t < helperCount; ++t) {
+        // Without another thread to be had, this one does the rest.
+        try {
+            helpers.emplace_back(drain);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
     drain();
     for (std::thread &helper : helpers)
         helper.join();
+}
+
+// Objects with a file open. The document is a static object and may still
+// hold its recording open when the program ends; Qt's SQL registry is gone
+// by the time static objects are destroyed, so such files are closed while
+// the application object is being destroyed instead. Never freed, so that
+// it outlives every static object.
+struct OpenFiles
+{
+    QMutex lock;
+    QSet<CFileSNR *> files;
+    bool closeRoutineAdded = false;
+};
+
+OpenFiles &OpenFileRegistry()
+{
+    static OpenFiles *registry = new OpenFiles;
+    return *registry;
 }
 
 } // namespace
@@ -169,12 +196,9 @@ bool CFileSNR::Open(const QString &path, bool create)
         return false;
     }
 
-    QSqlDatabase db = AddConnection(path, create);
-    if (!db.isOpen()) {
-        const QSqlError error = db.lastError();
-        const QString name = db.connectionName();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+    QSqlError error;
+    QSqlDatabase db = AddConnection(path, create, error);
+    if (!db.isValid()) {
         qDebug() << "database open failed!";
         SetLastError(error.driverText() + " + " + error.databaseText());
         qDebug() << "ERROR:" << GetLastErrorInfo();
@@ -183,6 +207,7 @@ bool CFileSNR::Open(const QString &path, bool create)
 
     m_Connections.insert(QThread::currentThread(), db);
     m_bOpen = true;
+    SetOpen(this, true);
     QMutexLocker errorLock(&m_ErrorLock);
     m_strPath = path;
     m_nFailedFrames = 0;
@@ -190,7 +215,9 @@ bool CFileSNR::Open(const QString &path, bool create)
     return true;
 }
 
-QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create)
+// Opens a connection of the calling thread on the file. On failure the
+// connection is removed again and an invalid handle returned.
+QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create, QSqlError &error)
 {
     const QString name = m_strConnectionPrefix + "-"
         + QString::number(quintptr(QThread::currentThread()), 16);
@@ -202,12 +229,16 @@ QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create)
     url.setQuery(create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(kConnectOptions);
-    if (db.open()) {
-        // Each committed frame must survive a crash of the program or the
-        // machine, so every commit is synced to the disk.
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (!db.open()) {
+        error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return QSqlDatabase();
     }
+    // Each committed frame must survive a crash of the program or the
+    // machine, so every commit is synced to the disk.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     return db;
 }
 
@@ -219,16 +250,16 @@ QSqlDatabase CFileSNR::Connection()
     const auto found = m_Connections.constFind(thread);
     if (found != m_Connections.constEnd())
         return found.value();
-    if (!m_bOpen)
+    if (!m_bOpen) {
+        m_strConnectionError = QStringLiteral("The recording file is not open");
         return QSqlDatabase();
+    }
 
-    QSqlDatabase db = AddConnection(GetFilePath(), false);
-    if (!db.isOpen()) {
-        const QSqlError error = db.lastError();
-        const QString name = db.connectionName();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        qDebug() << "database open failed!" << "ERROR:" << error.text();
+    QSqlError error;
+    QSqlDatabase db = AddConnection(GetFilePath(), false, error);
+    if (!db.isValid()) {
+        m_strConnectionError = error.text();
+        qDebug() << "database open failed!" << "ERROR:" << m_strConnectionError;
         return QSqlDatabase();
     }
     m_Connections.insert(thread, db);
@@ -253,9 +284,40 @@ void CFileSNR::CloseConnections()
         db.close();
     }
     m_Connections.clear();
+    if (m_bOpen)
+        SetOpen(this, false);
     m_bOpen = false;
     for (const QString &name : names)
         QSqlDatabase::removeDatabase(name);
+}
+
+void CFileSNR::SetOpen(CFileSNR *file, bool open)
+{
+    OpenFiles &registry = OpenFileRegistry();
+    QMutexLocker lock(&registry.lock);
+    if (!open) {
+        registry.files.remove(file);
+        return;
+    }
+    registry.files.insert(file);
+    if (!registry.closeRoutineAdded && QCoreApplication::instance()) {
+        qAddPostRoutine(CloseAllFiles);
+        registry.closeRoutineAdded = true;
+    }
+}
+
+void CFileSNR::CloseAllFiles()
+{
+    OpenFiles &registry = OpenFileRegistry();
+    QSet<CFileSNR *> files;
+    {
+        QMutexLocker lock(&registry.lock);
+        files = registry.files;
+        // A later application object needs the routine again.
+        registry.closeRoutineAdded = false;
+    }
+    for (CFileSNR *file : files)
+        file->CloseFile();
 }
 
 bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values,
@@ -302,17 +364,18 @@ bool CFileSNR::UpdateProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     const SonarProjectParam &p = m_ProjectParam;
+    const std::initializer_list<Binding> values = {{":strTester", Text(p.strTester)},
+                                                   {":strTestUnit", Text(p.strTestUnit)},
+                                                   {":strTestDevice", Text(p.strTestDevice)},
+                                                   {":strTestSite", Text(p.strTestSite)},
+                                                   {":strTestDate", Text(p.strTestDate)},
+                                                   {":strProjectName", Text(p.strProjectName)}};
     QSqlQuery query(Connection());
     if (Execute(query,
                 QStringLiteral("INSERT INTO ProjectParam (id, strTester, strTestUnit,strTestDevice,"
                                "strTestSite,strTestDate,strProjectName) VALUES (1, :strTester,"
                                ":strTestUnit, :strTestDevice,:strTestSite,:strTestDate,:strProjectName)"),
-                {{":strTester", Text(p.strTester)},
-                 {":strTestUnit", Text(p.strTestUnit)},
-                 {":strTestDevice", Text(p.strTestDevice)},
-                 {":strTestSite", Text(p.strTestSite)},
-                 {":strTestDate", Text(p.strTestDate)},
-                 {":strProjectName", Text(p.strProjectName)}}))
+                values))
         return true;
 
     // Row 1 is there already: rewrite it.
@@ -320,12 +383,7 @@ bool CFileSNR::UpdateProjectParam()
                 QStringLiteral("UPDATE ProjectParam SET strTester = :strTester,strTestUnit = :strTestUnit,"
                                "strTestDevice = :strTestDevice,strTestSite = :strTestSite,"
                                "strTestDate = :strTestDate,strProjectName = :strProjectName WHERE id = 1 "),
-                {{":strTester", Text(p.strTester)},
-                 {":strTestUnit", Text(p.strTestUnit)},
-                 {":strTestDevice", Text(p.strTestDevice)},
-                 {":strTestSite", Text(p.strTestSite)},
-                 {":strTestDate", Text(p.strTestDate)},
-                 {":strProjectName", Text(p.strProjectName)}}))
+                values))
         return true;
 
     SetLastError(QStringLiteral("Update ProjectParam failed!"));
@@ -377,7 +435,8 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
-    QSqlQuery query(Connection());
+    const QSqlDatabase db = Connection();
+    QSqlQuery query(db);
     const bool ok = Execute(
         query,
         QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
@@ -391,7 +450,7 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
          {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
-        CountFailedFrame(frameNo, query.lastError().text());
+        CountFailedFrame(frameNo, db.isValid() ? query.lastError().text() : m_strConnectionError);
     }
     return ok;
 }
@@ -531,16 +590,24 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
     return true;
 }
 
+// Runs a select and moves to its first row. A failing statement sets the
+// last error; a table without rows leaves it as it was.
+bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText)
+{
+    query.setForwardOnly(true);
+    if (!Execute(query, sql)) {
+        SetLastError(errorText);
+        return false;
+    }
+    return query.next();
+}
+
 bool CFileSNR::LoadProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    query.setForwardOnly(true);
-    if (!Execute(query, QStringLiteral("select * from ProjectParam"))) {
-        SetLastError(QStringLiteral("LoadProjectParam failed!"));
-        return false;
-    }
-    if (!query.next())
+    if (!SelectFirstRow(query, QStringLiteral("select * from ProjectParam"),
+                        QStringLiteral("LoadProjectParam failed!")))
         return false;
     SonarProjectParam &p = m_ProjectParam;
     p.strTester = query.value(1).toString();
@@ -559,12 +626,8 @@ bool CFileSNR::LoadPipelineParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    query.setForwardOnly(true);
-    if (!Execute(query, QStringLiteral("select * from PipelineParam"))) {
-        SetLastError(QStringLiteral("LoadPipelineParam failed!"));
-        return false;
-    }
-    if (!query.next())
+    if (!SelectFirstRow(query, QStringLiteral("select * from PipelineParam"),
+                        QStringLiteral("LoadPipelineParam failed!")))
         return false;
     m_PipelineParam.startWell.strID = query.value(0).toString();
     m_PipelineParam.endWell.strID = query.value(1).toString();

@@ -17,6 +17,7 @@
 
 class CSonarFrame;
 class CSonarVideo;
+class QSqlError;
 class QSqlQuery;
 class QThread;
 
@@ -83,13 +84,16 @@ private:
     using Binding = std::pair<const char *, QVariant>;
 
     bool Open(const QString &path, bool create);
-    QSqlDatabase AddConnection(const QString &path, bool create);
+    QSqlDatabase AddConnection(const QString &path, bool create, QSqlError &error);
     QSqlDatabase Connection();
     void CloseConnections();
+    static void SetOpen(CFileSNR *file, bool open);
+    static void CloseAllFiles();
 
     bool Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values = {},
                  const char *errorTag = "  ERROR:");
     bool ExecuteCreate(const QString &sql);
+    bool SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText);
     bool ReplacePipelineRow();
     bool HasColumn(const QString &table, const QString &column);
     bool FirstFrameDistance(double &distance);
@@ -100,6 +104,7 @@ private:
     const QString m_strConnectionPrefix;
     QHash<QThread *, QSqlDatabase> m_Connections;  // per thread, on m_strPath
     bool m_bOpen;
+    QString m_strConnectionError;  // why the calling thread got no connection
 
     // m_Lock keeps operations from overlapping; m_ErrorLock guards only the
     // error texts and counter, so the GUI can read them during a long load.

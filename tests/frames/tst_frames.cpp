@@ -1,4 +1,5 @@
 #include "CSonarAlgorithm.h"
+#include "CompactBeamJson.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
@@ -53,6 +54,8 @@ private slots:
     void wallFitTooFewBeams();
     void mudTooFewBeams();
     void mudSurfaceAtCentre();
+    void mudMeasureOfEarlierRecordings_data();
+    void mudMeasureOfEarlierRecordings();
 
     void frameDefaults();
     void frameCopy();
@@ -63,6 +66,8 @@ private slots:
     void frameBeamJsonMalformed_data();
     void frameBeamJsonMalformed();
     void frameUploadJson();
+    void compactReaderAgrees_data();
+    void compactReaderAgrees();
 
     void pipeFit_data();
     void pipeFit();
@@ -609,8 +614,12 @@ void TestFrames::beamFromJsonMalformed_data()
                                        << -1;
     QTest::newRow("empty Data") << QByteArray(R"({"nDataLen":3,"Data":[]})") << 2000 << true << 0 << 0 << -1;
     QTest::newRow("range 0") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << 0 << true << 3 << 3 << -1;
+    // A negative range from a damaged file still scales the search start:
+    // here to sample 0, so the wall is searched over the whole beam.
     QTest::newRow("negative range") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << -500 << true << 3 << 3
-                                    << -1;
+                                    << 0;
+    QTest::newRow("negative range, echo")
+        << QByteArray(R"({"nDataLen":10,"Data":[1,2,3,90,90,90,90,3,2,1]})") << -100000 << true << 10 << 10 << 3;
     QTest::newRow("huge count") << QByteArray(R"({"nDataLen":1e300,"m_nMaxIndex":-1e300})") << 2000 << true
                                 << 2147483647 << 0 << -1;
     QTest::newRow("count past int, with samples")
@@ -738,6 +747,43 @@ void TestFrames::mudSurfaceAtCentre()
     QVERIFY(frame->m_wallContourParam.nMudIndex > 0);
     QCOMPARE(frame->m_wallContourParam.nMudDepth, 300);
     QCOMPARE(frame->m_wallContourParam.nMudWidth, 600);
+}
+
+void TestFrames::mudMeasureOfEarlierRecordings_data()
+{
+    // Round pipes around the head with the operator's centre off the head:
+    // cases where float-only sums would measure a millimetre off what the
+    // station has always measured.
+    QTest::addColumn<int>("beams");
+    QTest::addColumn<int>("wall");
+    QTest::addColumn<QPoint>("centre");
+    QTest::addColumn<float>("surfaceRotation");
+    QTest::addColumn<float>("mmPerSample");
+    QTest::addColumn<int>("pipeRadius");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("surface angle") << 260 << 211 << QPoint(203, 49) << 0.0f << 1.1f << 232 << 250 << 174 << 17;
+    QTest::newRow("rolled surface") << 400 << 100 << QPoint(270, 38) << -31.0f << 2.2f << 220 << 378 << 261 << 42;
+    QTest::newRow("height over centre") << 463 << 322 << QPoint(52, 49) << 0.0f << 2.2f << 708 << 6 << 669 << 84;
+}
+
+void TestFrames::mudMeasureOfEarlierRecordings()
+{
+    QFETCH(int, beams);
+    QFETCH(int, wall);
+    QFETCH(QPoint, centre);
+    QFETCH(float, surfaceRotation);
+    QFETCH(float, mmPerSample);
+    QFETCH(int, pipeRadius);
+    WallContourParam param;
+    param.vecWallContour = QVector<int>(beams, wall);
+    param.ptCenterCustom = centre;
+    CSonarAlgorithm algorithm;
+    algorithm.CalcMud(param, false, mmPerSample, surfaceRotation, pipeRadius);
+    QTEST(param.nMudIndex, "index");
+    QTEST(param.nMudWidth, "width");
+    QTEST(param.nMudDepth, "depth");
 }
 
 // ----------------------------------------------------------------- frame
@@ -1013,6 +1059,69 @@ void TestFrames::frameUploadJson()
     QCOMPARE(o.value("bNormal").toString(), QStringLiteral("false"));
 }
 
+void TestFrames::compactReaderAgrees_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("compact");
+
+    SyntheticPipe pipe;
+    pipe.beamCount = 24;
+    pipe.sampleCount = 90;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->InsertWaveBeam(new CSonarWaveBeam());
+    QTest::newRow("as written") << frame->toJsonByteArray() << pipe.scanRadius << true;
+    QTest::newRow("as written, range 0") << frame->toJsonByteArray() << 0 << true;
+    QTest::newRow("empty") << QByteArray("[]") << 2000 << true;
+    const QByteArray beam = R"("m_nMaxIndex":0,"m_nMinIndex":3,"nDataLen":6,"nSampleInterval":2,"nWaveBeamDip":-7,"nWaveBeamIndex":9})";
+    QTest::newRow("stored wall 0") << QByteArray(R"([{"Data":[1,9,3,4,5,6,7,8,2,1],)") + beam + "]" << 200 << true;
+    QTest::newRow("count 0") << QByteArray(R"([{"Data":[1,2],"m_nMaxIndex":1,"m_nMinIndex":1,"nDataLen":0,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
+                             << 200 << true;
+    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << true;
+    QTest::newRow("beyond 16 bits") << QByteArray(R"([{"Data":[70000,-70000,-0,5,5,5,5,5],)") + beam + "]" << 200
+                                    << true;
+    QTest::newRow("extreme ints") << QByteArray(R"([{"Data":[2147483647,-2147483648],"m_nMaxIndex":-2147483648,"m_nMinIndex":2147483647,"nDataLen":2147483647,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
+                                  << 2147483647 << true;
+    QTest::newRow("past int") << QByteArray(R"([{"Data":[1],"m_nMaxIndex":2147483648,"m_nMinIndex":0,"nDataLen":1,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
+                              << 200 << false;
+    QTest::newRow("fraction") << QByteArray(R"([{"Data":[1.5,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
+    QTest::newRow("exponent") << QByteArray(R"([{"Data":[1e2,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
+    QTest::newRow("keys reordered") << QByteArray(R"([{"nDataLen":3,"Data":[4,5,6]}])") << 200 << false;
+    QTest::newRow("leading zero") << QByteArray(R"([{"Data":[01],)") + beam + "]" << 200 << false;
+    QTest::newRow("cut short") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":1)") << 200 << false;
+    QTest::newRow("trailing bytes") << QByteArray("[]]") << 200 << false;
+}
+
+void TestFrames::compactReaderAgrees()
+{
+    // The quick reader must give exactly what the general one gives; a
+    // leading blank is valid JSON that only the general reader takes.
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, range);
+    QVector<BeamJsonFields> fields;
+    QTEST(CompactBeamJson::Read(bytes, fields), "compact");
+    QVERIFY(!CompactBeamJson::Read(" " + bytes, fields));
+
+    CSonarFrame quick, general;
+    quick.nScanRadius = general.nScanRadius = range;
+    QByteArray spaced = " " + bytes;
+    const bool quickResult = quick.fromJsonByteArray(bytes);
+    QCOMPARE(general.fromJsonByteArray(spaced), quickResult);
+    QCOMPARE(quick.WaveBeamCount(), general.WaveBeamCount());
+    for (int b = 0; b < quick.WaveBeamCount(); ++b) {
+        const CSonarWaveBeam *q = quick.WaveBeam(b);
+        const CSonarWaveBeam *g = general.WaveBeam(b);
+        QCOMPARE(samplesOf(*q), samplesOf(*g));
+        QCOMPARE(q->nDataLen, g->nDataLen);
+        QCOMPARE(q->m_nMaxIndex, g->m_nMaxIndex);
+        QCOMPARE(q->m_nMinIndex, g->m_nMinIndex);
+        QCOMPARE(q->CalcFromIndex(), g->CalcFromIndex());
+        QCOMPARE(q->nSampleInterval, g->nSampleInterval);
+        QCOMPARE(q->nWaveBeamDip, g->nWaveBeamDip);
+        QCOMPARE(q->nWaveBeamIndex, g->nWaveBeamIndex);
+    }
+}
+
 // ------------------------------------------------ fit and sediment accuracy
 
 void TestFrames::pipeFit_data()
@@ -1077,8 +1186,9 @@ void TestFrames::sediment()
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->CalcWallContour();
 
-    // The operator's centre, as set on the true pipe centre: the fitted one
-    // leans towards the sediment, which is why the operator may set it.
+    // The operator's centre, set on the true pipe centre: the flat surface
+    // pulls the fitted circle upwards (a 150 mm sediment then measures about
+    // 100 mm), which is what the operator's centre is for.
     const QPointF truth = SyntheticFrame::CentreIndex(pipe);
     frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
     QVERIFY(frame->CalcWallMud(false, true));

@@ -9,18 +9,21 @@
 #include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
 // The child mode of this executable: records frames into the file named
 // here until it is killed, reporting each committed frame on stdout.
 const char *const kRecordUntilKilled = "ARDVANE_SNRFILE_RECORD_UNTIL_KILLED";
+// The child mode that leaves a recording open in a static object (as the
+// document is) when the program ends.
+const char *const kExitWhileOpen = "ARDVANE_SNRFILE_EXIT_WHILE_OPEN";
 
 const QStringList kTableStatements = {
     "CREATE TABLE ProjectParam (id INTEGER UNIQUE PRIMARY KEY, strTester VARCHAR,                 "
@@ -115,6 +118,27 @@ int RecordUntilKilled(const QString &path)
     return 0;
 }
 
+int ExitWhileOpen(const QString &path)
+{
+    static CFileSNR file;
+    if (!StartRecording(file, path) || !file.InsertSonarFrame(1, MakeFrame(1.0f).get()))
+        return 1;
+    return 0;
+}
+
+int RunChild(const char *mode, const QString &path)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(mode, path);
+    child.setProcessEnvironment(env);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return child.exitCode();
+}
+
 } // namespace
 
 class TestSnrFile : public QObject
@@ -150,6 +174,7 @@ private slots:
     void workerThreadFramesAllLand();
     void failedFrameRowsCounted();
     void killedRecordingKeepsCommittedFrames();
+    void programEndsWithRecordingOpen();
 
 private:
     QString Path(const QString &name) const { return m_dir->filePath(name); }
@@ -676,6 +701,7 @@ void TestSnrFile::closedObjectFails()
     QVERIFY(file.InsertSonarFrame(1, frame.get()));
     QVERIFY(file.CloseFile());
     QVERIFY(!file.InsertSonarFrame(2, frame.get()));
+    QCOMPARE(file.GetFailedFrameError(), QString("Frame 2: The recording file is not open"));
     QCOMPARE(file.GetFilePath(), path);
     QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
 }
@@ -694,7 +720,9 @@ void TestSnrFile::workerThreadFramesAllLand()
     QSemaphore halfway, resume;
     int inserted = 0;
     const auto frame = MakeFrame(0.0f);
-    std::unique_ptr<QThread> link(QThread::create([&] {
+    // A plain thread stands in for the link's: what matters is that it is
+    // not the thread that made the file.
+    std::thread link([&] {
         for (int n = 1; n <= 40; ++n) {
             if (n == 21) {
                 halfway.release();
@@ -703,17 +731,24 @@ void TestSnrFile::workerThreadFramesAllLand()
             frame->fDistance = n * 0.1f;
             inserted += recording.InsertSonarFrame(n, frame.get()) ? 1 : 0;
         }
-    }));
-    link->start();
-    QVERIFY(halfway.tryAcquire(1, 60000));
+    });
+    if (!halfway.tryAcquire(1, 60000)) {
+        resume.release();
+        link.join();
+        QFAIL("the link thread did not reach frame 21");
+    }
+    bool otherLoaded = false;
+    int otherFrames = 0;
     {
         CFileSNR merge;
         CSonarVideo video;
-        QVERIFY(Load(other, video, merge));
-        QCOMPARE(video.SonarFrameCount(), 2);
+        otherLoaded = Load(other, video, merge);
+        otherFrames = video.SonarFrameCount();
     }
     resume.release();
-    QVERIFY(link->wait(60000));
+    link.join();
+    QVERIFY(otherLoaded);
+    QCOMPARE(otherFrames, 2);
     QCOMPARE(inserted, 40);
     QCOMPARE(recording.GetFailedFrameCount(), 0);
     // Every row is committed while the recording is still open.
@@ -747,6 +782,14 @@ void TestSnrFile::failedFrameRowsCounted()
     QVERIFY(!file.InsertSonarFrame(2, frame.get()));
     QCOMPARE(file.GetFailedFrameCount(), 2);
     QVERIFY(file.GetFailedFrameError().startsWith("Frame 2:"));
+    // A thread that has not written yet cannot reach it either, and does
+    // not make a new empty file in its place.
+    bool inserted = true;
+    std::thread([&] { inserted = file.InsertSonarFrame(3, frame.get()); }).join();
+    QVERIFY(!inserted);
+    QCOMPARE(file.GetFailedFrameCount(), 3);
+    QVERIFY(file.GetFailedFrameError().startsWith("Frame 3:"));
+    QVERIFY(!QFile::exists(path));
 
     // A new recording starts with a clean count.
     QVERIFY(StartRecording(file, Path("next.snr")));
@@ -790,12 +833,20 @@ void TestSnrFile::killedRecordingKeepsCommittedFrames()
     }
 }
 
+void TestSnrFile::programEndsWithRecordingOpen()
+{
+    const QString path = Path("open-at-exit.snr");
+    QCOMPARE(RunChild(kExitWhileOpen, path), 0);
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString childPath = qEnvironmentVariable(kRecordUntilKilled);
-    if (!childPath.isEmpty())
-        return RecordUntilKilled(childPath);
+    if (qEnvironmentVariableIsSet(kRecordUntilKilled))
+        return RecordUntilKilled(qEnvironmentVariable(kRecordUntilKilled));
+    if (qEnvironmentVariableIsSet(kExitWhileOpen))
+        return ExitWhileOpen(qEnvironmentVariable(kExitWhileOpen));
     TestSnrFile test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -95,6 +95,7 @@ private slots:
     void initTestCase();
 
     void solidFramesMakeAviOfH264();
+    void frameLogFollowsTheCounter();
     void anyPictureIsConvertedOrRefused_data();
     void anyPictureIsConvertedOrRefused();
     void unwritablePathFailsAtHeader_data();
@@ -166,6 +167,20 @@ void TestVideo::solidFramesMakeAviOfH264()
                                     .arg(colourText(actual), colourText(colours[i]))));
         }
     }
+}
+
+// The counter is advanced before a frame is logged: the header leaves it at
+// 1, so the first frame logs 2.
+void TestVideo::frameLogFollowsTheCounter()
+{
+    QFFmpegUtil encoder;
+    QVERIFY(encoder.SaveVideoHeader(m_dir.filePath("log.mp4")));
+    QImage picture = solidPicture({kWidth, kHeight}, QImage::Format_RGB888, Qt::gray);
+    QTest::ignoreMessage(QtDebugMsg, "frame: 2");
+    QVERIFY(encoder.SaveVideoFrame(picture));
+    QTest::ignoreMessage(QtDebugMsg, "frame: 3");
+    QVERIFY(encoder.SaveVideoFrame(picture));
+    QVERIFY(encoder.SaveVideoTrail());
 }
 
 void TestVideo::anyPictureIsConvertedOrRefused_data()

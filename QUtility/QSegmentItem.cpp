@@ -1,0 +1,6 @@
+#include "QSegmentItem.h"
+
+QSegmentItem::QSegmentItem(const QString &text)
+    : text(text)
+{
+}

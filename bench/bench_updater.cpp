@@ -1,0 +1,58 @@
+// Firmware update figures: the CRC over a data packet, and a whole image
+// sent to the fake head over loopback with the program's own waits.
+#include "Crc16.h"
+#include "FakeSonarHead.h"
+#include "TcpCom.h"
+#include "Xymodem.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+static void BM_Crc16DataPacket(benchmark::State &state)
+{
+    const QByteArray packet(1027, '\x5A');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Crc16(packet, packet.size()));
+    state.SetBytesProcessed(state.iterations() * packet.size());
+}
+BENCHMARK(BM_Crc16DataPacket);
+
+static void BM_UpdateOverLoopback(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fw.bin"));
+    QByteArray image(int(state.range(0)), '\0');
+    QRandomGenerator random(1);
+    for (char &b : image)
+        b = char(random.bounded(256));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(image);
+    file.close();
+
+    FakeSonarHead head;
+    TcpCom com;
+    com.SetPeer(QStringLiteral("127.0.0.1"), head.Port());
+    Xymodem modem(&com);
+    for (auto _ : state) {
+        modem.SetFile(path);
+        if (modem.start(true) != 0)
+            state.SkipWithError("update failed");
+    }
+    state.SetBytesProcessed(state.iterations() * image.size());
+}
+BENCHMARK(BM_UpdateOverLoopback)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

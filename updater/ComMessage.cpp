@@ -1,0 +1,3 @@
+#include "ComMessage.h"
+
+ComMessage::ComMessage(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,5 @@
+#include "ICom.h"
+
+ICom::ICom(QObject *parent) : QObject(parent) {}
+
+ICom::~ICom() = default;
