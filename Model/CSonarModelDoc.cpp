@@ -1,18 +1,16 @@
 #include "CSonarModelDoc.h"
 
+#include "DeviceAddress.h"
 #include "SettingsFile.h"
+#include "SonarWire.h"
 #include "myHelper.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
-
-CSonarModelDoc g_SonarDoc;
 
 namespace {
 const QString kConfigFileName = QStringLiteral("/VELMAR_CONFIG.INI");
@@ -20,23 +18,6 @@ const QString kDectionParamFileName = QStringLiteral("/Velmat_DectionParam.INI")
 const QString kConfigRoot = QStringLiteral("ZEK_CONFIG");
 const QString kDectionParamRoot = QStringLiteral("ZEK_DectionParam");
 
-// Beam packet layout: fixed header, amplitudes from byte 44, "E" last.
-const int kBeamHeaderSize = 44;
-const int kBeamPacketOverhead = 45;
-const int kRollAngleOffset = 12;
-const int kDipAngleOffset = 16;
-const int kVersionOffset = 9;
-const int kSampleIntervalOffset = 24;
-const int kBeamAngleOffset = 28;
-const int kBeamIndexOffset = 32;
-const int kBeamsPerTurnOffset = 36;
-const int kSampleCountOffset = 40;
-
-// Winch status packet: raw cable counter (f32), latitude and longitude (f64).
-const int kWinchPacketSize = 32;
-const int kCounterOffset = 10;
-const int kLatitudeOffset = 14;
-const int kLongitudeOffset = 22;
 const float kCountsPerMetre = 25000.0f;
 const float kDistanceChangeMetres = 0.01f;
 
@@ -46,28 +27,6 @@ const float kReferenceVelocity = 1400.0f;
 const int kMinVelocity = 1400;
 const int kMaxVelocity = 1600;
 const int kWallSearchStartMm = 80;
-
-// Sonar command bytes 8..14: scan switch, range (i32), pulse width, gain.
-const int kScanSettingsSize = 7;
-
-qint32 ReadInt(const QByteArray &packet, int offset)
-{
-    return qFromLittleEndian<qint32>(packet.constData() + offset);
-}
-
-float ReadFloat(const QByteArray &packet, int offset)
-{
-    float value;
-    std::memcpy(&value, packet.constData() + offset, sizeof(value));
-    return value;
-}
-
-double ReadDouble(const QByteArray &packet, int offset)
-{
-    double value;
-    std::memcpy(&value, packet.constData() + offset, sizeof(value));
-    return value;
-}
 
 // Only the configuration file names its missing root in the log.
 bool OpenSettingsFile(const QString &path, const QString &rootName, QDomDocument &doc, QDomElement &root)
@@ -91,8 +50,7 @@ bool OpenSettingsFile(const QString &path, const QString &rootName, QDomDocument
 } // namespace
 
 CSonarModelDoc::CSonarModelDoc(QObject *parent)
-    : QObject(parent), m_nLastWaveBeamIndex(0), m_nLiveSerial(0), m_nShownLiveSerial(0),
-      m_nHardVersionBytes(0)
+    : QObject(parent), m_nLastWaveBeamIndex(0), m_nLiveSerial(0), m_nShownLiveSerial(0)
 {
     m_PipelineParam.SetDefault();
     m_ProjectParam.SetDefault();
@@ -104,12 +62,27 @@ CSonarModelDoc::CSonarModelDoc(QObject *parent)
 
     m_strVersion = QStringLiteral("V1.0.220705");
     m_nLastWaveBeamIndex = 0;
+    const DeviceAddress head = DeviceAddress::SonarHead();
+    const DeviceAddress winch = DeviceAddress::Winch();
+    m_SonarCtrl.Init(CSonarCtrl::SonarLink, head.strHost, head.nPort);
+    m_WinchCtrl.Init(CSonarCtrl::WinchLink, winch.strHost, winch.nPort);
+    m_SonarCtrl.SetBeamHandler([this](const SonarBeamPacket &packet) { return SonarStateChanged(packet); });
     m_strWorkSpacePath.clear();
-    m_ScanSettings = QByteArray(kScanSettingsSize, '\0');
     PublishAssemblyInput();
 }
 
-CSonarModelDoc::~CSonarModelDoc() = default;
+CSonarModelDoc::~CSonarModelDoc()
+{
+    m_SonarCtrl.TFinish();
+    m_WinchCtrl.TFinish();
+    m_SonarCtrl.wait(1000);
+    m_WinchCtrl.wait(1000);
+    // A link blocked in a connection attempt can outlast that wait. Its
+    // thread still calls into this document, so it must have ended before
+    // any member (the recording file first) goes away.
+    m_SonarCtrl.wait();
+    m_WinchCtrl.wait();
+}
 
 QString CSonarModelDoc::AppTitle() const
 {
@@ -123,22 +96,7 @@ QString CSonarModelDoc::Version() const
 
 QString CSonarModelDoc::HardVersion() const
 {
-    const quint32 bytes = m_nHardVersionBytes.load();
-    return QStringLiteral("%1%2%3")
-        .arg((bytes >> 16) & 0xFF, 2, 10, QLatin1Char('0'))
-        .arg((bytes >> 8) & 0xFF, 2, 10, QLatin1Char('0'))
-        .arg(bytes & 0xFF, 2, 10, QLatin1Char('0'));
-}
-
-int CSonarModelDoc::HardVersionNumber() const
-{
-    return HardVersion().toInt();
-}
-
-void CSonarModelDoc::StoreHardVersion(const QByteArray &packet)
-{
-    const auto *p = reinterpret_cast<const uchar *>(packet.constData()) + kVersionOffset;
-    m_nHardVersionBytes.store(quint32(p[0]) << 16 | quint32(p[1]) << 8 | quint32(p[2]));
+    return m_SonarCtrl.HardVersion();
 }
 
 CSonarFrame *CSonarModelDoc::GetCurShowFrame()
@@ -204,43 +162,21 @@ CSonarModelDoc::AssemblyInput CSonarModelDoc::CurrentInput() const
 
 void CSonarModelDoc::SonarIOCtrlChanged()
 {
-    QByteArray settings(kScanSettingsSize, '\0');
-    settings[0] = m_VideoParam.nCurSampleState != 0 ? 1 : 0;
-    qint32 range = m_ControlParam.nScanRadius;
-    // Heads built before this version cannot scan further.
-    if (HardVersionNumber() < kRangeCapBeforeVersion && range > kOldHeadMaxRange)
-        range = kOldHeadMaxRange;
-    qToLittleEndian<qint32>(range, settings.data() + 1);
-    settings[5] = static_cast<char>(m_ControlParam.nPulseWidth & 0xFF);
-    settings[6] = static_cast<char>(m_ControlParam.nSignalGain & 0xFF);
-    SendScanSettings(settings);
-
+    // The link commands an old head (or one not heard yet) 6100 mm at most.
+    m_SonarCtrl.SetScanCommand(m_VideoParam.nCurSampleState != 0, m_ControlParam.nScanRadius,
+                               m_ControlParam.nPulseWidth, m_ControlParam.nSignalGain);
     m_VideoParam.nScanRadius = m_ControlParam.nScanRadius;
     if (m_VideoParam.nCurVideoState != 1 && m_VideoParam.nCurVideoState != 2)
         m_ShowSonarFrame.nScanRadius = m_ControlParam.nScanRadius;
     PublishAssemblyInput();
 }
 
-void CSonarModelDoc::SendScanSettings(const QByteArray &settings)
-{
-    std::lock_guard<std::mutex> lock(m_ScanSettingsLock);
-    m_ScanSettings = settings;
-}
-
-QByteArray CSonarModelDoc::ScanCommandSettings() const
-{
-    std::lock_guard<std::mutex> lock(m_ScanSettingsLock);
-    return m_ScanSettings;
-}
-
-CSonarWaveBeam *CSonarModelDoc::BuildBeam(const QByteArray &packet, const AssemblyInput &input) const
+CSonarWaveBeam *CSonarModelDoc::BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const
 {
     const int velocity = std::clamp(input.nSonicVelocity, kMinVelocity, kMaxVelocity);
     const float factor = kReferenceVelocity / static_cast<float>(velocity);
-    // A count beyond the packet's own bytes is cut to what it holds.
-    const int held = packet.size() - kBeamPacketOverhead;
-    const int count = std::min(ReadInt(packet, kSampleCountOffset), held);
-    const int scaled = static_cast<int>(static_cast<float>(count) * factor);
+    // The link has already cut the count to what the packet holds.
+    const int scaled = static_cast<int>(static_cast<float>(packet.SampleCount()) * factor);
     if (scaled < 1)
         return nullptr;
 
@@ -248,12 +184,12 @@ CSonarWaveBeam *CSonarModelDoc::BuildBeam(const QByteArray &packet, const Assemb
     long long fill = 0;
     // An old head scans 6100 mm at most; the rest of a longer display
     // range stays empty so that the samples keep their scale.
-    if (HardVersionNumber() < kRangeCapBeforeVersion && range > kOldHeadMaxRange)
-        fill = static_cast<long long>(range) * scaled / kOldHeadMaxRange - scaled;
+    if (SonarWire::IsOldHead(packet.HeadVersion()) && range > SonarWire::OldHeadMaxScanRadius)
+        fill = static_cast<long long>(range) * scaled / SonarWire::OldHeadMaxScanRadius - scaled;
 
     thread_local std::vector<qint16> samples;
     samples.assign(static_cast<size_t>(scaled + fill), 0);
-    const auto *amplitudes = reinterpret_cast<const uchar *>(packet.constData()) + kBeamHeaderSize;
+    const uchar *amplitudes = packet.Samples();
     for (int k = 0; k < scaled; ++k)
         samples[static_cast<size_t>(k)] = amplitudes[k];
 
@@ -262,21 +198,23 @@ CSonarWaveBeam *CSonarModelDoc::BuildBeam(const QByteArray &packet, const Assemb
     // scale for the wall search: the beam keeps its samples unsearched.
     if (range != 0)
         beam->ReCalc(2 * ((scaled * kWallSearchStartMm) / range));
-    beam->nSampleInterval = ReadInt(packet, kSampleIntervalOffset);
-    beam->nWaveBeamDip = ReadInt(packet, kBeamAngleOffset);
-    beam->nWaveBeamIndex = ReadInt(packet, kBeamIndexOffset);
+    beam->nSampleInterval = packet.SampleInterval();
+    beam->nWaveBeamDip = packet.BeamAngle();
+    beam->nWaveBeamIndex = packet.BeamIndex();
     return beam;
 }
 
-bool CSonarModelDoc::SonarStateChanged(const QByteArray &packet)
+bool CSonarModelDoc::SonarStateChanged()
 {
-    if (packet.size() < kBeamPacketOverhead)
-        return false;
-    StoreHardVersion(packet);
+    return SonarStateChanged(m_SonarCtrl.LastSonarPacket());
+}
+
+bool CSonarModelDoc::SonarStateChanged(const SonarBeamPacket &packet)
+{
     const AssemblyInput input = CurrentInput();
-    const float roll = ReadFloat(packet, kRollAngleOffset);
-    const float dip = ReadFloat(packet, kDipAngleOffset);
-    const int beamIndex = ReadInt(packet, kBeamIndexOffset);
+    const float roll = packet.RollAngle();
+    const float dip = packet.DipAngle();
+    const int beamIndex = packet.BeamIndex();
 
     std::lock_guard<std::mutex> assembly(m_AssemblyLock);
     m_SonarFrame.fProbeCorner = roll;
@@ -291,10 +229,11 @@ bool CSonarModelDoc::SonarStateChanged(const QByteArray &packet)
 
     bool result = false;
     if (beamIndex < m_nLastWaveBeamIndex && m_SonarFrame.WaveBeamCount() >= kMinBeamsPerFrame)
-        result = CompleteTurn(ReadInt(packet, kBeamsPerTurnOffset), roll, dip, input);
+        result = CompleteTurn(packet.BeamsPerTurn(), roll, dip, input);
 
-    // A head whose index never falls would otherwise grow the turn without end.
-    if (m_SonarFrame.WaveBeamCount() < kMaxBeamsPerTurn)
+    // No turn has more beams; a head whose index never falls would otherwise
+    // grow the turn without end.
+    if (m_SonarFrame.WaveBeamCount() < SonarWire::MaxBeamsPerTurn)
         m_SonarFrame.InsertWaveBeam(beam);
     else
         delete beam;
@@ -344,17 +283,20 @@ void CSonarModelDoc::PublishLiveFrame()
     ++m_nLiveSerial;
 }
 
-bool CSonarModelDoc::WinchStateChanged(const QByteArray &packet)
+bool CSonarModelDoc::WinchStateChanged()
 {
-    if (packet.size() < kWinchPacketSize)
-        return false;
-    float cable = ReadFloat(packet, kCounterOffset) / kCountsPerMetre;
+    return WinchStateChanged(m_WinchCtrl.LastWinchPacket());
+}
+
+bool CSonarModelDoc::WinchStateChanged(const WinchStatusPacket &packet)
+{
+    float cable = packet.Counter() / kCountsPerMetre;
     if (m_SysConfigParam.fDistanceCorrectionFactor > 0)
         cable = cable * m_SysConfigParam.fDistanceCorrectionFactor;
     m_ControlParam.fCableDistance = cable;
     m_ControlParam.fDistance = cable - m_ControlParam.fZeroDistance + m_SysConfigParam.fSetStartDistance;
-    m_PipelineParam.startWell.fLatitude = ReadDouble(packet, kLatitudeOffset);
-    m_PipelineParam.startWell.fLongitude = ReadDouble(packet, kLongitudeOffset);
+    m_PipelineParam.startWell.fLatitude = packet.Latitude();
+    m_PipelineParam.startWell.fLongitude = packet.Longitude();
     PublishAssemblyInput();
 
     if (std::fabs(m_VideoParam.fDistance - m_ControlParam.fDistance) > kDistanceChangeMetres) {
@@ -424,3 +366,7 @@ int CSonarModelDoc::SaveDectionParamINIFile(QString path)
         });
     return written ? 1 : 0;
 }
+
+// Built before main runs, like the station itself: the records take their
+// defaults and the links are set up but not started.
+CSonarModelDoc g_SonarDoc;

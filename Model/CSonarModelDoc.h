@@ -3,6 +3,7 @@
 
 #include "CFileSNR.h"
 #include "CRecordingFiles.h"
+#include "CSonarCtrl.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "ColorMapParam.h"
@@ -58,17 +59,15 @@ public:
 
     // GUI thread: the scan settings into the sonar command.
     void SonarIOCtrlChanged();
-    // Sonar link thread: one accepted beam packet (angles already in
-    // degrees) into the turn being assembled; true when a turn was
-    // completed while previewing or recording.
-    bool SonarStateChanged(const QByteArray &packet);
-    // GUI thread: one accepted winch status packet (latitude and longitude
-    // already in degrees) into the distance; true when the distance moved
-    // by more than 1 cm.
-    bool WinchStateChanged(const QByteArray &packet);
-
-    // Bytes 8..14 of the sonar command as SonarIOCtrlChanged() last set them.
-    QByteArray ScanCommandSettings() const;
+    // Sonar link thread: the link's last accepted beam packet into the turn
+    // being assembled; true when a turn was completed while previewing or
+    // recording. The link hands each packet to the second form directly.
+    bool SonarStateChanged();
+    bool SonarStateChanged(const SonarBeamPacket &packet);
+    // GUI thread: the winch link's last status packet into the distance;
+    // true when the distance moved by more than 1 cm.
+    bool WinchStateChanged();
+    bool WinchStateChanged(const WinchStatusPacket &packet);
 
     int OpenINIFile();
     int SaveINIFile();
@@ -99,15 +98,15 @@ public:
     bool LoadSNRFile(QString path);
     CRecordingFiles &RecordingFiles();
 
-    // The settings frame assembly works with, copied from the records on
-    // the GUI thread (see the class comment). Call after changing a record
-    // field listed here outside SonarIOCtrlChanged().
+    // Copies, on the GUI thread, what frame assembly reads of the records:
+    // the distance, the display range and nAdjustScanLen, the sound
+    // velocity, the sampling state and the record step. SonarIOCtrlChanged()
+    // and WinchStateChanged() call it; call it after changing one of these
+    // elsewhere.
     void PublishAssemblyInput();
 
-    static constexpr int kMaxBeamsPerTurn = 1023;
+    // Fewer beams before the index falls back are no turn yet.
     static constexpr int kMinBeamsPerFrame = 17;
-    static constexpr int kOldHeadMaxRange = 6100;     // mm
-    static constexpr int kRangeCapBeforeVersion = 210512;
 
     SonarProjectParam m_ProjectParam;
     SonarPipelineParam m_PipelineParam;
@@ -123,6 +122,8 @@ public:
     QString m_strWorkSpacePath;    // ends with "/"
     QString m_strVideoPathName;
     QString m_strVersion;
+    CSonarCtrl m_SonarCtrl;
+    CSonarCtrl m_WinchCtrl;
     CFileSNR m_FileSNR;
 
 private:
@@ -137,13 +138,10 @@ private:
     };
 
     AssemblyInput CurrentInput() const;
-    CSonarWaveBeam *BuildBeam(const QByteArray &packet, const AssemblyInput &input) const;
+    CSonarWaveBeam *BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const;
     bool CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input);
     void RecordFrame(const AssemblyInput &input);
     void PublishLiveFrame();
-    void StoreHardVersion(const QByteArray &packet);
-    int HardVersionNumber() const;
-    void SendScanSettings(const QByteArray &settings);
 
     mutable std::mutex m_InputLock;
     AssemblyInput m_Input;
@@ -158,12 +156,6 @@ private:
     CSonarFrame m_LiveHandOver;
     std::atomic<quint64> m_nLiveSerial;
     quint64 m_nShownLiveSerial;  // GUI thread
-
-    mutable std::mutex m_ScanSettingsLock;
-    QByteArray m_ScanSettings;
-
-    // Version bytes 9, 10, 11 of the last accepted beam packet.
-    std::atomic<quint32> m_nHardVersionBytes;
 
     CRecordingFiles m_RecordingFiles{{m_ProjectParam, m_PipelineParam, m_SysConfigParam,
                                       m_ControlParam, m_VideoParam, m_SonarVideo, m_FileSNR,

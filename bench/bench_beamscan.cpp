@@ -1,5 +1,8 @@
 // Beam packets parsed per second on one core, fed from memory: one turn of
-// 400 beams x 500 samples (545-byte packets) as the sonar head sends it.
+// 400 beams x 500 samples (545-byte packets) as the sonar head sends it;
+// and parsed and assembled into frames by the document, as the sonar link's
+// thread does while the operator previews.
+#include "CSonarModelDoc.h"
 #include "FakePackets.h"
 #include "SonarBeamPacket.h"
 #include "SonarWire.h"
@@ -48,6 +51,37 @@ void ScanTurn(benchmark::State &state, int garbageBetween)
     state.SetBytesProcessed(qint64(state.iterations()) * turn.size());
 }
 
+// The frame assembly of a live preview: 1500 m/s (466 samples kept), a
+// 3064 mm range, every completed turn copied into the live frame.
+void BM_BeamScanAndAssemble(benchmark::State &state)
+{
+    const QByteArray turn = MakeTurn(0);
+    const int readSize = int(state.range(0));
+    CSonarModelDoc doc;
+    doc.m_ControlParam.nSonicVelocity = 1500;
+    doc.m_ControlParam.SetScanRadiusLevel(7);
+    doc.m_VideoParam.nCurVideoState = 3;
+    doc.m_VideoParam.nCurSampleState = 1;
+    doc.SonarIOCtrlChanged();
+    qint64 beams = 0;
+    qint64 frames = 0;
+    for (auto _ : state) {
+        QByteArray buf;
+        for (int at = 0; at < turn.size(); at += readSize) {
+            buf.append(turn.constData() + at, qMin(readSize, turn.size() - at));
+            SonarWire::ScanBeamPackets(buf, [&](const SonarBeamPacket &p) {
+                ++beams;
+                frames += doc.SonarStateChanged(p) ? 1 : 0;
+            });
+        }
+    }
+    // Every turn but the first is completed by the next one's first beam.
+    if (frames != qint64(state.iterations()) - 1)
+        state.SkipWithError("not every turn became a frame");
+    state.SetItemsProcessed(beams);
+    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+
 void BM_BeamScan(benchmark::State &state) { ScanTurn(state, 0); }
 void BM_BeamScanWithGarbage(benchmark::State &state) { ScanTurn(state, 16); }
 
@@ -56,4 +90,5 @@ void BM_BeamScanWithGarbage(benchmark::State &state) { ScanTurn(state, 16); }
 // 545 bytes: one packet per read; 64 KiB: a 500 ms burst; 1 MiB: whole turns.
 BENCHMARK(BM_BeamScan)->Arg(545)->Arg(64 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BeamScanWithGarbage)->Arg(64 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BeamScanAndAssemble)->Arg(545)->Arg(64 * 1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -4,20 +4,24 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+
 // One accepted beam packet of the sonar head, as the link keeps it: the
 // packet's own bytes with the two angle fields already turned into float
 // degrees and the sample count cut to what the packet holds. A default
 // packet is all zeros (head version "000000", no samples).
+// The bytes are held by value, never shared, so copies can be handed from the
+// link thread to another one without any hidden reference count.
 class SonarBeamPacket
 {
 public:
     SonarBeamPacket();
-    // Takes the bytes of a candidate that passed the header tests and
-    // rewrites the angle fields and an oversized sample count in place.
-    static SonarBeamPacket FromAccepted(QByteArray bytes);
+    // Takes the bytes of a candidate that passed the header tests (at most
+    // 1070) and rewrites the angle fields and an oversized sample count.
+    static SonarBeamPacket FromAccepted(const char *bytes, int length);
 
-    int Length() const { return m_bytes.size(); }
-    const QByteArray &Bytes() const { return m_bytes; }
+    int Length() const { return m_nLength; }
+    QByteArray Bytes() const { return QByteArray(m_bytes.data(), m_nLength); }
 
     int VersionYear() const;
     int VersionMonth() const;
@@ -39,11 +43,11 @@ public:
     const uchar *Samples() const;
 
 private:
-    explicit SonarBeamPacket(QByteArray bytes);
     qint32 I32At(int offset) const;
     quint8 U8At(int offset) const;
 
-    QByteArray m_bytes;
+    std::array<char, 1070> m_bytes{};
+    int m_nLength = 1070;
 };
 
 #endif

@@ -14,43 +14,39 @@ qint32 ReadI32(const char *p) { return qFromLittleEndian<qint32>(p); }
 void WriteU32(char *p, quint32 value) { qToLittleEndian<quint32>(value, p); }
 void WriteI32(char *p, qint32 value) { qToLittleEndian<qint32>(value, p); }
 
-float ReadF32(const char *p)
+namespace {
+
+// Floats travel as their little-endian IEEE bit patterns.
+template <typename Float, typename Bits>
+Float ReadFloat(const char *p)
 {
-    const quint32 bits = ReadU32(p);
-    float value;
+    const Bits bits = qFromLittleEndian<Bits>(p);
+    Float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
-void WriteF32(char *p, float value)
+template <typename Float, typename Bits>
+void WriteFloat(char *p, Float value)
 {
-    quint32 bits;
+    Bits bits;
     std::memcpy(&bits, &value, sizeof bits);
-    WriteU32(p, bits);
+    qToLittleEndian<Bits>(bits, p);
 }
 
-double ReadF64(const char *p)
-{
-    const quint64 bits = qFromLittleEndian<quint64>(p);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+} // namespace
 
-void WriteF64(char *p, double value)
-{
-    quint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    qToLittleEndian<quint64>(bits, p);
-}
+float ReadF32(const char *p) { return ReadFloat<float, quint32>(p); }
+void WriteF32(char *p, float value) { WriteFloat<float, quint32>(p, value); }
+double ReadF64(const char *p) { return ReadFloat<double, quint64>(p); }
+void WriteF64(char *p, double value) { WriteFloat<double, quint64>(p, value); }
 
-bool BeamHeaderValid(const QByteArray &bytes)
+bool BeamHeaderValid(const char *p, int length)
 {
-    const char *p = bytes.constData();
     const qint32 beamsPerTurn = ReadI32(p + BeamsPerTurnOffset);
     return p[0] == 'G'
         && qFromLittleEndian<quint16>(p + 6) == 0
-        && ReadU32(p + 1) == quint32(bytes.size())
+        && ReadU32(p + 1) == quint32(length)
         && ReadI32(p + BeamIndexOffset) >= 0
         && beamsPerTurn >= MinBeamsPerTurn && beamsPerTurn <= MaxBeamsPerTurn;
 }
@@ -85,11 +81,10 @@ int ScanBeamPackets(QByteArray &buf, const BeamPacketFn &onPacket, const RefillF
         const bool candidate = startsWithG && LengthInOpenRange(length) && i + length <= n
             && p[i + length - 1] == 'E';
         if (candidate) {
-            QByteArray bytes(p + i, int(length));
-            if (!BeamHeaderValid(bytes)) {
+            if (!BeamHeaderValid(p + i, int(length))) {
                 ++i;
             } else {
-                onPacket(SonarBeamPacket::FromAccepted(std::move(bytes)));
+                onPacket(SonarBeamPacket::FromAccepted(p + i, int(length)));
                 i += length;
                 if (refill) {
                     refill(buf);
@@ -119,7 +114,7 @@ bool CheckWinchStatus(const QByteArray &chunk, const WinchPacketFn &onPacket)
     const char *p = chunk.constData();
     if (p[0] != 'G' || p[WinchPacketLength - 1] != 'E' || ReadU32(p + 1) != quint32(WinchPacketLength))
         return false;
-    onPacket(WinchStatusPacket::FromAccepted(chunk.left(WinchPacketLength)));
+    onPacket(WinchStatusPacket::FromAccepted(p));
     return true;
 }
 

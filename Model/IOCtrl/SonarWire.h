@@ -63,8 +63,8 @@ using WinchPacketFn = std::function<void(const WinchStatusPacket &)>;
 // Returns the number of bytes removed.
 int ScanBeamPackets(QByteArray &buf, const BeamPacketFn &onPacket, const RefillFn &refill = {});
 
-// Header tests of a complete candidate of length L (bytes.size()).
-bool BeamHeaderValid(const QByteArray &bytes);
+// Header tests of a complete candidate of the given length.
+bool BeamHeaderValid(const char *packet, int length);
 
 // Examines the first 32 bytes of one received winch chunk; the rest of the
 // chunk does not count. Calls onPacket and returns true for a valid packet.

@@ -4,35 +4,31 @@
 
 using namespace SonarWire;
 
-WinchStatusPacket::WinchStatusPacket()
-    : m_bytes(WinchPacketLength, '\0')
-{
-}
+#include <algorithm>
 
-WinchStatusPacket::WinchStatusPacket(QByteArray bytes)
-    : m_bytes(std::move(bytes))
-{
-}
+WinchStatusPacket::WinchStatusPacket() = default;
 
-WinchStatusPacket WinchStatusPacket::FromAccepted(QByteArray bytes)
+WinchStatusPacket WinchStatusPacket::FromAccepted(const char *bytes)
 {
-    char *p = bytes.data();
+    WinchStatusPacket packet;
+    std::copy(bytes, bytes + WinchPacketLength, packet.m_bytes.begin());
+    char *p = packet.m_bytes.data();
     for (int offset : {WinchLatitudeOffset, WinchLongitudeOffset})
         WriteF64(p + offset, ReadF64(p + offset) / WinchDegreeScale);
-    return WinchStatusPacket(std::move(bytes));
+    return packet;
 }
 
 float WinchStatusPacket::Counter() const
 {
-    return ReadF32(m_bytes.constData() + WinchCounterOffset);
+    return ReadF32(m_bytes.data() + WinchCounterOffset);
 }
 
 double WinchStatusPacket::Latitude() const
 {
-    return ReadF64(m_bytes.constData() + WinchLatitudeOffset);
+    return ReadF64(m_bytes.data() + WinchLatitudeOffset);
 }
 
 double WinchStatusPacket::Longitude() const
 {
-    return ReadF64(m_bytes.constData() + WinchLongitudeOffset);
+    return ReadF64(m_bytes.data() + WinchLongitudeOffset);
 }

@@ -3,26 +3,26 @@
 
 #include <QByteArray>
 
+#include <array>
+
 // The last accepted status packet of the winch, as the link keeps it: its 32
 // bytes with latitude and longitude already divided down to degrees. A
-// default packet is all zeros.
+// default packet is all zeros. The bytes are held by value, never shared.
 class WinchStatusPacket
 {
 public:
     WinchStatusPacket();
     // Takes the 32 bytes of a valid packet and converts the two positions.
-    static WinchStatusPacket FromAccepted(QByteArray bytes);
+    static WinchStatusPacket FromAccepted(const char *bytes);
 
-    const QByteArray &Bytes() const { return m_bytes; }
+    QByteArray Bytes() const { return QByteArray(m_bytes.data(), int(m_bytes.size())); }
     // Raw cable counter, 25000 counts per metre of cable.
     float Counter() const;
     double Latitude() const;    // degrees
     double Longitude() const;   // degrees
 
 private:
-    explicit WinchStatusPacket(QByteArray bytes);
-
-    QByteArray m_bytes;
+    std::array<char, 32> m_bytes{};
 };
 
 #endif

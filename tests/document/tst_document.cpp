@@ -1,4 +1,8 @@
 #include "CSonarModelDoc.h"
+#include "FakePackets.h"
+#include "FakeSonarHead.h"
+#include "FakeWinch.h"
+#include "SonarWire.h"
 #include "myHelper.h"
 
 #include <QtTest>
@@ -9,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -26,11 +32,18 @@ QString DectionParamPath()
     return myHelper::GetAppFilePath() + "/Velmat_DectionParam.INI";
 }
 
-void RemoveSettingsFiles()
+// The settings files live beside the program: each settings test starts
+// and ends without them.
+struct NoSettingsFiles
 {
-    QFile::remove(ConfigPath());
-    QFile::remove(DectionParamPath());
-}
+    NoSettingsFiles() { Remove(); }
+    ~NoSettingsFiles() { Remove(); }
+    static void Remove()
+    {
+        QFile::remove(ConfigPath());
+        QFile::remove(DectionParamPath());
+    }
+};
 
 QByteArray FileBytes(const QString &path)
 {
@@ -52,53 +65,63 @@ QStringList ChildNames(const QString &path, QString *rootName)
     return names;
 }
 
-// A beam packet as the link hands it to the document: angles already in
-// degrees, samples rising with their index so that cuts are visible.
+// A beam packet as the link hands it to the document, samples rising with
+// their index so that cuts are visible.
 struct Beam
 {
     int index = 0;
     int perTurn = 360;
     int samples = 500;
-    int heldSamples = -1;  // bytes of amplitudes in the packet; -1: samples
-    int version[3] = {22, 7, 5};
-    float roll = 0;
-    float dip = 0;
+    int heldSamples = -1;  // amplitudes the packet carries; -1: samples
+    int version = 220705;
+    double roll = 0;
+    double dip = 0;
 };
 
-QByteArray BeamPacket(const Beam &b)
+SonarBeamPacket BeamPacket(const Beam &b)
 {
-    const int held = b.heldSamples < 0 ? b.samples : b.heldSamples;
-    const int length = 45 + held;
-    QByteArray p(length, '\0');
-    auto putInt = [&p](int offset, qint32 v) { qToLittleEndian<qint32>(v, p.data() + offset); };
-    p[0] = 'G';
-    putInt(1, length);
-    p[9] = char(b.version[0]);
-    p[10] = char(b.version[1]);
-    p[11] = char(b.version[2]);
-    std::memcpy(p.data() + 12, &b.roll, 4);
-    std::memcpy(p.data() + 16, &b.dip, 4);
-    putInt(24, 3);
-    putInt(28, b.index * 10);
-    putInt(32, b.index);
-    putInt(36, b.perTurn);
-    putInt(40, b.samples);
+    FakePackets::BeamFields f;
+    f.nBeamIndex = b.index;
+    f.nBeamsPerTurn = b.perTurn;
+    f.nHeadVersion = b.version;
+    f.nRollRaw = FakePackets::AngleRaw(b.roll);
+    f.nDipRaw = FakePackets::AngleRaw(b.dip);
+    f.nSampleInterval = 3;
+    f.nBeamAngle = b.index * 10;
+    const int held = b.heldSamples < 0 ? qMax(0, b.samples) : b.heldSamples;
     for (int k = 0; k < held; ++k)
-        p[44 + k] = char(k % 256);
-    p[length - 1] = 'E';
-    return p;
+        f.samples.append(char(k % 256));
+    QByteArray bytes = FakePackets::BeamPacket(f);
+    SonarWire::WriteI32(bytes.data() + SonarWire::SampleCountOffset, b.samples);
+    return SonarBeamPacket::FromAccepted(bytes.constData(), bytes.size());
 }
 
-QByteArray WinchPacket(float counter, double latitude = 30.58, double longitude = 114.3)
+WinchStatusPacket WinchPacket(float counter, double latitude = 30.58, double longitude = 114.3)
 {
-    char p[32] = {};
-    p[0] = 'G';
-    qToLittleEndian<quint32>(32, p + 1);
-    std::memcpy(p + 10, &counter, 4);
-    std::memcpy(p + 14, &latitude, 8);
-    std::memcpy(p + 22, &longitude, 8);
-    p[31] = 'E';
-    return QByteArray(p, sizeof(p));
+    return WinchStatusPacket::FromAccepted(FakePackets::WinchPacket(counter, latitude, longitude).constData());
+}
+
+SonarCtrlTimings ShortTimings()
+{
+    SonarCtrlTimings t;
+    t.nCycleMs = 40;
+    t.nWriteWaitMs = 100;
+    t.nHeartbeatMs = 1000;
+    t.nConnectWaitMs = 500;
+    t.nPauseSleepMs = 20;
+    return t;
+}
+
+void PointAt(CSonarCtrl &link, int type, quint16 port)
+{
+    link.Init(type, QStringLiteral("127.0.0.1"), port);
+    link.SetTimings(ShortTimings());
+}
+
+void StopLink(CSonarCtrl &link)
+{
+    link.TFinish();
+    link.wait();
 }
 
 // Feeds whole turns of beam indices 0 .. perTurn-1.
@@ -118,9 +141,6 @@ class TestDocument : public QObject
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void settingsFilesAreGbkUnderGb2312();
     void settingsFilesHoldRecordsInOrder();
     void missingFilesKeepDefaultsAndSaveCreatesThem();
@@ -145,27 +165,24 @@ private slots:
     void recordStepFromLastRecordedFrame();
     void frameCarriesStartingPacketsFields();
 
-    void scanCommandSettings_data();
-    void scanCommandSettings();
-    void hardVersionBeforeAndAfterPacket();
+    void scanCommandBeforeHeadIsHeard();
 
     void winchDistance_data();
     void winchDistance();
     void winchChangeThreshold();
+
+    void liveTurnsAreRecorded();
+    void oldHeadCapReachesTheHead_data();
+    void oldHeadCapReachesTheHead();
+    void winchOverTheWire();
+    void destroyedWhileLinksRun();
+
+    void threadedHandOver();
 };
-
-void TestDocument::init()
-{
-    RemoveSettingsFiles();
-}
-
-void TestDocument::cleanup()
-{
-    RemoveSettingsFiles();
-}
 
 void TestDocument::settingsFilesAreGbkUnderGb2312()
 {
+    NoSettingsFiles none;
     CSonarModelDoc doc;
     doc.m_ProjectParam.strProjectName = "二期 喆";
     doc.m_SysConfigParam.strVideoPath = "/srv/喆/录像/";
@@ -194,6 +211,7 @@ void TestDocument::settingsFilesAreGbkUnderGb2312()
 
 void TestDocument::settingsFilesHoldRecordsInOrder()
 {
+    NoSettingsFiles none;
     CSonarModelDoc doc;
     QCOMPARE(doc.SaveINIFile(), 1);
     QString root;
@@ -211,6 +229,7 @@ void TestDocument::settingsFilesHoldRecordsInOrder()
 
 void TestDocument::missingFilesKeepDefaultsAndSaveCreatesThem()
 {
+    NoSettingsFiles none;
     CSonarModelDoc doc;
     doc.m_ControlParam.nSignalGain = 150;
     doc.m_ProjectParam.strTester = "张三";
@@ -230,6 +249,7 @@ void TestDocument::missingFilesKeepDefaultsAndSaveCreatesThem()
 
 void TestDocument::configurationWithForeignRootIsRefused()
 {
+    NoSettingsFiles none;
     CSonarModelDoc doc;
     QCOMPARE(doc.SaveDectionParamINIFile(ConfigPath()), 1);
     doc.m_ControlParam.nSignalGain = 155;
@@ -247,6 +267,7 @@ void TestDocument::configurationWithForeignRootIsRefused()
 
 void TestDocument::missingRecordElementLeavesThatRecord()
 {
+    NoSettingsFiles none;
     CSonarModelDoc doc;
     doc.m_ControlParam.nSignalGain = 148;
     doc.m_ColorMapParam.nImageGain = 201;
@@ -297,6 +318,7 @@ void TestDocument::templateInMissingFolderFails()
 // disk) reports failure and leaves the last good settings in place.
 void TestDocument::failedWriteKeepsOldFile()
 {
+    NoSettingsFiles none;
     CSonarModelDoc doc;
     doc.m_ProjectParam.strProjectName = "旧";
     QCOMPARE(doc.SaveINIFile(), 1);
@@ -370,9 +392,7 @@ void TestDocument::oldHeadZeroFill()
     doc.m_ControlParam.nScanRadius = range;
     doc.SonarIOCtrlChanged();
     Beam beam;
-    beam.version[0] = 21;
-    beam.version[1] = 5;
-    beam.version[2] = day;
+    beam.version = 210500 + day;
     doc.SonarStateChanged(BeamPacket(beam));
     const CSonarWaveBeam *b = doc.m_SonarFrame.WaveBeam(0);
     QCOMPARE(b->SampleCount(), expected);
@@ -538,14 +558,14 @@ void TestDocument::frameCarriesStartingPacketsFields()
     doc.m_ControlParam.fDistance = 1.5f;
     doc.SonarIOCtrlChanged();
     Beam beam;
-    beam.roll = 10.0f;
+    beam.roll = 10.0;
     FeedTurn(doc, beam, 20);
     doc.m_ControlParam.fDistance = 2.5f;
     doc.m_VideoParam.nAdjustScanLen = 9;
     doc.PublishAssemblyInput();
     beam.index = 0;
-    beam.roll = 90.0f;
-    beam.dip = 180.0f;
+    beam.roll = 90.0;
+    beam.dip = 180.0;
     QVERIFY(doc.SonarStateChanged(BeamPacket(beam)));
     CSonarFrame frame;
     QVERIFY(doc.CopySonarFrame(0, frame));
@@ -556,58 +576,36 @@ void TestDocument::frameCarriesStartingPacketsFields()
     QCOMPARE(frame.nScanRadius, 3064);
 }
 
-void TestDocument::scanCommandSettings_data()
-{
-    QTest::addColumn<int>("day");
-    QTest::addColumn<int>("range");
-    QTest::addColumn<int>("sampleState");
-    QTest::addColumn<int>("sent");
-    QTest::newRow("old head capped") << 11 << 9000 << 1 << 6100;
-    QTest::newRow("new head") << 12 << 9000 << 2 << 9000;
-    QTest::newRow("old head short range") << 11 << 4600 << 0 << 4600;
-}
-
-void TestDocument::scanCommandSettings()
-{
-    QFETCH(int, day);
-    QFETCH(int, range);
-    QFETCH(int, sampleState);
-    QFETCH(int, sent);
-    CSonarModelDoc doc;
-    Beam beam;
-    beam.version[0] = 21;
-    beam.version[1] = 5;
-    beam.version[2] = day;
-    doc.SonarStateChanged(BeamPacket(beam));
-    doc.m_ControlParam.nScanRadius = range;
-    doc.m_ControlParam.nPulseWidth = 0x105;
-    doc.m_ControlParam.nSignalGain = 210;
-    doc.m_VideoParam.nCurSampleState = sampleState;
-    doc.m_VideoParam.nCurVideoState = 3;
-    doc.SonarIOCtrlChanged();
-    const QByteArray bytes = doc.ScanCommandSettings();
-    QCOMPARE(bytes.size(), 7);
-    QCOMPARE(int(bytes[0]), sampleState != 0 ? 1 : 0);
-    QCOMPARE(qFromLittleEndian<qint32>(bytes.constData() + 1), sent);
-    QCOMPARE(quint8(bytes[5]), quint8(0x05));
-    QCOMPARE(quint8(bytes[6]), quint8(210));
-    QCOMPARE(doc.m_VideoParam.nScanRadius, range);
-    QCOMPARE(doc.m_ShowSonarFrame.nScanRadius, range);
-}
-
-void TestDocument::hardVersionBeforeAndAfterPacket()
+// Before the head is heard its version reads "000000", an old head.
+void TestDocument::scanCommandBeforeHeadIsHeard()
 {
     CSonarModelDoc doc;
     QCOMPARE(doc.HardVersion(), QString("000000"));
     doc.m_ControlParam.nScanRadius = 9000;
+    doc.m_ControlParam.nPulseWidth = 0x105;
+    doc.m_ControlParam.nSignalGain = 210;
+    doc.m_VideoParam.nCurSampleState = 2;
+    doc.m_VideoParam.nCurVideoState = 3;
     doc.SonarIOCtrlChanged();
-    QCOMPARE(qFromLittleEndian<qint32>(doc.ScanCommandSettings().constData() + 1), 6100);
-    Beam beam;
-    beam.version[0] = 22;
-    beam.version[1] = 7;
-    beam.version[2] = 5;
-    doc.SonarStateChanged(BeamPacket(beam));
-    QCOMPARE(doc.HardVersion(), QString("220705"));
+    const QByteArray command = doc.m_SonarCtrl.ScanCommand();
+    QCOMPARE(command.size(), 17);
+    QCOMPARE(int(command[8]), 1);
+    QCOMPARE(SonarWire::ReadI32(command.constData() + 9), 6100);
+    QCOMPARE(quint8(command[13]), quint8(0x05));
+    QCOMPARE(quint8(command[14]), quint8(210));
+    // What is displayed keeps the range asked for.
+    QCOMPARE(doc.m_VideoParam.nScanRadius, 9000);
+    QCOMPARE(doc.m_ShowSonarFrame.nScanRadius, 9000);
+
+    doc.m_VideoParam.nCurSampleState = 0;
+    doc.m_VideoParam.nCurVideoState = 1;
+    doc.m_ControlParam.nScanRadius = 4600;
+    doc.SonarIOCtrlChanged();
+    QCOMPARE(int(doc.m_SonarCtrl.ScanCommand()[8]), 0);
+    QCOMPARE(SonarWire::ReadI32(doc.m_SonarCtrl.ScanCommand().constData() + 9), 4600);
+    // A recording being played keeps its own range.
+    QCOMPARE(doc.m_ShowSonarFrame.nScanRadius, 9000);
+
     QCOMPARE(doc.Version(), QString("V1.0.220705"));
     QVERIFY(doc.AppTitle().startsWith("ZEK-SNR "));
 }
@@ -657,6 +655,271 @@ void TestDocument::winchChangeThreshold()
     QCOMPARE(doc.m_VideoParam.fDistance, 12.5f);
     QVERIFY(doc.WinchStateChanged(WinchPacket(250500.0f)));   // 12.52 m
     QVERIFY(qAbs(doc.m_VideoParam.fDistance - 12.52f) < 1e-5f);
+}
+
+// The head streams turns of 360 beams at 1500 m/s; recording writes every
+// turn through the link thread into the list and the file before the link
+// reports it.
+void TestDocument::liveTurnsAreRecorded()
+{
+    FakeSonarHead head;
+    FakeTurn turn;
+    turn.nBeamsPerTurn = 360;
+    turn.nSamples = 500;
+    turn.nBeamsPerSecond = 3600;
+    head.SetTurn(turn);
+    QVERIFY(head.Listen());
+
+    CSonarModelDoc doc;
+    PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
+    doc.m_ControlParam.nSonicVelocity = 1500;
+    doc.m_ControlParam.SetScanRadiusLevel(7);
+    doc.m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc.m_VideoParam.nCurVideoState = 3;
+    doc.m_VideoParam.nCurSampleState = 2;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("recording.snr");
+    doc.m_FileSNR.m_ProjectParam = doc.m_ProjectParam;
+    doc.m_FileSNR.m_PipelineParam = doc.m_PipelineParam;
+    QVERIFY(doc.m_FileSNR.CreateNewFile(path));
+    QVERIFY(doc.m_FileSNR.CreateTable());
+    doc.SonarIOCtrlChanged();
+
+    // Counted on the link thread as it emits: the frame must already be listed.
+    std::atomic<int> reported{0};
+    std::atomic<bool> listedFirst{true};
+    connect(&doc.m_SonarCtrl, &CSonarCtrl::StateChanged, &doc.m_SonarCtrl, [&] {
+        const int n = ++reported;
+        if (doc.SonarFrameCount() != n)
+            listedFirst = false;
+    }, Qt::DirectConnection);
+    doc.m_SonarCtrl.TStart();
+    QTRY_VERIFY_WITH_TIMEOUT(doc.SonarFrameCount() >= 4, 20000);
+    StopLink(doc.m_SonarCtrl);
+    QVERIFY(doc.m_FileSNR.CloseFile());
+
+    const int frames = doc.SonarFrameCount();
+    QCOMPARE(reported.load(), frames);
+    QVERIFY(listedFirst);
+    QCOMPARE(doc.m_FileSNR.GetFailedFrameCount(), 0);
+    CFileSNR reader;
+    QVERIFY(reader.OpenFile(path));
+    CSonarVideo loaded;
+    QVERIFY(reader.LoadSonarVideoData(&loaded));
+    reader.CloseFile();
+    QCOMPARE(loaded.SonarFrameCount(), frames);
+    // The link may join mid-turn, so the first frame can be short.
+    auto wholeTurn = [](const CSonarFrame &f) {
+        if (f.WaveBeamCount() != 360)
+            return false;
+        for (int b = 0; b < 360; ++b) {
+            if (f.WaveBeam(b)->nWaveBeamIndex != b || f.WaveBeam(b)->SampleCount() != 466)
+                return false;
+        }
+        return true;
+    };
+    for (int i = 1; i < frames; ++i) {
+        CSonarFrame listed;
+        QVERIFY(doc.CopySonarFrame(i, listed));
+        QVERIFY2(wholeTurn(listed), qPrintable(QString("listed frame %1").arg(i)));
+        QVERIFY2(wholeTurn(*loaded.SonarFrame(i)), qPrintable(QString("stored frame %1").arg(i)));
+    }
+}
+
+void TestDocument::oldHeadCapReachesTheHead_data()
+{
+    QTest::addColumn<int>("headVersion");
+    QTest::addColumn<int>("commanded");
+    QTest::newRow("210511 capped") << 210511 << 6100;
+    QTest::newRow("210512 full range") << 210512 << 9000;
+}
+
+void TestDocument::oldHeadCapReachesTheHead()
+{
+    QFETCH(int, headVersion);
+    QFETCH(int, commanded);
+    FakeSonarHead head;
+    FakeTurn turn;
+    turn.nHeadVersion = headVersion;
+    head.SetTurn(turn);
+    QVERIFY(head.Listen());
+    CSonarModelDoc doc;
+    PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
+    doc.m_ControlParam.SetScanRadiusLevel(10);
+    doc.m_ControlParam.nPulseWidth = 6;
+    doc.m_ControlParam.nSignalGain = 200;
+    doc.m_VideoParam.nCurSampleState = 1;
+    doc.m_SonarCtrl.TStart();
+    QTRY_COMPARE(doc.HardVersion(), QString::number(headVersion));
+    doc.SonarIOCtrlChanged();
+
+    QByteArray expected(17, '\0');
+    expected[0] = 'S';
+    expected[1] = 17;
+    expected[8] = 1;
+    SonarWire::WriteI32(expected.data() + 9, commanded);
+    expected[13] = 6;
+    expected[14] = char(200);
+    expected[16] = 'E';
+    QTRY_COMPARE(head.LastCommand(), expected);
+    head.ClearLog();
+    QTRY_VERIFY(head.CommandCount() >= 3);
+    for (const QByteArray &command : head.Commands())
+        QCOMPARE(command, expected);
+
+    doc.m_VideoParam.nCurSampleState = 0;
+    doc.SonarIOCtrlChanged();
+    expected[8] = 0;
+    QTRY_COMPARE(head.LastCommand(), expected);
+    StopLink(doc.m_SonarCtrl);
+}
+
+// The player's road: the winch link signals, the GUI thread converts.
+void TestDocument::winchOverTheWire()
+{
+    FakeWinch winch;
+    winch.SetCounter(250000.0f);
+    winch.SetPosition(30.58, 114.3);
+    QVERIFY(winch.Listen());
+    CSonarModelDoc doc;
+    PointAt(doc.m_WinchCtrl, CSonarCtrl::WinchLink, winch.Port());
+    doc.m_SysConfigParam.fDistanceCorrectionFactor = 1.0f;
+    doc.m_SysConfigParam.fSetStartDistance = 2.5f;
+    QMap<float, QList<bool>> changedAt;  // by metres of cable
+    // Goes before the document does, taking any signal still queued with it.
+    QObject player;
+    connect(&doc.m_WinchCtrl, &CSonarCtrl::StateChanged, &player, [&] {
+        const bool changed = doc.WinchStateChanged();
+        changedAt[doc.m_ControlParam.fCableDistance].append(changed);
+    });
+    doc.m_WinchCtrl.TStart();
+
+    QTRY_COMPARE(doc.m_ControlParam.fDistance, 12.5f);
+    QCOMPARE(doc.m_VideoParam.fDistance, 12.5f);
+    QCOMPARE(changedAt.value(10.0f).first(), true);
+    QCOMPARE(doc.m_PipelineParam.startWell.fLatitude, 30.58);
+    QCOMPARE(doc.m_PipelineParam.startWell.fLongitude, 114.3);
+
+    const float nearly = 250125.0f / 25000.0f;  // 12.505 m
+    winch.SetCounter(250125.0f);
+    QTRY_VERIFY(changedAt.value(nearly).size() >= 3);
+    QVERIFY(!changedAt.value(nearly).contains(true));
+    QCOMPARE(doc.m_VideoParam.fDistance, 12.5f);
+
+    const float moved = 250500.0f / 25000.0f;  // 12.52 m
+    winch.SetCounter(250500.0f);
+    QTRY_VERIFY(!changedAt.value(moved).isEmpty());
+    QCOMPARE(changedAt.value(moved).first(), true);
+    QVERIFY(qAbs(doc.m_VideoParam.fDistance - 12.52f) < 1e-5f);
+    StopLink(doc.m_WinchCtrl);
+}
+
+// Quitting while acquiring: the links are still calling into the document
+// when it goes, and must be stopped before any of its members is.
+void TestDocument::destroyedWhileLinksRun()
+{
+    FakeSonarHead head;
+    FakeTurn turn;
+    turn.nBeamsPerTurn = 180;
+    turn.nBeamsPerSecond = 3600;
+    head.SetTurn(turn);
+    QVERIFY(head.Listen());
+    FakeWinch winch;
+    QVERIFY(winch.Listen());
+    auto doc = std::make_unique<CSonarModelDoc>();
+    PointAt(doc->m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
+    PointAt(doc->m_WinchCtrl, CSonarCtrl::WinchLink, winch.Port());
+    doc->m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc->m_VideoParam.nCurVideoState = 3;
+    doc->m_VideoParam.nCurSampleState = 2;
+    doc->SonarIOCtrlChanged();
+    doc->m_SonarCtrl.TStart();
+    doc->m_WinchCtrl.TStart();
+    QTRY_VERIFY(doc->SonarFrameCount() >= 2);
+    doc.reset();
+    QVERIFY(head.BeamsSent() > 0);
+}
+
+// Frame assembly and the winch run on threads of their own while this
+// thread reads what the GUI reads. No signals: what ThreadSanitizer checks
+// here is the document's own hand-over.
+void TestDocument::threadedHandOver()
+{
+    const int beamsPerTurn = 360;
+    const int turns = 30;
+    const int winchUpdates = 3000;
+    CSonarModelDoc doc;
+    doc.m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc.m_SysConfigParam.fDistanceCorrectionFactor = 1.0f;
+    doc.m_VideoParam.nCurVideoState = 3;
+    doc.m_VideoParam.nCurSampleState = 2;
+    doc.SonarIOCtrlChanged();
+    QTemporaryDir dir;
+    QVERIFY(doc.m_FileSNR.CreateNewFile(dir.filePath("threads.snr")));
+    QVERIFY(doc.m_FileSNR.CreateTable());
+
+    QVector<SonarBeamPacket> packets;
+    for (int i = 0; i < beamsPerTurn; ++i) {
+        Beam beam;
+        beam.index = i;
+        beam.samples = 200;
+        packets.append(BeamPacket(beam));
+    }
+    std::atomic<bool> sonarDone{false};
+    std::atomic<int> completed{0};
+    std::thread sonar([&] {
+        for (int t = 0; t <= turns; ++t) {
+            for (const SonarBeamPacket &packet : packets) {
+                if (doc.SonarStateChanged(packet))
+                    ++completed;
+                if (t == turns)
+                    break;  // the first beam of one more turn completes the last
+            }
+        }
+        sonarDone = true;
+    });
+    std::thread winch([&] {
+        for (int k = 1; k <= winchUpdates; ++k)
+            doc.WinchStateChanged(WinchPacket(250.0f * k));  // 1 cm per update
+    });
+
+    bool liveWhole = true;
+    bool listedWhole = true;
+    bool distanceRose = true;
+    float lastDistance = 0;
+    int reads = 0;
+    while (!sonarDone) {
+        if (CSonarFrame *live = doc.GetCurShowFrame()) {
+            const int n = live->WaveBeamCount();
+            liveWhole = liveWhole && (n == 0 || (n == beamsPerTurn && live->WaveBeam(n - 1)->SampleCount() == 186));
+        }
+        const int count = doc.SonarFrameCount();
+        CSonarFrame last;
+        if (count > 0)
+            listedWhole = listedWhole && doc.CopySonarFrame(count - 1, last) && last.WaveBeamCount() == beamsPerTurn;
+        {
+            auto lock = doc.LockSonarVideo();
+            for (int i = 0; i < doc.m_SonarVideo.SonarFrameCount(); ++i)
+                listedWhole = listedWhole && doc.m_SonarVideo.SonarFrame(i)->WaveBeamCount() == beamsPerTurn;
+        }
+        const float distance = doc.GetCurDistance();
+        distanceRose = distanceRose && distance >= lastDistance;
+        lastDistance = distance;
+        ++reads;
+    }
+    sonar.join();
+    winch.join();
+    doc.m_FileSNR.CloseFile();
+
+    QVERIFY(reads > 0);
+    QVERIFY(liveWhole);
+    QVERIFY(listedWhole);
+    QVERIFY(distanceRose);
+    QCOMPARE(completed.load(), turns);
+    QCOMPARE(doc.SonarFrameCount(), turns);
+    QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), beamsPerTurn);
+    QVERIFY(qAbs(doc.GetCurDistance() - winchUpdates * 0.01f) < 1e-3f);
+    QCOMPARE(doc.m_FileSNR.GetFailedFrameCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

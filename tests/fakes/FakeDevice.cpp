@@ -8,6 +8,14 @@
 #include <cstdio>
 
 namespace {
+// Whoever watches a fake by hand sees each line at once, even through a pipe.
+template <typename... Args>
+void Say(const char *format, Args... args)
+{
+    std::printf(format, args...);
+    std::fflush(stdout);
+}
+
 // Long enough that the halves of a split packet go out in separate writes.
 const int SplitFlushMs = 15;
 }
@@ -98,7 +106,7 @@ void FakeDevice::OnNewConnection()
         connect(client, &QTcpSocket::readyRead, this, [this, client] { OnReadyRead(client); });
         connect(client, &QTcpSocket::disconnected, this, [this, client] { OnDisconnected(client); });
         if (m_bVerbose)
-            std::printf("%s: connection from port %u\n", m_name, client->peerPort());
+            Say("%s: connection from port %u\n", m_name, client->peerPort());
     }
 }
 
@@ -113,7 +121,7 @@ void FakeDevice::OnDisconnected(QTcpSocket *client)
         --m_nOpenConnections;
     }
     if (m_bVerbose)
-        std::printf("%s: connection closed\n", m_name);
+        Say("%s: connection closed\n", m_name);
     client->deleteLater();
 }
 
@@ -142,7 +150,7 @@ void FakeDevice::TakeCommands(QTcpSocket *client)
             m_commands.append(command);
         }
         if (m_bVerbose)
-            std::printf("%s: command %s\n", m_name, command.toHex(' ').constData());
+            Say("%s: command %s\n", m_name, command.toHex(' ').constData());
         emit CommandReceived(command);
         OnCommand(client, command);
         if (!m_clients.contains(client))

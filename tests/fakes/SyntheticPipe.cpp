@@ -23,8 +23,9 @@ int Noise(int beam, int sample)
 double SyntheticPipe::EchoDistanceMm(double angleDeg, bool *hitSediment) const
 {
     const double a = angleDeg * Pi / 180.0;
-    const double ux = std::sin(a);
-    const double uy = std::cos(a);
+    // y up from the pipe axis; the angle turns from +x towards the floor.
+    const double ux = std::cos(a);
+    const double uy = -std::sin(a);
     const double px = fProbeOffsetXMm;
     const double py = fProbeOffsetYMm;
     // |p + t u| = R, the positive root (the probe is inside the pipe).
@@ -51,7 +52,7 @@ QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCou
     QByteArray samples(qMax(0, sampleCount), '\0');
     if (sampleCount <= 0 || beamsPerTurn <= 0)
         return samples;
-    const double angle = 360.0 * beamIndex / beamsPerTurn - rollDeg;
+    const double angle = 360.0 * beamIndex / beamsPerTurn + 90.0 - rollDeg;
     bool sediment = false;
     const double distance = EchoDistanceMm(angle, &sediment);
     const double mmPerSample = scanRadiusMm > 0 ? scanRadiusMm / 2.0 / sampleCount : 1.0;

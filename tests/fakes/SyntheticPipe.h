@@ -4,8 +4,9 @@
 #include <QByteArray>
 
 // Echo profiles a sonar head would record inside a round pipe with a flat
-// layer of sediment on its floor. Beam 0 looks straight up and the beams go
-// round clockwise; a rolled head sees the pipe turned the other way.
+// layer of sediment on its floor, laid out as the station draws them: beam i
+// of N looks along i * 360 / N + 90 - roll degrees, counted from the right
+// towards the floor, so an upright head's beam 0 looks straight down.
 // One sample spans range / 2 / n millimetres, as the station reads them.
 class SyntheticPipe
 {
@@ -15,8 +16,8 @@ public:
     double fProbeOffsetXMm = 0.0;     // probe position from the pipe axis
     double fProbeOffsetYMm = 0.0;
 
-    // Distance from the probe to the first echo (wall or sediment) along a
-    // beam whose direction is angleDeg clockwise from straight up.
+    // Distance from the probe to the first echo (wall or sediment) along
+    // angleDeg, counted from the right towards the floor (90 = down).
     double EchoDistanceMm(double angleDeg, bool *hitSediment = nullptr) const;
     QByteArray Samples(int beamIndex, int beamsPerTurn, int sampleCount, int scanRadiusMm, double rollDeg) const;
 };

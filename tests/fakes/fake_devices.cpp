@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     const auto counter = option("counter", "winch counter", "0");
     const auto step = option("step", "counter increase per winch answer", "0");
     const auto garbage = option("garbage", "random bytes before every packet", "0");
+    const auto claim = option("claim-samples", "sample count the head claims (-1: the true one)", "-1");
     const QCommandLineOption split(QStringLiteral("split"), QStringLiteral("split every packet across two writes"));
     const QCommandLineOption scanOnly(QStringLiteral("scan-only"), QStringLiteral("send beams only while the scan is on"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("do not print the commands received"));
@@ -120,6 +121,7 @@ int main(int argc, char *argv[])
     turn.fRollDeg = parser.value(roll).toDouble();
     turn.fDipDeg = parser.value(dip).toDouble();
     turn.bStreamWhileScanOff = !parser.isSet(scanOnly);
+    turn.nClaimedSampleCount = parser.value(claim).toInt();
     d.head.SetTurn(turn);
     d.head.Pipe().fPipeRadiusMm = parser.value(radius).toDouble();
     d.head.Pipe().fSedimentDepthMm = parser.value(sediment).toDouble();

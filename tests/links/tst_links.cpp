@@ -5,6 +5,7 @@
 #include "FakeWinch.h"
 #include "SonarBeamPacket.h"
 #include "SonarWire.h"
+#include "SyntheticPipe.h"
 #include "WinchStatusPacket.h"
 
 #include <QTcpServer>
@@ -205,10 +206,13 @@ private slots:
     void deviceAddress_data();
     void deviceAddress();
     void deviceAddressFromEnvironment();
+    void syntheticPipeEchoes_data();
+    void syntheticPipeEchoes();
 
     // Links against the fake devices on 127.0.0.1.
     void scanCommandKeepsArriving_data();
     void scanCommandKeepsArriving();
+    void productTimingsKeepCommandsComing();
     void beamsReachTheHandler_data();
     void beamsReachTheHandler();
     void winchStatusOverTheWire();
@@ -545,9 +549,6 @@ void TestLinks::deviceAddressFromEnvironment()
     QCOMPARE(DeviceAddress::SonarHead().strHost, QStringLiteral("127.0.0.1"));
     QCOMPARE(DeviceAddress::SonarHead().nPort, 3040);
     QCOMPARE(DeviceAddress::Winch().nPort, 3000);
-    // A new link's own default address follows the variable as well.
-    qputenv("ARDVANE_SONAR_ADDR", "127.0.0.2:3040");
-    QCOMPARE(CSonarCtrl().Timings().nCycleMs, 500);
     qputenv("ARDVANE_SONAR_ADDR", "broken");
     QVERIFY(DeviceAddress::SonarHead().strHost != QStringLiteral("broken"));
     QCOMPARE(DeviceAddress::SonarHead().nPort, 2040);
@@ -555,6 +556,35 @@ void TestLinks::deviceAddressFromEnvironment()
     QCOMPARE(DeviceAddress::Winch().nPort, 2000);
     qputenv("ARDVANE_SONAR_ADDR", sonar);
     qputenv("ARDVANE_WINCH_ADDR", winch);
+}
+
+void TestLinks::syntheticPipeEchoes_data()
+{
+    // The fake head's pipe: radius 600 mm, 150 mm of sediment, probe on the axis.
+    QTest::addColumn<int>("beam");
+    QTest::addColumn<double>("roll");
+    QTest::addColumn<int>("echoSample");
+    // 400 beams, 500 samples over a range of 3000 mm: 3 mm per sample.
+    QTest::newRow("beam 0: down to the sediment") << 0 << 0.0 << 150;
+    QTest::newRow("beam 100: the wall") << 100 << 0.0 << 200;
+    QTest::newRow("beam 200: up to the crown") << 200 << 0.0 << 200;
+    QTest::newRow("rolled 90: beam 100 looks down") << 100 << 90.0 << 150;
+    QTest::newRow("rolled 90: beam 0 looks sideways") << 0 << 90.0 << 200;
+}
+
+void TestLinks::syntheticPipeEchoes()
+{
+    QFETCH(int, beam);
+    QFETCH(double, roll);
+    QFETCH(int, echoSample);
+    SyntheticPipe pipe;
+    const QByteArray samples = pipe.Samples(beam, 400, 500, 3000, roll);
+    int peak = 0;
+    for (int k = 1; k < samples.size(); ++k) {
+        if (quint8(samples.at(k)) > quint8(samples.at(peak)))
+            peak = k;
+    }
+    QVERIFY2(qAbs(peak - echoSample) <= 1, qPrintable(QString::number(peak)));
 }
 
 void TestLinks::scanCommandKeepsArriving_data()
@@ -601,6 +631,21 @@ void TestLinks::scanCommandKeepsArriving()
     QTRY_VERIFY(head.CommandCount() >= 3);
     for (const QByteArray &c : head.Commands())
         QCOMPARE(c, off);
+}
+
+void TestLinks::productTimingsKeepCommandsComing()
+{
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch, SonarCtrlTimings());
+    link->SetScanCommand(true, 3000, 8, 9);
+    link->TStart();
+    // A command every 500 ms: several within a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(head.CommandCount() >= 4, 5000);
+    for (const QByteArray &c : head.Commands())
+        QCOMPARE(c, ExpectedScanCommand(true, 3000, 8, 9));
+    QCOMPARE(head.ConnectionCount(), 1);
 }
 
 void TestLinks::beamsReachTheHandler_data()
