@@ -8,6 +8,8 @@
 #include "SyntheticPipe.h"
 #include "WinchStatusPacket.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -223,6 +225,7 @@ private slots:
     void stopAndStartAgain();
     void endRequestCutsConnectWaitShort();
     void pauseAndContinue();
+    void fakeDevicesProgram();
 };
 
 void TestLinks::beamScan_data()
@@ -888,6 +891,39 @@ void TestLinks::pauseAndContinue()
     QTRY_VERIFY(head.CommandCount() >= commands + 2);
     QCOMPARE(link->ThreadState(), int(CSonarCtrl::Running));
     link->SetSpeedLevel(3);
+}
+
+void TestLinks::fakeDevicesProgram()
+{
+    QProcess fakes;
+    fakes.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES),
+                {"--sonar-port", "0", "--winch-port", "0", "--beams", "360", "--counter", "250000", "--quiet"});
+    QVERIFY(fakes.waitForStarted());
+    QVERIFY(fakes.waitForReadyRead(5000));
+    const QString banner = QString::fromLocal8Bit(fakes.readLine());
+    const auto ports = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+).*127\\.0\\.0\\.1:(\\d+)")).match(banner);
+    QVERIFY2(ports.hasMatch(), qPrintable(banner));
+
+    LinkWatch sonarWatch, winchWatch;
+    auto sonar = MakeLink(CSonarCtrl::SonarLink, quint16(ports.captured(1).toUInt()), sonarWatch);
+    auto winch = MakeLink(CSonarCtrl::WinchLink, quint16(ports.captured(2).toUInt()), winchWatch);
+    sonar->TStart();
+    winch->TStart();
+    QTRY_VERIFY(sonarWatch.BeamCount() > 360 && sonar->IsLinked());
+    QTRY_COMPARE(winch->LastWinchPacket().Counter(), 250000.0f);
+    QCOMPARE(sonar->LastSonarPacket().BeamsPerTurn(), 360);
+
+    // Told on its input to go silent, both devices are reported unlinked.
+    fakes.write("silent on\n");
+    QTRY_VERIFY(!sonar->IsLinked() && !winch->IsLinked());
+    fakes.write("silent off\ncounter 300000\n");
+    QTRY_COMPARE(winch->LastWinchPacket().Counter(), 300000.0f);
+    QTRY_VERIFY(sonar->IsLinked());
+
+    fakes.write("quit\n");
+    QVERIFY(fakes.waitForFinished(5000));
+    QCOMPARE(fakes.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinks)
