@@ -129,6 +129,11 @@ void TcpCom::OpenSocket(const QHostAddress &address, quint16 port)
     if (pSocket->state() == QAbstractSocket::ConnectedState)
         return;
     pSocket->abort();
+    {
+        // What the head sent on an earlier link answers nothing on this one.
+        QMutexLocker locker(&mLock);
+        recvMsg.byteData.clear();
+    }
     pSocket->connectToHost(address, port, QIODevice::ReadWrite);
     nSocketState = pSocket->state();
 }

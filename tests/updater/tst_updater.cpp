@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QMutexLocker>
+#include <QSemaphore>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QPushButton>
@@ -69,6 +71,19 @@ quint16 UnusedPort()
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
+
+// Lets a test see what a transport has received and not yet handed out, so
+// it can wait for the receive thread instead of guessing how long it takes.
+template <typename Com> class Probed : public Com
+{
+public:
+    QByteArray Buffered()
+    {
+        QMutexLocker locker(&this->mLock);
+        return this->recvMsg.byteData;
+    }
+    int Permits() { return this->pSemaphore->available(); }
+};
 
 // Answers whatever is modal next (the success box) after noting what it said.
 struct BoxWatcher
@@ -124,6 +139,7 @@ private slots:
     void tcpConnectToNothingFailsFast();
     void tcpStaleBytesAreDropped();
     void tcpNewestChunkWins();
+    void tcpNewLinkStartsEmpty();
     void tcpCloseWithoutConnect();
     void udpNewestDatagram();
     void udpDestination_data();
@@ -576,6 +592,26 @@ void TestUpdater::tcpNewestChunkWins()
     QCOMPARE(com.GetPacket(msg, 500), 0);
     QCOMPARE(msg.byteData, QByteArray("two"));
     QCOMPARE(com.GetPacket(msg, 200), -1); // taken once only
+}
+
+void TestUpdater::tcpNewLinkStartsEmpty()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    Probed<TcpCom> com;
+    com.SetPeer(QStringLiteral("127.0.0.1"), server.serverPort());
+    QVERIFY(com.Connect(nullptr, nullptr));
+    QTRY_VERIFY(server.hasPendingConnections());
+    QScopedPointer<QTcpSocket> oldLink(server.nextPendingConnection());
+    oldLink->write("C");
+    QTRY_COMPARE(com.Buffered(), QByteArray("C"));
+
+    // A run starts on a fresh link; a "C" left over from the last one must
+    // not pass for the head being ready on this one.
+    QVERIFY(com.Close());
+    QVERIFY(com.Connect(nullptr, nullptr));
+    ComMessage msg;
+    QCOMPARE(com.GetPacket(msg, 300), -1);
 }
 
 void TestUpdater::tcpCloseWithoutConnect()
