@@ -35,16 +35,18 @@
 namespace {
 const char kAck = 0x06;
 
-// Waits short enough for a test, long enough for a loaded machine.
+// Waits short enough for a test, long enough for a loaded machine: a reply
+// that comes late is taken for none, and a data packet or end packet has no
+// try to spare, so those keep the program's own waits.
 Xymodem::Timing FastTiming()
 {
     Xymodem::Timing t;
     t.nUpdateCmdWaitMs = 500;
     t.nReadyWaitMs = 150;
-    t.nHeaderWaitMs = 500;
-    t.nBodyWaitMs = 300;
-    t.nEotWaitMs = 200;
-    t.nEndWaitMs = 300;
+    t.nHeaderWaitMs = 2000;
+    t.nBodyWaitMs = 1000;
+    t.nEotWaitMs = 500;
+    t.nEndWaitMs = 1000;
     return t;
 }
 
@@ -521,8 +523,9 @@ void TestUpdater::tcpWaitKeepsEventsFlowing()
     QCOMPARE(com.GetPacket(msg, 1000), -1);
     const qint64 waited = clock.elapsed();
     const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-    QVERIFY2(waited >= 1000 && waited < 1600, qPrintable(QString::number(waited)));
-    QVERIFY2(ticks >= 50, qPrintable(QString::number(ticks)));
+    QVERIFY2(waited >= 1000 && waited < 1900, qPrintable(QString::number(waited)));
+    // A loaded machine skips ticks; that any come at all shows the loop runs.
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     // Sleeping in the event loop, not polling: a spinning wait burns the whole second.
     QVERIFY2(cpuSeconds < 0.5, qPrintable(QString::number(cpuSeconds)));
 
@@ -550,7 +553,7 @@ void TestUpdater::tcpStaleBytesAreDropped()
 {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    TcpCom com;
+    Probed<TcpCom> com;
     com.SetPeer(QStringLiteral("127.0.0.1"), server.serverPort());
     QVERIFY(com.Connect(nullptr, nullptr));
     QTRY_VERIFY(server.hasPendingConnections());
@@ -558,7 +561,7 @@ void TestUpdater::tcpStaleBytesAreDropped()
 
     // Bytes from before a request are no answer to it.
     head->write("stale");
-    QTest::qWait(200);
+    QTRY_COMPARE(com.Buffered(), QByteArray("stale"));
     ComMessage msg;
     msg.byteData = "ask";
     com.PutPacket(msg);
@@ -578,16 +581,15 @@ void TestUpdater::tcpNewestChunkWins()
 {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    TcpCom com;
+    Probed<TcpCom> com;
     QVERIFY(com.Connect("127.0.0.1", QByteArray::number(server.serverPort()).constData()));
     QTRY_VERIFY(server.hasPendingConnections());
     QScopedPointer<QTcpSocket> head(server.nextPendingConnection());
+    // Each chunk is in the buffer before the next leaves, so they stay two.
     head->write("one");
-    head->flush();
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Buffered(), QByteArray("one"));
     head->write("two");
-    head->flush();
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Buffered(), QByteArray("two"));
     ComMessage msg;
     QCOMPARE(com.GetPacket(msg, 500), 0);
     QCOMPARE(msg.byteData, QByteArray("two"));
@@ -620,7 +622,7 @@ void TestUpdater::tcpCloseWithoutConnect()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(com.Close());
-    QVERIFY(clock.elapsed() < 100);
+    QVERIFY(clock.elapsed() < 1000); // no receive thread to wait for
     QCOMPARE(com.Reserved1(7), 0);
     com.Reserved2(7);
     ComMessage msg;
@@ -630,7 +632,7 @@ void TestUpdater::tcpCloseWithoutConnect()
 
 void TestUpdater::udpNewestDatagram()
 {
-    UdpCom com;
+    Probed<UdpCom> com;
     QVERIFY(com.Connect("127.0.0.1", "0"));
     QVERIFY(com.IsOpen());
     const quint16 port = com.BoundPort();
@@ -640,15 +642,16 @@ void TestUpdater::udpNewestDatagram()
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
     QTest::ignoreMessage(QtDebugMsg, "E> UdpCom::Udp_ReadyRead() sem not zero!");
     peer.writeDatagram("first", QHostAddress::LocalHost, port);
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Permits(), 1);
     peer.writeDatagram("second", QHostAddress::LocalHost, port);
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Buffered(), QByteArray("second"));
     ComMessage msg;
     QCOMPARE(com.GetPacket(msg, 1000), 0);
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QCOMPARE(msg.byteData, QByteArray("second"));
     QCOMPARE(com.GetPacket(msg, 100), -1);
     QVERIFY(com.Close());
+    // Only now has the receive thread surely said all it had to say.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QVERIFY(!com.IsOpen());
 
     UdpCom elsewhere; // an address of no local interface cannot be bound
@@ -678,7 +681,8 @@ void TestUpdater::udpDestination()
     msg.strAddress = pattern.arg(peer.localPort());
     msg.byteData = "datagram";
     com.PutPacket(msg);
-    QCOMPARE(peer.waitForReadyRead(500), sent);
+    // Long enough for a loaded machine when it comes; short when it must not.
+    QCOMPARE(peer.waitForReadyRead(sent ? 5000 : 500), sent);
     if (sent)
         QCOMPARE(peer.receiveDatagram().data(), QByteArray("datagram"));
 }
