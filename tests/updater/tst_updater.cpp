@@ -546,6 +546,12 @@ void TestUpdater::tcpConnectToNothingFailsFast()
     QVERIFY(clock.elapsed() < 3000);
     QVERIFY(!com.IsOpen());
     QVERIFY(!com.Connect("not-an-address", "2040")); // no name lookup
+    // The log names the port by its number, whatever the text looked like.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+    const quint16 unused = UnusedPort();
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("tcp com: \"connectToHost 127.0.0.1 port:%1\"").arg(unused)));
+    QVERIFY(!com.Connect("127.0.0.1", QByteArray("0" + QByteArray::number(unused)).constData()));
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QVERIFY(!com.Connect("127.0.0.1", "70000"));
 }
 
