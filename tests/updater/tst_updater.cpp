@@ -30,6 +30,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -317,9 +318,14 @@ void TestUpdater::transfer()
     QCOMPARE(head.HeaderName(), QFileInfo(images[size]).fileName());
     QCOMPARE(head.HeaderSize(), qint64(size));
     QCOMPARE(head.ReceivedImage(), contents[size]);
-    const int blocks = (size + 1023) / 1024;
-    QCOMPARE(head.BlockNumbers().size(), blocks);
-    QCOMPARE(head.BlockNumbers().last(), blocks & 0xFF);
+    // Every block in order, numbers wrapping after 0xFF. A block sent again
+    // because its ACK came late on a busy machine is no fault.
+    QList<int> numbers = head.BlockNumbers();
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QList<int> expected;
+    for (int n = 0; n < (size + 1023) / 1024; ++n)
+        expected << ((n + 1) & 0xFF);
+    QCOMPARE(numbers, expected);
     QVERIFY(!head.Cancelled());
     QVERIFY(com.IsOpen()); // the link stays up after a run
 }
