@@ -2,6 +2,7 @@
 #define CSONARMODELDOC_H
 
 #include "CFileSNR.h"
+#include "CRecordingFiles.h"
 #include "CSonarCtrl.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
@@ -81,6 +82,22 @@ public:
     // Hold while walking m_SonarVideo during a recording, or releasing it.
     std::unique_lock<std::mutex> LockSonarVideo() const;
 
+    // Recording names, work folders and snapshot names; creating, writing
+    // back and loading recordings (see CRecordingFiles).
+    bool CreateWorkSpace();
+    QString SetVideoPathName();
+    QString WorkSpacePath() const;
+    QString GetVideoPathName() const;
+    QString GetCatchPicPathName() const;
+    QString GetUploadUUID() const;
+    bool IsDEBUG() const;
+    bool CreateSNRFile();
+    bool UpdateParamToSNRFile();
+    bool UpdateCurFrameToSNRFile();
+    bool UpdateAllFrameToSNRFile();
+    bool LoadSNRFile(QString path);
+    CRecordingFiles &RecordingFiles();
+
     // Copies, on the GUI thread, what frame assembly reads of the records:
     // the distance, the display range and nAdjustScanLen, the sound
     // velocity, the sampling state and the record step. SonarIOCtrlChanged()
@@ -140,6 +157,10 @@ private:
     std::atomic<quint64> m_nLiveSerial;
     quint64 m_nShownLiveSerial;  // GUI thread
 
+    CRecordingFiles m_RecordingFiles{{m_ProjectParam, m_PipelineParam, m_SysConfigParam,
+                                      m_ControlParam, m_VideoParam, m_SonarVideo, m_FileSNR,
+                                      m_strWorkSpacePath, m_strVideoPathName,
+                                      [this] { return LockSonarVideo(); }}};
 };
 
 extern CSonarModelDoc g_SonarDoc;

@@ -1,15 +1,20 @@
 #include "CSonarFrame.h"
 
 #include "CSonarAlgorithm.h"
+#include "CSonarFramePainter.h"
 #include "CompactBeamJson.h"
 #include "RecordXml.h"
 #include "xmlHelper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QImage>
 #include <QJsonObject>
+#include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 const QString kFrameRoot = QStringLiteral("SonarFrameParam");
@@ -280,4 +285,54 @@ QString CSonarFrame::toJson(QString uuid) const
     object.insert(QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
     object.insert(QStringLiteral("frameData"), BeamArray());
     return RecordXml::JsonText(object);
+}
+
+void CSonarFrame::toImage(QImage &image, SonarVideoParam &options)
+{
+    m_videoParam = options;
+    CalcWallMud(options.bAutoSetCenter, options.bCorrectImageFromCorner);
+    if (image.isNull())
+        return;
+    image.fill(qRgba(255, 255, 255, 128));
+    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawImage(image);
+}
+
+void CSonarFrame::Draw(QPainter &painter, QRect &rect)
+{
+    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).Draw(painter, rect);
+}
+
+void CSonarFrame::DrawSonarImage(QPainter &painter, QRect rect)
+{
+    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawSonarImage(painter, rect);
+}
+
+void CSonarFrame::DrawWallContour(QPainter &painter, QRect rect)
+{
+    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawWallContour(painter, rect);
+}
+
+void CSonarFrame::DrawProbeStateInfo(QPainter &painter, QRect rect)
+{
+    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawProbeStateInfo(painter, rect);
+}
+
+void CSonarFrame::DrawCompass(QPainter &painter, QRect &box, float angle)
+{
+    CSonarFramePainter::DrawCompass(painter, box, angle);
+}
+
+float CSonarFrame::PhysicalLengthToPixel(float mm) const
+{
+    const double pixels = m_fImageRadius * mm / (nScanRadius / 2.0);
+    return std::isfinite(pixels) ? static_cast<float>(pixels) : 0.0f;
+}
+
+int CSonarFrame::PixelToPhysicalLength(float pixels) const
+{
+    const double mm = pixels * (nScanRadius / 2.0) / m_fImageRadius;
+    // A radius of 0 or a huge value must not reach the integer conversion.
+    if (!std::isfinite(mm) || std::abs(mm) >= std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(mm);
 }

@@ -12,6 +12,10 @@
 #include <QString>
 #include <QVector>
 
+class QImage;
+class QPainter;
+class QRect;
+
 // One full turn of the sonar head at one place in the pipe: its beams (the
 // frame owns them), where and how it was taken, the defect judged on it and
 // its wall contour with the fitted pipe circle and the sediment measure.
@@ -45,6 +49,20 @@ public:
     QByteArray toJsonByteArray() const;
     bool fromJsonByteArray(QByteArray &bytes);
     QString toJson(QString uuid) const;
+
+    // The frame as a picture: the polar image, probe-state boxes and, when
+    // the options say so, the wall contour and sediment. The drawing lives
+    // in CSonarFramePainter; the colour map is the document's.
+    void toImage(QImage &image, SonarVideoParam &options);
+    void Draw(QPainter &painter, QRect &rect);
+    void DrawSonarImage(QPainter &painter, QRect rect);
+    void DrawWallContour(QPainter &painter, QRect rect);
+    void DrawProbeStateInfo(QPainter &painter, QRect rect);
+    void DrawCompass(QPainter &painter, QRect &box, float angle);
+    // Conversions at the scale of the last contour drawing (image radius
+    // pixels for nScanRadius / 2 mm); 0 where the scale is undefined.
+    float PhysicalLengthToPixel(float mm) const;
+    int PixelToPhysicalLength(float pixels) const;
 
     // Millimetres of radius spanned by one sample of beam 0; 1.0 when the
     // frame has no samples to scale by.

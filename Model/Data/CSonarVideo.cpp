@@ -3,6 +3,7 @@
 #include "CSonarFrame.h"
 
 #include <cmath>
+#include <utility>
 
 CSonarVideo::CSonarVideo(QObject *parent) : QObject(parent), m_fMinDistance(0.0f), m_fMaxDistance(0.0f)
 {
@@ -20,6 +21,13 @@ void CSonarVideo::Release()
     m_vecSonarFrame.clear();
     m_fMinDistance = 0.0f;
     m_fMaxDistance = 0.0f;
+}
+
+void CSonarVideo::Swap(CSonarVideo &other)
+{
+    m_vecSonarFrame.swap(other.m_vecSonarFrame);
+    std::swap(m_fMinDistance, other.m_fMinDistance);
+    std::swap(m_fMaxDistance, other.m_fMaxDistance);
 }
 
 int CSonarVideo::SonarFrameCount() const

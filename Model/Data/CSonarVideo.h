@@ -20,6 +20,9 @@ public:
     int SonarFrameCount() const;
     CSonarFrame *SonarFrame(int i) const;
     void InsertFrame(CSonarFrame *frame, bool copy);
+    // Exchanges the frames and distances of two lists: a recording is read
+    // into a list of its own and handed over only when it loaded whole.
+    void Swap(CSonarVideo &other);
 
     float GetFirstDistance() const;
     float GetLastDistance() const;

@@ -1,0 +1,289 @@
+#include "CRecordingFiles.h"
+
+#include "CFileSNR.h"
+#include "CSonarFrame.h"
+#include "CSonarVideo.h"
+#include "SonarControlParam.h"
+#include "SonarPipelineParam.h"
+#include "SonarProjectParam.h"
+#include "SonarSysConfigParam.h"
+#include "SonarVideoParam.h"
+#include "myHelper.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+const QString kVideoSuffix = QStringLiteral(".mp4");
+const QString kRecordingSuffix = QStringLiteral(".snr");
+// Recordings started within one second share their time stamp; the second
+// and later ones get "_2", "_3", ... before the suffix.
+const int kMaxNameAttempts = 10000;
+
+QString InFolder(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Message boxes belong to the GUI thread; elsewhere the failure is handed
+// to the caller.
+bool OnGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
+}
+} // namespace
+
+CRecordingFiles::CRecordingFiles(const Parts &parts) : m_parts(parts)
+{
+}
+
+QString CRecordingFiles::CleanNamePart(const QString &name)
+{
+    if (name == QLatin1String("."))
+        return QStringLiteral("_");
+    if (name == QLatin1String(".."))
+        return QStringLiteral("__");
+    QString clean = name;
+    for (QChar &c : clean) {
+        const ushort u = c.unicode();
+        if (u == '/' || u == '\\' || u == ':' || u < 0x20 || u == 0x7f)
+            c = QLatin1Char('_');
+    }
+    return clean;
+}
+
+QString CRecordingFiles::SnrPathFor(const QString &videoPathName)
+{
+    if (!videoPathName.endsWith(kVideoSuffix))
+        return videoPathName;
+    return videoPathName.left(videoPathName.size() - kVideoSuffix.size()) + kRecordingSuffix;
+}
+
+bool CRecordingFiles::CreateWorkSpace()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_parts.project.strTestDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+    m_parts.project.strTestTime = now.toString(QStringLiteral("hh:mm:ss"));
+    m_parts.workSpace = m_parts.system.strVideoPath + QLatin1Char('/')
+                        + CleanNamePart(m_parts.project.strProjectName) + QLatin1Char('/');
+    QDir folder(m_parts.workSpace);
+    if (folder.exists())
+        return true;
+    return folder.mkpath(QStringLiteral("."));
+}
+
+QString CRecordingFiles::SetVideoPathName()
+{
+    CreateWorkSpace();
+    const QString stem = m_parts.workSpace
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))
+                         + QLatin1Char('-') + CleanNamePart(m_parts.project.strTestSite)
+                         + QLatin1Char('-') + CleanNamePart(m_parts.pipeline.GetStrWellID());
+    m_parts.videoPathName = FreeVideoPathName(stem);
+    qDebug() << "StartSonarVideoPath:" << m_parts.videoPathName;
+    return m_parts.videoPathName;
+}
+
+QString CRecordingFiles::FreeVideoPathName(const QString &stem) const
+{
+    QString name = stem + kVideoSuffix;
+    for (int n = 2; n <= kMaxNameAttempts && QFileInfo::exists(SnrPathFor(name)); ++n)
+        name = stem + QStringLiteral("_%1").arg(n) + kVideoSuffix;
+    return name;
+}
+
+QString CRecordingFiles::WorkSpacePath() const
+{
+    return m_parts.workSpace;
+}
+
+QString CRecordingFiles::GetVideoPathName() const
+{
+    return m_parts.videoPathName;
+}
+
+QString CRecordingFiles::GetCatchPicPathName() const
+{
+    const QString name = CleanNamePart(m_parts.pipeline.GetStrWellID())
+                         + QStringLiteral("-Frame%1.png").arg(m_parts.display.nCurFrameIndex + 1);
+    switch (m_parts.display.nCurVideoState) {
+    case 3:
+        return m_parts.workSpace + name;
+    case 1:
+    case 2:
+        return InFolder(m_parts.display.strVideoPath, name);
+    default:
+        return InFolder(m_parts.system.strCatchPicPath, name);
+    }
+}
+
+QString CRecordingFiles::GetUploadUUID() const
+{
+    return m_parts.project.strProjectName + QLatin1Char('-') + m_parts.pipeline.GetStrWellID();
+}
+
+bool CRecordingFiles::IsDEBUG() const
+{
+    return m_parts.system.bDEBUG;
+}
+
+// Makes the recording file empty and new, so that a second recording never
+// reopens an earlier one: when the name is taken, the recording moves to
+// the next free name. False when the file cannot be made; opening it then
+// reports why.
+bool CRecordingFiles::ClaimNewFile(QString &path)
+{
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!QFileInfo(path).isFile())
+            return false;
+        QString stem = m_parts.videoPathName;
+        if (stem.endsWith(kVideoSuffix))
+            stem.chop(kVideoSuffix.size());
+        m_parts.videoPathName = FreeVideoPathName(stem);
+        path = SnrPathFor(m_parts.videoPathName);
+    }
+    return false;
+}
+
+bool CRecordingFiles::CreateSNRFile()
+{
+    CFileSNR &file = m_parts.file;
+    QString path = SnrPathFor(GetVideoPathName());
+    const bool claimed = ClaimNewFile(path);
+    if (!claimed && QFileInfo(path).isFile()) {
+        myHelper::ShowMessageBoxQuesion(
+            QCoreApplication::translate("CSonarModelDoc", "记录文件已存在: %1").arg(path));
+        return false;
+    }
+    if (!file.CreateNewFile(path)) {
+        if (claimed)
+            QFile::remove(path);
+        myHelper::ShowMessageBoxQuesion(file.GetLastErrorInfo());
+        return false;
+    }
+    file.m_ProjectParam = m_parts.project;
+    file.m_PipelineParam = m_parts.pipeline;
+    if (!file.CreateTable())
+        return false;
+    file.UpdateProjectParam();
+    file.UpdatePipelineParam();
+    // The distance along the pipe restarts from the start distance.
+    m_parts.control.fZeroDistance = m_parts.control.fCableDistance;
+    return true;
+}
+
+// A loaded recording is closed between edits: each write-back opens it,
+// writes and closes it again whatever happened.
+bool CRecordingFiles::WriteBack(const char *debugLine, const std::function<bool(CFileSNR &)> &write)
+{
+    CFileSNR &file = m_parts.file;
+    bool written = false;
+    if (file.OpenFile(m_parts.display.strSNRFilePath)) {
+        if (debugLine)
+            qDebug() << debugLine << m_parts.display.strSNRFilePath;
+        written = write(file);
+    }
+    file.CloseFile();
+    return written;
+}
+
+bool CRecordingFiles::UpdateParamToSNRFile()
+{
+    return WriteBack(nullptr, [this](CFileSNR &file) {
+        file.m_ProjectParam = m_parts.project;
+        file.m_PipelineParam = m_parts.pipeline;
+        const bool project = file.UpdateProjectParam();
+        const bool pipeline = file.UpdatePipelineParam();
+        return project && pipeline;
+    });
+}
+
+bool CRecordingFiles::UpdateCurFrameToSNRFile()
+{
+    return WriteBack("update frame to SNR file:", [this](CFileSNR &file) {
+        const int index = m_parts.display.nCurFrameIndex;
+        return file.UpdateSonarFrame(index + 1, m_parts.frames.SonarFrame(index));
+    });
+}
+
+bool CRecordingFiles::UpdateAllFrameToSNRFile()
+{
+    return WriteBack("update frame to SNR file:", [this](CFileSNR &file) {
+        const int count = m_parts.frames.SonarFrameCount();
+        bool written = count > 0;
+        for (int i = 0; i < count; ++i)
+            written = file.UpdateSonarFrame(i + 1, m_parts.frames.SonarFrame(i)) && written;
+        return written;
+    });
+}
+
+QString CRecordingFiles::LastLoadError() const
+{
+    return m_strLoadError;
+}
+
+bool CRecordingFiles::FailLoad(const QString &error)
+{
+    m_parts.file.CloseFile();
+    m_strLoadError = error;
+    qDebug() << "LoadSNRFile:" << error;
+    if (OnGuiThread())
+        myHelper::ShowMessageBoxQuesion(error);
+    return false;
+}
+
+bool CRecordingFiles::LoadSNRFile(QString path)
+{
+    CFileSNR &file = m_parts.file;
+    m_strLoadError.clear();
+    if (!file.OpenFile(path))
+        return FailLoad(file.GetLastErrorInfo());
+
+    // A missing row leaves the file's error text as it was; the step's own
+    // failure text then names what is missing.
+    QString before = file.GetLastErrorInfo();
+    if (!file.LoadProjectParam()) {
+        const QString error = file.GetLastErrorInfo();
+        return FailLoad(error != before ? error : QStringLiteral("LoadProjectParam failed!"));
+    }
+    before = file.GetLastErrorInfo();
+    if (!file.LoadPipelineParam()) {
+        const QString error = file.GetLastErrorInfo();
+        return FailLoad(error != before ? error : QStringLiteral("LoadPipelineParam failed!"));
+    }
+    CSonarVideo loaded;
+    if (!file.LoadSonarVideoData(&loaded))
+        return FailLoad(file.GetLastErrorInfo());
+    file.CloseFile();
+
+    m_parts.project = file.m_ProjectParam;
+    m_parts.pipeline = file.m_PipelineParam;
+    m_parts.display.nPipeDiameter = m_parts.pipeline.nPipeDiameter;
+    // The frames of the recording that was open go with `loaded`.
+    {
+        std::unique_lock<std::mutex> lock;
+        if (m_parts.lockFrames)
+            lock = m_parts.lockFrames();
+        m_parts.frames.Swap(loaded);
+    }
+    m_parts.display.nFrameCount = m_parts.frames.SonarFrameCount();
+    qDebug() << "total frame:" << m_parts.display.nFrameCount;
+    if (m_parts.pipeline.fTestLen <= 0.0001f)
+        m_parts.pipeline.fTestLen = m_parts.frames.GetTestDistance();
+
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    m_parts.display.strSNRFileName = name;
+    m_parts.display.strSNRFilePath = path;
+    m_parts.display.strVideoPath = path.left(path.size() - name.size());
+    return true;
+}

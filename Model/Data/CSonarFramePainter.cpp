@@ -1,0 +1,447 @@
+#include "CSonarFramePainter.h"
+
+#include "CSonarFrame.h"
+#include "CSonarModelDoc.h"
+#include "CSonarWaveBeam.h"
+#include "ColorMapParam.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+// The contour, the compasses and the boxes use this value of pi; the polar
+// image uses its single-precision neighbour kPiImage. Both are kept so that
+// pictures match those drawn before, pixel for pixel.
+const double kPi = 3.1415926;
+const float kPiImage = 3.1415925f;
+
+const QColor kBackdrop(0, 0, 0, 191);
+const QColor kDisc(0, 0, 72, 255);
+const QColor kPipeCircle(0, 249, 250, 255);
+const QColor kPipeHalo(0, 249, 250, 128);
+const QColor kContour(90, 167, 45, 255);
+const QColor kMarker(228, 0, 0, 255);
+const int kTextPointSize = 14;
+const int kMaxBands = 8;
+
+QPen SolidPen(const QColor &color, int width)
+{
+    return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+QFont TextFont()
+{
+    return QFont(QStringLiteral("黑体"), kTextPointSize);
+}
+
+QPointF Polar(const QPointF &centre, double degrees, double distance)
+{
+    const double a = degrees * kPi / 180.0;
+    return QPointF(centre.x() + distance * std::cos(a), centre.y() + distance * std::sin(a));
+}
+
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
+
+// Truncation toward zero of a value that must be finite by then; anything
+// else becomes 0 rather than undefined behaviour.
+int TruncToInt(double v)
+{
+    if (!Finite(v) || v >= static_cast<double>(std::numeric_limits<int>::max())
+        || v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return 0;
+    return static_cast<int>(v);
+}
+} // namespace
+
+CSonarFramePainter::CSonarFramePainter(CSonarFrame &frame, const ColorMapParam &colorMap)
+    : m_frame(frame), m_colorMap(colorMap)
+{
+}
+
+const ColorMapParam &CSonarFramePainter::CurrentColorMap()
+{
+    return g_SonarDoc.m_ColorMapParam;
+}
+
+float CSonarFramePainter::ImageRadius(const QRect &rect)
+{
+    return static_cast<float>(std::min(rect.height() / 2.0, rect.width() / 2.0) - 5.0);
+}
+
+float CSonarFramePainter::RollCorrection() const
+{
+    return m_frame.m_videoParam.bCorrectImageFromCorner ? m_frame.fProbeCorner : 0.0f;
+}
+
+bool CSonarFramePainter::CanDrawInBands(const QImage &image, const QRect &rect)
+{
+    // Bands share the image's rows; only the 32-bit formats a picture is
+    // made in, and only when the rectangle is the whole image.
+    const QImage::Format f = image.format();
+    const bool format = f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied
+                        || f == QImage::Format_RGB32;
+    return format && rect == image.rect() && image.height() >= 2 * kMaxBands;
+}
+
+void CSonarFramePainter::DrawImage(QImage &image)
+{
+    const QRect rect = image.rect();
+    image.bits();  // detached before the painter takes it
+    QPainter painter(&image);
+    Draw(painter, rect, CanDrawInBands(image, rect) ? &image : nullptr);
+}
+
+void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *bandTarget)
+{
+    const int w = rect.width();
+    const int h = rect.height();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(rect, kBackdrop);
+
+    const float R = ImageRadius(rect);
+    painter.setWindow(-w / 2, -h / 2, w, h);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(kDisc));
+    if (R > 0.0f)
+        painter.drawEllipse(QPointF(0.0, 0.0), R, R);
+    if (bandTarget)
+        DrawSonarImageInBands(painter, *bandTarget, rect);
+    else
+        DrawSonarImage(painter, rect);
+    painter.setWindow(0, 0, w, h);
+
+    DrawProbeStateInfo(painter, rect);
+    if (m_frame.m_videoParam.bShowWallContour)
+        DrawWallContour(painter, rect);
+}
+
+bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> &beams)
+{
+    const float R = ImageRadius(rect);
+    const double halfRange = m_frame.nScanRadius / 2.0;
+    const double adjustPx = R * m_frame.nAdjustScanLen / halfRange;
+    const double blindPx = R * m_frame.nClearWallContourD / halfRange;
+    // No radius to draw into, or a range of 0 giving no scale: nothing of
+    // the image can be placed.
+    if (!(R > 0.0f && Finite(adjustPx) && Finite(blindPx)))
+        return false;
+
+    const int count = m_frame.WaveBeamCount();
+    const double step = 360.0 / count;
+    const float roll = RollCorrection();
+    beams.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        CSonarWaveBeam *beam = m_frame.WaveBeam(i);
+        if (!beam || beam->nDataLen <= 0)
+            continue;
+        beam->nWaveBeamDip = static_cast<int>(i * step + 90.0);
+        BeamGeometry g;
+        g.R = R;
+        g.adjustPx = adjustPx;
+        g.blindPx = blindPx;
+        g.k = R / beam->nDataLen;
+        // Each sample is a short line running outwards by one sample while
+        // turning forward by two beam steps, which closes the gaps between
+        // neighbouring beams.
+        const float a1 = (beam->nWaveBeamDip - roll) * kPiImage / 180.0f;
+        const double a2 = (beam->nWaveBeamDip + 2 * step - roll) * kPiImage / 180.0f;
+        g.c1 = std::cos(a1);
+        g.s1 = std::sin(a1);
+        g.c2 = std::cos(a2);
+        g.s2 = std::sin(a2);
+        // A beam read from a damaged file may announce more samples than it
+        // holds; the spacing keeps the announced count, but only held
+        // samples are drawn, so a huge count cannot stall the picture.
+        g.count = std::min(beam->nDataLen, beam->SampleCount());
+        g.samples = beam->Data();
+        beams.append(g);
+    }
+    return true;
+}
+
+void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams,
+                                   double top, double bottom) const
+{
+    // Reach of a 2 px line with square caps beyond its end points, and then
+    // some for the antialiased edge.
+    const double reach = 3.0;
+    // One pen per amplitude, made once: painters on several threads would
+    // otherwise keep copying pens whose shared data they all touch.
+    QVector<QPen> pens(ColorMapParam::TableSize);
+    for (int v = 0; v < pens.size(); ++v)
+        pens[v] = SolidPen(m_colorMap.ColorFromIndex(v), 2);
+    painter.setPen(SolidPen(Qt::white, 2));
+    QRgb current = QColor(Qt::white).rgba();
+    for (const BeamGeometry &g : beams) {
+        for (int j = 0; j < g.count; ++j) {
+            const double rho = j * g.k + g.adjustPx;
+            if (rho > g.R)
+                break;
+            if (rho < g.blindPx)
+                continue;
+            const double outer = rho + g.k;
+            const QPointF from(rho * g.c1, rho * g.s1);
+            const QPointF to(outer * g.c2, outer * g.s2);
+            if (std::max(from.y(), to.y()) + reach < top || std::min(from.y(), to.y()) - reach >= bottom)
+                continue;
+            // Negative samples take the first colour, as the map clamps them.
+            const int v = std::clamp<int>(g.samples[j], 0, 255);
+            const QPen &pen = pens.at(v);
+            if (pen.color().rgba() != current) {
+                current = pen.color().rgba();
+                painter.setPen(pen);
+            }
+            painter.drawLine(from, to);
+        }
+    }
+}
+
+double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
+{
+    // A line runs from radius rho to rho + k, at most R + k, and turns by
+    // two beam steps on the way: never longer than k plus that arc's chord.
+    double longest = 0.0;
+    for (const BeamGeometry &g : beams) {
+        const double turn = std::hypot(g.c2 - g.c1, g.s2 - g.s1);  // chord of a unit circle
+        longest = std::max(longest, g.k + (g.R + g.k) * turn);
+    }
+    return longest;
+}
+
+void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect)
+{
+    painter.setPen(SolidPen(Qt::white, 2));
+    painter.setBrush(Qt::NoBrush);
+    QVector<BeamGeometry> beams;
+    if (ImageGeometry(rect, beams))
+        DrawBeams(painter, beams, -std::numeric_limits<double>::infinity(),
+                  std::numeric_limits<double>::infinity());
+    painter.setBrush(Qt::NoBrush);
+}
+
+// The same picture as DrawSonarImage, drawn by several threads at once, each
+// into its own band of rows of the image. Every pixel lies in one band and
+// gets the lines over it in the same order as with one painter, so the
+// result is the same; only the time differs.
+void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect)
+{
+    painter.setPen(SolidPen(Qt::white, 2));
+    painter.setBrush(Qt::NoBrush);
+    QVector<BeamGeometry> beams;
+    if (!ImageGeometry(rect, beams))
+        return;
+
+    const int w = rect.width();
+    const int h = rect.height();
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxBands);
+    const int rows = (h + bands - 1) / bands;
+    // A painter clips what crosses the edge of its device, and a clipped
+    // line's antialiased edges come out a little different. So each band is
+    // drawn on a copy of its rows that reaches past them by more than any
+    // line is long, drawing only the lines that touch its own rows; then its
+    // own rows are copied back.
+    const int margin = static_cast<int>(std::ceil(LongestLine(beams))) + 4;
+    struct Band
+    {
+        int top, height, copyTop;
+        QImage copy;
+    };
+    std::vector<Band> work;
+    for (int top = 0; top < h; top += rows) {
+        const int height = std::min(rows, h - top);
+        const int copyTop = std::max(0, top - margin);
+        const int copyBottom = std::min(h, top + height + margin);
+        work.push_back({top, height, copyTop, image.copy(0, copyTop, w, copyBottom - copyTop)});
+    }
+    std::vector<std::thread> workers;
+    for (Band &band : work) {
+        workers.emplace_back([&band, &beams, this, w, h] {
+            QPainter p(&band.copy);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setBrush(Qt::NoBrush);
+            // Logical (0, 0) is the middle of the whole picture.
+            p.translate(w / 2, h / 2 - band.copyTop);
+            DrawBeams(p, beams, band.top - h / 2, band.top + band.height - h / 2);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (const Band &band : work)
+        for (int y = 0; y < band.height; ++y)
+            std::memcpy(image.scanLine(band.top + y),
+                        band.copy.constScanLine(band.top - band.copyTop + y), rowBytes);
+    painter.setBrush(Qt::NoBrush);
+}
+
+void CSonarFramePainter::DrawWallContour(QPainter &painter, const QRect &rect)
+{
+    const float R = ImageRadius(rect);
+    m_frame.m_fImageRadius = R;
+    const QPointF middle = rect.center();
+    const QPoint centreIndex
+        = m_frame.m_wallContourParam.GetWallCenterIndex(m_frame.m_videoParam.bAutoSetCenter);
+    const float roll = RollCorrection();
+
+    const CSonarWaveBeam *first = m_frame.WaveBeam(0);
+    if (!first || first->nDataLen <= 0)
+        return;
+    const float k = R / first->nDataLen;
+    const double beamStep = 360.0 / m_frame.WaveBeamCount();
+    const QPointF centre = Polar(middle, centreIndex.x() * beamStep - roll + 90.0, centreIndex.y() * k);
+    const double pipeRadius = static_cast<double>(m_frame.nPipeDiameter) / m_frame.nScanRadius * R;
+
+    painter.setBrush(Qt::NoBrush);
+    // A range of 0 gives the pipe no size: its circles and the sediment,
+    // measured against it, are left out.
+    const bool pipeKnown = Finite(pipeRadius) && R > 0.0f;
+    if (pipeKnown) {
+        painter.setPen(SolidPen(kPipeCircle, 1));
+        painter.drawEllipse(centre, pipeRadius, pipeRadius);
+        painter.drawEllipse(centre, pipeRadius + 5, pipeRadius + 5);
+        painter.setPen(SolidPen(kPipeHalo, 4));
+        painter.drawEllipse(centre, pipeRadius + 1, pipeRadius + 1);
+    }
+
+    painter.setPen(SolidPen(kContour, 2));
+    if (R > 0.0f)
+        DrawContourOutline(painter, middle, k, R, roll);
+    painter.drawEllipse(centre, 5.0, 5.0);
+
+    painter.setPen(SolidPen(kMarker, 2));
+    painter.drawLine(centre, centre + QPointF(2, 0));
+    painter.drawLine(centre, centre - QPointF(2, 0));
+    painter.drawLine(centre, centre + QPointF(0, 2));
+    painter.drawLine(centre, centre - QPointF(0, 2));
+    if (pipeKnown)
+        DrawMud(painter, middle, centre, k, pipeRadius, roll);
+
+    painter.setPen(SolidPen(Qt::white, 2));
+    painter.setFont(TextFont());
+    const QRect label(rect.left(), rect.top(), TruncToInt(R), TruncToInt(R / 4));
+    painter.drawText(label, Qt::AlignLeft | Qt::AlignTop,
+                     MudText(m_frame.m_wallContourParam.nMudDepth,
+                             m_frame.m_wallContourParam.nMudWidth));
+}
+
+void CSonarFramePainter::DrawContourOutline(QPainter &painter, const QPointF &middle, float k,
+                                            float R, float roll) const
+{
+    // An empty contour has no outline to close; nothing is drawn for it.
+    const QVector<int> &contour = m_frame.m_wallContourParam.vecWallContour;
+    const int m = contour.size();
+    if (m == 0)
+        return;
+    const double beamStep = 360.0 / m_frame.WaveBeamCount();
+    const double adjust = m_frame.PhysicalLengthToPixel(m_frame.nAdjustScanLen);
+    QVector<QPointF> points(m);
+    for (int i = 0; i < m; ++i) {
+        const double distance = std::min<double>(contour.at(i) * k + adjust, R);
+        points[i] = Polar(middle, i * beamStep - roll + 90.0, distance);
+    }
+    for (int i = 0; i < m; ++i)
+        painter.drawLine(points.at(i), points.at((i + 1) % m));
+}
+
+void CSonarFramePainter::DrawMud(QPainter &painter, const QPointF &middle, const QPointF &centre,
+                                 float k, double pipeRadius, float roll) const
+{
+    const WallContourParam &wall = m_frame.m_wallContourParam;
+    const int m = wall.vecWallContour.size();
+    if (wall.nMudIndex <= 0 || wall.nMudIndex >= m)
+        return;
+    const double beamStep = 360.0 / m_frame.WaveBeamCount();
+    const double a = (wall.nMudIndex * beamStep - roll + 90.0) * kPi / 180.0;
+    const double d = wall.vecWallContour.at(wall.nMudIndex) * k;
+    // The surface is never drawn above the pipe centre: the chord is then
+    // the full diameter.
+    QPointF surface(centre.x(), middle.y() + d * std::sin(a));
+    if (surface.y() < centre.y())
+        surface.setY(centre.y());
+    const QPointF bottom(centre.x(), centre.y() + pipeRadius);
+    if (!(bottom.y() > surface.y()))
+        return;
+    const double t = std::abs(surface.y() - centre.y());
+    const double halfChord = std::sqrt(std::max(0.0, pipeRadius * pipeRadius - t * t));
+    painter.drawLine(bottom, surface);
+    painter.drawLine(QPointF(centre.x() - halfChord, surface.y()),
+                     QPointF(centre.x() + halfChord, surface.y()));
+}
+
+void CSonarFramePainter::DrawProbeStateInfo(QPainter &painter, const QRect &rect)
+{
+    painter.setPen(SolidPen(Qt::white, 2));
+    painter.setFont(TextFont());
+    const float R = ImageRadius(rect);
+    const int s = TruncToInt(R / 4);
+
+    const QRect distanceBox(TruncToInt(rect.right() - R), rect.top(), TruncToInt(R), s);
+    painter.drawText(distanceBox, Qt::AlignRight | Qt::AlignTop, DistanceText(m_frame.fDistance));
+
+    const QRect roll(rect.left(), rect.bottom() - s, s, s);
+    DrawCompass(painter, roll, m_frame.fProbeCorner);
+    painter.drawText(QRect(roll.left(), roll.top() - s, s, s), Qt::AlignHCenter | Qt::AlignBottom,
+                     CSonarFrame::tr("转角"));
+    painter.drawText(QRect(roll.right(), roll.top(), s, s), Qt::AlignLeft | Qt::AlignBottom,
+                     RollText(m_frame.fProbeCorner));
+
+    const QRect dip(rect.right() - s, rect.bottom() - s, s, s);
+    DrawCompass(painter, dip, -m_frame.fProbeDip);
+    painter.drawText(QRect(dip.left(), dip.top() - s, s, s), Qt::AlignHCenter | Qt::AlignBottom,
+                     CSonarFrame::tr("倾角"));
+    painter.drawText(QRect(dip.left() - s, dip.top(), s, s), Qt::AlignRight | Qt::AlignBottom,
+                     DipText(m_frame.fProbeDip));
+}
+
+void CSonarFramePainter::DrawCompass(QPainter &painter, const QRect &box, float angle)
+{
+    const float a = angle + 90.0f;
+    const int q = box.width() / 2 - 5;
+    if (q <= 0)
+        return;
+    const QPointF c = box.center();
+    painter.drawEllipse(c, q, q);
+    // Screen y grows downwards: 0 points up and positive angles turn the
+    // needle anticlockwise.
+    const double rad = a * kPi / 180.0;
+    painter.drawLine(c, QPointF(c.x() + q * std::cos(rad), c.y() - q * std::sin(rad)));
+}
+
+QString CSonarFramePainter::RollText(float probeCorner)
+{
+    float v = -probeCorner;
+    if (v > 180)
+        v -= 360;
+    if (v < -180)
+        v += 360;
+    const QString text = QStringLiteral("%1").arg(v, 0, 'f', 1);
+    return v > 0 ? QStringLiteral("+") + text : text;
+}
+
+QString CSonarFramePainter::DipText(float probeDip)
+{
+    return QStringLiteral("%1").arg(probeDip, 0, 'f', 1);
+}
+
+QString CSonarFramePainter::DistanceText(float distance)
+{
+    return CSonarFrame::tr("距离\r\n%1m").arg(distance, 0, 'f', 2);
+}
+
+QString CSonarFramePainter::MudText(int depth, int width)
+{
+    return CSonarFrame::tr("积深:%1mm\r\n积宽:%2mm").arg(depth).arg(width);
+}

@@ -1,0 +1,521 @@
+#include "CSonarFrame.h"
+#include "CSonarFramePainter.h"
+#include "CSonarModelDoc.h"
+#include "CSonarWaveBeam.h"
+#include "ColorMapParam.h"
+#include "SonarVideoParam.h"
+#include "SyntheticFrame.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+const int kWidth = 1024;
+const int kHeight = 768;
+// min(768 / 2, 1024 / 2) - 5
+const float kRadius = 379.0f;
+// The polar image is drawn around the device's middle, the contour around
+// QRect::center(), one pixel up and left of it.
+const QPointF kImageOrigin(512.0, 384.0);
+const QPointF kContourOrigin(511.0, 383.0);
+const QRgb kDisc = qRgba(0, 0, 72, 255);
+const QRgb kContour = qRgba(90, 167, 45, 255);
+// Where the sediment label is written: the top-left corner, clear of the disc.
+const QRect kLabelCorner(0, 0, 130, 60);
+
+QImage NewImage(int w = kWidth, int h = kHeight)
+{
+    return QImage(w, h, QImage::Format_ARGB32);
+}
+
+// Pixel at angle (degrees, clockwise from +x as the painter sees it) and
+// distance in pixels from the given origin.
+QPoint PolarPixel(const QPointF &origin, double degrees, double distance)
+{
+    const double a = degrees * M_PI / 180.0;
+    return QPoint(static_cast<int>(std::floor(origin.x() + distance * std::cos(a))),
+                  static_cast<int>(std::floor(origin.y() + distance * std::sin(a))));
+}
+
+// Every beam holds three bands of one value each, so pixels well inside a
+// band have exactly that value's colour whatever the antialiasing does.
+struct Bands
+{
+    int beams = 360;
+    int samples = 500;
+    int scanRadius = 2000;
+    qint16 inner = 100;   // samples 0 … 199
+    qint16 middle = 200;  // samples 200 … 399
+    qint16 outer = 1000;  // samples 400 …, drawn as 255
+};
+
+CSonarFrame *BandFrame(const Bands &b, const std::function<bool(int)> &beamLit = nullptr)
+{
+    auto *frame = new CSonarFrame();
+    frame->nScanRadius = b.scanRadius;
+    QVector<qint16> samples(b.samples);
+    for (int i = 0; i < b.beams; ++i) {
+        for (int j = 0; j < b.samples; ++j) {
+            const qint16 v = j < 200 ? b.inner : (j < 400 ? b.middle : b.outer);
+            samples[j] = (!beamLit || beamLit(i)) ? v : 0;
+        }
+        frame->InsertWaveBeam(new CSonarWaveBeam(b.samples, samples.constData()));
+    }
+    return frame;
+}
+
+// Radius in pixels at which sample j of a 500-sample beam starts.
+double SampleRadius(int j, int samples = 500, int scanRadius = 2000, int adjust = 12)
+{
+    return j * (kRadius / samples) + kRadius * adjust / (scanRadius / 2.0);
+}
+
+// What lies outside the disc: the translucent white of toImage under the
+// translucent black backdrop.
+QRgb Backdrop()
+{
+    QImage ref(1, 1, QImage::Format_ARGB32);
+    ref.fill(qRgba(255, 255, 255, 128));
+    QPainter p(&ref);
+    p.fillRect(ref.rect(), QColor(0, 0, 0, 191));
+    p.end();
+    return ref.pixel(0, 0);
+}
+
+int CountPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &match)
+{
+    int count = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (match(image.pixel(x, y)))
+                ++count;
+    return count;
+}
+
+bool IsWhitish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+}
+
+bool NearPixel(const QImage &image, const QPoint &at, QRgb colour, int reach = 1)
+{
+    const QRect box(at.x() - reach, at.y() - reach, 2 * reach + 1, 2 * reach + 1);
+    return CountPixels(image, box, [colour](QRgb c) { return c == colour; }) > 0;
+}
+
+QString Describe(QRgb c)
+{
+    return QStringLiteral("(%1,%2,%3,%4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
+}
+} // namespace
+
+class TestDrawing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sampleColoursByRadius_data();
+    void sampleColoursByRadius();
+    void documentColourMapUsed();
+    void beamAnglesAndRoll_data();
+    void beamAnglesAndRoll();
+    void blindRadiusLeavesDisc();
+    void adjustBeyondRangeLeavesImageEmpty();
+    void displayAngleStoredInBeams();
+    void contourDrawnOnWall();
+    void contourOffDrawsNoContour();
+    void frameWithoutBeams();
+    void rollAndDipTexts_data();
+    void rollAndDipTexts();
+    void distanceAndMudTexts();
+    void lengthPixelConversions_data();
+    void lengthPixelConversions();
+    void undefinedScalesDrawWhatTheyCan_data();
+    void undefinedScalesDrawWhatTheyCan();
+    void savedPicture();
+    void bandsDrawTheSamePicture_data();
+    void bandsDrawTheSamePicture();
+};
+
+void TestDrawing::sampleColoursByRadius_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<int>("value");
+    QTest::newRow("inner band") << 100 << 100;
+    QTest::newRow("middle band") << 300 << 200;
+    QTest::newRow("above 255 drawn as 255") << 450 << 255;
+}
+
+void TestDrawing::sampleColoursByRadius()
+{
+    QFETCH(int, sample);
+    QFETCH(int, value);
+    std::unique_ptr<CSonarFrame> frame(BandFrame(Bands()));
+    QImage image = NewImage();
+    SonarVideoParam options;
+    frame->toImage(image, options);
+
+    const QRgb expected = CSonarFramePainter::CurrentColorMap().ColorFromIndex(value).rgba();
+    const double rho = SampleRadius(sample) + 0.5;
+    for (double degrees : {0.0, 45.0, 90.0, 200.0, 333.0}) {
+        const QPoint at = PolarPixel(kImageOrigin, degrees, rho);
+        QVERIFY2(image.pixel(at) == expected,
+                 qPrintable(QStringLiteral("%1 deg: %2, expected %3")
+                                .arg(degrees)
+                                .arg(Describe(image.pixel(at)), Describe(expected))));
+    }
+}
+
+void TestDrawing::documentColourMapUsed()
+{
+    ColorMapParam &map = g_SonarDoc.m_ColorMapParam;
+    map.nImagePalette = 2;  // red: amplitude v is (v, 0, 0)
+    map.CalcColorMap();
+    std::unique_ptr<CSonarFrame> frame(BandFrame(Bands()));
+    QImage image = NewImage();
+    SonarVideoParam options;
+    frame->toImage(image, options);
+    map.SetDefault();
+    QCOMPARE(image.pixel(PolarPixel(kImageOrigin, 30.0, SampleRadius(100) + 0.5)), qRgb(100, 0, 0));
+    QCOMPARE(image.pixel(PolarPixel(kImageOrigin, 30.0, SampleRadius(300) + 0.5)), qRgb(200, 0, 0));
+}
+
+void TestDrawing::beamAnglesAndRoll_data()
+{
+    QTest::addColumn<bool>("correct");
+    QTest::addColumn<float>("roll");
+    QTest::addColumn<double>("litDegrees");
+    QTest::addColumn<double>("darkDegrees");
+    // Beams 0 … 89 of 360 are lit: beam 0 points down (90 degrees) and the
+    // quarter turns clockwise on screen to 180 (left).
+    QTest::newRow("no correction") << false << 30.0f << 135.0 << 315.0;
+    QTest::newRow("roll ignored unless corrected") << false << 90.0f << 135.0 << 45.0;
+    QTest::newRow("corrected by -roll") << true << 90.0f << 45.0 << 135.0;
+    QTest::newRow("negative roll") << true << -45.0f << 180.0 << 90.0;
+}
+
+void TestDrawing::beamAnglesAndRoll()
+{
+    QFETCH(bool, correct);
+    QFETCH(float, roll);
+    QFETCH(double, litDegrees);
+    QFETCH(double, darkDegrees);
+    std::unique_ptr<CSonarFrame> frame(BandFrame(Bands(), [](int i) { return i < 90; }));
+    frame->fProbeCorner = roll;
+    QImage image = NewImage();
+    SonarVideoParam options;
+    options.bCorrectImageFromCorner = correct;
+    frame->toImage(image, options);
+
+    const QRgb lit = CSonarFramePainter::CurrentColorMap().ColorFromIndex(100).rgba();
+    const QRgb dark = CSonarFramePainter::CurrentColorMap().ColorFromIndex(0).rgba();
+    const double rho = SampleRadius(100);
+    QCOMPARE(image.pixel(PolarPixel(kImageOrigin, litDegrees, rho)), lit);
+    QCOMPARE(image.pixel(PolarPixel(kImageOrigin, darkDegrees, rho)), dark);
+}
+
+void TestDrawing::blindRadiusLeavesDisc()
+{
+    std::unique_ptr<CSonarFrame> frame(BandFrame(Bands()));
+    SonarVideoParam options;
+    const double blind = kRadius * 80 / 1000.0;  // 80 mm of a 1000 mm radius
+
+    QImage image = NewImage();
+    frame->toImage(image, options);
+    const QRgb inner = CSonarFramePainter::CurrentColorMap().ColorFromIndex(100).rgba();
+    for (double degrees : {10.0, 100.0, 250.0}) {
+        QCOMPARE(image.pixel(PolarPixel(kImageOrigin, degrees, blind - 8)), kDisc);
+        QCOMPARE(image.pixel(PolarPixel(kImageOrigin, degrees, blind + 6)), inner);
+    }
+    // Inside the disc but beyond the range nothing else is drawn either.
+    const QPoint beyond = PolarPixel(kImageOrigin, 0.0, kRadius + 4);
+    QCOMPARE(image.pixel(beyond), Backdrop());
+
+    frame->nClearWallContourD = 0;
+    frame->toImage(image, options);
+    QCOMPARE(image.pixel(PolarPixel(kImageOrigin, 100.0, blind - 8)), inner);
+}
+
+void TestDrawing::adjustBeyondRangeLeavesImageEmpty()
+{
+    std::unique_ptr<CSonarFrame> frame(BandFrame(Bands()));
+    frame->nAdjustScanLen = 1001;  // more than nScanRadius / 2
+    QImage image = NewImage();
+    SonarVideoParam options;
+    frame->toImage(image, options);
+    const QRect disc(512 - 260, 384 - 260, 520, 520);  // well inside R
+    QCOMPARE(CountPixels(image, disc, [](QRgb c) { return c != kDisc; }), 0);
+}
+
+void TestDrawing::displayAngleStoredInBeams()
+{
+    Bands bands;
+    bands.beams = 400;
+    std::unique_ptr<CSonarFrame> frame(BandFrame(bands));
+    QImage image = NewImage(200, 200);
+    SonarVideoParam options;
+    frame->toImage(image, options);
+    QCOMPARE(frame->WaveBeam(0)->nWaveBeamDip, 90);
+    QCOMPARE(frame->WaveBeam(3)->nWaveBeamDip, 92);  // 3 * 0.9 + 90 truncated
+    QCOMPARE(frame->WaveBeam(399)->nWaveBeamDip, 449);
+}
+
+void TestDrawing::contourDrawnOnWall()
+{
+    SyntheticPipe pipe;
+    pipe.centre = QPointF(0.0, 0.0);
+    pipe.radius = 300.0;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    QImage image = NewImage();
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    options.bAutoSetCenter = true;
+    frame->toImage(image, options);
+    QCOMPARE(frame->m_fImageRadius, kRadius);
+
+    const QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
+    const double k = kRadius / pipe.sampleCount;
+    const double adjust = frame->PhysicalLengthToPixel(frame->nAdjustScanLen);
+    for (int i : {0, 45, 90, 200, 300}) {
+        const double distance = contour.at(i) * k + adjust;
+        const QPoint at = PolarPixel(kContourOrigin, i + 90.0, distance);
+        QVERIFY2(NearPixel(image, at, kContour), qPrintable(QStringLiteral("beam %1").arg(i)));
+    }
+    // Midway between the head and the wall there is no contour.
+    QVERIFY(!NearPixel(image, PolarPixel(kContourOrigin, 90.0, 150.0), kContour, 3));
+    // The sediment label sits in the top-left corner.
+    QVERIFY(CountPixels(image, kLabelCorner, IsWhitish) > 0);
+}
+
+void TestDrawing::contourOffDrawsNoContour()
+{
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(SyntheticPipe()));
+    frame->CalcWallContour();
+    QImage image = NewImage();
+    SonarVideoParam options;
+    frame->toImage(image, options);
+    QCOMPARE(CountPixels(image, image.rect(), [](QRgb c) { return c == kContour; }), 0);
+    QCOMPARE(CountPixels(image, kLabelCorner, IsWhitish), 0);
+}
+
+void TestDrawing::frameWithoutBeams()
+{
+    CSonarFrame frame;
+    frame.fDistance = 12.5f;
+    QImage image = NewImage();
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    frame.toImage(image, options);
+    QVERIFY(image.save(QStringLiteral("drawing-no-beams.png")));
+
+    const QRgb backdrop = Backdrop();
+    QCOMPARE(image.pixel(5, 200), backdrop);
+    QCOMPARE(image.pixel(1018, 400), backdrop);
+    // The whole disc is plain blue: no image, no contour, no centre marker.
+    QCOMPARE(CountPixels(image, QRect(512 - 260, 384 - 260, 520, 520),
+                         [](QRgb c) { return c != kDisc; }),
+             0);
+    // No sediment label in the top-left corner, but the distance box and
+    // both compasses are there.
+    QCOMPARE(CountPixels(image, kLabelCorner, [&](QRgb c) { return c != backdrop; }), 0);
+    QVERIFY(CountPixels(image, QRect(1023 - 379, 0, 379, 94), IsWhitish) > 0);
+    QVERIFY(CountPixels(image, QRect(0, 767 - 94, 94, 94), IsWhitish) > 0);
+    QVERIFY(CountPixels(image, QRect(1023 - 94, 767 - 94, 94, 94), IsWhitish) > 0);
+    // The contour step drew nothing but still took the picture's scale.
+    QCOMPARE(frame.m_fImageRadius, kRadius);
+}
+
+void TestDrawing::rollAndDipTexts_data()
+{
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<QString>("roll");
+    QTest::addColumn<QString>("dip");
+    QTest::newRow("-10") << -10.0f << "+10.0" << "-10.0";
+    QTest::newRow("190") << 190.0f << "+170.0" << "190.0";
+    QTest::newRow("5") << 5.0f << "-5.0" << "5.0";
+    QTest::newRow("170") << 170.0f << "-170.0" << "170.0";
+    QTest::newRow("-190") << -190.0f << "-170.0" << "-190.0";
+    QTest::newRow("350") << 350.0f << "+10.0" << "350.0";
+    QTest::newRow("-180 stays 180") << -180.0f << "+180.0" << "-180.0";
+    QTest::newRow("rounded to one decimal") << 12.34f << "-12.3" << "12.3";
+}
+
+void TestDrawing::rollAndDipTexts()
+{
+    QFETCH(float, angle);
+    QFETCH(QString, roll);
+    QFETCH(QString, dip);
+    QCOMPARE(CSonarFramePainter::RollText(angle), roll);
+    QCOMPARE(CSonarFramePainter::DipText(angle), dip);
+}
+
+void TestDrawing::distanceAndMudTexts()
+{
+    QCOMPARE(CSonarFramePainter::DistanceText(12.5f), QStringLiteral("距离\r\n12.50m"));
+    QCOMPARE(CSonarFramePainter::DistanceText(0.004f), QStringLiteral("距离\r\n0.00m"));
+    QCOMPARE(CSonarFramePainter::MudText(123, 456), QStringLiteral("积深:123mm\r\n积宽:456mm"));
+}
+
+void TestDrawing::lengthPixelConversions_data()
+{
+    QTest::addColumn<float>("imageRadius");
+    QTest::addColumn<int>("scanRadius");
+    QTest::addColumn<float>("mm");
+    QTest::addColumn<float>("pixels");
+    QTest::addColumn<float>("backPixels");
+    QTest::addColumn<int>("backMm");
+    QTest::newRow("full radius") << 379.0f << 2000 << 1000.0f << 379.0f << 379.0f << 1000;
+    QTest::newRow("truncated back") << 379.0f << 2000 << 12.0f << 4.548f << 100.0f << 263;
+    QTest::newRow("negative truncates toward zero") << 100.0f << 1100 << -55.0f << -10.0f << -1.5f
+                                                    << -8;
+    QTest::newRow("range 0") << 379.0f << 0 << 12.0f << 0.0f << 100.0f << 0;
+    QTest::newRow("radius 0") << 0.0f << 2000 << 12.0f << 0.0f << 100.0f << 0;
+    QTest::newRow("radius 0, 0 pixels") << 0.0f << 2000 << 0.0f << 0.0f << 0.0f << 0;
+}
+
+void TestDrawing::lengthPixelConversions()
+{
+    QFETCH(float, imageRadius);
+    QFETCH(int, scanRadius);
+    QFETCH(float, mm);
+    QFETCH(float, pixels);
+    QFETCH(float, backPixels);
+    QFETCH(int, backMm);
+    CSonarFrame frame;
+    frame.m_fImageRadius = imageRadius;
+    frame.nScanRadius = scanRadius;
+    QVERIFY(std::abs(frame.PhysicalLengthToPixel(mm) - pixels) < 0.001f);
+    QCOMPARE(frame.PixelToPhysicalLength(backPixels), backMm);
+}
+
+void TestDrawing::undefinedScalesDrawWhatTheyCan_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("scanRadius");
+    QTest::addColumn<bool>("emptyContour");
+    QTest::newRow("range 0") << kWidth << kHeight << 0 << false;
+    QTest::newRow("negative range") << kWidth << kHeight << -2000 << false;
+    QTest::newRow("empty contour") << kWidth << kHeight << 2000 << true;
+    QTest::newRow("picture 10x10") << 10 << 10 << 2000 << false;
+    QTest::newRow("picture 1x1") << 1 << 1 << 2000 << false;
+    QTest::newRow("picture 0x0") << 0 << 0 << 2000 << false;
+}
+
+void TestDrawing::undefinedScalesDrawWhatTheyCan()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, scanRadius);
+    QFETCH(bool, emptyContour);
+    SyntheticPipe pipe;
+    SyntheticFrame::SetSedimentDepth(pipe, 100.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    frame->nScanRadius = scanRadius;
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    options.bAutoSetCenter = true;
+    options.bCorrectImageFromCorner = true;
+    QImage image = NewImage(width, height);
+    frame->toImage(image, options);
+    if (emptyContour) {
+        frame->m_wallContourParam.vecWallContour.clear();
+        QPainter painter(&image);
+        QRect rect = image.rect();
+        frame->Draw(painter, rect);
+    }
+    const int mm = frame->PixelToPhysicalLength(50.0f);
+    QVERIFY(mm == 0 || std::abs(mm) < 100000);
+    if (width >= 100 && scanRadius == 0)
+        QCOMPARE(image.pixel(512 + 100, 384), kDisc);  // disc, but no samples
+}
+
+void TestDrawing::savedPicture()
+{
+    SyntheticPipe pipe;
+    pipe.roll = 20.0f;
+    SyntheticFrame::SetSedimentDepth(pipe, 120.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    frame->fDistance = 12.5f;
+    frame->fProbeDip = 5.0f;
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    options.bAutoSetCenter = true;
+    options.bCorrectImageFromCorner = true;
+    QImage image = NewImage();
+    frame->toImage(image, options);
+    QVERIFY(frame->m_wallContourParam.nMudDepth > 0);
+    QVERIFY(image.save(QStringLiteral("drawing-1024x768.png")));
+    QVERIFY(CountPixels(image, image.rect(), [](QRgb c) { return c == kContour; }) > 100);
+}
+
+void TestDrawing::bandsDrawTheSamePicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("speckled");
+    QTest::addColumn<int>("format");
+    QTest::newRow("1024x768 pipe") << QSize(1024, 768) << false << int(QImage::Format_ARGB32);
+    QTest::newRow("1024x768 speckled") << QSize(1024, 768) << true << int(QImage::Format_ARGB32);
+    QTest::newRow("odd size") << QSize(1023, 767) << true << int(QImage::Format_RGB32);
+    QTest::newRow("tall") << QSize(301, 997) << true << int(QImage::Format_ARGB32_Premultiplied);
+}
+
+// toImage draws the polar image with several threads; a single painter
+// drawing the same frame must give the very same pixels.
+void TestDrawing::bandsDrawTheSamePicture()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, speckled);
+    QFETCH(int, format);
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.roll = 33.0f;
+    SyntheticFrame::SetSedimentDepth(pipe, 80.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    if (speckled) {
+        quint32 seed = 12345;
+        QVector<qint16> samples(pipe.sampleCount);
+        for (int i = 0; i < frame->WaveBeamCount(); ++i) {
+            for (qint16 &v : samples) {
+                seed = seed * 1103515245u + 12345u;
+                v = static_cast<qint16>((seed >> 16) % 300);
+            }
+            CSonarWaveBeam fresh(pipe.sampleCount, samples.constData());
+            frame->WaveBeam(i)->Copy(&fresh);
+        }
+    }
+    frame->CalcWallContour();
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    options.bAutoSetCenter = true;
+    options.bCorrectImageFromCorner = true;
+
+    QImage banded(size, QImage::Format(format));
+    frame->toImage(banded, options);
+    QVERIFY(CSonarFramePainter::CanDrawInBands(banded, banded.rect()));
+
+    QImage single(size, QImage::Format(format));
+    single.fill(qRgba(255, 255, 255, 128));
+    {
+        QPainter painter(&single);
+        QRect rect = single.rect();
+        frame->Draw(painter, rect);
+    }
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (banded.pixel(x, y) != single.pixel(x, y))
+                ++differing;
+    QCOMPARE(differing, 0);
+}
+
+QTEST_MAIN(TestDrawing)
+#include "tst_drawing.moc"

@@ -1,0 +1,587 @@
+#include "CFileSNR.h"
+#include "CRecordingFiles.h"
+#include "CSonarFrame.h"
+#include "CSonarModelDoc.h"
+#include "CSonarVideo.h"
+#include "LoadFileThread.h"
+#include "SonarControlParam.h"
+#include "SonarPipelineParam.h"
+#include "SonarProjectParam.h"
+#include "SonarSysConfigParam.h"
+#include "SonarVideoParam.h"
+#include "SyntheticFrame.h"
+#include "frmMessageBox.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// The document's members that the hand-over works on, as the document
+// holds them.
+struct Document
+{
+    SonarProjectParam project;
+    SonarPipelineParam pipeline;
+    SonarSysConfigParam system;
+    SonarControlParam control;
+    SonarVideoParam display;
+    CSonarVideo frames;
+    CFileSNR file;
+    QString workSpace;
+    QString videoPathName;
+    CRecordingFiles files{{project, pipeline, system, control, display, frames, file, workSpace,
+                           videoPathName, {}}};
+
+    explicit Document(const QString &videoFolder)
+    {
+        system.strVideoPath = videoFolder;
+        project.strProjectName = QStringLiteral("P1");
+        project.strTestSite = QStringLiteral("S");
+        pipeline.startWell.strID = QStringLiteral("W1");
+        pipeline.endWell.strID = QStringLiteral("W2");
+        pipeline.nPipeDiameter = 600;
+    }
+};
+
+std::unique_ptr<CSonarFrame> SmallFrame(float distance)
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 36;
+    pipe.sampleCount = 120;
+    pipe.centre = QPointF(-5.0, 8.0);
+    pipe.radius = 40.0;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    frame->fDistance = distance;
+    return frame;
+}
+
+// Starts a recording the way the player does, stores `count` frames in it
+// and closes it. Returns the recording file's path.
+QString Record(Document &doc, int count)
+{
+    doc.files.SetVideoPathName();
+    if (!doc.files.CreateSNRFile())
+        return QString();
+    for (int i = 0; i < count; ++i) {
+        auto frame = SmallFrame(1.0f + i * 0.25f);
+        doc.file.InsertSonarFrame(i + 1, frame.get());
+    }
+    doc.file.CloseFile();
+    return CRecordingFiles::SnrPathFor(doc.videoPathName);
+}
+
+// Every row of SonarVideo, column by column, read apart from the program.
+QList<QVariantList> FrameRows(const QString &path)
+{
+    QList<QVariantList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("select * from SonarVideo order by nFrameIndex"), db);
+            while (query.next()) {
+                QVariantList row;
+                for (int c = 0; c < query.record().count(); ++c)
+                    row.append(query.value(c));
+                rows.append(row);
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
+    return rows;
+}
+
+QStringList EntriesUnder(const QString &folder)
+{
+    QStringList all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all.append(it.next());
+    all.sort();
+    return all;
+}
+
+// Answers every question box that comes up, keeping its text.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxWatcher::Poll);
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    void Poll()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<frmMessageBox *>(w);
+            if (!box || !box->isVisible() || m_answered.contains(box))
+                continue;
+            m_answered.append(box);
+            texts.append(box->findChild<QLabel *>(QStringLiteral("labInfo"))->text());
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+        }
+    }
+    QTimer m_timer;
+    QList<QPointer<frmMessageBox>> m_answered;
+};
+} // namespace
+
+class TestHandover : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void cleanNamePart_data();
+    void cleanNamePart();
+    void snrPathFor_data();
+    void snrPathFor();
+    void recordingNamePattern();
+    void namesCannotLeaveVideoFolder();
+    void twoRecordingsInOneSecond();
+    void snapshotNames_data();
+    void snapshotNames();
+    void uploadKeyKeepsNames();
+
+    void loadRecording();
+    void writeBackCurrentFrameOnlyTouchesItsText();
+    void writeBackParamsAndAllFrames();
+    void writeBackWithoutFile();
+    void failedLoadKeepsOpenRecording_data();
+    void failedLoadKeepsOpenRecording();
+    void loaderThreadReportsOnGuiThread();
+    void documentRecordsAndLoads();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString VideoFolder() const { return m_dir->path() + QStringLiteral("/video"); }
+};
+
+void TestHandover::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(VideoFolder()));
+}
+
+void TestHandover::cleanNamePart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("clean");
+    QTest::newRow("plain") << "P1" << "P1";
+    QTest::newRow("Chinese and spaces kept") << "城东 污水-3" << "城东 污水-3";
+    QTest::newRow("dots inside kept") << "v1.2..3" << "v1.2..3";
+    QTest::newRow("three dots kept") << "..." << "...";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("dot") << "." << "_";
+    QTest::newRow("dot dot") << ".." << "__";
+    QTest::newRow("parent path") << "../x" << ".._x";
+    QTest::newRow("absolute") << "/etc" << "_etc";
+    QTest::newRow("backslash") << "a\\b" << "a_b";
+    QTest::newRow("drive colon") << "C:x" << "C_x";
+    QTest::newRow("control characters") << QString("a\tb\nc") + QChar(0x7f) << "a_b_c_";
+}
+
+void TestHandover::cleanNamePart()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, clean);
+    QCOMPARE(CRecordingFiles::CleanNamePart(name), clean);
+}
+
+void TestHandover::snrPathFor_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QString>("snr");
+    QTest::newRow("suffix") << "/v/P1/20260101-101010-S-W1-W2.mp4" << "/v/P1/20260101-101010-S-W1-W2.snr";
+    QTest::newRow("only the final suffix") << "/v/a.mp4/b.mp4" << "/v/a.mp4/b.snr";
+    QTest::newRow("twice at the end") << "/v/x.mp4.mp4" << "/v/x.mp4.snr";
+    QTest::newRow("inside a name") << "/v/S.mp4-W1-W2.mp4" << "/v/S.mp4-W1-W2.snr";
+    QTest::newRow("no suffix") << "/v/folder" << "/v/folder";
+    QTest::newRow("case sensitive") << "/v/x.MP4" << "/v/x.MP4";
+}
+
+void TestHandover::snrPathFor()
+{
+    QFETCH(QString, video);
+    QFETCH(QString, snr);
+    QCOMPARE(CRecordingFiles::SnrPathFor(video), snr);
+}
+
+void TestHandover::recordingNamePattern()
+{
+    Document doc(VideoFolder());
+    doc.control.fCableDistance = 3.5f;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QString name = doc.files.SetVideoPathName();
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+    QCOMPARE(doc.files.WorkSpacePath(), VideoFolder() + "/P1/");
+    QVERIFY(QFileInfo(doc.files.WorkSpacePath()).isDir());
+    QCOMPARE(doc.files.GetVideoPathName(), name);
+    const QRegularExpression pattern(QRegularExpression::escape(VideoFolder() + "/P1/")
+                                     + R"((\d{8}-\d{6})-S-W1-W2\.mp4)");
+    const QRegularExpressionMatch match = pattern.match(name);
+    QVERIFY2(match.hasMatch() && match.capturedLength() == name.size(), qPrintable(name));
+    const QDateTime stamp = QDateTime::fromString(match.captured(1), "yyyyMMdd-hhmmss");
+    QVERIFY(stamp >= before && stamp <= after);
+    QCOMPARE(doc.project.strTestDate, stamp.date().toString("yyyy-MM-dd"));
+    QVERIFY(QTime::fromString(doc.project.strTestTime, "hh:mm:ss").isValid());
+
+    QVERIFY(doc.files.CreateSNRFile());
+    doc.file.CloseFile();
+    const QString snr = VideoFolder() + "/P1/" + match.captured(1) + "-S-W1-W2.snr";
+    QVERIFY(QFileInfo(snr).isFile());
+    QCOMPARE(doc.control.fZeroDistance, 3.5f);
+
+    // The file is a recording holding the project and pipeline rows.
+    CFileSNR check;
+    QVERIFY(check.OpenFile(snr));
+    QVERIFY(check.LoadProjectParam());
+    QVERIFY(check.LoadPipelineParam());
+    QCOMPARE(check.m_ProjectParam.strProjectName, QStringLiteral("P1"));
+    QCOMPARE(check.m_PipelineParam.GetStrWellID(), QStringLiteral("W1-W2"));
+}
+
+void TestHandover::namesCannotLeaveVideoFolder()
+{
+    Document doc(VideoFolder());
+    doc.project.strProjectName = QStringLiteral("../x");
+    doc.project.strTestSite = QStringLiteral("../../site");
+    doc.pipeline.startWell.strID = QStringLiteral("/etc");
+    doc.pipeline.endWell.strID = QStringLiteral("..");
+    const QString path = Record(doc, 1);
+    QVERIFY(!path.isEmpty());
+
+    // Nothing beside the video folder; everything inside the project's own.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("video")});
+    QCOMPARE(doc.files.WorkSpacePath(), VideoFolder() + "/.._x/");
+    const QStringList entries = EntriesUnder(VideoFolder());
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0), VideoFolder() + "/.._x");
+    QVERIFY2(entries.at(1).startsWith(VideoFolder() + "/.._x/")
+                 && entries.at(1).endsWith("-.._.._site-_etc-...snr"),
+             qPrintable(entries.at(1)));
+    QCOMPARE(entries.at(1), path);
+}
+
+void TestHandover::twoRecordingsInOneSecond()
+{
+    Document doc(VideoFolder());
+    const QString first = Record(doc, 2);
+    const QString second = Record(doc, 1);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QVERIFY(first != second);
+    QCOMPARE(FrameRows(first).size(), 2);
+    QCOMPARE(FrameRows(second).size(), 1);
+
+    // Whatever the clock: a recording started under a name already taken
+    // moves to the next free one and leaves the earlier file alone.
+    doc.videoPathName = CRecordingFiles::SnrPathFor(first).chopped(4) + ".mp4";
+    QVERIFY(doc.files.CreateSNRFile());
+    doc.file.CloseFile();
+    const QString third = CRecordingFiles::SnrPathFor(doc.videoPathName);
+    QVERIFY(third != first && third != second);
+    QVERIFY2(third.endsWith("-S-W1-W2_2.snr") || third.endsWith("-S-W1-W2_3.snr"), qPrintable(third));
+    QCOMPARE(FrameRows(first).size(), 2);
+    QCOMPARE(FrameRows(third).size(), 0);
+    QCOMPARE(QDir(VideoFolder() + "/P1").entryList(QDir::Files).size(), 3);
+}
+
+void TestHandover::snapshotNames_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("stopped: snapshot folder") << 0 << "/snaps/";
+    QTest::newRow("playing: recording's folder") << 1 << "/rec/";
+    QTest::newRow("paused: recording's folder") << 2 << "/rec/";
+    QTest::newRow("live: work folder") << 3 << "/video/P1/";
+}
+
+void TestHandover::snapshotNames()
+{
+    QFETCH(int, state);
+    QFETCH(QString, folder);
+    Document doc(QStringLiteral("/video"));
+    doc.workSpace = QStringLiteral("/video/P1/");
+    doc.system.strCatchPicPath = QStringLiteral("/snaps");
+    doc.display.strVideoPath = QStringLiteral("/rec/");
+    doc.display.nCurVideoState = state;
+    doc.display.nCurFrameIndex = 0;
+    QCOMPARE(doc.files.GetCatchPicPathName(), folder + "W1-W2-Frame1.png");
+    doc.display.nCurFrameIndex = 41;
+    doc.pipeline.endWell.strID = QStringLiteral("W/2");
+    QCOMPARE(doc.files.GetCatchPicPathName(), folder + "W1-W_2-Frame42.png");
+}
+
+void TestHandover::uploadKeyKeepsNames()
+{
+    Document doc(VideoFolder());
+    QCOMPARE(doc.files.GetUploadUUID(), QStringLiteral("P1-W1-W2"));
+    doc.project.strProjectName = QStringLiteral("../x");
+    doc.pipeline.startWell.strID = QStringLiteral("a/b");
+    doc.pipeline.endWell.strID = QStringLiteral("c:d");
+    QCOMPARE(doc.files.GetUploadUUID(), QStringLiteral("../x-a/b-c:d"));
+    QVERIFY(!doc.files.IsDEBUG());
+    doc.system.bDEBUG = true;
+    QVERIFY(doc.files.IsDEBUG());
+}
+
+void TestHandover::loadRecording()
+{
+    Document recorder(VideoFolder());
+    recorder.pipeline.fTestLen = 0.0f;
+    const QString path = Record(recorder, 3);
+
+    Document doc(VideoFolder());
+    doc.project.strProjectName = QStringLiteral("other");
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.project.strProjectName, QStringLiteral("P1"));
+    QCOMPARE(doc.pipeline.GetStrWellID(), QStringLiteral("W1-W2"));
+    QCOMPARE(doc.display.nPipeDiameter, 600);
+    QCOMPARE(doc.frames.SonarFrameCount(), 3);
+    QCOMPARE(doc.display.nFrameCount, 3);
+    QCOMPARE(doc.pipeline.fTestLen, doc.frames.GetTestDistance());
+    QVERIFY(doc.pipeline.fTestLen > 0.0f);
+    const QFileInfo info(path);
+    QCOMPARE(doc.display.strSNRFilePath, path);
+    QCOMPARE(doc.display.strSNRFileName, info.fileName());
+    QCOMPARE(doc.display.strVideoPath, info.path() + "/");
+    QVERIFY(doc.files.LastLoadError().isEmpty());
+}
+
+void TestHandover::writeBackCurrentFrameOnlyTouchesItsText()
+{
+    Document recorder(VideoFolder());
+    const QString path = Record(recorder, 3);
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(path));
+    const QList<QVariantList> before = FrameRows(path);
+    QCOMPARE(before.size(), 3);
+
+    doc.display.nCurFrameIndex = 1;
+    CSonarFrame *frame = doc.frames.SonarFrame(1);
+    frame->m_defectParam.SetDefectName(3);
+    QVERIFY(frame->EditWallContour(5, 30, true, true));
+    QVERIFY(doc.files.UpdateCurFrameToSNRFile());
+
+    const QList<QVariantList> after = FrameRows(path);
+    QCOMPARE(after.size(), 3);
+    QCOMPARE(after.at(0), before.at(0));
+    QCOMPARE(after.at(2), before.at(2));
+    const QVariantList &was = before.at(1);
+    const QVariantList &is = after.at(1);
+    QCOMPARE(is.at(0).toInt(), 2);
+    QCOMPARE(is.at(4).toByteArray(), was.at(4).toByteArray());  // FrameData
+    QCOMPARE(is.at(2).toString(), QStringLiteral("false"));     // bNormal
+    QVERIFY(is.at(3) != was.at(3));                             // defect
+    QVERIFY(is.at(5) != was.at(5));                             // wall contour
+    QCOMPARE(is.at(5).toString(), frame->m_wallContourParam.toXMLString());
+}
+
+void TestHandover::writeBackParamsAndAllFrames()
+{
+    Document recorder(VideoFolder());
+    const QString path = Record(recorder, 2);
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(path));
+
+    doc.project.strTester = QStringLiteral("王工");
+    doc.pipeline.nPipeDiameter = 900;
+    QVERIFY(doc.files.UpdateParamToSNRFile());
+    const QList<QVariantList> before = FrameRows(path);
+    for (int i = 0; i < doc.frames.SonarFrameCount(); ++i)
+        doc.frames.SonarFrame(i)->m_defectParam.SetDefectName(i + 1);
+    QVERIFY(doc.files.UpdateAllFrameToSNRFile());
+    const QList<QVariantList> after = FrameRows(path);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(after.at(i).at(2).toString(), QStringLiteral("false"));
+        QCOMPARE(after.at(i).at(4).toByteArray(), before.at(i).at(4).toByteArray());
+    }
+
+    Document reader(VideoFolder());
+    QVERIFY(reader.files.LoadSNRFile(path));
+    QCOMPARE(reader.project.strTester, QStringLiteral("王工"));
+    QCOMPARE(reader.pipeline.nPipeDiameter, 900);
+    QVERIFY(!reader.frames.SonarFrame(1)->m_defectParam.bNormal());
+
+    // An empty frame list writes nothing back and says so.
+    doc.frames.Release();
+    QVERIFY(!doc.files.UpdateAllFrameToSNRFile());
+    doc.display.nCurFrameIndex = 0;
+    QVERIFY(!doc.files.UpdateCurFrameToSNRFile());
+}
+
+void TestHandover::writeBackWithoutFile()
+{
+    Document doc(VideoFolder());
+    doc.display.strSNRFilePath = VideoFolder() + "/gone.snr";
+    QVERIFY(!doc.files.UpdateParamToSNRFile());
+    QVERIFY(!doc.files.UpdateCurFrameToSNRFile());
+    QVERIFY(!doc.files.UpdateAllFrameToSNRFile());
+    QVERIFY(!QFileInfo::exists(doc.display.strSNRFilePath));
+}
+
+void TestHandover::failedLoadKeepsOpenRecording_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("database without tables") << "empty";
+    QTest::newRow("no pipeline row") << "nopipeline";
+    QTest::newRow("damaged frame table") << "noframes";
+}
+
+void TestHandover::failedLoadKeepsOpenRecording()
+{
+    QFETCH(QString, kind);
+    Document recorder(VideoFolder());
+    const QString good = Record(recorder, 3);
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(good));
+    CSonarFrame *firstFrame = doc.frames.SonarFrame(0);
+    const float firstDistance = firstFrame->fDistance;
+
+    const QString bad = m_dir->path() + "/bad.snr";
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(bad));
+    } else if (kind == "garbage") {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    } else if (kind != "missing") {
+        QVERIFY(QFile::copy(good, bad));
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(bad);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        if (kind == "empty") {
+            QVERIFY(query.exec("drop table SonarVideo"));
+            QVERIFY(query.exec("drop table PipelineParam"));
+            QVERIFY(query.exec("drop table ProjectParam"));
+        } else if (kind == "nopipeline") {
+            QVERIFY(query.exec("delete from PipelineParam"));
+        } else {
+            QVERIFY(query.exec("drop table SonarVideo"));
+        }
+        query.clear();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("damage");
+    }
+
+    BoxWatcher boxes;
+    QVERIFY(!doc.files.LoadSNRFile(bad));
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(!boxes.texts.first().isEmpty());
+    QCOMPARE(boxes.texts.first(), doc.files.LastLoadError());
+
+    QCOMPARE(doc.display.strSNRFilePath, good);
+    QCOMPARE(doc.display.strSNRFileName, QFileInfo(good).fileName());
+    QCOMPARE(doc.display.nFrameCount, 3);
+    QCOMPARE(doc.frames.SonarFrameCount(), 3);
+    QCOMPARE(doc.frames.SonarFrame(0), firstFrame);
+    QCOMPARE(firstFrame->fDistance, firstDistance);
+    QCOMPARE(doc.project.strProjectName, QStringLiteral("P1"));
+    // The recording that stayed open can still be written back.
+    QVERIFY(doc.files.UpdateCurFrameToSNRFile());
+}
+
+void TestHandover::loaderThreadReportsOnGuiThread()
+{
+    Document recorder(VideoFolder());
+    const QString good = Record(recorder, 2);
+    Document doc(VideoFolder());
+    BoxWatcher boxes;
+
+    {
+        LoadFileThread loader(doc.files, good, nullptr);
+        QSignalSpy closed(&loader, &LoadFileThread::closeScrolDlg);
+        loader.start();
+        QVERIFY(loader.wait(10000));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(loader.bResult);
+        QVERIFY(loader.strErrorInfo.isEmpty());
+    }
+    QCOMPARE(doc.frames.SonarFrameCount(), 2);
+
+    const QString missing = m_dir->path() + "/missing.snr";
+    {
+        LoadFileThread loader(doc.files, missing, nullptr);
+        loader.start();
+        QVERIFY(loader.wait(10000));
+        QVERIFY(!loader.bResult);
+        QVERIFY(loader.strErrorInfo.contains(missing));
+        // No box on the loader's own thread: it comes up once the GUI
+        // thread runs its events, after the owner has dropped the thread.
+        QVERIFY(boxes.texts.isEmpty());
+    }
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains(missing));
+    QCOMPARE(doc.frames.SonarFrameCount(), 2);
+    QCOMPARE(doc.display.strSNRFilePath, good);
+}
+
+// The document's own operations work on its records and frame list.
+void TestHandover::documentRecordsAndLoads()
+{
+    CSonarModelDoc &doc = g_SonarDoc;
+    doc.m_SysConfigParam.strVideoPath = VideoFolder();
+    doc.m_ProjectParam.strProjectName = QStringLiteral("工程/一");
+    doc.m_ProjectParam.strTestSite = QStringLiteral("S");
+    doc.m_PipelineParam.startWell.strID = QStringLiteral("Y1");
+    doc.m_PipelineParam.endWell.strID = QStringLiteral("Y2");
+    const QString name = doc.SetVideoPathName();
+    QCOMPARE(doc.WorkSpacePath(), VideoFolder() + QStringLiteral("/工程_一/"));
+    QVERIFY(name.startsWith(doc.WorkSpacePath()) && name.endsWith("-S-Y1-Y2.mp4"));
+    QCOMPARE(doc.GetVideoPathName(), name);
+    QVERIFY(doc.CreateSNRFile());
+    auto frame = SmallFrame(2.0f);
+    QVERIFY(doc.m_FileSNR.InsertSonarFrame(1, frame.get()));
+    doc.m_FileSNR.CloseFile();
+    QCOMPARE(doc.GetUploadUUID(), QStringLiteral("工程/一-Y1-Y2"));
+
+    const QString path = CRecordingFiles::SnrPathFor(name);
+    LoadFileThread loader(path, nullptr);
+    loader.start();
+    QVERIFY(loader.wait(10000));
+    QVERIFY(loader.bResult);
+    QCOMPARE(doc.m_VideoParam.strSNRFilePath, path);
+    QCOMPARE(doc.SonarFrameCount(), 1);
+    QCOMPARE(doc.m_VideoParam.nFrameCount, 1);
+    doc.m_VideoParam.nCurVideoState = 2;
+    doc.m_VideoParam.nCurFrameIndex = 0;
+    QCOMPARE(doc.GetCatchPicPathName(), QFileInfo(path).path() + "/Y1-Y2-Frame1.png");
+    QVERIFY(doc.UpdateCurFrameToSNRFile());
+    QVERIFY(doc.UpdateAllFrameToSNRFile());
+    QVERIFY(doc.UpdateParamToSNRFile());
+    {
+        auto lock = doc.LockSonarVideo();
+        doc.m_SonarVideo.Release();
+    }
+    doc.m_VideoParam.SetDefault();
+}
+
+QTEST_MAIN(TestHandover)
+#include "tst_handover.moc"
