@@ -1,7 +1,7 @@
 // Firmware update figures: the CRC over a data packet, and a whole image
 // sent to the fake head over loopback with the program's own waits.
 #include "Crc16.h"
-#include "FakeSonarHead.h"
+#include "FakeUpdateHead.h"
 #include "TcpCom.h"
 #include "Xymodem.h"
 
@@ -35,7 +35,7 @@ static void BM_UpdateOverLoopback(benchmark::State &state)
     file.write(image);
     file.close();
 
-    FakeSonarHead head;
+    FakeUpdateHead head;
     TcpCom com;
     com.SetPeer(QStringLiteral("127.0.0.1"), head.Port());
     Xymodem modem(&com);

@@ -698,8 +698,12 @@ void TestLinks::beamsReachTheHandler()
     }
     const SonarBeamPacket last = link->LastSonarPacket();
     QCOMPARE(last.BeamIndex(), watch.beamIndices.last());
-    QCOMPARE(last.Bytes(), head.BeamPacket(last.BeamIndex()).left(12) + last.Bytes().mid(12, 8)
-                               + head.BeamPacket(last.BeamIndex()).mid(20));
+    // Byte for byte what the head sent, but for the two angle fields the
+    // link turned into degrees in place.
+    QByteArray sent = head.BeamPacket(last.BeamIndex());
+    SonarWire::WriteF32(sent.data() + 12, last.RollAngle());
+    SonarWire::WriteF32(sent.data() + 16, last.DipAngle());
+    QCOMPARE(last.Bytes(), sent);
 }
 
 void TestLinks::winchStatusOverTheWire()

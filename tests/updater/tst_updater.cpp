@@ -1,7 +1,7 @@
 #include "ComMessage.h"
 #include "Crc16.h"
 #include "DeviceAddress.h"
-#include "FakeSonarHead.h"
+#include "FakeUpdateHead.h"
 #include "MainWindow.h"
 #include "TcpCom.h"
 #include "UdpCom.h"
@@ -97,7 +97,7 @@ struct BoxWatcher
 };
 } // namespace
 
-Q_DECLARE_METATYPE(FakeSonarHead::Script)
+Q_DECLARE_METATYPE(FakeUpdateHead::Script)
 
 class TestUpdater : public QObject
 {
@@ -169,7 +169,7 @@ void TestUpdater::crcCheckValues()
 {
     const QByteArray check("123456789");
     QCOMPARE(Crc16(check, check.size()), quint16(0x31C3));
-    QCOMPARE(FakeSonarHead::Crc(check), quint16(0x31C3));
+    QCOMPARE(FakeUpdateHead::Crc(check), quint16(0x31C3));
     // Past the end counts as zero bytes.
     QCOMPARE(Crc16(QByteArray("12"), 4), Crc16(QByteArray("12\0\0", 4), 4));
 
@@ -193,7 +193,7 @@ void TestUpdater::headerAndDataPackets()
     field += "2500";
     field += QByteArray(128 - field.size(), '\0');
     QCOMPARE(head.mid(3, 128), field);
-    QCOMPARE(FakeSonarHead::Crc(head.left(131)), quint16(quint8(head[131]) << 8 | quint8(head[132])));
+    QCOMPARE(FakeUpdateHead::Crc(head.left(131)), quint16(quint8(head[131]) << 8 | quint8(head[132])));
 
     const QByteArray &image = contents[2500];
     for (int n = 0; n < 3; ++n) {
@@ -202,7 +202,7 @@ void TestUpdater::headerAndDataPackets()
         QCOMPARE(quint8(body[0]), quint8(0x02));
         QCOMPARE(quint8(body[1]), quint8(n + 1));
         QCOMPARE(quint8(body[2]), quint8(0xFE - n));
-        QCOMPARE(FakeSonarHead::Crc(body.left(1027)), quint16(quint8(body[1027]) << 8 | quint8(body[1028])));
+        QCOMPARE(FakeUpdateHead::Crc(body.left(1027)), quint16(quint8(body[1027]) << 8 | quint8(body[1028])));
         if (n < 2)
             QCOMPARE(body.mid(3, 1024), image.mid(n * 1024, 1024));
     }
@@ -285,7 +285,7 @@ void TestUpdater::transfer_data()
 void TestUpdater::transfer()
 {
     QFETCH(int, size);
-    FakeSonarHead head;
+    FakeUpdateHead head;
     TcpCom com;
     com.SetPeer(QStringLiteral("127.0.0.1"), head.Port());
     Xymodem modem;
@@ -308,7 +308,7 @@ void TestUpdater::transfer()
 
 void TestUpdater::runLogInOrder()
 {
-    FakeSonarHead head;
+    FakeUpdateHead head;
     TcpCom com;
     com.SetPeer(QStringLiteral("127.0.0.1"), head.Port());
     Xymodem modem(&com);
@@ -330,12 +330,12 @@ void TestUpdater::runLogInOrder()
 
 void TestUpdater::faults_data()
 {
-    QTest::addColumn<FakeSonarHead::Script>("script");
+    QTest::addColumn<FakeUpdateHead::Script>("script");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("cancelSent");
 
-    using S = FakeSonarHead::Script;
+    using S = FakeUpdateHead::Script;
     S s;
     S silentCmd = s;
     silentCmd.bAnswerUpdateCmd = false;
@@ -388,12 +388,12 @@ void TestUpdater::faults_data()
 
 void TestUpdater::faults()
 {
-    QFETCH(FakeSonarHead::Script, script);
+    QFETCH(FakeUpdateHead::Script, script);
     QFETCH(int, code);
     QFETCH(QString, message);
     QFETCH(bool, cancelSent);
 
-    FakeSonarHead head(script);
+    FakeUpdateHead head(script);
     TcpCom com;
     com.SetPeer(QStringLiteral("127.0.0.1"), head.Port());
     Xymodem modem(&com);
@@ -427,7 +427,7 @@ void TestUpdater::refusalsBeforeSending()
     QCOMPARE(modem.start(true), -2);
     QCOMPARE(modem.GetLastErrorInfo(), QStringLiteral("Connect failed"));
 
-    FakeSonarHead head;
+    FakeUpdateHead head;
     TcpCom com;
     com.SetPeer(QStringLiteral("127.0.0.1"), head.Port());
     modem.SetCom(&com);
@@ -668,7 +668,7 @@ void TestUpdater::windowDefaults()
 
 void TestUpdater::windowSuccessfulRun()
 {
-    FakeSonarHead head;
+    FakeUpdateHead head;
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -718,7 +718,7 @@ void TestUpdater::windowFailureAndRefusals()
         QCOMPARE(list->count(), 0);
     }
     // 2040 + 65536 would wrap onto port 2040.
-    FakeSonarHead head;
+    FakeUpdateHead head;
     port->setText(QString::number(head.Port() + 65536));
     QTest::mouseClick(start, Qt::LeftButton);
     QCOMPARE(Lines(list), QStringList(QStringLiteral("端口号超出范围,请输入1到65535之间的端口号")));
@@ -735,9 +735,9 @@ void TestUpdater::windowFailureAndRefusals()
 
 void TestUpdater::windowCloseWaitsForUpdate()
 {
-    FakeSonarHead::Script slowHead;
+    FakeUpdateHead::Script slowHead;
     slowHead.nReadyDelayMs = 800;
-    FakeSonarHead head(slowHead);
+    FakeUpdateHead head(slowHead);
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

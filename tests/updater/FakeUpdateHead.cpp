@@ -1,4 +1,4 @@
-#include "FakeSonarHead.h"
+#include "FakeUpdateHead.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -12,16 +12,16 @@ const int kShortPacket = 133;
 const int kLongPacket = 1029;
 } // namespace
 
-FakeSonarHead::FakeSonarHead() : FakeSonarHead(Script()) {}
+FakeUpdateHead::FakeUpdateHead() : FakeUpdateHead(Script()) {}
 
-FakeSonarHead::FakeSonarHead(const Script &s) : script(s), pThread(new QThread)
+FakeUpdateHead::FakeUpdateHead(const Script &s) : script(s), pThread(new QThread)
 {
     moveToThread(pThread);
     pThread->start();
     QMetaObject::invokeMethod(this, [this]() { Listen(); }, Qt::BlockingQueuedConnection);
 }
 
-FakeSonarHead::~FakeSonarHead()
+FakeUpdateHead::~FakeUpdateHead()
 {
     QMetaObject::invokeMethod(
         this,
@@ -36,7 +36,7 @@ FakeSonarHead::~FakeSonarHead()
     delete pThread;
 }
 
-quint16 FakeSonarHead::Crc(const QByteArray &data)
+quint16 FakeUpdateHead::Crc(const QByteArray &data)
 {
     quint16 crc = 0;
     for (char c : data) {
@@ -47,19 +47,19 @@ quint16 FakeSonarHead::Crc(const QByteArray &data)
     return crc;
 }
 
-template <typename T> T FakeSonarHead::Ask(const std::function<T()> &read)
+template <typename T> T FakeUpdateHead::Ask(const std::function<T()> &read)
 {
     T value{};
     QMetaObject::invokeMethod(this, [&]() { value = read(); }, Qt::BlockingQueuedConnection);
     return value;
 }
 
-quint16 FakeSonarHead::Port()
+quint16 FakeUpdateHead::Port()
 {
     return Ask<quint16>([this]() { return pServer->serverPort(); });
 }
 
-QByteArray FakeSonarHead::ReceivedImage()
+QByteArray FakeUpdateHead::ReceivedImage()
 {
     return Ask<QByteArray>([this]() {
         const qint64 size = baHeaderField.mid(baHeaderField.indexOf('\0') + 1).toLongLong();
@@ -67,60 +67,60 @@ QByteArray FakeSonarHead::ReceivedImage()
     });
 }
 
-QByteArray FakeSonarHead::HeaderField()
+QByteArray FakeUpdateHead::HeaderField()
 {
     return Ask<QByteArray>([this]() { return baHeaderField; });
 }
 
-QString FakeSonarHead::HeaderName()
+QString FakeUpdateHead::HeaderName()
 {
     return Ask<QString>([this]() { return QString::fromUtf8(baHeaderField.left(baHeaderField.indexOf('\0'))); });
 }
 
-qint64 FakeSonarHead::HeaderSize()
+qint64 FakeUpdateHead::HeaderSize()
 {
     return Ask<qint64>([this]() { return baHeaderField.mid(baHeaderField.indexOf('\0') + 1).toLongLong(); });
 }
 
-QStringList FakeSonarHead::Faults()
+QStringList FakeUpdateHead::Faults()
 {
     return Ask<QStringList>([this]() { return faults; });
 }
 
-QList<int> FakeSonarHead::BlockNumbers()
+QList<int> FakeUpdateHead::BlockNumbers()
 {
     return Ask<QList<int>>([this]() { return blockNumbers; });
 }
 
-int FakeSonarHead::Connections()
+int FakeUpdateHead::Connections()
 {
     return Ask<int>([this]() { return nConnections; });
 }
 
-int FakeSonarHead::UpdateCommands()
+int FakeUpdateHead::UpdateCommands()
 {
     return Ask<int>([this]() { return nUpdateCommands; });
 }
 
-qint64 FakeSonarHead::BytesReceived()
+qint64 FakeUpdateHead::BytesReceived()
 {
     return Ask<qint64>([this]() { return nBytes; });
 }
 
-bool FakeSonarHead::Finished()
+bool FakeUpdateHead::Finished()
 {
     return Ask<bool>([this]() { return bFinished; });
 }
 
-bool FakeSonarHead::Cancelled()
+bool FakeUpdateHead::Cancelled()
 {
     return Ask<bool>([this]() { return bCancelled; });
 }
 
-void FakeSonarHead::Listen()
+void FakeUpdateHead::Listen()
 {
     pServer = new QTcpServer;
-    connect(pServer, &QTcpServer::newConnection, this, &FakeSonarHead::TakeConnection);
+    connect(pServer, &QTcpServer::newConnection, this, &FakeUpdateHead::TakeConnection);
     pServer->listen(QHostAddress::LocalHost, 0);
     pReadyTimer = new QTimer;
     connect(pReadyTimer, &QTimer::timeout, this, [this]() {
@@ -129,14 +129,14 @@ void FakeSonarHead::Listen()
     });
 }
 
-void FakeSonarHead::TakeConnection()
+void FakeUpdateHead::TakeConnection()
 {
     while (QTcpSocket *next = pServer->nextPendingConnection()) {
         delete pLink;
         pLink = next;
         ++nConnections;
         baPending.clear();
-        connect(pLink, &QTcpSocket::readyRead, this, &FakeSonarHead::ReadLink);
+        connect(pLink, &QTcpSocket::readyRead, this, &FakeUpdateHead::ReadLink);
         pReadyTimer->stop();
         // A head already in update mode greets a new link with "C".
         phase = bInUpdateMode ? Phase::Header : Phase::Command;
@@ -145,7 +145,7 @@ void FakeSonarHead::TakeConnection()
     }
 }
 
-void FakeSonarHead::ReadLink()
+void FakeUpdateHead::ReadLink()
 {
     QTcpSocket *link = qobject_cast<QTcpSocket *>(sender());
     if (link != pLink)
@@ -157,7 +157,7 @@ void FakeSonarHead::ReadLink()
     }
 }
 
-bool FakeSonarHead::HandleNext()
+bool FakeUpdateHead::HandleNext()
 {
     const char first = baPending.at(0);
     if (phase == Phase::Command)
@@ -191,7 +191,7 @@ bool FakeSonarHead::HandleNext()
     return true;
 }
 
-bool FakeSonarHead::HandleCommand()
+bool FakeUpdateHead::HandleCommand()
 {
     const QByteArray command = QByteArrayLiteral("ZEKUPDATE");
     if (baPending.size() < command.size())
@@ -218,7 +218,7 @@ bool FakeSonarHead::HandleCommand()
     return true;
 }
 
-void FakeSonarHead::HandleHeaderOrEnd(const QByteArray &packet)
+void FakeUpdateHead::HandleHeaderOrEnd(const QByteArray &packet)
 {
     if (!PacketIsSound(packet) || packet.at(1) != 0 || quint8(packet.at(2)) != 0xFF) {
         Fault(QStringLiteral("bad header or end packet"));
@@ -254,7 +254,7 @@ void FakeSonarHead::HandleHeaderOrEnd(const QByteArray &packet)
     Reply(QByteArray(1, kAck));
 }
 
-void FakeSonarHead::HandleData(const QByteArray &packet)
+void FakeUpdateHead::HandleData(const QByteArray &packet)
 {
     const int number = quint8(packet.at(1));
     blockNumbers.append(number);
@@ -293,7 +293,7 @@ void FakeSonarHead::HandleData(const QByteArray &packet)
     Reply(QByteArray(1, kAck));
 }
 
-void FakeSonarHead::HandleEot()
+void FakeUpdateHead::HandleEot()
 {
     if (phase != Phase::Data && phase != Phase::AfterEot)
         Fault(QStringLiteral("EOT out of place"));
@@ -307,24 +307,24 @@ void FakeSonarHead::HandleEot()
         QTimer::singleShot(100, this, [this]() { Reply(QByteArray(1, 'C')); });
 }
 
-void FakeSonarHead::StartReady(int delayMs)
+void FakeUpdateHead::StartReady(int delayMs)
 {
     if (script.bSendReady)
         pReadyTimer->start(delayMs);
 }
 
-void FakeSonarHead::Reply(const QByteArray &bytes)
+void FakeUpdateHead::Reply(const QByteArray &bytes)
 {
     if (pLink)
         pLink->write(bytes);
 }
 
-void FakeSonarHead::Fault(const QString &what)
+void FakeUpdateHead::Fault(const QString &what)
 {
     faults.append(what);
 }
 
-bool FakeSonarHead::PacketIsSound(const QByteArray &packet)
+bool FakeUpdateHead::PacketIsSound(const QByteArray &packet)
 {
     const QByteArray body = packet.left(packet.size() - 2);
     const quint16 sent = quint16(quint8(packet.at(packet.size() - 2)) << 8 | quint8(packet.back()));

@@ -15,7 +15,7 @@ class QTimer;
 // "ZEKUPDATE", sends "C", takes the header, the data packets, EOT and the end
 // packet, checks every block number and every whole-packet CRC with its own
 // CRC code, and keeps what it received. A script makes it misbehave.
-class FakeSonarHead : public QObject
+class FakeUpdateHead : public QObject
 {
     Q_OBJECT
 public:
@@ -38,9 +38,9 @@ public:
         bool bAckEnd = true;
     };
 
-    FakeSonarHead();
-    explicit FakeSonarHead(const Script &script);
-    ~FakeSonarHead() override;
+    FakeUpdateHead();
+    explicit FakeUpdateHead(const Script &script);
+    ~FakeUpdateHead() override;
 
     quint16 Port();
     // The file as it was received: the data packets cut to the header's size.
