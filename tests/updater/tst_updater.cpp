@@ -88,6 +88,21 @@ public:
     int Permits() { return this->pSemaphore->available(); }
 };
 
+// Links com to a head listening on 127.0.0.1; the head's end of the link, or
+// null when no link came about.
+QTcpSocket *LinkToHead(QTcpServer &server, TcpCom &com)
+{
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return nullptr;
+    com.SetPeer(QStringLiteral("127.0.0.1"), server.serverPort());
+    // The transport's wait runs this thread's events, so the server may have
+    // taken the link in already.
+    if (!com.Connect(nullptr, nullptr)
+        || !QTest::qWaitFor([&server]() { return server.hasPendingConnections(); }, 5000))
+        return nullptr;
+    return server.nextPendingConnection();
+}
+
 // Answers whatever is modal next (the success box) after noting what it said.
 struct BoxWatcher
 {
@@ -142,7 +157,6 @@ private slots:
     void tcpConnectToNothingFailsFast();
     void tcpStaleBytesAreDropped();
     void tcpNewestChunkWins();
-    void tcpNewLinkStartsEmpty();
     void tcpCloseWithoutConnect();
     void udpNewestDatagram();
     void udpDestination_data();
@@ -564,12 +578,9 @@ void TestUpdater::tcpConnectToNothingFailsFast()
 void TestUpdater::tcpStaleBytesAreDropped()
 {
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     Probed<TcpCom> com;
-    com.SetPeer(QStringLiteral("127.0.0.1"), server.serverPort());
-    QVERIFY(com.Connect(nullptr, nullptr));
-    QTRY_VERIFY(server.hasPendingConnections());
-    QScopedPointer<QTcpSocket> head(server.nextPendingConnection());
+    QScopedPointer<QTcpSocket> head(LinkToHead(server, com));
+    QVERIFY(head);
 
     // Bytes from before a request are no answer to it.
     head->write("stale");
@@ -587,16 +598,22 @@ void TestUpdater::tcpStaleBytesAreDropped()
     com.PutPacket(msg);
     QCOMPARE(com.GetPacket(msg, 1000), 0);
     QCOMPARE(msg.byteData, QByteArray("AGAIN"));
+
+    // A run starts on a fresh link; a "C" left over from the last one must
+    // not pass for the head being ready on this one.
+    head->write("C");
+    QTRY_COMPARE(com.Buffered(), QByteArray("C"));
+    QVERIFY(com.Close());
+    QVERIFY(com.Connect(nullptr, nullptr));
+    QCOMPARE(com.GetPacket(msg, 300), -1);
 }
 
 void TestUpdater::tcpNewestChunkWins()
 {
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     Probed<TcpCom> com;
-    QVERIFY(com.Connect("127.0.0.1", QByteArray::number(server.serverPort()).constData()));
-    QTRY_VERIFY(server.hasPendingConnections());
-    QScopedPointer<QTcpSocket> head(server.nextPendingConnection());
+    QScopedPointer<QTcpSocket> head(LinkToHead(server, com));
+    QVERIFY(head);
     // Each chunk is in the buffer before the next leaves, so they stay two.
     head->write("one");
     QTRY_COMPARE(com.Buffered(), QByteArray("one"));
@@ -606,26 +623,6 @@ void TestUpdater::tcpNewestChunkWins()
     QCOMPARE(com.GetPacket(msg, 500), 0);
     QCOMPARE(msg.byteData, QByteArray("two"));
     QCOMPARE(com.GetPacket(msg, 200), -1); // taken once only
-}
-
-void TestUpdater::tcpNewLinkStartsEmpty()
-{
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    Probed<TcpCom> com;
-    com.SetPeer(QStringLiteral("127.0.0.1"), server.serverPort());
-    QVERIFY(com.Connect(nullptr, nullptr));
-    QTRY_VERIFY(server.hasPendingConnections());
-    QScopedPointer<QTcpSocket> oldLink(server.nextPendingConnection());
-    oldLink->write("C");
-    QTRY_COMPARE(com.Buffered(), QByteArray("C"));
-
-    // A run starts on a fresh link; a "C" left over from the last one must
-    // not pass for the head being ready on this one.
-    QVERIFY(com.Close());
-    QVERIFY(com.Connect(nullptr, nullptr));
-    ComMessage msg;
-    QCOMPARE(com.GetPacket(msg, 300), -1);
 }
 
 void TestUpdater::tcpCloseWithoutConnect()
