@@ -166,6 +166,7 @@ private slots:
     void frameCarriesStartingPacketsFields();
 
     void scanCommandBeforeHeadIsHeard();
+    void liveFrameTakesNewRange();
 
     void winchDistance_data();
     void winchDistance();
@@ -608,6 +609,26 @@ void TestDocument::scanCommandBeforeHeadIsHeard()
 
     QCOMPARE(doc.Version(), QString("V1.0.220705"));
     QVERIFY(doc.AppTitle().startsWith("ZEK-SNR "));
+}
+
+// A range chosen while a completed turn waits to be shown applies to that
+// turn too: the live frame is whatever was completed last.
+void TestDocument::liveFrameTakesNewRange()
+{
+    CSonarModelDoc doc;
+    doc.m_VideoParam.nCurVideoState = 3;
+    doc.m_VideoParam.nCurSampleState = 1;
+    doc.m_ControlParam.nScanRadius = 3000;
+    doc.SonarIOCtrlChanged();
+    Beam beam;
+    FeedTurn(doc, beam, 20);
+    beam.index = 0;
+    QVERIFY(doc.SonarStateChanged(BeamPacket(beam)));
+
+    doc.m_ControlParam.nScanRadius = 4600;
+    doc.SonarIOCtrlChanged();
+    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 4600);
+    QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), 20);
 }
 
 void TestDocument::winchDistance_data()
