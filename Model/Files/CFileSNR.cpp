@@ -437,17 +437,28 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
     QMutexLocker lock(&m_Lock);
     const QSqlDatabase db = Connection();
     QSqlQuery query(db);
-    const bool ok = Execute(
-        query,
-        QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
-                       "strWallContour) VALUES (:nFrameIndex, :strFrameParam, :bNormal, :strDefectInfo, "
-                       ":FrameData, :strWallContour)"),
-        {{":nFrameIndex", frameNo},
-         {":strFrameParam", Text(frame->toXMLString())},
-         {":bNormal", Text(NormalText(frame))},
-         {":strDefectInfo", Text(frame->m_defectParam.toXMLString())},
-         {":FrameData", frame->toJsonByteArray()},
-         {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
+    const QVariant frameXml = Text(frame->toXMLString());
+    const QVariant normal = Text(NormalText(frame));
+    const QVariant defectXml = Text(frame->m_defectParam.toXMLString());
+    const QVariant beams = frame->toJsonByteArray();
+    const QVariant wallContourXml = Text(frame->m_wallContourParam.toXMLString());
+    const auto insert = [&] {
+        return Execute(query,
+                       QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,"
+                                      "FrameData,strWallContour) VALUES (:nFrameIndex, :strFrameParam, :bNormal, "
+                                      ":strDefectInfo, :FrameData, :strWallContour)"),
+                       {{":nFrameIndex", frameNo},
+                        {":strFrameParam", frameXml},
+                        {":bNormal", normal},
+                        {":strDefectInfo", defectXml},
+                        {":FrameData", beams},
+                        {":strWallContour", wallContourXml}});
+    };
+    // Frames merged into a recording of the first format would otherwise
+    // never reach it.
+    bool ok = insert();
+    if (!ok && db.isValid() && AddWallContourColumn(query))
+        ok = insert();
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
         CountFailedFrame(frameNo, db.isValid() ? query.lastError().text() : m_strConnectionError);
@@ -461,10 +472,7 @@ bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
         return false;
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    // Files of the first format have no contour column; it is added on the
-    // first write-back.
-    if (!HasColumn(QStringLiteral("SonarVideo"), QStringLiteral("strWallContour")))
-        Execute(query, QStringLiteral("ALTER TABLE SonarVideo ADD strWallContour VARCHAR"));
+    AddWallContourColumn(query);
 
     // FrameData (the beams) never changes once recorded.
     const bool ok = Execute(
@@ -485,9 +493,13 @@ bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
     return true;
 }
 
-bool CFileSNR::HasColumn(const QString &table, const QString &column)
+// Files of the first format have no contour column; it is added before the
+// first contour is written into one. True when the column was added.
+bool CFileSNR::AddWallContourColumn(QSqlQuery &query)
 {
-    return Connection().record(table).contains(column);
+    if (Connection().record(QStringLiteral("SonarVideo")).contains(QStringLiteral("strWallContour")))
+        return false;
+    return Execute(query, QStringLiteral("ALTER TABLE SonarVideo ADD strWallContour VARCHAR"));
 }
 
 bool CFileSNR::SaveSonarVideoData(CSonarVideo *video)

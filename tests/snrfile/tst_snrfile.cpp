@@ -102,6 +102,31 @@ bool Load(const QString &path, CSonarVideo &video, CFileSNR &file)
     return ok;
 }
 
+// The old-format fixture: three rows of a current recording, each with an
+// edited contour, copied with the sqlite3 shell into a file of the old
+// format, which has no contour column.
+bool WriteOldFormatRecording(const QString &current, const QString &old)
+{
+    {
+        CFileSNR file;
+        if (!StartRecording(file, current))
+            return false;
+        for (int n = 1; n <= 3; ++n) {
+            auto frame = MakeFrame(n * 1.0f);
+            if (!frame->EditWallContour(0, 100 + n, true, true) || !file.InsertSonarFrame(n, frame.get()))
+                return false;
+        }
+    }
+    Shell(old, QString(kOldVideoTable)
+                   + QString("ATTACH '%1' AS cur;").arg(current)
+                   + "CREATE TABLE ProjectParam AS SELECT * FROM cur.ProjectParam;"
+                     "CREATE TABLE PipelineParam AS SELECT * FROM cur.PipelineParam;"
+                     "INSERT INTO SonarVideo SELECT nFrameIndex, strFrameParam, bNormal, "
+                     "strDefectInfo, FrameData FROM cur.SonarVideo;");
+    return !Shell(old, ".schema SonarVideo").contains("strWallContour")
+        && Shell(old, "select count(*) from SonarVideo") == QLatin1String("3");
+}
+
 int RecordUntilKilled(const QString &path)
 {
     CFileSNR file;
@@ -159,6 +184,7 @@ private slots:
     void defectTextReadOnlyForAbnormalFrames();
     void storedContourKeptWhenItFitsTheBeams();
     void oldFormatFileLoadsAndIsUpgraded();
+    void framesMergedIntoOldFormatFileLand();
     void distancesOnLoad_data();
     void distancesOnLoad();
     void emptyRecordingLoads();
@@ -424,27 +450,8 @@ void TestSnrFile::storedContourKeptWhenItFitsTheBeams()
 
 void TestSnrFile::oldFormatFileLoadsAndIsUpgraded()
 {
-    // The fixture: rows of a current recording copied with the sqlite3 shell
-    // into a file of the old format, which has no contour column.
-    const QString current = Path("current.snr");
     const QString old = Path("old.snr");
-    {
-        CFileSNR file;
-        QVERIFY(StartRecording(file, current));
-        for (int n = 1; n <= 3; ++n) {
-            auto frame = MakeFrame(n * 1.0f);
-            QVERIFY(frame->EditWallContour(0, 100 + n, true, true));
-            QVERIFY(file.InsertSonarFrame(n, frame.get()));
-        }
-    }
-    Shell(old, QString(kOldVideoTable)
-                   + QString("ATTACH '%1' AS cur;").arg(current)
-                   + "CREATE TABLE ProjectParam AS SELECT * FROM cur.ProjectParam;"
-                     "CREATE TABLE PipelineParam AS SELECT * FROM cur.PipelineParam;"
-                     "INSERT INTO SonarVideo SELECT nFrameIndex, strFrameParam, bNormal, "
-                     "strDefectInfo, FrameData FROM cur.SonarVideo;");
-    QVERIFY(!Shell(old, ".schema SonarVideo").contains("strWallContour"));
-    QCOMPARE(Shell(old, "select count(*) from SonarVideo"), QString("3"));
+    QVERIFY(WriteOldFormatRecording(Path("current.snr"), old));
 
     CSonarVideo video;
     CFileSNR file;
@@ -469,6 +476,27 @@ void TestSnrFile::oldFormatFileLoadsAndIsUpgraded()
     QCOMPARE(again.SonarFrame(1)->m_wallContourParam.vecWallContour.at(0), 77);
     QCOMPARE(again.SonarFrame(0)->m_wallContourParam.vecWallContour,
              fresh->m_wallContourParam.vecWallContour);
+}
+
+void TestSnrFile::framesMergedIntoOldFormatFileLand()
+{
+    const QString old = Path("old.snr");
+    QVERIFY(WriteOldFormatRecording(Path("current.snr"), old));
+    CFileSNR file;
+    QVERIFY(file.OpenFile(old));
+    auto merged = MakeFrame(4.0f);
+    QVERIFY(merged->EditWallContour(0, 55, true, true));
+    QVERIFY(file.InsertSonarFrame(4, merged.get()));
+    QVERIFY(file.InsertSonarFrame(5, MakeFrame(5.0f).get()));
+    QCOMPARE(file.GetFailedFrameCount(), 0);
+    file.CloseFile();
+
+    CSonarVideo video;
+    QVERIFY(Load(old, video, file));
+    QCOMPARE(video.SonarFrameCount(), 5);
+    QCOMPARE(video.SonarFrame(3)->fDistance, 4.0f);
+    QCOMPARE(video.SonarFrame(3)->m_wallContourParam.vecWallContour.at(0), 55);
+    QCOMPARE(video.SonarFrame(4)->fDistance, 5.0f);
 }
 
 void TestSnrFile::distancesOnLoad_data()
