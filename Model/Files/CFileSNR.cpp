@@ -457,7 +457,7 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
     // Frames merged into a recording of the first format would otherwise
     // never reach it.
     bool ok = insert();
-    if (!ok && db.isValid() && AddWallContourColumn(query))
+    if (!ok && db.isValid() && AddWallContourColumn())
         ok = insert();
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
@@ -471,8 +471,8 @@ bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
+    AddWallContourColumn();
     QSqlQuery query(Connection());
-    AddWallContourColumn(query);
 
     // FrameData (the beams) never changes once recorded.
     const bool ok = Execute(
@@ -495,10 +495,13 @@ bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
 
 // Files of the first format have no contour column; it is added before the
 // first contour is written into one. True when the column was added.
-bool CFileSNR::AddWallContourColumn(QSqlQuery &query)
+bool CFileSNR::AddWallContourColumn()
 {
-    if (Connection().record(QStringLiteral("SonarVideo")).contains(QStringLiteral("strWallContour")))
+    const QSqlDatabase db = Connection();
+    if (db.record(QStringLiteral("SonarVideo")).contains(QStringLiteral("strWallContour")))
         return false;
+    // A query of its own, so that the caller's still tells why it failed.
+    QSqlQuery query(db);
     return Execute(query, QStringLiteral("ALTER TABLE SonarVideo ADD strWallContour VARCHAR"));
 }
 

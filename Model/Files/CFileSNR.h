@@ -95,7 +95,7 @@ private:
     bool ExecuteCreate(const QString &sql);
     bool SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText);
     bool ReplacePipelineRow();
-    bool AddWallContourColumn(QSqlQuery &query);
+    bool AddWallContourColumn();
     bool FirstFrameDistance(double &distance);
 
     void SetLastError(const QString &text);

@@ -803,6 +803,7 @@ void TestSnrFile::failedFrameRowsCounted()
     QVERIFY(!file.InsertSonarFrame(1, frame.get()));
     QCOMPARE(file.GetFailedFrameCount(), 1);
     QVERIFY(file.GetFailedFrameError().startsWith("Frame 1:"));
+    QVERIFY(file.GetFailedFrameError().contains("UNIQUE"));
     QCOMPARE(file.GetLastErrorInfo(), QString("InsertSonarFrame failed!"));
 
     // The file taken away under the recording: rows must not vanish unseen.
