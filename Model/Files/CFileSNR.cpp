@@ -565,9 +565,10 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     return true;
 }
 
-// The distance the first row of the file has once loaded, which decides the
-// distance rule for every other row.
-bool CFileSNR::FirstFrameDistance(double &distance)
+// The frame number and loaded distance of the first row of the file, which
+// decide the distance rule for every other row; the first row itself is
+// measured against 0.
+bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
 {
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
@@ -576,9 +577,10 @@ bool CFileSNR::FirstFrameDistance(double &distance)
         || !query.next())
         return false;
     CSonarFrame first;
+    frameNo = query.value(0).toInt();
     QString xml = query.value(1).toString();
     first.fromXMLString(xml);
-    SpreadSameDistance(&first, query.value(0).toInt(), 0.0);
+    SpreadSameDistance(&first, frameNo, 0.0);
     distance = first.fDistance;
     return true;
 }
@@ -588,10 +590,11 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
+    int firstFrameNo = 0;
     double firstDistance = 0.0;
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
-    if (!FirstFrameDistance(firstDistance)
+    if (!FirstFrameDistance(firstFrameNo, firstDistance)
         || !Execute(query, QStringLiteral("select * from SonarVideo where nFrameIndex = :nFrameIndex "),
                     {{":nFrameIndex", frameNo}})
         || !query.next()) {
@@ -601,7 +604,7 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
     FrameRow row = ReadFrameRow(query, query.record().count() > 5);
     frame->Release();
     DecodeFrameRow(row, m_PipelineParam.nPipeDiameter, frame);
-    SpreadSameDistance(frame, frame->nFrameIndex, firstDistance);
+    SpreadSameDistance(frame, frame->nFrameIndex, frame->nFrameIndex == firstFrameNo ? 0.0 : firstDistance);
     return true;
 }
 

@@ -96,7 +96,7 @@ private:
     bool SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText);
     bool ReplacePipelineRow();
     bool AddWallContourColumn();
-    bool FirstFrameDistance(double &distance);
+    bool FirstFrameDistance(int &frameNo, double &distance);
 
     void SetLastError(const QString &text);
     void CountFailedFrame(int frameNo, const QString &reason);

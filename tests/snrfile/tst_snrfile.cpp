@@ -554,6 +554,10 @@ void TestSnrFile::singleFrameLoadsAsInTheList()
     QCOMPARE(frame.toJsonByteArray(), video.SonarFrame(1)->toJsonByteArray());
     QCOMPARE(frame.m_wallContourParam.vecWallContour, video.SonarFrame(1)->m_wallContourParam.vecWallContour);
     QCOMPARE(frame.m_wallContourParam.nMudIndex, video.SonarFrame(1)->m_wallContourParam.nMudIndex);
+    // The first row is measured against no other frame, as in the list.
+    QVERIFY(file.LoadSonarFrame(1, &frame));
+    QCOMPARE(frame.fDistance, video.SonarFrame(0)->fDistance);
+    QCOMPARE(frame.fDistance, 4.0f);
     // Loading again into the same frame replaces its beams.
     QVERIFY(file.LoadSonarFrame(3, &frame));
     QCOMPARE(frame.WaveBeamCount(), video.SonarFrame(2)->WaveBeamCount());
