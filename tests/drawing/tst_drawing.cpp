@@ -462,10 +462,18 @@ void TestDrawing::bandsDrawTheSamePicture_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("speckled");
     QTest::addColumn<int>("format");
-    QTest::newRow("1024x768 pipe") << QSize(1024, 768) << false << int(QImage::Format_ARGB32);
-    QTest::newRow("1024x768 speckled") << QSize(1024, 768) << true << int(QImage::Format_ARGB32);
-    QTest::newRow("odd size") << QSize(1023, 767) << true << int(QImage::Format_RGB32);
-    QTest::newRow("tall") << QSize(301, 997) << true << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::addColumn<int>("scanRadius");
+    QTest::newRow("1024x768 pipe") << QSize(1024, 768) << false << int(QImage::Format_ARGB32) << 2000;
+    QTest::newRow("1024x768 speckled") << QSize(1024, 768) << true << int(QImage::Format_ARGB32)
+                                       << 2000;
+    QTest::newRow("odd size") << QSize(1023, 767) << true << int(QImage::Format_RGB32) << 2000;
+    QTest::newRow("tall") << QSize(301, 997) << true << int(QImage::Format_ARGB32_Premultiplied)
+                          << 2000;
+    // A damaged file's negative range turns sample 0 far across the middle:
+    // long lines, many of them beyond the picture's edges.
+    QTest::newRow("negative range") << QSize(1024, 768) << true << int(QImage::Format_ARGB32) << -10;
+    QTest::newRow("negative range, wide") << QSize(864, 122) << true << int(QImage::Format_ARGB32)
+                                          << -3;
 }
 
 // toImage draws the polar image with several threads; a single painter
@@ -475,6 +483,7 @@ void TestDrawing::bandsDrawTheSamePicture()
     QFETCH(QSize, size);
     QFETCH(bool, speckled);
     QFETCH(int, format);
+    QFETCH(int, scanRadius);
     SyntheticPipe pipe;
     pipe.beamCount = 400;
     pipe.roll = 33.0f;
@@ -493,6 +502,7 @@ void TestDrawing::bandsDrawTheSamePicture()
         }
     }
     frame->CalcWallContour();
+    frame->nScanRadius = scanRadius;
     SonarVideoParam options;
     options.bShowWallContour = true;
     options.bAutoSetCenter = true;
