@@ -136,9 +136,8 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
     const double adjustPx = R * m_frame.nAdjustScanLen / halfRange;
     const double blindPx = R * m_frame.nClearWallContourD / halfRange;
     // No radius to draw into, or a range of 0 giving no scale: nothing of
-    // the image can be placed.
-    if (!(R > 0.0f && Finite(adjustPx) && Finite(blindPx)))
-        return false;
+    // the image can be placed, but every beam still takes its angle.
+    const bool placeable = R > 0.0f && Finite(adjustPx) && Finite(blindPx);
 
     const int count = m_frame.WaveBeamCount();
     const double step = 360.0 / count;
@@ -149,6 +148,8 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         if (!beam || beam->nDataLen <= 0)
             continue;
         beam->nWaveBeamDip = static_cast<int>(i * step + 90.0);
+        if (!placeable)
+            continue;
         BeamGeometry g;
         g.R = R;
         g.adjustPx = adjustPx;
@@ -170,7 +171,7 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         g.samples = beam->Data();
         beams.append(g);
     }
-    return true;
+    return placeable;
 }
 
 void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams,

@@ -126,6 +126,7 @@ private slots:
     void beamAnglesAndRoll();
     void blindRadiusLeavesDisc();
     void adjustBeyondRangeLeavesImageEmpty();
+    void displayAngleStoredInBeams_data();
     void displayAngleStoredInBeams();
     void contourDrawnOnWall();
     void contourOffDrawsNoContour();
@@ -252,12 +253,25 @@ void TestDrawing::adjustBeyondRangeLeavesImageEmpty()
     QCOMPARE(CountPixels(image, disc, [](QRgb c) { return c != kDisc; }), 0);
 }
 
+void TestDrawing::displayAngleStoredInBeams_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scanRadius");
+    QTest::newRow("200x200") << 200 << 2000;
+    // Nothing of the image can be placed, but the beams take their angles.
+    QTest::newRow("range 0") << 200 << 0;
+    QTest::newRow("picture 4x4") << 4 << 2000;
+}
+
 void TestDrawing::displayAngleStoredInBeams()
 {
+    QFETCH(int, size);
+    QFETCH(int, scanRadius);
     Bands bands;
     bands.beams = 400;
+    bands.scanRadius = scanRadius;
     std::unique_ptr<CSonarFrame> frame(BandFrame(bands));
-    QImage image = NewImage(200, 200);
+    QImage image = NewImage(size, size);
     SonarVideoParam options;
     frame->toImage(image, options);
     QCOMPARE(frame->WaveBeam(0)->nWaveBeamDip, 90);
