@@ -332,6 +332,12 @@ void TestHandover::snapshotNames()
     doc.display.nCurFrameIndex = 41;
     doc.pipeline.endWell.strID = QStringLiteral("W/2");
     QCOMPARE(doc.files.GetCatchPicPathName(), folder + "W1-W_2-Frame42.png");
+
+    // No folder set: the name alone, in the current folder.
+    doc.workSpace.clear();
+    doc.system.strCatchPicPath.clear();
+    doc.display.strVideoPath.clear();
+    QCOMPARE(doc.files.GetCatchPicPathName(), QStringLiteral("W1-W_2-Frame42.png"));
 }
 
 void TestHandover::uploadKeyKeepsNames()
