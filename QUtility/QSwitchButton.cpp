@@ -80,15 +80,22 @@ void QSwitchButton::setChecked(bool value)
         return;
     checked = value;
     emit checkedChanged(checked);
-    if (!checked)
-        m_startX = 0;
+    // A glide still running toward the old state would carry the slider to
+    // that state's end: the slider jumps to the new state's end instead.
+    m_timer->stop();
+    m_endX = targetFor(checked);
+    m_startX = m_endX;
     update();
 }
 
 void QSwitchButton::resizeEvent(QResizeEvent *)
 {
     m_step = stepForWidth();
-    m_startX = targetFor(checked);
+    // The slider jumps to where it belongs; a glide aimed at the old width's
+    // end would otherwise drag it back there.
+    m_timer->stop();
+    m_endX = targetFor(checked);
+    m_startX = m_endX;
     update();
 }
 

@@ -1,5 +1,8 @@
 #include "CSonarUploadWBS.h"
 
+#include "CSonarDocUploadSource.h"
+#include "CSonarModelDoc.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,8 +42,20 @@ std::string Utf8(const QString &text)
 
 } // namespace
 
+CSonarUploadWBS::CSonarUploadWBS()
+    : m_OwnSource(std::make_unique<CSonarDocUploadSource>(g_SonarDoc)),
+      m_Source(*m_OwnSource)
+{
+    Setup();
+}
+
 CSonarUploadWBS::CSonarUploadWBS(const ISonarUploadSource &source)
     : m_Source(source)
+{
+    Setup();
+}
+
+void CSonarUploadWBS::Setup()
 {
     m_strAccount = EnvironmentOr("ARDVANE_UPLOAD_ACCOUNT", DefaultCredential);
     m_strPassword = EnvironmentOr("ARDVANE_UPLOAD_PASSWORD", DefaultCredential);

@@ -2,6 +2,7 @@
 #define CSONARUPLOADWBS_H
 
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "ISonarUploadSource.h"
@@ -18,6 +19,8 @@
 class CSonarUploadWBS
 {
 public:
+    // Sends the open recording of g_SonarDoc.
+    CSonarUploadWBS();
     // The texts come from the source, which must outlive the client.
     explicit CSonarUploadWBS(const ISonarUploadSource &source);
     CSonarUploadWBS(const CSonarUploadWBS &) = delete;
@@ -40,6 +43,8 @@ public:
     static constexpr int NoAnswerCode = -99;
 
 private:
+    void Setup();
+
     template <class Request, class Answer>
     using ProxyCall = int (WebServiceDemoServiceSoapBindingProxy::*)(Request *, Answer &);
 
@@ -59,6 +64,8 @@ private:
     WebServiceDemoServiceSoapBindingProxy m_Proxy;
     QString m_strLastMessage;
 
+    // The document reader when the client was built to send g_SonarDoc.
+    std::unique_ptr<const ISonarUploadSource> m_OwnSource;
     const ISonarUploadSource &m_Source;
     // Keeps the overriding service address alive for the proxy, which holds
     // only a pointer to it.

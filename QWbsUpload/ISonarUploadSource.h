@@ -24,9 +24,9 @@ public:
     // answer is consistent on its own and frames added meanwhile are sent.
     virtual int SonarFrameCount() const = 0;
 
-    // Frame i's text and its defect judgement's text, built under the same
-    // hold of that lock. False when position i holds no frame: the client
-    // skips it.
+    // Frame i's text and its defect judgement's text, both from what one
+    // hold of that lock read of the frame. False when position i holds no
+    // frame: the client skips it.
     virtual bool SonarFrameJson(int i, const QString &uuid,
                                 QString &frameJson, QString &defectJson) const = 0;
 };

@@ -1,14 +1,23 @@
+#include "CSonarFrame.h"
+#include "CSonarModelDoc.h"
 #include "CSonarUploadWBS.h"
+#include "DocumentRecording.h"
 #include "FakeUploadSource.h"
 #include "NodeSoapPeer.h"
 #include "RawSoapPeer.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -139,6 +148,63 @@ struct RequestContent
     }
 };
 
+bool SendWholeRecording(CSonarUploadWBS &client)
+{
+    return client.sendSonarProjectParam() && client.sendSonarPipelineParam()
+           && client.sendSonarFrame() && client.sendSonarEndMsg()
+           && client.GetLastErrorInfo() == EndOp + " ok";
+}
+
+QList<QJsonObject> FrameCalls(const QList<QJsonObject> &received)
+{
+    QList<QJsonObject> frames;
+    for (const QJsonObject &call : received) {
+        if (call["op"].toString() == FrameOp)
+            frames << call;
+    }
+    return frames;
+}
+
+// The texts one whole upload must deliver, in order.
+struct ExpectedUpload
+{
+    QString uuid;
+    QString project;
+    QString pipeline;
+    QStringList frames;
+    QStringList defects;
+};
+
+// What the service received, compared with the expected texts as parsed
+// JSON: the project, the pipeline, every frame with its defect judgement,
+// the end message, each under the default credentials and the same uuid.
+void VerifyWholeUpload(const QList<QJsonObject> &received, const ExpectedUpload &expected)
+{
+    QCOMPARE(received.size(), expected.frames.size() + 3);
+    for (const QJsonObject &call : received) {
+        const QJsonObject args = call["args"].toObject();
+        QCOMPARE(args["account"].toString(), QString("zeder"));
+        QCOMPARE(args["pwd"].toString(), QString("zeder"));
+        QCOMPARE(Parsed(args["json"].toString())["uuid"].toString(), expected.uuid);
+    }
+    QCOMPARE(received.first()["op"].toString(), ProjectOp);
+    QCOMPARE(Parsed(received.first()["args"].toObject()["json"].toString()), Parsed(expected.project));
+    QCOMPARE(received[1]["op"].toString(), PipelineOp);
+    QCOMPARE(Parsed(received[1]["args"].toObject()["json"].toString()), Parsed(expected.pipeline));
+    for (int i = 0; i < expected.frames.size(); ++i) {
+        const QJsonObject call = received[2 + i];
+        QCOMPARE(call["op"].toString(), FrameOp);
+        const QJsonObject args = call["args"].toObject();
+        QCOMPARE(Parsed(args["json"].toString()), Parsed(expected.frames[i]));
+        const QJsonObject defect = Parsed(args["defectInfo"].toString());
+        QCOMPARE(defect, Parsed(expected.defects[i]));
+        QCOMPARE(defect["uuid"].toString(), expected.uuid);
+    }
+    QCOMPARE(received.last()["op"].toString(), EndOp);
+    const QJsonObject end = Parsed(received.last()["args"].toObject()["json"].toString());
+    QCOMPARE(end, QJsonObject({{"uuid", expected.uuid}, {"state", 1}}));
+}
+
 QStringList g_LogLines;
 
 void CollectLog(QtMsgType, const QMessageLogContext &, const QString &text)
@@ -155,6 +221,8 @@ private slots:
     void init();
 
     void wholeRecordingReachesService();
+    void documentRecordingReachesService();
+    void uploadWhileRecording();
     void refusedFrameStopsUpload();
 
     void requestOnTheWire_data();
@@ -183,39 +251,90 @@ void TestUpload::wholeRecordingReachesService()
 
     FakeUploadSource source(100);
     CSonarUploadWBS client(source);
-    QVERIFY(client.sendSonarProjectParam());
-    QCOMPARE(client.GetLastErrorInfo(), QString("sendSonarProjectParam ok"));
-    QVERIFY(client.sendSonarPipelineParam());
-    QVERIFY(client.sendSonarFrame());
-    QCOMPARE(client.GetLastErrorInfo(), QString("sendSonarFrame ok"));
-    QVERIFY(client.sendSonarEndMsg());
-    QCOMPARE(client.GetLastErrorInfo(), QString("sendSonarEndMsg ok"));
+    QVERIFY(SendWholeRecording(client));
 
-    const QList<QJsonObject> received = peer.Received();
-    QCOMPARE(received.size(), 103);
-    const QString uuid = source.GetUploadUUID();
-    for (int n = 0; n < received.size(); ++n) {
-        const QJsonObject args = received[n]["args"].toObject();
-        QCOMPARE(args["account"].toString(), QString("zeder"));
-        QCOMPARE(args["pwd"].toString(), QString("zeder"));
-        QCOMPARE(Parsed(args["json"].toString())["uuid"].toString(), uuid);
-    }
-    QCOMPARE(received.first()["op"].toString(), ProjectOp);
-    QCOMPARE(Parsed(received.first()["args"].toObject()["json"].toString()),
-             Parsed(source.ProjectJson(uuid)));
-    QCOMPARE(received[1]["op"].toString(), PipelineOp);
-    QCOMPARE(Parsed(received[1]["args"].toObject()["json"].toString()),
-             Parsed(source.PipelineJson(uuid)));
+    ExpectedUpload expected;
+    expected.uuid = source.GetUploadUUID();
+    expected.project = source.ProjectJson(expected.uuid);
+    expected.pipeline = source.PipelineJson(expected.uuid);
     for (int i = 0; i < 100; ++i) {
-        const QJsonObject call = received[2 + i];
-        QCOMPARE(call["op"].toString(), FrameOp);
-        const QJsonObject args = call["args"].toObject();
-        QCOMPARE(Parsed(args["json"].toString()), Parsed(source.FrameJson(i, uuid)));
-        QCOMPARE(Parsed(args["defectInfo"].toString()), Parsed(source.DefectJson(i, uuid)));
+        expected.frames << source.FrameJson(i, expected.uuid);
+        expected.defects << source.DefectJson(i, expected.uuid);
     }
-    QCOMPARE(received.last()["op"].toString(), EndOp);
-    const QJsonObject end = Parsed(received.last()["args"].toObject()["json"].toString());
-    QCOMPARE(end, QJsonObject({{"uuid", uuid}, {"state", 1}}));
+    VerifyWholeUpload(peer.Received(), expected);
+}
+
+void TestUpload::documentRecordingReachesService()
+{
+    NodeSoapPeer peer;
+    QVERIFY2(peer.Start(), qPrintable(peer.Errors()));
+    PointAt(peer.Url());
+
+    DocumentRecording recording;
+    recording.Append(100);
+    const QString uuid = g_SonarDoc.GetUploadUUID();
+    QCOMPARE(uuid, QString("城东<干管>&复测-Y01-Y02"));
+    const DocumentRecording::Texts before = DocumentRecording::DocumentTexts(uuid);
+
+    CSonarUploadWBS client;
+    QVERIFY(SendWholeRecording(client));
+
+    ExpectedUpload expected;
+    expected.uuid = uuid;
+    expected.project = before.project;
+    expected.pipeline = before.pipeline;
+    expected.frames = before.frames;
+    expected.defects = before.defects;
+    VerifyWholeUpload(peer.Received(), expected);
+    // Sending reads the document and leaves it as it was.
+    QVERIFY(DocumentRecording::DocumentTexts(uuid) == before);
+}
+
+void TestUpload::uploadWhileRecording()
+{
+    NodeSoapPeer peer;
+    QVERIFY2(peer.Start(), qPrintable(peer.Errors()));
+    PointAt(peer.Url());
+
+    const int nAtStart = 30;
+    const int nTotal = 100;
+    DocumentRecording recording;
+    recording.Append(nAtStart);
+    std::vector<std::unique_ptr<CSonarFrame>> later;
+    for (int i = nAtStart; i < nTotal; ++i)
+        later.emplace_back(DocumentRecording::BuildFrame(i));
+
+    // Plays the sonar link: once the walk over the list has begun, frames
+    // keep arriving, each appended under the frame-list lock. Appending is
+    // far quicker than sending, so every frame is in the list before the
+    // walk could reach its end.
+    std::thread recorder([&peer, &later] {
+        QDeadlineTimer deadline(20000);
+        while (FrameCalls(peer.Received()).isEmpty() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (std::unique_ptr<CSonarFrame> &frame : later) {
+            {
+                auto lock = g_SonarDoc.LockSonarVideo();
+                g_SonarDoc.m_SonarVideo.InsertFrame(frame.release(), false);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    CSonarUploadWBS client;
+    const bool sent = client.sendSonarFrame();
+    recorder.join();
+    QVERIFY(sent);
+
+    const QString uuid = g_SonarDoc.GetUploadUUID();
+    const DocumentRecording::Texts texts = DocumentRecording::DocumentTexts(uuid);
+    QCOMPARE(texts.frames.size(), nTotal);
+    const QList<QJsonObject> frames = FrameCalls(peer.Received());
+    QCOMPARE(frames.size(), nTotal);
+    for (int i = 0; i < nTotal; ++i) {
+        const QJsonObject args = frames[i]["args"].toObject();
+        QCOMPARE(Parsed(args["json"].toString()), Parsed(texts.frames[i]));
+        QCOMPARE(Parsed(args["defectInfo"].toString()), Parsed(texts.defects[i]));
+    }
 }
 
 void TestUpload::refusedFrameStopsUpload()
@@ -233,10 +352,7 @@ void TestUpload::refusedFrameStopsUpload()
              QString("sendSonarFrame error:数据库操作失败，联系数据库管理员"));
 
     const QList<QJsonObject> received = peer.Received();
-    int nFrames = 0;
-    for (const QJsonObject &call : received)
-        nFrames += call["op"].toString() == FrameOp;
-    QCOMPARE(nFrames, 40);
+    QCOMPARE(FrameCalls(received).size(), 40);
     QCOMPARE(received.size(), 42);
     QCOMPARE(Parsed(received.last()["args"].toObject()["json"].toString())["nFrameIndex"].toInt(), 39);
 }

@@ -5,6 +5,7 @@
 #include "myHelper.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QPainterPath>
@@ -46,6 +47,9 @@ private slots:
     void messageBoxTypes_data();
     void messageBoxTypes();
     void messageBoxCoversScreen();
+    void messageBoxWidgets_data();
+    void messageBoxWidgets();
+    void messageBoxLayouts();
     void questionResult_data();
     void questionResult();
     void infoBoxOffersOkOnly();
@@ -144,6 +148,84 @@ void TestUtility::messageBoxCoversScreen()
     QCOMPARE(box.geometry(), QRect(0, 0, 1920, 1080));
     QCOMPARE(box.findChild<QWidget *>("widget")->pos(), QPoint(660, 340));
     QVERIFY(box.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+void TestUtility::messageBoxWidgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QString>("family"); // empty: not set on the widget
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("title bar") << "widget_title" << QSize(100, 28) << QString() << 0 << QString();
+    QTest::newRow("title icon") << "lab_Ico" << QSize(31, 20) << QString() << 0 << QString();
+    QTest::newRow("title") << "lab_Title" << QSize(0, 0) << QString::fromUtf8("黑体") << 16
+                           << QString::fromUtf8("提示");
+    QTest::newRow("body") << "widget_main" << QSize(0, 0) << QString::fromUtf8("微软雅黑") << 14
+                          << QString();
+    QTest::newRow("icon") << "labIcoMain" << QSize(56, 56) << QString() << 0 << QString();
+    QTest::newRow("text") << "labInfo" << QSize(0, 0) << QString() << 0
+                          << QString::fromUtf8("确定要删除吗?");
+    QTest::newRow("cancel") << "btnCancel" << QSize(100, 50) << QString::fromUtf8("黑体") << 20
+                            << QString::fromUtf8("取消");
+    QTest::newRow("ok") << "btnOk" << QSize(100, 50) << QString() << 0 << QString::fromUtf8("确定");
+}
+
+void TestUtility::messageBoxWidgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, minimum);
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(QString, text);
+
+    frmMessageBox box;
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *widget = box.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->minimumSize(), minimum);
+    if (!family.isEmpty()) {
+        QCOMPARE(widget->font().family(), family);
+        QCOMPARE(widget->font().pointSize(), points);
+    }
+    if (!text.isEmpty())
+        QCOMPARE(widget->property("text").toString(), text);
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(button->iconSize(), QSize(20, 20));
+    }
+}
+
+void TestUtility::messageBoxLayouts()
+{
+    frmMessageBox box;
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(box.windowTitle(), QString::fromUtf8("提示"));
+    for (const char *name : {"verticalLayout_4", "verticalLayout_3", "horizontalLayout_2",
+                             "horizontalLayout"}) {
+        auto *layout = box.findChild<QBoxLayout *>(name);
+        QVERIFY2(layout, name);
+        QCOMPARE(layout->contentsMargins(), QMargins());
+        QCOMPARE(layout->spacing(), 0);
+    }
+    auto *panel = box.findChild<QWidget *>("widget");
+    QCOMPARE(panel->size(), QSize(581, 361));
+    QCOMPARE(panel->parentWidget(), box.findChild<QWidget *>("widget_background"));
+    QVERIFY(!panel->parentWidget()->layout());
+
+    auto *buttons = box.findChild<QBoxLayout *>("horizontalLayout_3");
+    QCOMPARE(buttons->spacing(), 6);
+    QCOMPARE(buttons->contentsMargins().bottom(), 0);
+
+    // icon and text on top, the buttons at the bottom, the spacers between
+    auto *body = box.findChild<QBoxLayout *>("verticalLayout_2");
+    QVERIFY(body);
+    const int last = body->count() - 1;
+    QCOMPARE(body->itemAt(0)->layout(), box.findChild<QBoxLayout *>("horizontalLayout_4"));
+    QCOMPARE(body->itemAt(last)->layout(), buttons);
+    for (int i = 1; i < last; ++i)
+        QVERIFY(body->itemAt(i)->spacerItem());
 }
 
 void TestUtility::questionResult_data()

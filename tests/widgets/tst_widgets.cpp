@@ -197,6 +197,8 @@ private slots:
     void switchEndPositions_data();
     void switchEndPositions();
     void switchSetChecked();
+    void switchJumpEndsTheGlide_data();
+    void switchJumpEndsTheGlide();
 
     void showcase();
 };
@@ -770,6 +772,48 @@ void TestWidgets::switchSetChecked()
     button.setChecked(false);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(button.sliderPosition(), 0);
+}
+
+void TestWidgets::switchJumpEndsTheGlide_data()
+{
+    QTest::addColumn<bool>("glideOn"); // the glide under way: toward on or toward off
+    QTest::addColumn<QString>("jump");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("end");
+
+    QTest::newRow("switched off while gliding on") << true << "off" << false << 0;
+    QTest::newRow("switched on while gliding off") << false << "on" << true << 50;
+    QTest::newRow("resized while gliding on") << true << "resize" << true << 100;
+    QTest::newRow("resized while gliding off") << false << "resize" << false << 0;
+}
+
+void TestWidgets::switchJumpEndsTheGlide()
+{
+    QFETCH(bool, glideOn);
+    QFETCH(QString, jump);
+    QFETCH(bool, checked);
+    QFETCH(int, end);
+
+    QSwitchButton button;
+    button.resize(100, 30);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    if (!glideOn) {
+        QTest::mousePress(&button, Qt::LeftButton);
+        QTRY_VERIFY(!button.isAnimating());
+    }
+    QTest::mousePress(&button, Qt::LeftButton);
+    QVERIFY(button.isAnimating());
+
+    if (jump == "resize")
+        button.resize(200, 30);
+    else
+        button.setChecked(jump == "on");
+    QCOMPARE(button.isChecked(), checked);
+    QCOMPARE(button.sliderPosition(), end);
+    QTest::qWait(50); // ten ticks, had a glide kept running
+    QCOMPARE(button.sliderPosition(), end);
+    QVERIFY(!button.isAnimating());
 }
 
 // A window with a table showing every delegate (editors held open), the
