@@ -141,6 +141,7 @@ private slots:
     void savedPicture();
     void bandsDrawTheSamePicture_data();
     void bandsDrawTheSamePicture();
+    void scaledPictureDrawnAsOnePainterDraws();
 };
 
 void TestDrawing::sampleColoursByRadius_data()
@@ -539,6 +540,29 @@ void TestDrawing::bandsDrawTheSamePicture()
             if (banded.pixel(x, y) != single.pixel(x, y))
                 ++differing;
     QCOMPARE(differing, 0);
+}
+
+// A picture with a device pixel ratio is painted through a scale; bands,
+// painted without it, would not match, so such a picture is drawn whole.
+void TestDrawing::scaledPictureDrawnAsOnePainterDraws()
+{
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(SyntheticPipe()));
+    frame->CalcWallContour();
+    SonarVideoParam options;
+    QImage banded(1024, 768, QImage::Format_ARGB32);
+    banded.setDevicePixelRatio(2.0);
+    QVERIFY(!CSonarFramePainter::CanDrawInBands(banded, banded.rect()));
+    frame->toImage(banded, options);
+
+    QImage single(1024, 768, QImage::Format_ARGB32);
+    single.setDevicePixelRatio(2.0);
+    single.fill(qRgba(255, 255, 255, 128));
+    {
+        QPainter painter(&single);
+        QRect rect = single.rect();
+        frame->Draw(painter, rect);
+    }
+    QCOMPARE(banded, single);
 }
 
 QTEST_MAIN(TestDrawing)
