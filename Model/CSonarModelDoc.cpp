@@ -166,9 +166,18 @@ void CSonarModelDoc::SonarIOCtrlChanged()
     m_SonarCtrl.SetScanCommand(m_VideoParam.nCurSampleState != 0, m_ControlParam.nScanRadius,
                                m_ControlParam.nPulseWidth, m_ControlParam.nSignalGain);
     m_VideoParam.nScanRadius = m_ControlParam.nScanRadius;
-    if (m_VideoParam.nCurVideoState != 1 && m_VideoParam.nCurVideoState != 2)
-        m_ShowSonarFrame.nScanRadius = m_ControlParam.nScanRadius;
     PublishAssemblyInput();
+    if (m_VideoParam.nCurVideoState != 1 && m_VideoParam.nCurVideoState != 2)
+        SetLiveScanRadius(m_ControlParam.nScanRadius);
+}
+
+void CSonarModelDoc::SetLiveScanRadius(int radius)
+{
+    m_ShowSonarFrame.nScanRadius = radius;
+    // A turn completed but not yet shown is the live frame already: it is
+    // drawn at the range just chosen, not at the one it was scanned with.
+    std::lock_guard<std::mutex> lock(m_LiveLock);
+    m_LiveHandOver.nScanRadius = radius;
 }
 
 CSonarWaveBeam *CSonarModelDoc::BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const

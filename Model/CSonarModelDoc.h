@@ -142,6 +142,7 @@ private:
     bool CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input);
     void RecordFrame(const AssemblyInput &input);
     void PublishLiveFrame();
+    void SetLiveScanRadius(int radius);
 
     mutable std::mutex m_InputLock;
     AssemblyInput m_Input;

@@ -30,7 +30,7 @@ bool TcpCom::Connect(const char *host, const char *port)
     QHostAddress address;
     quint16 nPort = 0;
     const bool usable = TakePeer(host, port, address, nPort);
-    qDebug() << "tcp com:" << QStringLiteral("connectToHost %1 port:%2").arg(strHost, strPort);
+    qDebug() << "tcp com:" << QStringLiteral("connectToHost %1 port:%2").arg(strHost).arg(strPort.toInt(nullptr, 10));
     if (!usable || nPort == 0)
         return false;
 
@@ -129,6 +129,11 @@ void TcpCom::OpenSocket(const QHostAddress &address, quint16 port)
     if (pSocket->state() == QAbstractSocket::ConnectedState)
         return;
     pSocket->abort();
+    {
+        // What the head sent on an earlier link answers nothing on this one.
+        QMutexLocker locker(&mLock);
+        recvMsg.byteData.clear();
+    }
     pSocket->connectToHost(address, port, QIODevice::ReadWrite);
     nSocketState = pSocket->state();
 }

@@ -42,15 +42,28 @@ bool GbkTextFile::Write(const QString &path, const QString &text, QString *error
 
 bool GbkTextFile::Read(const QString &path, QString &text, QString *error)
 {
-    QTextCodec *codec = Gbk();
-    if (!codec)
+    if (!Gbk())
         return Fail(error, QStringLiteral("no GBK text codec"));
+    QByteArray bytes;
+    if (!ReadBytes(path, bytes, error))
+        return false;
+    text = Decode(bytes);
+    return true;
+}
+
+bool GbkTextFile::ReadBytes(const QString &path, QByteArray &bytes, QString *error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Fail(error, file.errorString());
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Fail(error, file.errorString());
-    text = codec->toUnicode(bytes);
     return true;
+}
+
+QString GbkTextFile::Decode(const QByteArray &bytes)
+{
+    QTextCodec *codec = Gbk();
+    return codec ? codec->toUnicode(bytes) : QString();
 }

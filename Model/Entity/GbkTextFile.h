@@ -13,6 +13,8 @@ public:
     // file as it was. Characters GBK cannot hold are written as "?".
     static bool Write(const QString &path, const QString &text, QString *error = nullptr);
     static bool Read(const QString &path, QString &text, QString *error = nullptr);
+    static bool ReadBytes(const QString &path, QByteArray &bytes, QString *error = nullptr);
+    static QString Decode(const QByteArray &bytes);
 
 private:
     GbkTextFile() = delete;

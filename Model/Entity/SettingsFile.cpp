@@ -3,11 +3,27 @@
 #include "GbkTextFile.h"
 #include "RecordXml.h"
 
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
 const int kDeclarationIndent = 1;
 const int kRecordIndent = 3;
+
+// The files this program writes name GB2312 but hold GBK, which has
+// characters GB2312 lacks (喆); they are decoded as GBK whatever codec that
+// name maps to.
+bool DeclaresGb2312(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return false;
+    const int end = bytes.indexOf("?>");
+    if (end < 0)
+        return false;
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(bytes.left(end)));
+    return match.hasMatch() && match.captured(1).compare(QLatin1String("GB2312"), Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
 QString SettingsFile::Text(const QString &rootName, const RecordWriter &addRecords)
@@ -33,11 +49,14 @@ bool SettingsFile::Write(const QString &path, const QString &rootName, const Rec
 SettingsFile::ReadResult SettingsFile::Read(const QString &path, const QString &rootName, QDomDocument &doc,
                                             QDomElement &root)
 {
-    QString text;
-    if (!GbkTextFile::Read(path, text))
+    QByteArray bytes;
+    if (!GbkTextFile::ReadBytes(path, bytes))
         return NotOpened;
     doc = QDomDocument();
-    if (!doc.setContent(text))
+    // A file declaring anything else (a template saved by an editor in
+    // UTF-8, say) is read as its declaration says.
+    const bool parsed = DeclaresGb2312(bytes) ? doc.setContent(GbkTextFile::Decode(bytes)) : doc.setContent(bytes);
+    if (!parsed)
         return NotXml;
     const QDomElement element = doc.documentElement();
     if (element.tagName() != rootName)

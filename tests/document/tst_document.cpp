@@ -147,6 +147,7 @@ private slots:
     void configurationWithForeignRootIsRefused();
     void missingRecordElementLeavesThatRecord();
     void dectionParamIsDatedWhenRead();
+    void templateIsReadInItsDeclaredEncoding();
     void templateInMissingFolderFails();
     void failedWriteKeepsOldFile();
 
@@ -166,6 +167,7 @@ private slots:
     void frameCarriesStartingPacketsFields();
 
     void scanCommandBeforeHeadIsHeard();
+    void liveFrameTakesNewRange();
 
     void winchDistance_data();
     void winchDistance();
@@ -303,6 +305,24 @@ void TestDocument::dectionParamIsDatedWhenRead()
         doc.m_ProjectParam.strTestDate + " " + doc.m_ProjectParam.strTestTime, "yyyy-MM-dd hh:mm:ss");
     QVERIFY(read >= before.addSecs(-1));
     QVERIFY(read <= QDateTime::currentDateTime().addSecs(1));
+}
+
+// Written by this program a template is GBK under a GB2312 declaration;
+// one saved by an editor in UTF-8 says so and is read as UTF-8.
+void TestDocument::templateIsReadInItsDeclaredEncoding()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("utf8.INI");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ZEK_DectionParam><ProjectParam>"
+                       "<strProjectName>二期 喆</strProjectName><strTester>张三</strTester>"
+                       "</ProjectParam></ZEK_DectionParam>\n").toUtf8());
+    file.close();
+    CSonarModelDoc doc;
+    QCOMPARE(doc.OpenDectionParamINIFile(path), 1);
+    QCOMPARE(doc.m_ProjectParam.strProjectName, QString("二期 喆"));
+    QCOMPARE(doc.m_ProjectParam.strTester, QString("张三"));
 }
 
 void TestDocument::templateInMissingFolderFails()
@@ -608,6 +628,26 @@ void TestDocument::scanCommandBeforeHeadIsHeard()
 
     QCOMPARE(doc.Version(), QString("V1.0.220705"));
     QVERIFY(doc.AppTitle().startsWith("ZEK-SNR "));
+}
+
+// A range chosen while a completed turn waits to be shown applies to that
+// turn too: the live frame is whatever was completed last.
+void TestDocument::liveFrameTakesNewRange()
+{
+    CSonarModelDoc doc;
+    doc.m_VideoParam.nCurVideoState = 3;
+    doc.m_VideoParam.nCurSampleState = 1;
+    doc.m_ControlParam.nScanRadius = 3000;
+    doc.SonarIOCtrlChanged();
+    Beam beam;
+    FeedTurn(doc, beam, 20);
+    beam.index = 0;
+    QVERIFY(doc.SonarStateChanged(BeamPacket(beam)));
+
+    doc.m_ControlParam.nScanRadius = 4600;
+    doc.SonarIOCtrlChanged();
+    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 4600);
+    QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), 20);
 }
 
 void TestDocument::winchDistance_data()

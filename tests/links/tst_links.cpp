@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -192,6 +193,7 @@ private slots:
     void headVersion_data();
     void headVersion();
     void scanNeverReadsPastBuffer();
+    void packetLayoutsByHand();
 
     // The winch status check.
     void winchCheck_data();
@@ -399,6 +401,72 @@ void TestLinks::scanNeverReadsPastBuffer()
         QVERIFY2(got == (Indices{1, 2, 3}), qPrintable(QStringLiteral("cut at %1").arg(cut)));
         QCOMPARE(left, 0);
     }
+}
+
+// The fakes build packets from the parser's own offsets; these bytes are
+// laid out by hand, so a wrong offset cannot agree with itself.
+void TestLinks::packetLayoutsByHand()
+{
+    const int n = 300;
+    const int length = 44 + n + 1;
+    QByteArray beam(length, '\0');
+    beam[0] = 'G';
+    beam[1] = char(length & 0xFF);
+    beam[2] = char(length >> 8);
+    beam[5] = 'x';
+    beam[8] = 'x';
+    beam[9] = 21;
+    beam[10] = 5;
+    beam[11] = 12;
+    beam[13] = 0x40;            // roll 0x4000: 90 degrees
+    beam[14] = char(0xCD);      // bytes 14..15 and 18..19 do not count
+    beam[15] = char(0xAB);
+    beam[17] = char(0x80);      // dip 0x8000: 180 degrees
+    beam[18] = char(0xCD);
+    beam[19] = char(0xAB);
+    beam[20] = 'x';
+    beam[24] = 33;              // sample interval
+    beam[28] = char(0xF9);      // beam angle -7
+    beam[29] = beam[30] = beam[31] = char(0xFF);
+    beam[32] = 5;               // beam index
+    beam[36] = char(360 & 0xFF);
+    beam[37] = char(360 >> 8);
+    beam[40] = char(n & 0xFF);
+    beam[41] = char(n >> 8);
+    for (int k = 0; k < n; ++k)
+        beam[44 + k] = char(k % 50 + 1);
+    beam[length - 1] = 'E';
+    QList<SonarBeamPacket> packets;
+    Scan({beam}, nullptr, &packets);
+    QCOMPARE(packets.size(), 1);
+    const SonarBeamPacket &p = packets.first();
+    QCOMPARE(p.HardVersionText(), QStringLiteral("210512"));
+    QCOMPARE(p.RollAngle(), 90.0f);
+    QCOMPARE(p.DipAngle(), 180.0f);
+    QCOMPARE(p.SampleInterval(), 33);
+    QCOMPARE(p.BeamAngle(), -7);
+    QCOMPARE(p.BeamIndex(), 5);
+    QCOMPARE(p.BeamsPerTurn(), 360);
+    QCOMPARE(p.SampleCount(), n);
+    QCOMPARE(int(p.Samples()[0]), 1);
+    QCOMPARE(int(p.Samples()[n - 1]), (n - 1) % 50 + 1);
+
+    char w[32] = {};
+    w[0] = 'G';
+    w[1] = 32;
+    const float counter = 250000.0f;
+    const double latitude = 3058000.0, longitude = 11430000.0;
+    std::memcpy(w + 10, &counter, 4);
+    std::memcpy(w + 14, &latitude, 8);
+    std::memcpy(w + 22, &longitude, 8);
+    w[31] = 'E';
+    const QByteArray winch(w, 32);
+    QList<WinchStatusPacket> got;
+    QVERIFY(SonarWire::CheckWinchStatus(winch, [&](const WinchStatusPacket &w) { got.append(w); }));
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.first().Counter(), 250000.0f);
+    QCOMPARE(got.first().Latitude(), 30.58);
+    QCOMPARE(got.first().Longitude(), 114.3);
 }
 
 void TestLinks::winchCheck_data()

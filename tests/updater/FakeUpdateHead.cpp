@@ -227,6 +227,7 @@ void FakeUpdateHead::HandleHeaderOrEnd(const QByteArray &packet)
     }
     const QByteArray field = packet.mid(3, 128);
     if (phase == Phase::AfterEot) {
+        pReadyTimer->stop();
         if (field != QByteArray(128, '\0'))
             Fault(QStringLiteral("end packet is not empty"));
         if (script.bAckEnd) {
@@ -303,8 +304,10 @@ void FakeUpdateHead::HandleEot()
     phase = Phase::AfterEot;
     // Well apart from the ACK: the sender's link keeps only the newest chunk
     // it has not taken yet, and a "C" right behind the ACK would replace it.
+    // Repeated until the end packet comes, as for the header: on a busy
+    // machine the two may still reach the sender as one chunk.
     if (script.bReadyAfterEot)
-        QTimer::singleShot(100, this, [this]() { Reply(QByteArray(1, 'C')); });
+        pReadyTimer->start(100);
 }
 
 void FakeUpdateHead::StartReady(int delayMs)

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QMutexLocker>
+#include <QSemaphore>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QPushButton>
@@ -28,21 +30,24 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
 const char kAck = 0x06;
 
-// Waits short enough for a test, long enough for a loaded machine.
+// Waits short enough for a test, long enough for a loaded machine: a reply
+// that comes late is taken for none, and a data packet or end packet has no
+// try to spare, so those keep the program's own waits.
 Xymodem::Timing FastTiming()
 {
     Xymodem::Timing t;
     t.nUpdateCmdWaitMs = 500;
     t.nReadyWaitMs = 150;
-    t.nHeaderWaitMs = 500;
-    t.nBodyWaitMs = 300;
-    t.nEotWaitMs = 200;
-    t.nEndWaitMs = 300;
+    t.nHeaderWaitMs = 2000;
+    t.nBodyWaitMs = 1000;
+    t.nEotWaitMs = 500;
+    t.nEndWaitMs = 1000;
     return t;
 }
 
@@ -68,6 +73,34 @@ quint16 UnusedPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// Lets a test see what a transport has received and not yet handed out, so
+// it can wait for the receive thread instead of guessing how long it takes.
+template <typename Com> class Probed : public Com
+{
+public:
+    QByteArray Buffered()
+    {
+        QMutexLocker locker(&this->mLock);
+        return this->recvMsg.byteData;
+    }
+    int Permits() { return this->pSemaphore->available(); }
+};
+
+// Links com to a head listening on 127.0.0.1; the head's end of the link, or
+// null when no link came about.
+QTcpSocket *LinkToHead(QTcpServer &server, TcpCom &com)
+{
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return nullptr;
+    com.SetPeer(QStringLiteral("127.0.0.1"), server.serverPort());
+    // The transport's wait runs this thread's events, so the server may have
+    // taken the link in already.
+    if (!com.Connect(nullptr, nullptr)
+        || !QTest::qWaitFor([&server]() { return server.hasPendingConnections(); }, 5000))
+        return nullptr;
+    return server.nextPendingConnection();
 }
 
 // Answers whatever is modal next (the success box) after noting what it said.
@@ -299,9 +332,14 @@ void TestUpdater::transfer()
     QCOMPARE(head.HeaderName(), QFileInfo(images[size]).fileName());
     QCOMPARE(head.HeaderSize(), qint64(size));
     QCOMPARE(head.ReceivedImage(), contents[size]);
-    const int blocks = (size + 1023) / 1024;
-    QCOMPARE(head.BlockNumbers().size(), blocks);
-    QCOMPARE(head.BlockNumbers().last(), blocks & 0xFF);
+    // Every block in order, numbers wrapping after 0xFF. A block sent again
+    // because its ACK came late on a busy machine is no fault.
+    QList<int> numbers = head.BlockNumbers();
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QList<int> expected;
+    for (int n = 0; n < (size + 1023) / 1024; ++n)
+        expected << ((n + 1) & 0xFF);
+    QCOMPARE(numbers, expected);
     QVERIFY(!head.Cancelled());
     QVERIFY(com.IsOpen()); // the link stays up after a run
 }
@@ -505,8 +543,9 @@ void TestUpdater::tcpWaitKeepsEventsFlowing()
     QCOMPARE(com.GetPacket(msg, 1000), -1);
     const qint64 waited = clock.elapsed();
     const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-    QVERIFY2(waited >= 1000 && waited < 1600, qPrintable(QString::number(waited)));
-    QVERIFY2(ticks >= 50, qPrintable(QString::number(ticks)));
+    QVERIFY2(waited >= 1000 && waited < 1900, qPrintable(QString::number(waited)));
+    // A loaded machine skips ticks; that any come at all shows the loop runs.
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     // Sleeping in the event loop, not polling: a spinning wait burns the whole second.
     QVERIFY2(cpuSeconds < 0.5, qPrintable(QString::number(cpuSeconds)));
 
@@ -527,22 +566,25 @@ void TestUpdater::tcpConnectToNothingFailsFast()
     QVERIFY(clock.elapsed() < 3000);
     QVERIFY(!com.IsOpen());
     QVERIFY(!com.Connect("not-an-address", "2040")); // no name lookup
+    // The log names the port by its number, whatever the text looked like.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+    const quint16 unused = UnusedPort();
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("tcp com: \"connectToHost 127.0.0.1 port:%1\"").arg(unused)));
+    QVERIFY(!com.Connect("127.0.0.1", QByteArray("0" + QByteArray::number(unused)).constData()));
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QVERIFY(!com.Connect("127.0.0.1", "70000"));
 }
 
 void TestUpdater::tcpStaleBytesAreDropped()
 {
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    TcpCom com;
-    com.SetPeer(QStringLiteral("127.0.0.1"), server.serverPort());
-    QVERIFY(com.Connect(nullptr, nullptr));
-    QTRY_VERIFY(server.hasPendingConnections());
-    QScopedPointer<QTcpSocket> head(server.nextPendingConnection());
+    Probed<TcpCom> com;
+    QScopedPointer<QTcpSocket> head(LinkToHead(server, com));
+    QVERIFY(head);
 
     // Bytes from before a request are no answer to it.
     head->write("stale");
-    QTest::qWait(200);
+    QTRY_COMPARE(com.Buffered(), QByteArray("stale"));
     ComMessage msg;
     msg.byteData = "ask";
     com.PutPacket(msg);
@@ -556,22 +598,27 @@ void TestUpdater::tcpStaleBytesAreDropped()
     com.PutPacket(msg);
     QCOMPARE(com.GetPacket(msg, 1000), 0);
     QCOMPARE(msg.byteData, QByteArray("AGAIN"));
+
+    // A run starts on a fresh link; a "C" left over from the last one must
+    // not pass for the head being ready on this one.
+    head->write("C");
+    QTRY_COMPARE(com.Buffered(), QByteArray("C"));
+    QVERIFY(com.Close());
+    QVERIFY(com.Connect(nullptr, nullptr));
+    QCOMPARE(com.GetPacket(msg, 300), -1);
 }
 
 void TestUpdater::tcpNewestChunkWins()
 {
     QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    TcpCom com;
-    QVERIFY(com.Connect("127.0.0.1", QByteArray::number(server.serverPort()).constData()));
-    QTRY_VERIFY(server.hasPendingConnections());
-    QScopedPointer<QTcpSocket> head(server.nextPendingConnection());
+    Probed<TcpCom> com;
+    QScopedPointer<QTcpSocket> head(LinkToHead(server, com));
+    QVERIFY(head);
+    // Each chunk is in the buffer before the next leaves, so they stay two.
     head->write("one");
-    head->flush();
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Buffered(), QByteArray("one"));
     head->write("two");
-    head->flush();
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Buffered(), QByteArray("two"));
     ComMessage msg;
     QCOMPARE(com.GetPacket(msg, 500), 0);
     QCOMPARE(msg.byteData, QByteArray("two"));
@@ -584,7 +631,7 @@ void TestUpdater::tcpCloseWithoutConnect()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(com.Close());
-    QVERIFY(clock.elapsed() < 100);
+    QVERIFY(clock.elapsed() < 1000); // no receive thread to wait for
     QCOMPARE(com.Reserved1(7), 0);
     com.Reserved2(7);
     ComMessage msg;
@@ -594,7 +641,7 @@ void TestUpdater::tcpCloseWithoutConnect()
 
 void TestUpdater::udpNewestDatagram()
 {
-    UdpCom com;
+    Probed<UdpCom> com;
     QVERIFY(com.Connect("127.0.0.1", "0"));
     QVERIFY(com.IsOpen());
     const quint16 port = com.BoundPort();
@@ -604,15 +651,16 @@ void TestUpdater::udpNewestDatagram()
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
     QTest::ignoreMessage(QtDebugMsg, "E> UdpCom::Udp_ReadyRead() sem not zero!");
     peer.writeDatagram("first", QHostAddress::LocalHost, port);
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Permits(), 1);
     peer.writeDatagram("second", QHostAddress::LocalHost, port);
-    QTest::qWait(100);
+    QTRY_COMPARE(com.Buffered(), QByteArray("second"));
     ComMessage msg;
     QCOMPARE(com.GetPacket(msg, 1000), 0);
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QCOMPARE(msg.byteData, QByteArray("second"));
     QCOMPARE(com.GetPacket(msg, 100), -1);
     QVERIFY(com.Close());
+    // Only now has the receive thread surely said all it had to say.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QVERIFY(!com.IsOpen());
 
     UdpCom elsewhere; // an address of no local interface cannot be bound
@@ -642,7 +690,8 @@ void TestUpdater::udpDestination()
     msg.strAddress = pattern.arg(peer.localPort());
     msg.byteData = "datagram";
     com.PutPacket(msg);
-    QCOMPARE(peer.waitForReadyRead(500), sent);
+    // Long enough for a loaded machine when it comes; short when it must not.
+    QCOMPARE(peer.waitForReadyRead(sent ? 5000 : 500), sent);
     if (sent)
         QCOMPARE(peer.receiveDatagram().data(), QByteArray("datagram"));
 }

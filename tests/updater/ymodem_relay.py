@@ -45,6 +45,7 @@ class Relay:
         self.header_forwarded = False
         self.awaiting_header_ack = False
         self.swallow_ready = False
+        self.eot_outstanding = False
 
     def to_receiver(self, pending):
         while True:
@@ -74,6 +75,16 @@ class Relay:
                 with self.lock:
                     self.header_forwarded = True
                     self.awaiting_header_ack = True
+        elif packet[0] == EOT:
+            # The updater repeats an EOT that has had no answer for a while.
+            # rb, slowed down on a busy machine, then finds two EOTs queued,
+            # takes them for a damaged packet and never ends; the head
+            # answers each EOT it gets, so the repeat waits for rb's answer.
+            with self.lock:
+                if self.eot_outstanding:
+                    trace("updater -> rb: EOT held back, the last one is unanswered")
+                    return
+                self.eot_outstanding = True
         try:
             self.rb.stdin.write(packet)
             self.rb.stdin.flush()
@@ -88,6 +99,7 @@ class Relay:
                 return
             for byte in chunk:
                 with self.lock:
+                    self.eot_outstanding = False
                     if byte == ord("C") and self.swallow_ready:
                         self.swallow_ready = False
                         trace("rb -> updater: C swallowed")
