@@ -25,9 +25,12 @@ const QString kRecordingSuffix = QStringLiteral(".snr");
 // and later ones get "_2", "_3", ... before the suffix.
 const int kMaxNameAttempts = 10000;
 
+// No folder set means the current folder, never the file system's root.
 QString InFolder(const QString &folder, const QString &name)
 {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
 }
 
 // Message boxes belong to the GUI thread; elsewhere the failure is handed

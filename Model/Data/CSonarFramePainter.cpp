@@ -93,7 +93,8 @@ bool CSonarFramePainter::CanDrawInBands(const QImage &image, const QRect &rect)
     const QImage::Format f = image.format();
     const bool format = f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied
                         || f == QImage::Format_RGB32;
-    return format && rect == image.rect() && image.height() >= 2 * kMaxBands;
+    return format && rect == image.rect() && image.height() >= 2 * kMaxBands
+           && image.devicePixelRatio() == 1.0;
 }
 
 void CSonarFramePainter::DrawImage(QImage &image)
@@ -135,9 +136,8 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
     const double adjustPx = R * m_frame.nAdjustScanLen / halfRange;
     const double blindPx = R * m_frame.nClearWallContourD / halfRange;
     // No radius to draw into, or a range of 0 giving no scale: nothing of
-    // the image can be placed.
-    if (!(R > 0.0f && Finite(adjustPx) && Finite(blindPx)))
-        return false;
+    // the image can be placed, but every beam still takes its angle.
+    const bool placeable = R > 0.0f && Finite(adjustPx) && Finite(blindPx);
 
     const int count = m_frame.WaveBeamCount();
     const double step = 360.0 / count;
@@ -148,6 +148,8 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         if (!beam || beam->nDataLen <= 0)
             continue;
         beam->nWaveBeamDip = static_cast<int>(i * step + 90.0);
+        if (!placeable)
+            continue;
         BeamGeometry g;
         g.R = R;
         g.adjustPx = adjustPx;
@@ -169,7 +171,7 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         g.samples = beam->Data();
         beams.append(g);
     }
-    return true;
+    return placeable;
 }
 
 void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams,
@@ -211,12 +213,17 @@ void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry
 
 double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
 {
-    // A line runs from radius rho to rho + k, at most R + k, and turns by
-    // two beam steps on the way: never longer than k plus that arc's chord.
+    // A line runs from radius rho to rho + k and turns by two beam steps on
+    // the way: never longer than k plus that arc's chord at the largest
+    // |rho|. Samples are drawn from the nearer of sample 0 and the blind
+    // radius out to R; a range read as negative from a damaged file puts
+    // that start far across the middle.
     double longest = 0.0;
     for (const BeamGeometry &g : beams) {
         const double turn = std::hypot(g.c2 - g.c1, g.s2 - g.s1);  // chord of a unit circle
-        longest = std::max(longest, g.k + (g.R + g.k) * turn);
+        const double start = std::max(g.adjustPx, g.blindPx);
+        const double farthest = std::max<double>(g.R, -start) + g.k;
+        longest = std::max(longest, g.k + farthest * turn);
     }
     return longest;
 }
@@ -248,42 +255,44 @@ void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image,
     const int h = rect.height();
     const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxBands);
     const int rows = (h + bands - 1) / bands;
-    // A painter clips what crosses the edge of its device, and a clipped
-    // line's antialiased edges come out a little different. So each band is
-    // drawn on a copy of its rows that reaches past them by more than any
-    // line is long, drawing only the lines that touch its own rows; then its
-    // own rows are copied back.
-    const int margin = static_cast<int>(std::ceil(LongestLine(beams))) + 4;
+    // Where a line lands depends on the device's size and on the offset of
+    // its coordinates: the painter clips against the device, and the last
+    // bits of a shifted coordinate can round to another sub-pixel. So every
+    // band paints on an image of the picture's full size, in the picture's
+    // own coordinates, drawing only the lines that touch its rows; then its
+    // rows are copied back. Only its rows and a margin longer than any line
+    // are filled in; no line reaches further.
+    const int margin = static_cast<int>(std::ceil(std::min<double>(LongestLine(beams), h))) + 4;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
     struct Band
     {
-        int top, height, copyTop;
-        QImage copy;
+        int top, height;
+        QImage canvas;
     };
     std::vector<Band> work;
     for (int top = 0; top < h; top += rows) {
         const int height = std::min(rows, h - top);
-        const int copyTop = std::max(0, top - margin);
+        QImage canvas(w, h, image.format());
         const int copyBottom = std::min(h, top + height + margin);
-        work.push_back({top, height, copyTop, image.copy(0, copyTop, w, copyBottom - copyTop)});
+        for (int y = std::max(0, top - margin); y < copyBottom; ++y)
+            std::memcpy(canvas.scanLine(y), image.constScanLine(y), rowBytes);
+        work.push_back({top, height, canvas});
     }
     std::vector<std::thread> workers;
     for (Band &band : work) {
         workers.emplace_back([&band, &beams, this, w, h] {
-            QPainter p(&band.copy);
+            QPainter p(&band.canvas);
             p.setRenderHint(QPainter::Antialiasing, true);
             p.setBrush(Qt::NoBrush);
-            // Logical (0, 0) is the middle of the whole picture.
-            p.translate(w / 2, h / 2 - band.copyTop);
+            p.setWindow(-w / 2, -h / 2, w, h);
             DrawBeams(p, beams, band.top - h / 2, band.top + band.height - h / 2);
         });
     }
     for (std::thread &worker : workers)
         worker.join();
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
     for (const Band &band : work)
-        for (int y = 0; y < band.height; ++y)
-            std::memcpy(image.scanLine(band.top + y),
-                        band.copy.constScanLine(band.top - band.copyTop + y), rowBytes);
+        for (int y = band.top; y < band.top + band.height; ++y)
+            std::memcpy(image.scanLine(y), band.canvas.constScanLine(y), rowBytes);
     painter.setBrush(Qt::NoBrush);
 }
 

@@ -126,6 +126,7 @@ private slots:
     void beamAnglesAndRoll();
     void blindRadiusLeavesDisc();
     void adjustBeyondRangeLeavesImageEmpty();
+    void displayAngleStoredInBeams_data();
     void displayAngleStoredInBeams();
     void contourDrawnOnWall();
     void contourOffDrawsNoContour();
@@ -140,6 +141,7 @@ private slots:
     void savedPicture();
     void bandsDrawTheSamePicture_data();
     void bandsDrawTheSamePicture();
+    void scaledPictureDrawnAsOnePainterDraws();
 };
 
 void TestDrawing::sampleColoursByRadius_data()
@@ -252,12 +254,25 @@ void TestDrawing::adjustBeyondRangeLeavesImageEmpty()
     QCOMPARE(CountPixels(image, disc, [](QRgb c) { return c != kDisc; }), 0);
 }
 
+void TestDrawing::displayAngleStoredInBeams_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scanRadius");
+    QTest::newRow("200x200") << 200 << 2000;
+    // Nothing of the image can be placed, but the beams take their angles.
+    QTest::newRow("range 0") << 200 << 0;
+    QTest::newRow("picture 4x4") << 4 << 2000;
+}
+
 void TestDrawing::displayAngleStoredInBeams()
 {
+    QFETCH(int, size);
+    QFETCH(int, scanRadius);
     Bands bands;
     bands.beams = 400;
+    bands.scanRadius = scanRadius;
     std::unique_ptr<CSonarFrame> frame(BandFrame(bands));
-    QImage image = NewImage(200, 200);
+    QImage image = NewImage(size, size);
     SonarVideoParam options;
     frame->toImage(image, options);
     QCOMPARE(frame->WaveBeam(0)->nWaveBeamDip, 90);
@@ -462,10 +477,18 @@ void TestDrawing::bandsDrawTheSamePicture_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("speckled");
     QTest::addColumn<int>("format");
-    QTest::newRow("1024x768 pipe") << QSize(1024, 768) << false << int(QImage::Format_ARGB32);
-    QTest::newRow("1024x768 speckled") << QSize(1024, 768) << true << int(QImage::Format_ARGB32);
-    QTest::newRow("odd size") << QSize(1023, 767) << true << int(QImage::Format_RGB32);
-    QTest::newRow("tall") << QSize(301, 997) << true << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::addColumn<int>("scanRadius");
+    QTest::newRow("1024x768 pipe") << QSize(1024, 768) << false << int(QImage::Format_ARGB32) << 2000;
+    QTest::newRow("1024x768 speckled") << QSize(1024, 768) << true << int(QImage::Format_ARGB32)
+                                       << 2000;
+    QTest::newRow("odd size") << QSize(1023, 767) << true << int(QImage::Format_RGB32) << 2000;
+    QTest::newRow("tall") << QSize(301, 997) << true << int(QImage::Format_ARGB32_Premultiplied)
+                          << 2000;
+    // A damaged file's negative range turns sample 0 far across the middle:
+    // long lines, many of them beyond the picture's edges.
+    QTest::newRow("negative range") << QSize(1024, 768) << true << int(QImage::Format_ARGB32) << -10;
+    QTest::newRow("negative range, wide") << QSize(864, 122) << true << int(QImage::Format_ARGB32)
+                                          << -3;
 }
 
 // toImage draws the polar image with several threads; a single painter
@@ -475,6 +498,7 @@ void TestDrawing::bandsDrawTheSamePicture()
     QFETCH(QSize, size);
     QFETCH(bool, speckled);
     QFETCH(int, format);
+    QFETCH(int, scanRadius);
     SyntheticPipe pipe;
     pipe.beamCount = 400;
     pipe.roll = 33.0f;
@@ -493,6 +517,7 @@ void TestDrawing::bandsDrawTheSamePicture()
         }
     }
     frame->CalcWallContour();
+    frame->nScanRadius = scanRadius;
     SonarVideoParam options;
     options.bShowWallContour = true;
     options.bAutoSetCenter = true;
@@ -515,6 +540,29 @@ void TestDrawing::bandsDrawTheSamePicture()
             if (banded.pixel(x, y) != single.pixel(x, y))
                 ++differing;
     QCOMPARE(differing, 0);
+}
+
+// A picture with a device pixel ratio is painted through a scale; bands,
+// painted without it, would not match, so such a picture is drawn whole.
+void TestDrawing::scaledPictureDrawnAsOnePainterDraws()
+{
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(SyntheticPipe()));
+    frame->CalcWallContour();
+    SonarVideoParam options;
+    QImage banded(1024, 768, QImage::Format_ARGB32);
+    banded.setDevicePixelRatio(2.0);
+    QVERIFY(!CSonarFramePainter::CanDrawInBands(banded, banded.rect()));
+    frame->toImage(banded, options);
+
+    QImage single(1024, 768, QImage::Format_ARGB32);
+    single.setDevicePixelRatio(2.0);
+    single.fill(qRgba(255, 255, 255, 128));
+    {
+        QPainter painter(&single);
+        QRect rect = single.rect();
+        frame->Draw(painter, rect);
+    }
+    QCOMPARE(banded, single);
 }
 
 QTEST_MAIN(TestDrawing)

@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 // The document's members that the hand-over works on, as the document
@@ -115,6 +116,27 @@ QStringList EntriesUnder(const QString &folder)
         all.append(it.next());
     all.sort();
     return all;
+}
+
+// Runs a loader and waits for it as the player does. QThread::wait orders
+// the loader's writes before the reads that follow through Qt's own lock,
+// which ThreadSanitizer cannot see; the end of run() is handed over through
+// a lock it does see.
+bool RunLoader(LoadFileThread &loader)
+{
+    std::mutex ended;
+    bool finished = false;
+    QObject::connect(
+        &loader, &QThread::finished, &loader,
+        [&] {
+            std::lock_guard<std::mutex> lock(ended);
+            finished = true;
+        },
+        Qt::DirectConnection);
+    loader.start();
+    const bool waited = loader.wait(10000);
+    std::lock_guard<std::mutex> lock(ended);
+    return waited && finished;
 }
 
 // Answers every question box that comes up, keeping its text.
@@ -332,6 +354,12 @@ void TestHandover::snapshotNames()
     doc.display.nCurFrameIndex = 41;
     doc.pipeline.endWell.strID = QStringLiteral("W/2");
     QCOMPARE(doc.files.GetCatchPicPathName(), folder + "W1-W_2-Frame42.png");
+
+    // No folder set: the name alone, in the current folder.
+    doc.workSpace.clear();
+    doc.system.strCatchPicPath.clear();
+    doc.display.strVideoPath.clear();
+    QCOMPARE(doc.files.GetCatchPicPathName(), QStringLiteral("W1-W_2-Frame42.png"));
 }
 
 void TestHandover::uploadKeyKeepsNames()
@@ -518,8 +546,7 @@ void TestHandover::loaderThreadReportsOnGuiThread()
     {
         LoadFileThread loader(doc.files, good, nullptr);
         QSignalSpy closed(&loader, &LoadFileThread::closeScrolDlg);
-        loader.start();
-        QVERIFY(loader.wait(10000));
+        QVERIFY(RunLoader(loader));
         QCOMPARE(closed.count(), 1);
         QVERIFY(loader.bResult);
         QVERIFY(loader.strErrorInfo.isEmpty());
@@ -529,8 +556,7 @@ void TestHandover::loaderThreadReportsOnGuiThread()
     const QString missing = m_dir->path() + "/missing.snr";
     {
         LoadFileThread loader(doc.files, missing, nullptr);
-        loader.start();
-        QVERIFY(loader.wait(10000));
+        QVERIFY(RunLoader(loader));
         QVERIFY(!loader.bResult);
         QVERIFY(loader.strErrorInfo.contains(missing));
         // No box on the loader's own thread: it comes up once the GUI
@@ -564,8 +590,7 @@ void TestHandover::documentRecordsAndLoads()
 
     const QString path = CRecordingFiles::SnrPathFor(name);
     LoadFileThread loader(path, nullptr);
-    loader.start();
-    QVERIFY(loader.wait(10000));
+    QVERIFY(RunLoader(loader));
     QVERIFY(loader.bResult);
     QCOMPARE(doc.m_VideoParam.strSNRFilePath, path);
     QCOMPARE(doc.SonarFrameCount(), 1);
