@@ -509,6 +509,13 @@ void TestSnrFile::distancesOnLoad_data()
     QTest::newRow("counted") << QVector<float>{5.0f, 7.5f, 6.0f} << QVector<float>{5.0f, 7.5f, 6.0f};
     QTest::newRow("back at the start") << QVector<float>{2.0f, 2.5f, 2.0f}
                                        << QVector<float>{2.0f, 2.5f, 1.2f};
+    // Rows are decoded in batches on several threads: the rule and the
+    // order must hold across them.
+    QVector<float> stored(150, 12.5f);
+    QVector<float> loaded(150, 12.5f);
+    for (int i = 1; i < loaded.size(); ++i)
+        loaded[i] = float(i * 0.6);
+    QTest::newRow("many rows") << stored << loaded;
 }
 
 void TestSnrFile::distancesOnLoad()
