@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -273,20 +275,31 @@ void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image,
     for (int top = 0; top < h; top += rows) {
         const int height = std::min(rows, h - top);
         QImage canvas(w, h, image.format());
+        if (canvas.isNull()) {
+            // no memory for another full-size canvas: one painter draws it all
+            DrawSonarImage(painter, rect);
+            return;
+        }
         const int copyBottom = std::min(h, top + height + margin);
         for (int y = std::max(0, top - margin); y < copyBottom; ++y)
             std::memcpy(canvas.scanLine(y), image.constScanLine(y), rowBytes);
         work.push_back({top, height, canvas});
     }
+    auto drawBand = [&beams, this, w, h](Band &band) {
+        QPainter p(&band.canvas);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setBrush(Qt::NoBrush);
+        p.setWindow(-w / 2, -h / 2, w, h);
+        DrawBeams(p, beams, band.top - h / 2, band.top + band.height - h / 2);
+    };
     std::vector<std::thread> workers;
     for (Band &band : work) {
-        workers.emplace_back([&band, &beams, this, w, h] {
-            QPainter p(&band.canvas);
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.setBrush(Qt::NoBrush);
-            p.setWindow(-w / 2, -h / 2, w, h);
-            DrawBeams(p, beams, band.top - h / 2, band.top + band.height - h / 2);
-        });
+        try {
+            workers.emplace_back(drawBand, std::ref(band));
+        } catch (const std::system_error &) {
+            // the system gave no thread: this band is drawn here instead
+            drawBand(band);
+        }
     }
     for (std::thread &worker : workers)
         worker.join();

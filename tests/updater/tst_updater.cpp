@@ -708,8 +708,8 @@ void TestUpdater::windowDefaults()
     QVERIFY(w.findChild<QCheckBox *>("bSendZEKUPDATE")->isChecked());
     QVERIFY(!w.findChild<QCheckBox *>("bShowLog")->isChecked());
 
-    qputenv("ARDVANE_SONAR_ADDR", "10.1.2.3:2040");
-    QCOMPARE(DeviceAddress::DefaultSonarHead(), QStringLiteral("10.1.2.3"));
+    qputenv("ARDVANE_SONAR_ADDR", "127.0.0.9:2040");
+    QCOMPARE(DeviceAddress::DefaultSonarHead(), QStringLiteral("127.0.0.9"));
     qunsetenv("ARDVANE_SONAR_ADDR");
     QVERIFY(DeviceAddress::DefaultSonarHead().startsWith(QStringLiteral("192.168.")));
     qputenv("ARDVANE_SONAR_ADDR", "127.0.0.1:2040");
