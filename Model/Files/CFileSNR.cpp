@@ -205,7 +205,7 @@ bool CFileSNR::Open(const QString &path, bool create)
         return false;
     }
 
-    m_Connections.insert(QThread::currentThread(), db);
+    m_Connections.insert(CurrentThreadSerial(), db);
     m_bOpen = true;
     SetOpen(this, true);
     QMutexLocker errorLock(&m_ErrorLock);
@@ -215,12 +215,22 @@ bool CFileSNR::Open(const QString &path, bool create)
     return true;
 }
 
+// Threads are told apart by a serial of their own rather than by their
+// QThread's address, which a thread started later (a restarted sonar link)
+// can be given again while the dead thread's connection is still listed.
+quint64 CFileSNR::CurrentThreadSerial()
+{
+    static std::atomic<quint64> next{1};
+    thread_local const quint64 serial = next++;
+    return serial;
+}
+
 // Opens a connection of the calling thread on the file. On failure the
 // connection is removed again and an invalid handle returned.
 QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create, QSqlError &error)
 {
     const QString name = m_strConnectionPrefix + "-"
-        + QString::number(quintptr(QThread::currentThread()), 16);
+        + QString::number(CurrentThreadSerial());
     QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
 
     // "mode=rw" makes SQLite refuse a missing file instead of creating it,
@@ -246,7 +256,7 @@ QSqlDatabase CFileSNR::AddConnection(const QString &path, bool create, QSqlError
 // (the sonar link's thread appends frames to a file the GUI thread opened).
 QSqlDatabase CFileSNR::Connection()
 {
-    QThread *thread = QThread::currentThread();
+    const quint64 thread = CurrentThreadSerial();
     const auto found = m_Connections.constFind(thread);
     if (found != m_Connections.constEnd())
         return found.value();

@@ -84,6 +84,7 @@ private:
     using Binding = std::pair<const char *, QVariant>;
 
     bool Open(const QString &path, bool create);
+    static quint64 CurrentThreadSerial();
     QSqlDatabase AddConnection(const QString &path, bool create, QSqlError &error);
     QSqlDatabase Connection();
     void CloseConnections();
@@ -102,7 +103,7 @@ private:
     void CountFailedFrame(int frameNo, const QString &reason);
 
     const QString m_strConnectionPrefix;
-    QHash<QThread *, QSqlDatabase> m_Connections;  // per thread, on m_strPath
+    QHash<quint64, QSqlDatabase> m_Connections;  // per thread serial, on m_strPath
     bool m_bOpen;
     QString m_strConnectionError;  // why the calling thread got no connection
 
