@@ -1,3 +1,4 @@
+#include "RecordXmlText.h"
 #include "CSonarAlgorithm.h"
 #include "CompactBeamJson.h"
 #include "CSonarFrame.h"
@@ -86,19 +87,8 @@ private slots:
 namespace {
 const QString kNormalRemark = QStringLiteral("正常：未发现缺陷，管道状态良好。");
 
-QDomElement parse(QDomDocument &doc, const QString &xml)
-{
-    doc.setContent(xml);
-    return doc.documentElement();
-}
-
-QStringList childNames(const QDomElement &record)
-{
-    QStringList names;
-    for (QDomElement e = record.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        names << e.tagName();
-    return names;
-}
+using RecordXmlText::childNames;
+using RecordXmlText::parse;
 
 // Member names in the order a JSON text lists them.
 QStringList jsonKeysInTextOrder(const QString &text)

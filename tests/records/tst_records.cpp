@@ -1,3 +1,4 @@
+#include "RecordXmlText.h"
 #include "ColorMapParam.h"
 #include "GbkTextFile.h"
 #include "SonarControlParam.h"
@@ -77,20 +78,8 @@ private slots:
 };
 
 namespace {
-QDomElement parse(QDomDocument &doc, const QString &xml)
-{
-    doc.setContent(xml);
-    return doc.documentElement();
-}
-
-// The names of the record element's children, in document order.
-QStringList childNames(const QDomElement &record)
-{
-    QStringList names;
-    for (QDomElement e = record.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        names << e.tagName();
-    return names;
-}
+using RecordXmlText::childNames;
+using RecordXmlText::parse;
 
 // Saves a record under a fresh root and returns that root.
 template <typename Record>
