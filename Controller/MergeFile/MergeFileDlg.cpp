@@ -43,8 +43,12 @@ void MergeFileDlg::on_SelMergeFilePathNameBtn_clicked()
     const QString path = QFileDialog::getOpenFileName(this, tr("打开要合并的文件"),
                                                       g_SonarDoc.m_VideoParam.strVideoPath,
                                                       tr("ZEK Velmar(*.snr *.SNR)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        ChooseMergeFile(path);
+}
+
+void MergeFileDlg::ChooseMergeFile(QString path)
+{
     m_pForm->MergeInfo->setText(tr("正在加载待合并的文件，请稍等..."));
     if (LoadSNRFile(path)) {
         m_strMergeFilePath = path;
@@ -185,7 +189,7 @@ bool MergeFileDlg::WriteToOpenRecording(int firstFrameNo, QString &error)
     const int count = m_MergeVideo.SonarFrameCount();
     const bool written = file.InsertSonarFrames(firstFrameNo, &m_MergeVideo, [bar, count](int done) {
         const int percent = int(done * 100.0 / count);
-        QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(bar, "setValue", Qt::QueuedConnection, Q_ARG(int, percent));
     });
     if (!written)
         error = tr("合并失败，数据文件没有改变：") + QLatin1Char('\n') + file.GetLastErrorInfo();

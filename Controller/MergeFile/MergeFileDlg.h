@@ -32,6 +32,9 @@ public:
     // Reads the file to merge into the dialog's frame list; false, after
     // telling the operator why, when it is no whole recording.
     bool LoadSNRFile(QString path);
+    // The file the operator chose: loaded, and remembered for merging only
+    // when it loaded whole.
+    void ChooseMergeFile(QString path);
     void UpdateInfo();
     void UpdateBtnEnabled(bool on);
 

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -94,6 +96,28 @@ private:
     QTimer m_timer;
     QString m_path;
     bool m_vanishes = false;
+};
+
+// Notes what `look` says of the window each time a widget paints.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, std::function<QString()> look) : m_look(std::move(look))
+    {
+        widget->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen << m_look();
+        return false;
+    }
+
+private:
+    std::function<QString()> m_look;
 };
 
 template <typename T>
@@ -178,6 +202,7 @@ private slots:
     void failureLeavesRecordingUnchanged();
     void tipsBeforeMerging();
     void oneMergePerDialog();
+    void windowPaintsWhileWorking();
 
 private:
     // The recording open for playback, as the player leaves it after
@@ -506,6 +531,40 @@ void TestMerge::oneMergePerDialog()
     QTest::mouseClick(Child<QPushButton>(&dialog, "CANCELBtn"), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
+}
+
+// Reading and writing run on a worker thread; the window keeps painting
+// meanwhile, and the result comes back to the GUI thread only when the
+// worker is done.
+void TestMerge::windowPaintsWhileWorking()
+{
+    OpenForPlayback(Spaced(3, 1.0f, 0.5f));
+    const QString second = m_dir->filePath("second.snr");
+    QVERIFY(RecordingFixture::Write(second, Spaced(40, 10.0f, 0.1f)));
+
+    Operator op;
+    MergeFileDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *info = Child<QLabel>(&dialog, "MergeInfo");
+    PaintWatch loading(info, [info] { return info->text(); });
+    dialog.ChooseMergeFile(second);
+    QVERIFY2(loading.seen.contains(QStringLiteral("正在加载待合并的文件，请稍等...")),
+             qPrintable(loading.seen.join('|')));
+    QCOMPARE(info->text(), QStringLiteral("待合并文件总帧数40"));
+
+    auto *bar = Child<QProgressBar>(&dialog, "progressBar");
+    auto *leave = Child<QPushButton>(&dialog, "CANCELBtn");
+    PaintWatch merging(bar, [bar, leave] {
+        return QStringLiteral("%1 %2").arg(bar->value()).arg(leave->isEnabled() ? "idle" : "busy");
+    });
+    PressMerge(dialog);
+    QVERIFY2(std::any_of(merging.seen.begin(), merging.seen.end(),
+                         [](const QString &paint) { return paint.endsWith("busy"); }),
+             qPrintable(merging.seen.join('|')));
+    QCOMPARE(op.seen, QStringList{kDone});
+    QCOMPARE(g_SonarDoc.SonarFrameCount(), 43);
+    QCOMPARE(FrameNumbers(m_open).split(',').size(), 43);
 }
 
 QTEST_MAIN(TestMerge)
