@@ -208,9 +208,11 @@ private:
     // The recording open for playback, as the player leaves it after
     // loading: loaded by the document, state playing.
     void OpenForPlayback(const Distances &distances, bool oldFormat = false);
+    void WriteSecond(const Distances &distances);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_open;  // the open recording's file
+    QString m_open;    // the open recording's file
+    QString m_second;  // the file to merge
 };
 
 void TestMerge::init()
@@ -218,6 +220,7 @@ void TestMerge::init()
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     m_open = m_dir->filePath("open.snr");
+    m_second = m_dir->filePath("second.snr");
 }
 
 void TestMerge::cleanup()
@@ -237,6 +240,11 @@ void TestMerge::OpenForPlayback(const Distances &distances, bool oldFormat)
         QVERIFY(RecordingFixture::MakeOldFormat(m_open));
     QVERIFY(g_SonarDoc.LoadSNRFile(m_open));
     g_SonarDoc.m_VideoParam.nCurVideoState = 1;
+}
+
+void TestMerge::WriteSecond(const Distances &distances)
+{
+    QVERIFY(RecordingFixture::Write(m_second, distances));
 }
 
 void TestMerge::formAsLaidOut()
@@ -291,19 +299,18 @@ void TestMerge::framesAppendedNumberedOn()
 
     OpenForPlayback(open, openOldFormat);
     g_SonarDoc.m_VideoParam.nCurVideoState = videoState;
-    const QString second = m_dir->filePath("second.snr");
-    QVERIFY(RecordingFixture::Write(second, merged));
+    WriteSecond(merged);
     if (mergedOldFormat)
-        QVERIFY(RecordingFixture::MakeOldFormat(second));
+        QVERIFY(RecordingFixture::MakeOldFormat(m_second));
     const QString openRowsBefore = FrameRows(m_open, 0, !openOldFormat);
 
     Operator op;
     MergeFileDlg dialog;
     dialog.show();
-    Choose(dialog, op, second);
+    Choose(dialog, op, m_second);
     QCOMPARE(op.dialogFolder + "/", g_SonarDoc.m_VideoParam.strVideoPath);
     QCOMPARE(op.dialogFilters, QStringList{QStringLiteral("ZEK Velmar(*.snr *.SNR)")});
-    QCOMPARE(Child<QLineEdit>(&dialog, "strMergeFilePathName")->text(), second);
+    QCOMPARE(Child<QLineEdit>(&dialog, "strMergeFilePathName")->text(), m_second);
     QCOMPARE(Child<QLabel>(&dialog, "MergeInfo")->text(), QStringLiteral("待合并文件总帧数%1").arg(merged.size()));
     QCOMPARE(Listed(dialog).first(), QStringLiteral("Frame:1 距离:%1").arg(double(merged[0]), 0, 'g', 6));
     QCOMPARE(Listed(dialog).size(), merged.size());
@@ -332,7 +339,7 @@ void TestMerge::framesAppendedNumberedOn()
         numbers << QString::number(n);
     QCOMPARE(FrameNumbers(m_open), numbers.join(','));
     QCOMPARE(FrameRows(m_open, 0, !openOldFormat).left(openRowsBefore.size()), openRowsBefore);
-    QCOMPARE(FrameRows(m_open, open.size(), false), FrameRows(second, 0, false));
+    QCOMPARE(FrameRows(m_open, open.size(), false), FrameRows(m_second, 0, false));
     QVERIFY(RecordingFixture::Sqlite(m_open, ".schema SonarVideo").contains("strWallContour"));
 
     // In memory: the same frames, numbered on, distances as stored.
@@ -376,14 +383,13 @@ void TestMerge::refusedUnlessPlayingOrPaused()
     state.nCurVideoState = videoState;
     state.nCurSampleState = sampleState;
     state.strSNRFilePath = pathKnown ? m_open : QString();
-    const QString second = m_dir->filePath("second.snr");
-    QVERIFY(RecordingFixture::Write(second, Spaced(5, 10.0f, 0.5f)));
+    WriteSecond(Spaced(5, 10.0f, 0.5f));
     const QString before = RecordingFixture::Dump(m_open);
 
     Operator op;
     MergeFileDlg dialog;
     dialog.show();
-    Choose(dialog, op, second);
+    Choose(dialog, op, m_second);
     PressMerge(dialog);
 
     QCOMPARE(op.seen, QStringList{message});
@@ -450,7 +456,7 @@ void TestMerge::failureLeavesRecordingUnchanged()
         RecordingFixture::Sqlite(m_open, trigger);
     const QString good = m_dir->filePath("good.snr");
     QVERIFY(RecordingFixture::Write(good, Spaced(4, 30.0f, 1.0f)));
-    const QString path = m_dir->filePath("second.snr");
+    const QString &path = m_second;
     if (second == "not a recording") {
         QFile text(path);
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -511,17 +517,16 @@ void TestMerge::tipsBeforeMerging()
 void TestMerge::oneMergePerDialog()
 {
     OpenForPlayback(Spaced(3, 1.0f, 0.5f));
-    const QString second = m_dir->filePath("second.snr");
-    QVERIFY(RecordingFixture::Write(second, Spaced(2, 10.0f, 0.5f)));
+    WriteSecond(Spaced(2, 10.0f, 0.5f));
 
     Operator op;
     MergeFileDlg dialog;
     dialog.show();
-    Choose(dialog, op, second);
+    Choose(dialog, op, m_second);
     PressMerge(dialog);
     auto *okButton = Child<QPushButton>(&dialog, "OKBtn");
     QVERIFY(!okButton->isEnabled());
-    Choose(dialog, op, second);
+    Choose(dialog, op, m_second);
     QVERIFY(!okButton->isEnabled());
     PressMerge(dialog);
 
@@ -539,8 +544,7 @@ void TestMerge::oneMergePerDialog()
 void TestMerge::windowPaintsWhileWorking()
 {
     OpenForPlayback(Spaced(3, 1.0f, 0.5f));
-    const QString second = m_dir->filePath("second.snr");
-    QVERIFY(RecordingFixture::Write(second, Spaced(40, 10.0f, 0.1f)));
+    WriteSecond(Spaced(40, 10.0f, 0.1f));
 
     Operator op;
     MergeFileDlg dialog;
@@ -548,7 +552,7 @@ void TestMerge::windowPaintsWhileWorking()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *info = Child<QLabel>(&dialog, "MergeInfo");
     PaintWatch loading(info, [info] { return info->text(); });
-    dialog.ChooseMergeFile(second);
+    dialog.ChooseMergeFile(m_second);
     QVERIFY2(loading.seen.contains(QStringLiteral("正在加载待合并的文件，请稍等...")),
              qPrintable(loading.seen.join('|')));
     QCOMPARE(info->text(), QStringLiteral("待合并文件总帧数40"));
