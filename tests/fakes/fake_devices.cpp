@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -81,12 +82,16 @@ void Obey(Devices &d, const QString &line)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The model's own debug lines (the document it links is built and torn
+    // down with the program) are noise on this program's terminal.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake sonar head and winch on 127.0.0.1"));
     parser.addHelpOption();
     const auto option = [&parser](const char *name, const char *text, const char *fallback) {
-        QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(text), QStringLiteral("value"),
-                             QString::fromLatin1(fallback));
+        const QString described =
+            QStringLiteral("%1 (default: %2)").arg(QString::fromLatin1(text), QString::fromLatin1(fallback));
+        QCommandLineOption o(QString::fromLatin1(name), described, QStringLiteral("value"), QString::fromLatin1(fallback));
         parser.addOption(o);
         return o;
     };
