@@ -6,7 +6,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -77,14 +76,21 @@ void Obey(Devices &d, const QString &line)
     std::fflush(stdout);
 }
 
+void DropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // The model's own debug lines (the document it links is built and torn
-    // down with the program) are noise on this program's terminal.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    // The model's own debug lines are noise on this program's terminal; a
+    // handler rather than a logging rule, because the document the model
+    // links is torn down after Qt's logging rules are gone.
+    qInstallMessageHandler(DropDebugLines);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake sonar head and winch on 127.0.0.1"));
     parser.addHelpOption();
