@@ -63,6 +63,32 @@ QImage Picture(QWidget &widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A plan 0 .. 1 m high over a 400 px plot with one band of the given wall
+// values from 0.2 m to 0.8 m (the bar on the frame closing it): the row of
+// pixels through the band's middle.
+struct BandRow
+{
+    QRect plot;
+    QVector<QRgb> pixels;  // whole widget width
+};
+
+BandRow PaintBand(const QVector<qint16> &beams, int width)
+{
+    Insert(FlatFrame(0.2f, beams));
+    Insert(FlatFrame(0.8f, {0}));
+    g_SonarDoc.m_VideoParam.nCurFrameIndex = 1;
+    WallPlanView view;
+    view.resize(width, 411);
+    view.SetYRange(0.0f, 1.0f);
+    const QImage image = Picture(view);
+    BandRow band;
+    band.plot = PlotOf(view.size());
+    const int row = int(RowOf(band.plot, 0.0f, 1.0f, 0.5f));
+    for (int x = 0; x < image.width(); ++x)
+        band.pixels << image.pixel(x, row);
+    return band;
+}
+
 // Rows whose pixel at x is the light current-frame bar: no colour of the
 // scale, nor the background, has all three channels this bright.
 QVector<int> BarRows(const QImage &image, int x)
@@ -201,18 +227,9 @@ void TestWallPlan::wallValueColours()
 {
     QFETCH(int, value);
     QFETCH(QRgb, colour);
-    Insert(FlatFrame(0.2f, QVector<qint16>(36, qint16(value))));
-    Insert(FlatFrame(0.8f, QVector<qint16>(36, 0)));
-    g_SonarDoc.m_VideoParam.nCurFrameIndex = 1;
-
-    WallPlanView view;
-    view.resize(250, 411);
-    view.SetYRange(0.0f, 1.0f);
-    const QImage image = Picture(view);
-    const QRect plot = PlotOf(view.size());
-    const int row = int(RowOf(plot, 0.0f, 1.0f, 0.5f));
+    const BandRow band = PaintBand(QVector<qint16>(36, qint16(value)), 250);
     for (int c : {0, 59, 119})
-        QCOMPARE(Hex(image.pixel(ColumnCentre(plot, c), row)), Hex(colour));
+        QCOMPARE(Hex(band.pixels.at(ColumnCentre(band.plot, c))), Hex(colour));
 }
 
 void TestWallPlan::columnsShowBeams_data()
@@ -247,18 +264,9 @@ void TestWallPlan::columnsShowBeams()
 {
     QFETCH(QVector<qint16>, beams);
     QFETCH(QVector<QRgb>, columns);
-    Insert(FlatFrame(0.2f, beams));
-    Insert(FlatFrame(0.8f, {0}));
-    g_SonarDoc.m_VideoParam.nCurFrameIndex = 1;
-
-    WallPlanView view;
-    view.resize(250, 411);
-    view.SetYRange(0.0f, 1.0f);
-    const QImage image = Picture(view);
-    const QRect plot = PlotOf(view.size());
-    const int row = int(RowOf(plot, 0.0f, 1.0f, 0.5f));
+    const BandRow band = PaintBand(beams, 250);
     for (int c = 0; c < 120; ++c) {
-        const QRgb seen = image.pixel(ColumnCentre(plot, c), row);
+        const QRgb seen = band.pixels.at(ColumnCentre(band.plot, c));
         QVERIFY2(seen == columns.at(c),
                  qPrintable(QString("column %1: %2, expected %3").arg(c).arg(Hex(seen), Hex(columns.at(c)))));
     }
@@ -279,23 +287,15 @@ void TestWallPlan::columnsTileThePlot()
     QVector<qint16> alternate(120);
     for (int b = 0; b < 120; ++b)
         alternate[b] = b % 2 ? 255 : 0;
-    Insert(FlatFrame(0.2f, alternate));
-    Insert(FlatFrame(0.8f, {0}));
-    g_SonarDoc.m_VideoParam.nCurFrameIndex = 1;
-
-    WallPlanView view;
-    view.resize(width, 411);
-    view.SetYRange(0.0f, 1.0f);
-    const QImage image = Picture(view);
-    const QRect plot = PlotOf(view.size());
-    const int row = int(RowOf(plot, 0.0f, 1.0f, 0.5f));
+    const BandRow band = PaintBand(alternate, width);
+    const QRect plot = band.plot;
 
     QVector<int> runs;
-    QRgb current = image.pixel(plot.left(), row);
+    QRgb current = band.pixels.at(plot.left());
     QCOMPARE(Hex(current), Hex(kStop[0]));
     int length = 0;
     for (int x = plot.left(); x < plot.left() + plot.width(); ++x) {
-        const QRgb p = image.pixel(x, row);
+        const QRgb p = band.pixels.at(x);
         if (p != current) {
             runs << length;
             current = p;
@@ -310,7 +310,7 @@ void TestWallPlan::columnsTileThePlot()
         QVERIFY2(w == narrow || w == narrow + 1, qPrintable(QString("column of %1 px").arg(w)));
     // The last column ends on the plot's right edge; the margin stays grey.
     QCOMPARE(Hex(current), Hex(kStop[10]));
-    QCOMPARE(Hex(image.pixel(plot.left() + plot.width(), row)), Hex(kGrey));
+    QCOMPARE(Hex(band.pixels.at(plot.left() + plot.width())), Hex(kGrey));
 }
 
 void TestWallPlan::bandsAndBar_data()
