@@ -58,9 +58,12 @@ void Insert(CSonarFrame *frame)
     g_SonarDoc.m_SonarVideo.InsertFrame(frame, false);
 }
 
+// Every pixel the plan paints is opaque, so pixel() reads plain RGB in
+// whichever 32-bit format the grab gives. (Converting would hand large
+// pictures to Qt's thread pool, whose hand-over ThreadSanitizer cannot see.)
 QImage Picture(QWidget &widget)
 {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return widget.grab().toImage();
 }
 
 // A plan 0 .. 1 m high over a 400 px plot with one band of the given wall
