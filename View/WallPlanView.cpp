@@ -55,9 +55,7 @@ void WallPlanView::SetYRange(float min, float max)
 
 double WallPlanView::DistanceToPos(float d) const
 {
-    const float span = m_fMaxDistance - m_fMinDistance;
-    // A range of no length would put every band at infinity.
-    const float t = span != 0.0f ? (d - m_fMinDistance) / span : 0.0f;
+    const float t = (d - m_fMinDistance) / (m_fMaxDistance - m_fMinDistance);
     const float p = m_rectPlot.height() * t;
     return m_rectPlot.top() + p;
 }

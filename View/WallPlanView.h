@@ -25,7 +25,8 @@ public:
 
     void SetDefault();
     void InitColor();
-    // Metres at the top and bottom edge of the plot; the caller repaints.
+    // Metres at the top and bottom edge of the plot (two different
+    // distances); the caller repaints.
     void SetYRange(float min, float max);
     // Pixel row of distance d in the plot rectangle last drawn; distances
     // outside the range land outside the rectangle.
