@@ -916,7 +916,9 @@ void TestUpdater::fakeUpdateHeadProgram()
     BoxWatcher box;
     QTest::mouseClick(w.findChild<QPushButton *>("pushButton"), Qt::LeftButton);
     QCOMPARE(box.text, QStringLiteral("更新成功，请重启设备"));
-    QVERIFY(head.waitForFinished(5000));
+    // The head may have ended while the window's run turned this thread's
+    // events, and waitForFinished() is false for a process already gone.
+    QVERIFY(head.state() == QProcess::NotRunning || head.waitForFinished(15000));
     QCOMPARE(head.exitCode(), 0);
     QFile received(out);
     QVERIFY(received.open(QIODevice::ReadOnly));
