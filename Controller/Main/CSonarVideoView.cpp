@@ -18,7 +18,6 @@
 #include <cmath>
 
 namespace {
-const QColor kDisc(0, 0, 72, 255);
 // The value of pi the picking has always used.
 const double kPi = 3.1415926;
 // Pixels off each axis through the centre that a point needs before its
@@ -211,56 +210,6 @@ void CSonarVideoView::EditWallContourToPt(QPointF point)
     m_ptLastEdit = point;
 }
 
-CSonarFrame *CSonarVideoView::GetSonarFrame()
-{
-    return &m_sonarFrame;
-}
-
-const SonarVideoParam &CSonarVideoView::GetVideoParam() const
-{
-    return m_videoParam;
-}
-
-float CSonarVideoView::ImageRadius() const
-{
-    return m_fRadius;
-}
-
-QPointF CSonarVideoView::RingCenter() const
-{
-    return m_ptRingCenter;
-}
-
-float CSonarVideoView::RingRadius() const
-{
-    return m_fRingRadius;
-}
-
-QPointF CSonarVideoView::RulerStart() const
-{
-    return m_ptRulerStart;
-}
-
-QPointF CSonarVideoView::RulerEnd() const
-{
-    return m_ptRulerEnd;
-}
-
-QRect CSonarVideoView::CornerInfoRect() const
-{
-    return m_rcCornerInfo;
-}
-
-QRect CSonarVideoView::DipInfoRect() const
-{
-    return m_rcDipInfo;
-}
-
-bool CSonarVideoView::AlarmBlink() const
-{
-    return m_bAlarmBlink;
-}
-
 void CSonarVideoView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
@@ -272,13 +221,9 @@ void CSonarVideoView::mousePressEvent(QMouseEvent *event)
     if (m_videoParam.bEditWallContourEnabled) {
         PressInContourMode(point);
     } else if (m_videoParam.bShowMeasureRuler) {
-        if (m_bLeftButton)
-            m_ptRulerEnd = point;
-        else if (m_bRightButton)
-            m_ptRulerStart = point;
-        update();
+        PlaceRulerEnd(point);
     } else if (m_videoParam.bShowMeasureRing) {
-        PressInRingMode(point);
+        PressInRingMode();
     }
 }
 
@@ -296,11 +241,7 @@ void CSonarVideoView::mouseMoveEvent(QMouseEvent *event)
     if (m_videoParam.bEditWallContourEnabled) {
         DragInContourMode(point);
     } else if (m_videoParam.bShowMeasureRuler) {
-        if (m_bLeftButton)
-            m_ptRulerEnd = point;
-        else if (m_bRightButton)
-            m_ptRulerStart = point;
-        update();
+        PlaceRulerEnd(point);
     } else if (m_videoParam.bShowMeasureRing) {
         DragInRingMode(point);
     }
@@ -344,9 +285,19 @@ void CSonarVideoView::SetCustomCentre(const QPointF &point)
     update();
 }
 
-void CSonarVideoView::PressInRingMode(const QPointF &point)
+void CSonarVideoView::PlaceRulerEnd(const QPointF &point)
 {
-    Q_UNUSED(point)
+    // Press and drag alike: the left button holds the measuring end, the
+    // right one the start.
+    if (m_bLeftButton)
+        m_ptRulerEnd = point;
+    else if (m_bRightButton)
+        m_ptRulerStart = point;
+    update();
+}
+
+void CSonarVideoView::PressInRingMode()
+{
     // The pointer jumps to the handle being dragged, so that the drag moves
     // the ring from where it is rather than from where the press was.
     if (m_bLeftButton) {
@@ -376,6 +327,7 @@ void CSonarVideoView::DragInRingMode(const QPointF &point)
 FrameDrawStyle CSonarVideoView::DrawStyle() const
 {
     FrameDrawStyle style;
+    style.backdrop = m_colorBackground;
     style.colorMap = m_pColorMapParam;
     style.nScanRadius = m_videoParam.nScanRadius;
     style.nBlindRadius = m_videoParam.nClearWallContourD;
@@ -431,19 +383,12 @@ void CSonarVideoView::paintEvent(QPaintEvent *event)
 
 void CSonarVideoView::DrawImageLayers(QPainter &painter, QImage *bandTarget, const QRect &dirty)
 {
-    const int w = width();
-    const int h = height();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(rect(), m_colorBackground);
-    painter.setWindow(-w / 2, -h / 2, w, h);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(kDisc));
-    if (m_fRadius > 0.0f)
-        painter.drawEllipse(QPointF(0.0, 0.0), m_fRadius, m_fRadius);
+    CSonarFramePainter(m_sonarFrame, DrawStyle()).DrawBackdropAndDisc(painter, rect());
     DrawSonarImage(painter, bandTarget, dirty);
     if (m_videoParam.bShowGridScal)
         DrawGridScale(painter);
-    painter.setWindow(0, 0, w, h);
+    painter.setWindow(0, 0, width(), height());
 }
 
 void CSonarVideoView::DrawSonarImage(QPainter &painter, QImage *bandTarget, const QRect &dirty)

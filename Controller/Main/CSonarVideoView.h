@@ -65,19 +65,19 @@ public:
     void EditWallContourToPt(QPointF point);
 
     // The frame copy shown and edited.
-    CSonarFrame *GetSonarFrame();
-    const SonarVideoParam &GetVideoParam() const;
+    CSonarFrame *GetSonarFrame() { return &m_sonarFrame; }
+    const SonarVideoParam &GetVideoParam() const { return m_videoParam; }
 
     // Where the operator's tools stand, in widget pixels.
-    float ImageRadius() const;
-    QPointF RingCenter() const;
-    float RingRadius() const;
-    QPointF RulerStart() const;
-    QPointF RulerEnd() const;
+    float ImageRadius() const { return m_fRadius; }
+    QPointF RingCenter() const { return m_ptRingCenter; }
+    float RingRadius() const { return m_fRingRadius; }
+    QPointF RulerStart() const { return m_ptRulerStart; }
+    QPointF RulerEnd() const { return m_ptRulerEnd; }
     // Roll and dip boxes of the last paint; empty before the first.
-    QRect CornerInfoRect() const;
-    QRect DipInfoRect() const;
-    bool AlarmBlink() const;
+    QRect CornerInfoRect() const { return m_rcCornerInfo; }
+    QRect DipInfoRect() const { return m_rcDipInfo; }
+    bool AlarmBlink() const { return m_bAlarmBlink; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -97,7 +97,8 @@ private:
 
     void PressInContourMode(const QPointF &point);
     void DragInContourMode(const QPointF &point);
-    void PressInRingMode(const QPointF &point);
+    void PlaceRulerEnd(const QPointF &point);
+    void PressInRingMode();
     void DragInRingMode(const QPointF &point);
     void SetCustomCentre(const QPointF &point);
     float AdjustPixels() const;

@@ -27,7 +27,6 @@ namespace {
 const double kPi = 3.1415926;
 const float kPiImage = 3.1415925f;
 
-const QColor kBackdrop(0, 0, 0, 191);
 const QColor kDisc(0, 0, 72, 255);
 const QColor kPipeCircle(0, 249, 250, 255);
 const QColor kPipeHalo(0, 249, 250, 128);
@@ -149,23 +148,27 @@ void CSonarFramePainter::DrawImage(QImage &image)
 
 void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *bandTarget)
 {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    DrawBackdropAndDisc(painter, rect);
+    DrawSonarImage(painter, rect, bandTarget);
+    painter.setWindow(0, 0, rect.width(), rect.height());
+
+    DrawProbeStateInfo(painter, rect);
+    if (m_style.bShowWallContour)
+        DrawWallContour(painter, rect);
+}
+
+void CSonarFramePainter::DrawBackdropAndDisc(QPainter &painter, const QRect &rect)
+{
     const int w = rect.width();
     const int h = rect.height();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(rect, kBackdrop);
-
+    painter.fillRect(rect, m_style.backdrop);
     const float R = ImageRadius(rect);
     painter.setWindow(-w / 2, -h / 2, w, h);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(kDisc));
     if (R > 0.0f)
         painter.drawEllipse(QPointF(0.0, 0.0), R, R);
-    DrawSonarImage(painter, rect, bandTarget);
-    painter.setWindow(0, 0, w, h);
-
-    DrawProbeStateInfo(painter, rect);
-    if (m_style.bShowWallContour)
-        DrawWallContour(painter, rect);
 }
 
 void CSonarFramePainter::AngleDirections(int displayAngle, double step, BeamGeometry &g) const

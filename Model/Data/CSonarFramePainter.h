@@ -33,6 +33,9 @@ public:
     // bandTarget: the image the painter paints on, when the polar image may
     // be drawn into it in bands; null for one painter.
     void Draw(QPainter &painter, const QRect &rect, QImage *bandTarget = nullptr);
+    // The style's backdrop over the rectangle, the painter's origin moved to
+    // its middle, and the dark disc of the image there.
+    void DrawBackdropAndDisc(QPainter &painter, const QRect &rect);
     // The polar image around the painter's logical origin. bandTarget as
     // for Draw; dirty, when not empty, is the part of the device being
     // repainted: lines that reach none of its rows are not drawn.

@@ -1,6 +1,8 @@
 #ifndef FRAMEDRAWSTYLE_H
 #define FRAMEDRAWSTYLE_H
 
+#include <QColor>
+
 class ColorMapParam;
 class CSonarFrame;
 
@@ -15,6 +17,7 @@ struct FrameDrawStyle
     // display options, the document's colour map.
     static FrameDrawStyle OfFrame(const CSonarFrame &frame);
 
+    QColor backdrop = QColor(0, 0, 0, 191);   // over the whole picture, under the disc
     const ColorMapParam *colorMap = nullptr;  // null: samples keep the pen's white
     int nScanRadius = 0;    // mm across the image
     int nBlindRadius = 0;   // mm around the head inside which no sample is drawn

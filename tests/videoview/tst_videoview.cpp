@@ -3,6 +3,8 @@
 #include "CSonarVideoView.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
+#include "MouseDrive.h"
+#include "PicturePixels.h"
 #include "SonarVideoParam.h"
 
 #include <QApplication>
@@ -15,6 +17,9 @@
 #include <functional>
 #include <memory>
 
+using namespace MouseDrive;
+using namespace PicturePixels;
+
 namespace {
 // An 800 x 800 view: R = 400 - 5; picking and the contour are centred on
 // QRect::center(), the polar image on the painter's shifted origin.
@@ -25,22 +30,14 @@ const QPointF kImageOrigin(400.0, 400.0);
 const QRgb kDisc = qRgb(0, 0, 72);
 const int kScanRadius = 2000;  // 1000 mm for R in the display states below
 
-// Every beam holds the value of its band: samples 0 … 199, 200 … 399 and
-// 400 … (above 255, drawn as 255), so pixels inside a band have that
-// value's colour whatever the antialiasing does.
-CSonarFrame *BandFrame(int beams, int samples = 500, const std::function<bool(int)> &beamLit = nullptr)
+// Bands of a 2000 mm range with sample 0 at the middle.
+CSonarFrame *BandFrame(int beams, const std::function<bool(int)> &beamLit = nullptr)
 {
-    auto *frame = new CSonarFrame();
-    frame->nScanRadius = kScanRadius;
+    Bands bands;
+    bands.beams = beams;
+    bands.scanRadius = kScanRadius;
+    CSonarFrame *frame = PicturePixels::BandFrame(bands, beamLit);
     frame->nAdjustScanLen = 0;
-    QVector<qint16> values(samples);
-    for (int i = 0; i < beams; ++i) {
-        for (int j = 0; j < samples; ++j) {
-            const qint16 v = j < 200 ? 100 : (j < 400 ? 200 : 1000);
-            values[j] = (!beamLit || beamLit(i)) ? v : 0;
-        }
-        frame->InsertWaveBeam(new CSonarWaveBeam(samples, values.constData()));
-    }
     return frame;
 }
 
@@ -83,57 +80,14 @@ QPointF PointAt(double beam, int beams, double sample, int samples, double roll 
     return kMiddle + QPointF(d * std::cos(a), d * std::sin(a));
 }
 
-QPoint PolarPixel(const QPointF &origin, double degrees, double distance)
-{
-    const double a = degrees * M_PI / 180.0;
-    return QPoint(static_cast<int>(std::floor(origin.x() + distance * std::cos(a))),
-                  static_cast<int>(std::floor(origin.y() + distance * std::sin(a))));
-}
-
-void Mouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, const QPointF &at,
-           Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, at + QPointF(widget->mapToGlobal(QPoint(0, 0))), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void Drag(QWidget *widget, Qt::MouseButton button, const QVector<QPointF> &points)
-{
-    Mouse(widget, QEvent::MouseButtonPress, button, points.first(), button);
-    for (int i = 1; i < points.size(); ++i)
-        Mouse(widget, QEvent::MouseMove, Qt::NoButton, points.at(i), button);
-    Mouse(widget, QEvent::MouseButtonRelease, button, points.last(), Qt::NoButton);
-}
-
 QImage Shot(CSonarVideoView &view)
 {
     return view.grab().toImage();
 }
 
-int CountPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &match)
-{
-    int count = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (match(image.pixel(x, y)))
-                ++count;
-    return count;
-}
-
 bool IsRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
-
-bool IsWhite(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
-}
-
-QString Describe(QRgb c)
-{
-    return QStringLiteral("(%1,%2,%3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
 }
 
 // The beams whose wall sample is `wall`, as ranges "a-b" joined by ",".
@@ -438,7 +392,7 @@ void TestVideoView::partialFrameUpdate()
     QFETCH(bool, correct);
     QFETCH(double, litDegrees);
     QFETCH(double, darkDegrees);
-    std::unique_ptr<CSonarFrame> frame(BandFrame(360, 500, [](int i) { return i < 90; }));
+    std::unique_ptr<CSonarFrame> frame(BandFrame(360, [](int i) { return i < 90; }));
     frame->CalcWallContour();
     SonarVideoParam state = State();
     state.bCorrectImageFromCorner = correct;
@@ -496,11 +450,11 @@ void TestVideoView::dipShownSigned()
         return qMakePair(shot.copy(value), shot.copy(distance));
     };
     const auto shown = boxes(190.0f, 12.5f, 3.0f);
-    QVERIFY(CountPixels(shown.first, shown.first.rect(), IsWhite) > 20);
+    QVERIFY(CountPixels(shown.first, shown.first.rect(), IsWhitish) > 20);
     QCOMPARE(boxes(-170.0f, 12.5f, 3.0f).first, shown.first);
     QVERIFY(boxes(170.0f, 12.5f, 3.0f).first != shown.first);
     // The distance is the display state's, not the frame's.
-    QVERIFY(CountPixels(shown.second, shown.second.rect(), IsWhite) > 20);
+    QVERIFY(CountPixels(shown.second, shown.second.rect(), IsWhitish) > 20);
     QCOMPARE(boxes(190.0f, 12.5f, 99.0f).second, shown.second);
     QVERIFY(boxes(190.0f, 13.5f, 3.0f).second != shown.second);
 }
@@ -671,9 +625,9 @@ void TestVideoView::blinkRepaintsOnlyAlarmBoxes()
         // What the screen shows after the partial repaint.
         const QImage screen = view.screen()->grabWindow(view.winId()).toImage();
         QCOMPARE(CountPixels(screen, dip, IsRed) > 10, blink);
-        QVERIFY(CountPixels(screen, dip, IsWhite) > 10 || blink);
+        QVERIFY(CountPixels(screen, dip, IsWhitish) > 10 || blink);
         QCOMPARE(CountPixels(screen, roll, IsRed), 0);
-        QVERIFY(CountPixels(screen, roll, IsWhite) > 10);
+        QVERIFY(CountPixels(screen, roll, IsWhitish) > 10);
     }
 
     // Switched off, the boxes neither blink nor repaint.

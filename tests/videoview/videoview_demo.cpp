@@ -6,31 +6,17 @@
 #include "CSonarFrame.h"
 #include "CSonarVideoView.h"
 #include "ColorMapParam.h"
+#include "MouseDrive.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
 #include <memory>
 
-namespace {
-void Mouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, const QPointF &at,
-           Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, at + QPointF(widget->mapToGlobal(QPoint(0, 0))), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-void Drag(QWidget *widget, Qt::MouseButton button, const QPointF &from, const QPointF &to)
-{
-    Mouse(widget, QEvent::MouseButtonPress, button, from, button);
-    Mouse(widget, QEvent::MouseMove, Qt::NoButton, to, button);
-    Mouse(widget, QEvent::MouseButtonRelease, button, to, Qt::NoButton);
-}
-} // namespace
+using namespace MouseDrive;
 
 int main(int argc, char **argv)
 {
@@ -76,13 +62,13 @@ int main(int argc, char **argv)
         state.bShowMeasureRing = true;
         view->UpdateSonarVideoParam(state, true);
         QApplication::processEvents();
-        Drag(view, Qt::RightButton, middle, middle + QPointF(pipe.radius * k, 0));
-        Drag(view, Qt::LeftButton, view->RingCenter(), middle + pipe.centre * k);
+        Drag(view, Qt::RightButton, {middle, middle + QPointF(pipe.radius * k, 0)});
+        Drag(view, Qt::LeftButton, {view->RingCenter(), middle + pipe.centre * k});
         state.bShowMeasureRuler = true;
         view->UpdateSonarVideoParam(state, true);
         const double surface = pipe.sedimentY * k;
-        Drag(view, Qt::RightButton, middle + QPointF(-150, surface), middle + QPointF(-150, surface));
-        Drag(view, Qt::LeftButton, middle + QPointF(90, surface), middle + QPointF(90, surface));
+        Drag(view, Qt::RightButton, {middle + QPointF(-150, surface)});
+        Drag(view, Qt::LeftButton, {middle + QPointF(90, surface)});
         view->UpdateProbeStateInfo();
     });
     auto shoot = [&](const QString &name) {
@@ -104,10 +90,8 @@ int main(int argc, char **argv)
         state.bEditWallContourEnabled = true;
         view->UpdateSonarVideoParam(state, true);
         const QPointF middle = view->rect().center();
-        Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, middle + QPointF(-60, 60), Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, Qt::NoButton, middle + QPointF(-90, 20), Qt::LeftButton);
-        Mouse(view, QEvent::MouseMove, Qt::NoButton, middle + QPointF(-100, -20), Qt::LeftButton);
-        Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, middle + QPointF(-100, -20), Qt::NoButton);
+        Drag(view, Qt::LeftButton,
+             {middle + QPointF(-60, 60), middle + QPointF(-90, 20), middle + QPointF(-100, -20)});
     });
     QTimer::singleShot(1500, [&]() {
         shoot("videoview-editing");
