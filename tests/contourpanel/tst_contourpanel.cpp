@@ -347,6 +347,8 @@ private slots:
     void centreAppliedToEveryRow();
     void judgement_data();
     void judgement();
+    void judgementOnlyOfAPlayedFrame_data();
+    void judgementOnlyOfAPlayedFrame();
     void failedWriteBackShowsFileError_data();
     void failedWriteBackShowsFileError();
     void writeBackOnlyIntoPlayedRecording_data();
@@ -988,6 +990,49 @@ void TestContourPanel::judgement()
     auto reloaded = Reload(path);
     QVERIFY(reloaded);
     QCOMPARE(reloaded->SonarFrame(index)->m_defectParam.DefectName, code);
+}
+
+void TestContourPanel::judgementOnlyOfAPlayedFrame_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<int>("state");  // play state afterwards
+
+    QTest::newRow("stopped") << "stopped" << QStringList() << 0;
+    QTest::newRow("acquiring") << "acquiring" << QStringList() << 3;
+    // Playback pauses for the judgement and stays paused without a frame.
+    QTest::newRow("recording without frames") << "empty" << QStringList{"tip: 当前帧没有数据"} << 2;
+}
+
+void TestContourPanel::judgementOnlyOfAPlayedFrame()
+{
+    QFETCH(QString, situation);
+    QFETCH(QStringList, seen);
+    QFETCH(int, state);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("judge.snr");
+    QVERIFY(RecordingFixture::Write(path, situation == "empty" ? QVector<float>() : QVector<float>{0.0f, 0.5f}));
+    const QStringList before = Rows(path);
+    Operator op;
+    op.judge = JudgeFirstDefect;
+    Station station;
+    if (situation == "acquiring") {
+        QVERIFY(station.Open(op, path));
+        QVERIFY(station.player.StartSample(false));
+    } else if (situation == "empty") {
+        op.openPath = path;
+        station.player.OpenFile();
+        QCOMPARE(g_SonarDoc.m_VideoParam.nCurVideoState, 1);  // playing
+    }
+
+    station.Click("PipelineDefectBtn");
+    QTest::qWait(50);  // room for a dialog that should not come
+    QCOMPARE(op.seen, seen);
+    QCOMPARE(g_SonarDoc.m_VideoParam.nCurVideoState, state);
+    if (situation == "acquiring")
+        QVERIFY(station.player.ExitSample());
+    QCOMPARE(Rows(path), before);
 }
 
 void TestContourPanel::failedWriteBackShowsFileError_data()
