@@ -165,16 +165,27 @@ QDomElement WordXml::run(QDomDocument document, const QString &text, const QDomE
 
 QString WordXml::text(const QDomElement &element)
 {
+    if (element.tagName() == QLatin1String("w:r"))
+        return runText(element);
     QString collected;
-    for (const QDomElement &r : descendants(element, QStringLiteral("w:r"))) {
-        for (QDomElement e = r.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (e.tagName() == QLatin1String("w:t"))
-                collected += e.text();
-            else if (e.tagName() == QLatin1String("w:tab"))
-                collected += QLatin1Char('\t');
-            else if (e.tagName() == QLatin1String("w:br") || e.tagName() == QLatin1String("w:cr"))
-                collected += QLatin1Char('\n');
-        }
+    for (const QDomElement &r : descendants(element, QStringLiteral("w:r")))
+        collected += runText(r);
+    return collected;
+}
+
+QString WordXml::runText(const QDomElement &run)
+{
+    QString collected;
+    for (QDomElement e = run.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.tagName() == QLatin1String("w:t"))
+            collected += e.text();
+        else if (e.tagName() == QLatin1String("w:tab"))
+            collected += QLatin1Char('\t');
+        else if (e.tagName() == QLatin1String("w:br"))
+            collected += e.attribute(QStringLiteral("w:type")) == QLatin1String("page") ? QLatin1Char('\f')
+                                                                                        : QLatin1Char('\n');
+        else if (e.tagName() == QLatin1String("w:cr"))
+            collected += QLatin1Char('\n');
     }
     return collected;
 }

@@ -29,8 +29,10 @@ public:
     // A run with the text and a copy of the run properties given; tabs and
     // line feeds become the matching elements.
     static QDomElement run(QDomDocument document, const QString &text, const QDomElement &runProperties);
-    // The text of runs below the element, tabs as '\t', breaks as '\n'.
+    // The text of the element's runs (or of the run itself): tabs as '\t',
+    // line breaks as '\n', page breaks as '\f'.
     static QString text(const QDomElement &element);
+    static QString runText(const QDomElement &run);
     static bool isBookmarkMarker(const QDomElement &element);
 
     // Twentieths of a point (twips) and English Metric Units (12,700 per point).
