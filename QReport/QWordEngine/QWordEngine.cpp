@@ -68,14 +68,22 @@ void QWordEngine::close(bool bSaveChanges)
     m_bOpened = false;
 }
 
+// The bookmark, selected; null when the document lacks it.
+AutomationObject *QWordEngine::selectedBookmark(const QString &strLabel)
+{
+    AutomationObject *bookmark = m_pWorkDocument->querySubObject("Bookmarks(QString)", strLabel);
+    if (bookmark)
+        bookmark->dynamicCall("Select(void)");
+    return bookmark;
+}
+
 bool QWordEngine::replaceText(QString strLabel, QString strText)
 {
     if (!m_pWorkDocument)
         return false;
-    AutomationObject *bookmark = m_pWorkDocument->querySubObject("Bookmarks(QString)", strLabel);
+    AutomationObject *bookmark = selectedBookmark(strLabel);
     if (!bookmark)
         return true;
-    bookmark->dynamicCall("Select(void)");
     AutomationObject *range = bookmark->querySubObject("Range");
     if (range)
         range->setProperty("Text", strText);
@@ -87,10 +95,8 @@ bool QWordEngine::replacePic(QString strLabel, QString strPicPath)
 {
     if (!m_pWorkDocument)
         return false;
-    AutomationObject *bookmark = m_pWorkDocument->querySubObject("Bookmarks(QString)", strLabel);
-    if (!bookmark)
+    if (!selectedBookmark(strLabel))
         return true;
-    bookmark->dynamicCall("Select(void)");
     AutomationObject *shapes = m_pWorkDocument->querySubObject("InlineShapes");
     if (shapes) {
         shapes->dynamicCall("AddPicture(const QString&)", strPicPath);

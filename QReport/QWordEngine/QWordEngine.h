@@ -66,6 +66,7 @@ public:
     bool IsWord() const { return m_bIsWord; }
 
 private:
+    AutomationObject *selectedBookmark(const QString &strLabel);
     AutomationObject *cellOf(int nTable, int nRow, int nColumn, const char *cellSignature);
     AutomationObject *activeSelection(const QString &strLabel);
     void writeCellText(AutomationObject *cell, const QString &strText);

@@ -83,6 +83,7 @@ private slots:
     void copyTableFromBookmark();
     void inlinePicture_data();
     void inlinePicture();
+    void replacePicture();
     void floatingPictureInCell();
     void chartData_data();
     void chartData();
@@ -651,6 +652,26 @@ void tst_WordEngine::inlinePicture()
     else
         QCOMPARE(document->text(DocxRange::ofBookmark(where)), QString()); // the picture, no text
     expect({saved, {where == QLatin1String("cell") ? "P1.2" : "Plan:"}, 1, 1});
+}
+
+void tst_WordEngine::replacePicture()
+{
+    const QString wide = picture("replace.png", 400, 200, Qt::magenta);
+    const QString dot = miniTemplate("replace.dot", MiniTemplate::bookmarked("Plan: ", "bmpExpand2D", "(placeholder)", ""));
+    QWordEngine engine;
+    QVERIFY(engine.Open(dot, dot, false));
+    QVERIFY(engine.replacePic("bmpMissing", wide)); // nothing to do, and that is no failure
+    QVERIFY(engine.replacePic("bmpExpand2D", wide));
+    QVERIFY(engine.save(path("replace.docx")));
+    engine.close(false);
+    auto document = reopen(path("replace.docx"));
+    const QList<QDomElement> shapes = document->inlineShapes();
+    QCOMPARE(shapes.size(), 1);
+    // At the selected bookmark, at the picture's own size: 96 pixels to the inch.
+    QCOMPARE(shapes.at(0).firstChildElement("wp:extent").attribute("cx").toLongLong(), 300LL * 12700);
+    QCOMPARE(shapes.at(0).firstChildElement("wp:extent").attribute("cy").toLongLong(), 150LL * 12700);
+    QCOMPARE(WordXml::text(document->body()), QStringLiteral("Plan: "));
+    expect({path("replace.docx"), {"Plan:"}, 1, 1});
 }
 
 void tst_WordEngine::floatingPictureInCell()

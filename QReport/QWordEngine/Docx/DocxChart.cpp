@@ -168,19 +168,20 @@ int DocxChart::lastUsedRow() const
 
 QStringList DocxChart::categories() const
 {
-    QStringList found;
-    const int last = m_explicitSource ? m_lastRow : lastUsedRow();
-    for (int row = m_headerRow + 1; row <= last; ++row)
-        found.append(cell(row, m_categoryColumn));
-    return found;
+    return blockColumn(m_categoryColumn);
 }
 
 QStringList DocxChart::values() const
 {
+    return blockColumn(m_valueColumn);
+}
+
+QStringList DocxChart::blockColumn(int column) const
+{
     QStringList found;
     const int last = m_explicitSource ? m_lastRow : lastUsedRow();
     for (int row = m_headerRow + 1; row <= last; ++row)
-        found.append(cell(row, m_valueColumn));
+        found.append(cell(row, column));
     return found;
 }
 

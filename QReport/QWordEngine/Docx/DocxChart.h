@@ -40,6 +40,7 @@ public:
 
 private:
     int lastUsedRow() const;
+    QStringList blockColumn(int column) const;
     void readSheet(const QByteArray &workbook);
     QByteArray writeWorkbook(const QByteArray &original) const;
     void readBlockFromFormulas();

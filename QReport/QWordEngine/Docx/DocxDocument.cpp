@@ -154,21 +154,13 @@ QString DocxDocument::text(const DocxRange &range) const
 {
     if (range.kind == DocxRange::Cell || range.kind == DocxRange::Table || range.kind == DocxRange::Caret)
         return WordXml::text(range.element);
-    if (range.kind != DocxRange::Bookmark)
-        return QString();
-    const QDomElement start = bookmarkStart(range.bookmark);
-    const QDomElement end = bookmarkEnd(start);
     QString collected;
-    bool inside = false;
-    for (const QDomElement &e : WordXml::allElements(body())) {
-        if (e == start)
-            inside = true;
-        else if (e == end)
-            break;
-        else if (inside && e.tagName() == QLatin1String("w:r"))
-            collected += WordXml::text(e);
-        else if (inside && e.tagName() == QLatin1String("w:p") && !collected.isEmpty())
-            collected += QLatin1Char('\r');
+    QDomNode paragraph;
+    for (const QDomElement &run : runs(range)) {
+        if (!paragraph.isNull() && run.parentNode() != paragraph)
+            collected += QLatin1Char('\r'); // the object model's paragraph mark
+        paragraph = run.parentNode();
+        collected += WordXml::runText(run);
     }
     return collected;
 }

@@ -141,20 +141,23 @@ double DocxPictures::height(const QDomElement &drawing)
 
 void DocxPictures::setWidth(QDomElement drawing, double points)
 {
-    const double oldWidth = width(drawing);
-    double newHeight = height(drawing);
-    if (aspectLocked(drawing) && oldWidth > 0)
-        newHeight = newHeight * points / oldWidth;
-    setExtent(drawing, qRound64(points * kEmuPerPoint), qRound64(newHeight * kEmuPerPoint));
+    setSide(drawing, true, points);
 }
 
 void DocxPictures::setHeight(QDomElement drawing, double points)
 {
-    const double oldHeight = height(drawing);
-    double newWidth = width(drawing);
-    if (aspectLocked(drawing) && oldHeight > 0)
-        newWidth = newWidth * points / oldHeight;
-    setExtent(drawing, qRound64(newWidth * kEmuPerPoint), qRound64(points * kEmuPerPoint));
+    setSide(drawing, false, points);
+}
+
+void DocxPictures::setSide(QDomElement drawing, bool horizontal, double points)
+{
+    const double oldSide = horizontal ? width(drawing) : height(drawing);
+    double otherSide = horizontal ? height(drawing) : width(drawing);
+    if (aspectLocked(drawing) && oldSide > 0)
+        otherSide = otherSide * points / oldSide;
+    const qint64 set = qRound64(points * kEmuPerPoint);
+    const qint64 other = qRound64(otherSide * kEmuPerPoint);
+    setExtent(drawing, horizontal ? set : other, horizontal ? other : set);
 }
 
 bool DocxPictures::aspectLocked(const QDomElement &drawing)

@@ -47,6 +47,7 @@ public:
 private:
     static QDomElement build(DocxDocument &document, const QString &path, bool floating);
     static void setExtent(QDomElement drawing, qint64 cx, qint64 cy);
+    static void setSide(QDomElement drawing, bool horizontal, double points);
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "LibreOfficeLayout.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
