@@ -175,30 +175,25 @@ void SonarSysParamConfigDlg::on_MoveDownBtn_clicked()
     UpdateListView();
 }
 
-QString SonarSysParamConfigDlg::AskFolder(const QString &title, const QString &current)
+void SonarSysParamConfigDlg::ChangeFolder(const QString &title, QString &folder, QLineEdit *shown)
 {
     const QString dir = QFileDialog::getExistingDirectory(
-        this, title, current, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        this, title, folder, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     qDebug() << "dir:" << dir;
-    return dir;
+    if (dir.isEmpty())  // cancelled: the folder stays
+        return;
+    folder = dir;
+    shown->setText(dir);
 }
 
 void SonarSysParamConfigDlg::on_VideoPathChangeBtn_clicked()
 {
-    const QString dir = AskFolder(tr("视频保存路径"), m_SysConfigParam.strVideoPath);
-    if (dir.isEmpty())
-        return;
-    m_SysConfigParam.strVideoPath = dir;
-    ui->strVideoPath->setText(dir);
+    ChangeFolder(tr("视频保存路径"), m_SysConfigParam.strVideoPath, ui->strVideoPath);
 }
 
 void SonarSysParamConfigDlg::on_CatchPicPathChangeBtn_clicked()
 {
-    const QString dir = AskFolder(tr("截图保存路径"), m_SysConfigParam.strCatchPicPath);
-    if (dir.isEmpty())
-        return;
-    m_SysConfigParam.strCatchPicPath = dir;
-    ui->strCatchPicPath->setText(dir);
+    ChangeFolder(tr("截图保存路径"), m_SysConfigParam.strCatchPicPath, ui->strCatchPicPath);
 }
 
 void SonarSysParamConfigDlg::on_DistanceCorrectionConfig_clicked()

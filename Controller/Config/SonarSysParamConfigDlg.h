@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QModelIndex>
 
+class QLineEdit;
+
 namespace Ui {
 class SonarSysParamConfigDlg;
 }
@@ -56,8 +58,8 @@ private:
     // Text for a new or edited entry; empty when it cannot be one, since
     // the record stores each list joined with ",".
     QString EntryText() const;
-    // A folder picked by the operator, or an empty text when cancelled.
-    QString AskFolder(const QString &title, const QString &current);
+    // Lets the operator pick `folder` anew, starting from where it is.
+    void ChangeFolder(const QString &title, QString &folder, QLineEdit *shown);
     QStringList &CurrentList();
 
     Ui::SonarSysParamConfigDlg *ui;

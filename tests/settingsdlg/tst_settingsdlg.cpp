@@ -1,6 +1,6 @@
 #include "CSonarModelDoc.h"
-#include "DeviceAddress.h"
 #include "IconHelper.h"
+#include "QuickLinkTimings.h"
 #include "SonarDistanceCorrectionConfig.h"
 #include "SonarSysParamConfigDlg.h"
 #include "TipView.h"
@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -22,8 +23,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -183,21 +186,26 @@ public:
     SonarSysParamConfigDlg dlg;
 };
 
-// The fake winch of the fake devices program, answering the document's
-// winch link on the address the link was built with.
+// The fake winch of the fake devices program, on a port of its own so that
+// tests running side by side do not meet; the document's winch link is
+// pointed at it.
 class FakeWinchProgram
 {
 public:
     bool Start()
     {
-        const DeviceAddress winch = DeviceAddress::Winch();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // It goes when the test goes, also when the test dies.
-        m_process.start(QStringLiteral("setpriv"),
-                        {"--pdeathsig", "KILL", ARDVANE_FAKE_DEVICES, "--sonar-port", "0", "--winch-port",
-                         QString::number(winch.nPort), "--quiet"});
-        return m_process.waitForStarted() && m_process.waitForReadyRead(5000)
-            && m_process.readLine().contains("winch on");
+        m_process.start(QStringLiteral("setpriv"), {"--pdeathsig", "KILL", ARDVANE_FAKE_DEVICES, "--sonar-port",
+                                                    "0", "--winch-port", "0", "--quiet"});
+        if (!m_process.waitForStarted() || !m_process.waitForReadyRead(5000))
+            return false;
+        const QString banner = QString::fromLocal8Bit(m_process.readLine());
+        const auto port = QRegularExpression(QStringLiteral("winch on 127\\.0\\.0\\.1:(\\d+)")).match(banner);
+        if (!port.hasMatch())
+            return false;
+        g_SonarDoc.m_WinchCtrl.Init(CSonarCtrl::WinchLink, QStringLiteral("127.0.0.1"), port.captured(1).toInt());
+        return true;
     }
     void Quit()
     {
@@ -219,15 +227,20 @@ private:
     QProcess m_process;
 };
 
-SonarCtrlTimings ShortTimings()
+// The winch link logs every status packet from its own thread. QtTest's
+// logger reads the name of the running test function unguarded, so lines
+// from another thread go straight to standard error instead.
+QtMessageHandler g_testLogger = nullptr;
+
+void LogOffGuiThread(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    SonarCtrlTimings t;
-    t.nCycleMs = 40;
-    t.nWriteWaitMs = 100;
-    t.nHeartbeatMs = 600;
-    t.nConnectWaitMs = 500;
-    t.nPauseSleepMs = 20;
-    return t;
+    if (QThread::currentThread() == qApp->thread()) {
+        g_testLogger(type, context, text);
+        return;
+    }
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 bool WinchLinked()
@@ -277,8 +290,9 @@ private:
 
 void TestSettingsDlg::initTestCase()
 {
+    g_testLogger = qInstallMessageHandler(LogOffGuiThread);
     QVERIFY(m_winch.Start());
-    g_SonarDoc.m_WinchCtrl.SetTimings(ShortTimings());
+    g_SonarDoc.m_WinchCtrl.SetTimings(QuickLinkTimings(600, 500));
     g_SonarDoc.m_WinchCtrl.TStart();
     QVERIFY(WinchLinked());
 }
@@ -294,6 +308,7 @@ void TestSettingsDlg::cleanupTestCase()
     g_SonarDoc.m_WinchCtrl.TFinish();
     g_SonarDoc.m_WinchCtrl.wait();
     m_winch.Quit();
+    qInstallMessageHandler(g_testLogger);
 }
 
 void TestSettingsDlg::opensOnAdvancedPage()
@@ -434,6 +449,8 @@ void TestSettingsDlg::listEdits_data()
     QTest::newRow("move down last") << 2 << QString() << QByteArray("MoveDownBtn") << same << 2 << "钢筋混凝土";
     QTest::newRow("move down follows") << 0 << QString() << QByteArray("MoveDownBtn")
         << QStringList{"塑料", "砖砌", "钢筋混凝土"} << 1 << "砖砌";
+    // Return in the entry field is no button press: neither a move nor OK.
+    QTest::newRow("Return in the field") << 1 << "铸铁" << QByteArray("Return") << same << 1 << "铸铁";
 }
 
 void TestSettingsDlg::listEdits()
@@ -449,7 +466,11 @@ void TestSettingsDlg::listEdits()
     if (!typed.isNull())
         TypeInto(s.Entry(), typed);
 
-    Click(&s.dlg, button.constData());
+    if (button == "Return")
+        QTest::keyClick(s.Entry(), Qt::Key_Return);
+    else
+        Click(&s.dlg, button.constData());
+    QVERIFY(s.dlg.isVisible());
     QCOMPARE(s.dlg.m_SysConfigParam.strListWellMaterial, expected);
     QCOMPARE(Items(s.Values()), expected);
     QCOMPARE(s.Values()->currentRow(), expectedRow);
@@ -649,15 +670,26 @@ void TestSettingsDlg::calibrate_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("okAccepted");
+    QTest::addColumn<bool>("byReturn");  // Return in the length field instead of 校准
 
-    QTest::newRow("9.5 m of 10 counted") << QList<double>{10} << 20.0 << "9.5" << CalibratedText << "0.9500" << true;
-    QTest::newRow("last zeroing counts") << QList<double>{5, 10} << 20.0 << "9.5" << CalibratedText << "0.9500" << true;
-    QTest::newRow("without zeroing") << QList<double>{} << 2.0 << "1.9" << CalibratedText << "0.9500" << true;
-    QTest::newRow("real under a metre") << QList<double>{10} << 20.0 << "0.8" << RealTooShortText << "1.0000" << true;
-    QTest::newRow("real not a number") << QList<double>{10} << 20.0 << "abc" << RealTooShortText << "1.0000" << true;
-    QTest::newRow("pulled under a metre") << QList<double>{10} << 10.9 << "1.0" << PulledTooShortText << "1.0000" << true;
-    QTest::newRow("pulled back") << QList<double>{10} << 5.0 << "5" << PulledTooShortText << "1.0000" << true;
-    QTest::newRow("computed 1.6 refused at OK") << QList<double>{0} << 10.0 << "16" << CalibratedText << "1.6000" << false;
+    QTest::newRow("9.5 m of 10 counted") << QList<double>{10} << 20.0 << "9.5" << CalibratedText << "0.9500"
+        << true << false;
+    QTest::newRow("last zeroing counts") << QList<double>{5, 10} << 20.0 << "9.5" << CalibratedText << "0.9500"
+        << true << false;
+    QTest::newRow("without zeroing") << QList<double>{} << 2.0 << "1.9" << CalibratedText << "0.9500"
+        << true << false;
+    QTest::newRow("real under a metre") << QList<double>{10} << 20.0 << "0.8" << RealTooShortText << "1.0000"
+        << true << false;
+    QTest::newRow("real not a number") << QList<double>{10} << 20.0 << "abc" << RealTooShortText << "1.0000"
+        << true << false;
+    QTest::newRow("pulled under a metre") << QList<double>{10} << 10.9 << "1.0" << PulledTooShortText << "1.0000"
+        << true << false;
+    QTest::newRow("pulled back") << QList<double>{10} << 5.0 << "5" << PulledTooShortText << "1.0000"
+        << true << false;
+    QTest::newRow("computed 1.6 refused at OK") << QList<double>{0} << 10.0 << "16" << CalibratedText << "1.6000"
+        << false << false;
+    QTest::newRow("Return calibrates, never zeroes") << QList<double>{10} << 20.0 << "9.5" << CalibratedText
+        << "0.9500" << true << true;
 }
 
 void TestSettingsDlg::calibrate()
@@ -668,6 +700,7 @@ void TestSettingsDlg::calibrate()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QFETCH(bool, okAccepted);
+    QFETCH(bool, byReturn);
     QVERIFY(m_winch.PullTo(0));
     SonarDistanceCorrectionConfig dlg(1.0f);
     dlg.show();
@@ -680,8 +713,12 @@ void TestSettingsDlg::calibrate()
         Click(&dlg, "DistanceClearBtn");
     }
     QVERIFY(m_winch.PullTo(pulledTo));
-    TypeInto(Find<QLineEdit>(&dlg, "fRealWinchDistance"), real);
-    Click(&dlg, "DistanceCorrectionBtn");
+    QLineEdit *realEdit = Find<QLineEdit>(&dlg, "fRealWinchDistance");
+    TypeInto(realEdit, real);
+    if (byReturn)
+        QTest::keyClick(realEdit, Qt::Key_Return);
+    else
+        Click(&dlg, "DistanceCorrectionBtn");
     QCOMPARE(m_log->boxes, QStringList{message});
     QCOMPARE(Find<QLineEdit>(&dlg, "fDistanceCorrectionFactor")->text(), shown);
 
