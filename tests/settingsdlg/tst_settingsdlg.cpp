@@ -4,11 +4,11 @@
 #include "SonarDistanceCorrectionConfig.h"
 #include "SonarSysParamConfigDlg.h"
 #include "TipView.h"
+#include "TypeText.h"
 #include "frmMessageBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,25 +96,13 @@ void Click(QWidget *parent, const char *button)
     QTest::mouseClick(Find<QPushButton>(parent, button), Qt::LeftButton);
 }
 
-// Replaces the text as the operator does: select all, then type. Chinese
-// arrives as an input method commits it, not as key presses.
+// Replaces the text as the operator does: select all, then type.
 void TypeInto(QWidget *edit, const QString &text)
 {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    if (text.isEmpty())
-        return;
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
+    TypeText(edit, text);
 }
 
 void ClickRow(QListWidget *list, int row)
