@@ -816,17 +816,14 @@ void tst_Report::reportEdgeCases()
     QCOMPARE(WordXml::descendants(document->tables().at(3), "wp:inline").size(), detailDistance.isEmpty() ? 0 : 1);
     // No overview picture was there to place: the bookmarks keep the template's text.
     QCOMPARE(document->text(DocxRange::ofBookmark("bmpExpand3D")), QStringLiteral("（管道三维模拟图）"));
-    // Without defects the chart keeps the template's data.
+    // Without defects the chart is handed nothing and stays as empty as the template's.
     if (totals.last() == "0") {
         DocxPackage package;
         QVERIFY(package.load(report, nullptr));
         DocxChart chart;
         QVERIFY(chart.load(package, "word/charts/chart1.xml"));
-        DocxPackage original;
-        QVERIFY(original.load(myHelper::GetAppFilePath() + "/Report-Modal/Report-Sonar.dot", nullptr));
-        DocxChart templateChart;
-        QVERIFY(templateChart.load(original, "word/charts/chart1.xml"));
-        QCOMPARE(chart.categories(), templateChart.categories());
+        QCOMPARE(chart.categories(), QStringList());
+        QCOMPARE(chart.values(), QStringList());
     }
     QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
 }
