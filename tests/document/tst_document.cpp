@@ -181,6 +181,7 @@ private slots:
 
     void threadedHandOver();
     void recordingEndsBetweenTurns();
+    void editedSettingsReachAssembly();
 };
 
 void TestDocument::settingsFilesAreGbkUnderGb2312()
@@ -1013,6 +1014,32 @@ void TestDocument::recordingEndsBetweenTurns()
     sonar.join();
     QVERIFY2(late.isEmpty(), qPrintable(late.join("; ")));
     QCOMPARE(doc.m_FileSNR.GetFailedFrameCount(), 0);
+}
+
+// A window that writes a record straight into the document and forgets to
+// publish: the next live frame the GUI takes publishes for it.
+void TestDocument::editedSettingsReachAssembly()
+{
+    CSonarModelDoc doc;
+    doc.m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc.SetVideoState(3);
+    doc.BeginRecording();
+    auto turn = [&doc] {
+        for (int i = 0; i < 20; ++i) {
+            Beam beam;
+            beam.index = i;
+            doc.SonarStateChanged(BeamPacket(beam));
+        }
+    };
+    turn();
+    turn();
+    QCOMPARE(doc.SonarFrameCount(), 1);
+
+    doc.m_SysConfigParam.nStepDistanceToRecord = 1000;  // the probe stands still
+    doc.GetCurShowFrame();
+    turn();
+    QCOMPARE(doc.SonarFrameCount(), 1);
+    doc.EndRecording();
 }
 
 QTEST_GUILESS_MAIN(TestDocument)
