@@ -25,6 +25,9 @@
 #include <cmath>
 #include <functional>
 
+#include <dlfcn.h>
+#include <link.h>
+
 namespace {
 // The test pipe: 360 beams of 100 samples, the wall at sample 80 on every
 // beam, so the mesh is a cylinder 4.8 units round the axis.
@@ -1656,6 +1659,25 @@ void TestModel3D::dialogPicture()
     }
 }
 
+namespace {
+int KeepLoaded(dl_phdr_info *info, size_t, void *)
+{
+    const QByteArray name(info->dlpi_name);
+    if (name.endsWith("_dri.so"))
+        dlopen(name.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+// The GL driver leaves with the display when the application ends, before
+// the leak check at exit: kept loaded, its allocations keep their names.
+void KeepGLDriverLoaded()
+{
+    Pipe3DModelView view;
+    view.CatchPic();
+    dl_iterate_phdr(KeepLoaded, nullptr);
+}
+}
+
 int main(int argc, char *argv[])
 {
     // OpenGL needs a window system: the offscreen platform has none. Mesa
@@ -1664,6 +1686,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("LIBGL_ALWAYS_SOFTWARE"))
         qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
     QApplication app(argc, argv);
+    KeepGLDriverLoaded();
     TestModel3D test;
     return QTest::qExec(&test, argc, argv);
 }
