@@ -5,7 +5,7 @@
 // reads it back. Run under xvfb-run.
 #include "CSonarModelDoc.h"
 #include "Pipe3DModelView.h"
-#include "SyntheticFrame.h"
+#include "SyntheticRecording.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,40 +13,15 @@
 #include <QLoggingCategory>
 #include <QTest>
 
-#include <cmath>
 
 namespace {
 const int kFrames = 2000;
 const int kBeams = 400;
 const QSize kReportSize(1024, 768);
 
-// The wall found on every beam and the sediment measured; short beams, as
-// the scene reads only beam 0's length and the sample at the wall. Sediment
-// every 10 m and a louder wall every 5 m vary the colours along the pipe.
 void RecordPipe()
 {
-    auto lock = g_SonarDoc.LockSonarVideo();
-    if (g_SonarDoc.m_SonarVideo.SonarFrameCount() == kFrames)
-        return;
-    g_SonarDoc.m_SonarVideo.Release();
-    for (int i = 0; i < kFrames; ++i) {
-        SyntheticPipe pipe;
-        pipe.beamCount = kBeams;
-        pipe.sampleCount = 80;
-        pipe.scanRadius = 1600;  // 10 mm per sample: the wall lies past the 80 mm blind zone
-        pipe.centre = QPointF(0.0, 3.0);
-        pipe.radius = 30.0;
-        pipe.echo = static_cast<short>(100 + 100 * (i % 100 < 10));
-        pipe.sedimentEcho = 250;
-        const float distance = 0.05f * i;
-        if (std::fmod(distance, 10.0f) < 3.0f)
-            SyntheticFrame::SetSedimentDepth(pipe, 20.0);
-        CSonarFrame *frame = SyntheticFrame::Build(pipe);
-        frame->fDistance = distance;
-        frame->CalcWallContour();
-        frame->CalcWallMud(true, true);
-        g_SonarDoc.m_SonarVideo.InsertFrame(frame, false);
-    }
+    SyntheticRecording::LongRun(kFrames, kBeams, true);
 }
 
 class BenchView : public Pipe3DModelView

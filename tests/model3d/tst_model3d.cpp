@@ -280,28 +280,36 @@ bool IsSedimentBlue(const QColor &c)
     return c.red() <= 12 && c.blue() >= 240 && c.green() <= 120;
 }
 
-// The ink box of a label as glPrint places it at the origin, from the
-// view's glyph metrics: the glyphs side by side from the aligned start.
-QRectF LabelInkBox(const ProbeView &view, const QByteArray &text, int align)
+// Where glPrint moves a label for its alignment: by the black boxes side by
+// side and the last glyph's height.
+QPointF AlignShift(const ProbeView &view, const QByteArray &text, int align)
 {
     float width = 0.0f;
     for (char c : text)
         width += view.gmf[uchar(c) - 32].gmfBlackBoxX;
     const float height = view.gmf[uchar(text.back()) - 32].gmfBlackBoxY;
-    float pen = 0.0f;
-    float drop = 0.0f;
-    if (align == Qt::AlignLeft)
-        pen = -width;
-    else if (align == Qt::AlignHCenter)
-        pen = -width / 2.0f;
-    else if (align != Qt::AlignRight) {
-        pen = -width / 2.0f;
-        drop = -height;
+    switch (align) {
+    case Qt::AlignLeft:
+        return QPointF(-width, 0.0);
+    case Qt::AlignRight:
+        return QPointF(0.0, 0.0);
+    case Qt::AlignHCenter:
+        return QPointF(-width / 2.0, 0.0);
+    default:
+        return QPointF(-width / 2.0, -height);
     }
+}
+
+// The ink box of a label as glPrint places it at the origin, from the
+// view's glyph metrics: the glyphs side by side from the aligned start.
+QRectF LabelInkBox(const ProbeView &view, const QByteArray &text, int align)
+{
+    const QPointF shift = AlignShift(view, text, align);
+    qreal pen = shift.x();
     QRectF box;
     for (char c : text) {
         const GlyphMetricsFloat &m = view.gmf[uchar(c) - 32];
-        box = box.united(QRectF(pen + m.gmfptGlyphOrigin.x, drop + m.gmfptGlyphOrigin.y - m.gmfBlackBoxY,
+        box = box.united(QRectF(pen + m.gmfptGlyphOrigin.x, shift.y() + m.gmfptGlyphOrigin.y - m.gmfBlackBoxY,
                                 m.gmfBlackBoxX, m.gmfBlackBoxY));
         pen += m.gmfCellIncX;
     }
@@ -992,22 +1000,10 @@ void TestModel3D::labelAlignment()
                  && qAbs(placed.top() - expected.top()) < eps && qAbs(placed.bottom() - expected.bottom()) < eps,
              qPrintable(QString("ink %1,%2 .. %3,%4").arg(placed.left()).arg(placed.top()).arg(placed.right())
                             .arg(placed.bottom())));
-    // The shift itself: the sum of the black boxes, the last glyph's height.
-    float width = 0.0f;
-    for (char c : text)
-        width += view.gmf[uchar(c) - 32].gmfBlackBoxX;
-    const float height = view.gmf[uchar(text.back()) - 32].gmfBlackBoxY;
-    float dx = 0.0f, dy = 0.0f;
-    if (align == Qt::AlignLeft)
-        dx = -width;
-    else if (align == Qt::AlignHCenter)
-        dx = -width / 2.0f;
-    else if (align != Qt::AlignRight) {
-        dx = -width / 2.0f;
-        dy = -height;
-    }
-    QVERIFY(qAbs(placed.left() - atPoint.left() - dx) < eps);
-    QVERIFY(qAbs(placed.top() - atPoint.top() - dy) < eps);
+    // The shift itself against the unshifted label.
+    const QPointF shift = AlignShift(view, text, align);
+    QVERIFY(qAbs(placed.left() - atPoint.left() - shift.x()) < eps);
+    QVERIFY(qAbs(placed.top() - atPoint.top() - shift.y()) < eps);
 
     // Bytes without a glyph draw nothing and take no room; no format, nothing.
     const QVector<Primitive> none = Feedback(view, [&] {
