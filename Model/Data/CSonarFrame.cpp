@@ -193,7 +193,7 @@ bool CSonarFrame::SetWallCustomCenter(CSonarFrame *other)
 
 QString CSonarFrame::toXMLString() const
 {
-    QDomDocument doc = RecordXml::DeclaredDocument();
+    QDomDocument doc;
     QDomElement root = doc.createElement(kFrameRoot);
     doc.appendChild(root);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("fDistance"), fDistance);
@@ -202,7 +202,7 @@ QString CSonarFrame::toXMLString() const
     xmlHelper::SetTextElement(doc, root, QStringLiteral("nScanRadius"), nScanRadius);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("nSonicVelocity"), nSonicVelocity);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
-    return doc.toString(1);
+    return RecordXml::DeclaredText(doc);
 }
 
 bool CSonarFrame::fromXMLString(QString &text)

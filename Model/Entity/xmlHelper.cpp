@@ -2,6 +2,19 @@
 
 #include <QDomNodeList>
 
+#include <cmath>
+
+namespace {
+// "nan" and "inf" parse as numbers, but no stored quantity is one: they
+// read as 0, as text that gives no number does, so no distance, angle or
+// length ever shows "nan" in a report, a plan or a video.
+template <typename Number>
+Number FiniteOrZero(Number value)
+{
+    return std::isfinite(value) ? value : Number(0);
+}
+} // namespace
+
 bool xmlHelper::FirstText(QDomElement &parent, const QString &key, QString &text)
 {
     const QDomNodeList found = parent.elementsByTagName(key);
@@ -29,14 +42,14 @@ void xmlHelper::GetTextElement(QDomElement &parent, QString key, double &value)
 {
     QString text;
     if (FirstText(parent, key, text) && !text.isEmpty())
-        value = text.toDouble();
+        value = FiniteOrZero(text.toDouble());
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, float &value)
 {
     QString text;
     if (FirstText(parent, key, text) && !text.isEmpty())
-        value = text.toFloat();
+        value = FiniteOrZero(text.toFloat());
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, int &value)

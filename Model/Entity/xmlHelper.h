@@ -7,7 +7,8 @@
 
 // Reads and writes one record field as a child element holding its value as
 // text. Readers take the first descendant of that name at any depth; a
-// missing element, or an empty text for a non-text field, keeps the value.
+// missing element, or an empty text for a non-text field, keeps the value;
+// a number text that is no finite number ("nan", "inf", "12abc") reads as 0.
 class xmlHelper
 {
 public:

@@ -1,6 +1,7 @@
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
+#include "OddTexts.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 
@@ -349,17 +350,19 @@ void TestSnrFile::failedPipelineWriteKeepsOldRow()
 
 void TestSnrFile::typedTextsStoredExactly_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("quote") << "O'Brien's pipe";
-    QTest::newRow("percent placeholder") << "100% of %2 and %1";
-    QTest::newRow("statement") << "x'); DROP TABLE SonarVideo; --";
-    QTest::newRow("chinese") << QString::fromUtf8("检查井 '东'");
-    QTest::newRow("empty") << "";
+    OddTexts::AddColumns();
+    QTest::newRow("quote") << "O'Brien's pipe" << "O'Brien's pipe";
+    QTest::newRow("percent placeholder") << "100% of %2 and %1" << "100% of %2 and %1";
+    QTest::newRow("statement") << "x'); DROP TABLE SonarVideo; --" << "x'); DROP TABLE SonarVideo; --";
+    QTest::newRow("chinese") << QString::fromUtf8("检查井 '东'") << QString::fromUtf8("检查井 '东'");
+    QTest::newRow("empty") << "" << "";
+    OddTexts::AddRows();
 }
 
 void TestSnrFile::typedTextsStoredExactly()
 {
     QFETCH(QString, text);
+    QFETCH(QString, inXml);
     const QString path = Path("texts.snr");
     auto frame = MakeFrame(1.0f);
     frame->m_defectParam.SetDefectName(2);
@@ -379,6 +382,12 @@ void TestSnrFile::typedTextsStoredExactly()
     QCOMPARE(Shell(path, "select strTester from ProjectParam"), text);
     QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), text);
     QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
+    // The record texts hold each character whole (sqlite3 prints valid
+    // UTF-8 only for those), those GBK lacks as one reference each.
+    if (!text.isEmpty()) {
+        QVERIFY(Shell(path, "select strParam from PipelineParam").contains("<start_strID>" + inXml + "</start_strID>"));
+        QVERIFY(Shell(path, "select strDefectInfo from SonarVideo").contains("<strRemark>" + inXml + "</strRemark>"));
+    }
 
     CSonarVideo video;
     CFileSNR reader;
