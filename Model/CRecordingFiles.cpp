@@ -248,24 +248,20 @@ bool CRecordingFiles::LoadSNRFile(QString path)
 {
     CFileSNR &file = m_parts.file;
     m_strLoadError.clear();
+    m_strLoadNotice.clear();
     if (!file.OpenFile(path))
         return FailLoad(file.GetLastErrorInfo());
 
-    // A missing row leaves the file's error text as it was; the step's own
-    // failure text then names what is missing.
-    QString before = file.GetLastErrorInfo();
-    if (!file.LoadProjectParam()) {
-        const QString error = file.GetLastErrorInfo();
-        return FailLoad(error != before ? error : QStringLiteral("LoadProjectParam failed!"));
-    }
-    before = file.GetLastErrorInfo();
-    if (!file.LoadPipelineParam()) {
-        const QString error = file.GetLastErrorInfo();
-        return FailLoad(error != before ? error : QStringLiteral("LoadPipelineParam failed!"));
-    }
+    // A missing row leaves the file's error text empty (opening cleared
+    // it); the step's own failure text then names what is missing.
+    if (!file.LoadProjectParam())
+        return FailLoad(LoadFailure(QStringLiteral("LoadProjectParam failed! : ProjectParam has no row")));
+    if (!file.LoadPipelineParam())
+        return FailLoad(LoadFailure(QStringLiteral("LoadPipelineParam failed! : PipelineParam has no row")));
     CSonarVideo loaded;
     if (!file.LoadSonarVideoData(&loaded))
         return FailLoad(file.GetLastErrorInfo());
+    const QString refused = file.GetRefusedFrameInfo();
     file.CloseFile();
 
     m_parts.project = file.m_ProjectParam;
@@ -288,5 +284,27 @@ bool CRecordingFiles::LoadSNRFile(QString path)
     m_parts.display.strSNRFileName = name;
     m_parts.display.strSNRFilePath = path;
     m_parts.display.strVideoPath = path.left(path.size() - name.size());
+    if (!refused.isEmpty())
+        NoticeLoad(QCoreApplication::translate("CSonarModelDoc", "以下帧已损坏，未载入:\n%1").arg(refused));
     return true;
+}
+
+QString CRecordingFiles::LoadFailure(const QString &noRow) const
+{
+    const QString error = m_parts.file.GetLastErrorInfo();
+    return error.isEmpty() ? noRow : error;
+}
+
+QString CRecordingFiles::LastLoadNotice() const
+{
+    return m_strLoadNotice;
+}
+
+// The recording loaded without some frames: the operator is told which.
+void CRecordingFiles::NoticeLoad(const QString &notice)
+{
+    m_strLoadNotice = notice;
+    qDebug() << "LoadSNRFile:" << notice;
+    if (OnGuiThread())
+        myHelper::ShowMessageBoxInfo(notice);
 }

@@ -4,6 +4,7 @@
 #include "CSonarFramePainter.h"
 #include "CompactBeamJson.h"
 #include "RecordXml.h"
+#include "SonarWire.h"
 #include "xmlHelper.h"
 
 #include <QJsonArray>
@@ -18,7 +19,19 @@
 
 namespace {
 const QString kFrameRoot = QStringLiteral("SonarFrameParam");
+// The largest range of the range table, in mm.
+const int kLargestScanRadius = 12000;
+// Characters a sample takes at most in a beam text: "-32768", a comma and
+// a blank; and those of a beam's other members.
+const int kLongestSampleText = 8;
+const int kLongestBeamHeaderText = 256;
 } // namespace
+
+const int CSonarFrame::kMaxBeams = SonarWire::MaxBeamsPerTurn;
+const int CSonarFrame::kMaxSamplesPerBeam
+    = SonarWire::MaxSamplesPerPacket * kLargestScanRadius / SonarWire::OldHeadMaxScanRadius;
+const int CSonarFrame::kLongestBeamText
+    = CSonarFrame::kMaxBeams * (CSonarFrame::kMaxSamplesPerBeam * kLongestSampleText + kLongestBeamHeaderText);
 
 CSonarFrame::CSonarFrame(QObject *parent)
     : QObject(parent), nWaveBeamCount(0), nFrameIndex(0), nPipeDiameter(800), nClearWallContourD(80),
@@ -243,23 +256,54 @@ QByteArray CSonarFrame::toJsonByteArray() const
 
 bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
 {
+    return ReadBeamText(bytes) == BeamText::Taken;
+}
+
+CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
+{
     // Beams join those already held; the range must be the frame's before
     // the beams are read, since it scales where their wall search starts.
+    const CompactBeamJson::Limits limits{kMaxBeams - WaveBeamCount(), kMaxSamplesPerBeam};
     QVector<BeamJsonFields> compact;
-    if (CompactBeamJson::Read(bytes, compact)) {
+    switch (CompactBeamJson::Read(bytes, compact, limits)) {
+    case CompactBeamJson::Taken:
         for (const BeamJsonFields &fields : qAsConst(compact)) {
             auto *beam = new CSonarWaveBeam();
             beam->fromFields(fields, nScanRadius);
             InsertWaveBeam(beam);
         }
-        return true;
+        return BeamText::Taken;
+    case CompactBeamJson::TooManyBeams:
+        return BeamText::TooManyBeams;
+    case CompactBeamJson::TooManySamples:
+        return BeamText::TooManySamples;
+    case CompactBeamJson::NotCompact:
+        break;
     }
+    // The general parser holds the whole text as a tree: only a text that
+    // can be a frame within the limits is given to it.
+    if (bytes.size() > kLongestBeamText)
+        return BeamText::TooLong;
+    return ReadGeneralBeamText(bytes);
+}
 
+CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes)
+{
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return false;
+        return BeamText::NotJson;
     const QJsonArray beams = doc.array();
+    int count = WaveBeamCount();
+    for (const QJsonValue &element : beams) {
+        if (!element.isObject())
+            continue;
+        if (++count > kMaxBeams)
+            return BeamText::TooManyBeams;
+        const QJsonValue data = element.toObject().value(QStringLiteral("Data"));
+        if (data.isArray() && data.toArray().size() > kMaxSamplesPerBeam)
+            return BeamText::TooManySamples;
+    }
     for (const QJsonValue &element : beams) {
         if (!element.isObject())
             continue;
@@ -268,7 +312,23 @@ bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
         beam->fromJson(object, nScanRadius);
         InsertWaveBeam(beam);
     }
-    return true;
+    return BeamText::Taken;
+}
+
+QString CSonarFrame::BeamTextRefusal(BeamText result)
+{
+    switch (result) {
+    case BeamText::TooLong:
+        return QStringLiteral("beam data longer than any frame's (%1 bytes at most)").arg(kLongestBeamText);
+    case BeamText::TooManyBeams:
+        return QStringLiteral("more than %1 beams").arg(kMaxBeams);
+    case BeamText::TooManySamples:
+        return QStringLiteral("a beam of more than %1 samples").arg(kMaxSamplesPerBeam);
+    case BeamText::Taken:
+    case BeamText::NotJson:
+        break;
+    }
+    return QString();
 }
 
 QString CSonarFrame::toJson(QString uuid) const

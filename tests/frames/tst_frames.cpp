@@ -1053,33 +1053,53 @@ void TestFrames::compactReaderAgrees_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("range");
-    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("compact");
+    const int taken = CompactBeamJson::Taken;
+    const int notCompact = CompactBeamJson::NotCompact;
 
     SyntheticPipe pipe;
     pipe.beamCount = 24;
     pipe.sampleCount = 90;
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->InsertWaveBeam(new CSonarWaveBeam());
-    QTest::newRow("as written") << frame->toJsonByteArray() << pipe.scanRadius << true;
-    QTest::newRow("as written, range 0") << frame->toJsonByteArray() << 0 << true;
-    QTest::newRow("empty") << QByteArray("[]") << 2000 << true;
+    QTest::newRow("as written") << frame->toJsonByteArray() << pipe.scanRadius << taken;
+    QTest::newRow("as written, range 0") << frame->toJsonByteArray() << 0 << taken;
+    QTest::newRow("empty") << QByteArray("[]") << 2000 << taken;
     const QByteArray beam = R"("m_nMaxIndex":0,"m_nMinIndex":3,"nDataLen":6,"nSampleInterval":2,"nWaveBeamDip":-7,"nWaveBeamIndex":9})";
-    QTest::newRow("stored wall 0") << QByteArray(R"([{"Data":[1,9,3,4,5,6,7,8,2,1],)") + beam + "]" << 200 << true;
+    QTest::newRow("stored wall 0") << QByteArray(R"([{"Data":[1,9,3,4,5,6,7,8,2,1],)") + beam + "]" << 200 << taken;
     QTest::newRow("count 0") << QByteArray(R"([{"Data":[1,2],"m_nMaxIndex":1,"m_nMinIndex":1,"nDataLen":0,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
-                             << 200 << true;
-    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << true;
-    QTest::newRow("beyond 16 bits") << QByteArray(R"([{"Data":[70000,-70000,-0,5,5,5,5,5],)") + beam + "]" << 200
-                                    << true;
+                             << 200 << taken;
+    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << taken;
+    QTest::newRow("beyond 16 bits") << QByteArray(R"([{"Data":[70000,-70000,-0,5,5,5,5,5],)") + beam + "]" << 200 << taken;
     QTest::newRow("extreme ints") << QByteArray(R"([{"Data":[2147483647,-2147483648],"m_nMaxIndex":-2147483648,"m_nMinIndex":2147483647,"nDataLen":2147483647,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
-                                  << 2147483647 << true;
+                                  << 2147483647 << taken;
     QTest::newRow("past int") << QByteArray(R"([{"Data":[1],"m_nMaxIndex":2147483648,"m_nMinIndex":0,"nDataLen":1,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
-                              << 200 << false;
-    QTest::newRow("fraction") << QByteArray(R"([{"Data":[1.5,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
-    QTest::newRow("exponent") << QByteArray(R"([{"Data":[1e2,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
-    QTest::newRow("keys reordered") << QByteArray(R"([{"nDataLen":3,"Data":[4,5,6]}])") << 200 << false;
-    QTest::newRow("leading zero") << QByteArray(R"([{"Data":[01],)") + beam + "]" << 200 << false;
-    QTest::newRow("cut short") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":1)") << 200 << false;
-    QTest::newRow("trailing bytes") << QByteArray("[]]") << 200 << false;
+                              << 200 << notCompact;
+    QTest::newRow("fraction") << QByteArray(R"([{"Data":[1.5,2,3,4,5,6,7,8],)") + beam + "]" << 200 << notCompact;
+    QTest::newRow("exponent") << QByteArray(R"([{"Data":[1e2,2,3,4,5,6,7,8],)") + beam + "]" << 200 << notCompact;
+    QTest::newRow("keys reordered") << QByteArray(R"([{"nDataLen":3,"Data":[4,5,6]}])") << 200 << notCompact;
+    QTest::newRow("leading zero") << QByteArray(R"([{"Data":[01],)") + beam + "]" << 200 << notCompact;
+    QTest::newRow("cut short") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":1)") << 200 << notCompact;
+    QTest::newRow("trailing bytes") << QByteArray("[]]") << 200 << notCompact;
+
+    // No turn of the head holds more; reading stops at the first beyond.
+    const QByteArray empty = "{}";
+    const auto beams = [](int n, const QByteArray &one) {
+        QByteArrayList list;
+        for (int b = 0; b < n; ++b)
+            list << one;
+        return "[" + list.join(',') + "]";
+    };
+    const auto samples = [](int n) {
+        return QByteArray(R"({"Data":[)") + QByteArray("7,").repeated(n - 1)
+               + R"(7],"m_nMaxIndex":1,"m_nMinIndex":2,"nDataLen":3,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0})";
+    };
+    QTest::newRow("most beams") << beams(CSonarFrame::kMaxBeams, empty) << 200 << taken;
+    QTest::newRow("a beam too many") << beams(CSonarFrame::kMaxBeams + 1, empty) << 200
+                                     << int(CompactBeamJson::TooManyBeams);
+    QTest::newRow("most samples") << beams(2, samples(CSonarFrame::kMaxSamplesPerBeam)) << 200 << taken;
+    QTest::newRow("a sample too many") << beams(2, samples(CSonarFrame::kMaxSamplesPerBeam + 1)) << 200
+                                       << int(CompactBeamJson::TooManySamples);
 }
 
 void TestFrames::compactReaderAgrees()
@@ -1088,15 +1108,16 @@ void TestFrames::compactReaderAgrees()
     // leading blank is valid JSON that only the general reader takes.
     QFETCH(QByteArray, bytes);
     QFETCH(int, range);
+    const CompactBeamJson::Limits limits{CSonarFrame::kMaxBeams, CSonarFrame::kMaxSamplesPerBeam};
     QVector<BeamJsonFields> fields;
-    QTEST(CompactBeamJson::Read(bytes, fields), "compact");
-    QVERIFY(!CompactBeamJson::Read(" " + bytes, fields));
+    QTEST(int(CompactBeamJson::Read(bytes, fields, limits)), "compact");
+    QCOMPARE(CompactBeamJson::Read(" " + bytes, fields, limits), CompactBeamJson::NotCompact);
 
     CSonarFrame quick, general;
     quick.nScanRadius = general.nScanRadius = range;
-    QByteArray spaced = " " + bytes;
-    const bool quickResult = quick.fromJsonByteArray(bytes);
-    QCOMPARE(general.fromJsonByteArray(spaced), quickResult);
+    const QByteArray spaced = " " + bytes;
+    const CSonarFrame::BeamText quickResult = quick.ReadBeamText(bytes);
+    QVERIFY(general.ReadBeamText(spaced) == quickResult);
     QCOMPARE(quick.WaveBeamCount(), general.WaveBeamCount());
     for (int b = 0; b < quick.WaveBeamCount(); ++b) {
         const CSonarWaveBeam *q = quick.WaveBeam(b);

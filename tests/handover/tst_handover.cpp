@@ -3,6 +3,7 @@
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
+#include "DamagedRecording.h"
 #include "LoadFileThread.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
@@ -191,6 +192,7 @@ private slots:
     void failedLoadKeepsOpenRecording_data();
     void failedLoadKeepsOpenRecording();
     void loaderThreadReportsOnGuiThread();
+    void damagedFramesNamedToOperator();
     void documentRecordsAndLoads();
 
 private:
@@ -473,17 +475,19 @@ void TestHandover::writeBackWithoutFile()
 void TestHandover::failedLoadKeepsOpenRecording_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing file") << "missing";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("not a database") << "garbage";
-    QTest::newRow("database without tables") << "empty";
-    QTest::newRow("no pipeline row") << "nopipeline";
-    QTest::newRow("damaged frame table") << "noframes";
+    QTest::addColumn<QString>("error");  // the operator reads the step and SQLite's reason
+    QTest::newRow("missing file") << "missing" << "Recording file not found: ";
+    QTest::newRow("a folder") << "folder" << "Recording file not found: ";
+    QTest::newRow("not a database") << "garbage" << "LoadProjectParam failed! : file is not a database";
+    QTest::newRow("database without tables") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam";
+    QTest::newRow("no pipeline row") << "nopipeline" << "LoadPipelineParam failed! : PipelineParam has no row";
+    QTest::newRow("damaged frame table") << "noframes" << "Load SonarVideo failed! : no such table: SonarVideo";
 }
 
 void TestHandover::failedLoadKeepsOpenRecording()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, error);
     Document recorder(VideoFolder());
     const QString good = Record(recorder, 3);
     Document doc(VideoFolder());
@@ -522,7 +526,7 @@ void TestHandover::failedLoadKeepsOpenRecording()
     BoxWatcher boxes;
     QVERIFY(!doc.files.LoadSNRFile(bad));
     QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY(!boxes.texts.first().isEmpty());
+    QVERIFY2(boxes.texts.first().startsWith(error), qPrintable(boxes.texts.first()));
     QCOMPARE(boxes.texts.first(), doc.files.LastLoadError());
 
     QCOMPARE(doc.display.strSNRFilePath, good);
@@ -567,6 +571,41 @@ void TestHandover::loaderThreadReportsOnGuiThread()
     QVERIFY(boxes.texts.first().contains(missing));
     QCOMPARE(doc.frames.SonarFrameCount(), 2);
     QCOMPARE(doc.display.strSNRFilePath, good);
+}
+
+// A recording with a damaged frame loads without it, and the operator is
+// told which frame is missing, from the GUI thread or the loader's.
+void TestHandover::damagedFramesNamedToOperator()
+{
+    const QString path = m_dir->path() + "/damaged.snr";
+    DamagedRecording::Sizes sizes;
+    sizes.emptyBeams = CSonarFrame::kMaxBeams + 1;
+    QVERIFY(DamagedRecording::Write(path, DamagedRecording::ManyEmptyBeams, sizes));
+    const QString notice = QString::fromUtf8("以下帧已损坏，未载入:\nFrame 2: more than 1023 beams");
+    Document doc(VideoFolder());
+    BoxWatcher boxes;
+
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.files.LastLoadNotice(), notice);
+    QCOMPARE(boxes.texts, QStringList{notice});
+    QCOMPARE(doc.frames.SonarFrameCount(), 3);
+    QCOMPARE(doc.frames.SonarFrame(1)->nFrameIndex, 3);
+
+    {
+        LoadFileThread loader(doc.files, path, nullptr);
+        QVERIFY(RunLoader(loader));
+        QVERIFY(loader.bResult);
+        QCOMPARE(loader.strNoticeInfo, notice);
+    }
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.last(), notice);
+
+    // A whole recording loads without a word.
+    const QString good = m_dir->path() + "/good.snr";
+    QVERIFY(DamagedRecording::Write(good, DamagedRecording::None));
+    QVERIFY(doc.files.LoadSNRFile(good));
+    QVERIFY(doc.files.LastLoadNotice().isEmpty());
+    QCOMPARE(boxes.texts.size(), 2);
 }
 
 // The document's own operations work on its records and frame list.

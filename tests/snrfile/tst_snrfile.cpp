@@ -1,6 +1,7 @@
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
+#include "DamagedRecording.h"
 #include "OddTexts.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
@@ -12,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 namespace {
@@ -197,6 +200,8 @@ private slots:
     void missingPathFailsAndCreatesNothing();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
+    void damagedRecordingRefusedOrLoaded_data();
+    void damagedRecordingRefusedOrLoaded();
     void closedObjectFails();
     void workerThreadFramesAllLand();
     void failedFrameRowsCounted();
@@ -580,7 +585,7 @@ void TestSnrFile::singleFrameLoadsAsInTheList()
     QCOMPARE(frame.fDistance, 9.0f);
 
     QVERIFY(!file.LoadSonarFrame(4, &frame));
-    QCOMPARE(file.GetLastErrorInfo(), QString("Load SonarVideo failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("Load SonarVideo failed! : no frame 4"));
 }
 
 void TestSnrFile::updateOfMissingFrameFails()
@@ -667,13 +672,18 @@ void TestSnrFile::damagedFileFailsUntouched_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("projectError");
     QTest::addColumn<QString>("videoError");
-    QTest::newRow("truncated") << "truncate" << "LoadProjectParam failed!" << "Load SonarVideo failed!";
-    QTest::newRow("scribbled over") << "scribble" << "" << "Load SonarVideo failed!";
-    QTest::newRow("not a database") << "text" << "LoadProjectParam failed!"
-                                    << "Load SonarVideo failed!";
-    QTest::newRow("empty file") << "empty" << "LoadProjectParam failed!" << "Load SonarVideo failed!";
-    QTest::newRow("video table missing") << "drop" << "" << "Load SonarVideo failed!";
-    QTest::newRow("project table missing") << "dropProject" << "LoadProjectParam failed!" << "";
+    // The failure texts carry SQLite's reason.
+    const QString malformed = " : database disk image is malformed";
+    QTest::newRow("truncated") << "truncate" << "LoadProjectParam failed!" + malformed
+                               << "Load SonarVideo failed!" + malformed;
+    QTest::newRow("scribbled over") << "scribble" << "" << "Load SonarVideo failed!" + malformed;
+    QTest::newRow("not a database") << "text" << "LoadProjectParam failed! : file is not a database"
+                                    << "Load SonarVideo failed! : file is not a database";
+    QTest::newRow("empty file") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam"
+                                << "Load SonarVideo failed! : no such table: SonarVideo";
+    QTest::newRow("video table missing") << "drop" << "" << "Load SonarVideo failed! : no such table: SonarVideo";
+    QTest::newRow("project table missing")
+        << "dropProject" << "LoadProjectParam failed! : no such table: ProjectParam" << "";
     QTest::newRow("bad row texts") << "garbage" << "" << "";
 }
 
@@ -728,6 +738,83 @@ void TestSnrFile::damagedFileFailsUntouched()
     QCOMPARE(FileHash(path), before);
 }
 
+void TestSnrFile::damagedRecordingRefusedOrLoaded_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QVector<int>>("frames");
+    QTest::addColumn<QString>("refused");
+    const QVector<int> all = {1, 2, 3, 4};
+    const QVector<int> withoutSecond = {1, 3, 4};
+    // No turn of the head holds more beams or longer beams than these.
+    QTest::newRow("three beams of too many samples")
+        << int(DamagedRecording::HugeSamples) << "" << withoutSecond << "Frame 2: a beam of more than 2014 samples";
+    QTest::newRow("too many empty beams") << int(DamagedRecording::ManyEmptyBeams) << "" << withoutSecond
+                                          << "Frame 2: more than 1023 beams";
+    QVector<int> many(1500);
+    std::iota(many.begin(), many.end(), 1);
+    QTest::newRow("many rows") << int(DamagedRecording::ManyRows) << "" << many << "";
+    QTest::newRow("no beam column") << int(DamagedRecording::NoFrameData)
+                                    << "Load SonarVideo failed! : SonarVideo has no column FrameData"
+                                    << QVector<int>() << "";
+    QTest::newRow("columns reordered") << int(DamagedRecording::ReorderedColumns) << "" << all << "";
+    QTest::newRow("nan distance") << int(DamagedRecording::NanDistance) << "" << all << "";
+}
+
+void TestSnrFile::damagedRecordingRefusedOrLoaded()
+{
+    QFETCH(int, damage);
+    QFETCH(QString, error);
+    QFETCH(QVector<int>, frames);
+    QFETCH(QString, refused);
+    const QString good = Path("good.snr");
+    const QString damaged = Path("damaged.snr");
+    DamagedRecording::Sizes sizes;
+    sizes.samples = CSonarFrame::kMaxSamplesPerBeam + 1;
+    sizes.emptyBeams = CSonarFrame::kMaxBeams + 1;
+    sizes.rows = 1500;
+    QVERIFY(DamagedRecording::Write(good, DamagedRecording::None));
+    QVERIFY(DamagedRecording::Write(damaged, DamagedRecording::Damage(damage), sizes));
+
+    CSonarVideo reference, video;
+    CFileSNR file;
+    QVERIFY(Load(good, reference, file));
+    video.InsertFrame(MakeFrame(9.0f).get(), true);
+    QVERIFY(file.OpenFile(damaged));
+    QVERIFY(file.LoadProjectParam());
+    QVERIFY(file.LoadPipelineParam());
+    QCOMPARE(file.LoadSonarVideoData(&video), error.isEmpty());
+    file.CloseFile();
+    if (!error.isEmpty()) {
+        QCOMPARE(file.GetLastErrorInfo(), error);
+        QCOMPARE(video.SonarFrameCount(), 1);  // the open recording stays
+        return;
+    }
+    QCOMPARE(file.GetRefusedFrameInfo(), refused);
+    QCOMPARE(video.SonarFrameCount(), frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
+        const CSonarFrame *frame = video.SonarFrame(i);
+        QCOMPARE(frame->nFrameIndex, frames[i]);
+        QVERIFY(std::isfinite(frame->fDistance) && std::isfinite(frame->fProbeCorner)
+                && std::isfinite(frame->fProbeDip));
+        if (frames[i] > 4)
+            continue;
+        // Every frame that loads is the frame the good file holds, bar
+        // the values that were no numbers: those read as 0.
+        const CSonarFrame *same = reference.SonarFrame(frames[i] - 1);
+        const bool noNumbers = damage == DamagedRecording::NanDistance && frames[i] == 2;
+        QCOMPARE(frame->fDistance, noNumbers ? 0.0f : same->fDistance);
+        QCOMPARE(frame->fProbeCorner, noNumbers ? 0.0f : same->fProbeCorner);
+        QCOMPARE(frame->fProbeDip, noNumbers ? 0.0f : same->fProbeDip);
+        QCOMPARE(frame->toJsonByteArray(), same->toJsonByteArray());
+        QCOMPARE(frame->m_wallContourParam.vecWallContour, same->m_wallContourParam.vecWallContour);
+    }
+    // Rows past the first few are copies of frame 1: the distance rule
+    // spreads them 0.6 m apart.
+    if (damage == DamagedRecording::ManyRows)
+        QCOMPARE(video.SonarFrame(1499)->fDistance, float(1499 * 0.6));
+}
+
 void TestSnrFile::closedObjectFails()
 {
     CFileSNR file;
@@ -740,7 +827,7 @@ void TestSnrFile::closedObjectFails()
     QCOMPARE(file.GetLastErrorInfo(), QString("InsertSonarFrame failed!"));
     QVERIFY(!file.LoadSonarVideoData(&video));
     QVERIFY(!file.LoadPipelineParam());
-    QCOMPARE(file.GetLastErrorInfo(), QString("LoadPipelineParam failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("LoadPipelineParam failed! : The recording file is not open"));
     QVERIFY(file.CloseFile());
 
     // Closing after a recording stops further rows from reaching the file.
