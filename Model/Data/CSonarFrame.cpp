@@ -220,6 +220,8 @@ QString CSonarFrame::toXMLString() const
 
 bool CSonarFrame::fromXMLString(QString &text)
 {
+    if (ReadWrittenXml(text))
+        return true;
     QDomDocument doc;
     QDomElement root;
     if (!RecordXml::ParseRoot(text, kFrameRoot, doc, root))
@@ -230,6 +232,51 @@ bool CSonarFrame::fromXMLString(QString &text)
     xmlHelper::GetTextElement(root, QStringLiteral("nScanRadius"), nScanRadius);
     xmlHelper::GetTextElement(root, QStringLiteral("nSonicVelocity"), nSonicVelocity);
     xmlHelper::GetTextElement(root, QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
+    return true;
+}
+
+// The text exactly as toXMLString writes it, read without building a
+// document: every frame row of a recording holds one, and parsing them
+// was most of loading a recording of many small frames. Any other text,
+// even valid XML of the same values, is left to the parser; nothing
+// changes then.
+bool CSonarFrame::ReadWrittenXml(const QString &text)
+{
+    static const QString head = RecordXml::DeclarationLine() + QStringLiteral("<SonarFrameParam>\n");
+    static const QString tail = QStringLiteral("</SonarFrameParam>\n");
+    static const QString opens[] = {QStringLiteral(" <fDistance>"),    QStringLiteral(" <fProbeCorner>"),
+                                    QStringLiteral(" <fProbeDip>"),    QStringLiteral(" <nScanRadius>"),
+                                    QStringLiteral(" <nSonicVelocity>"), QStringLiteral(" <nAdjustScanLen>")};
+    static const QString closes[] = {QStringLiteral("</fDistance>\n"),    QStringLiteral("</fProbeCorner>\n"),
+                                     QStringLiteral("</fProbeDip>\n"),    QStringLiteral("</nScanRadius>\n"),
+                                     QStringLiteral("</nSonicVelocity>\n"), QStringLiteral("</nAdjustScanLen>\n")};
+    if (!text.startsWith(head))
+        return false;
+    QString values[6];
+    int at = head.size();
+    for (int k = 0; k < 6; ++k) {
+        const QString &open = opens[k];
+        const QString &close = closes[k];
+        if (text.midRef(at, open.size()) != open)
+            return false;
+        at += open.size();
+        const int end = text.indexOf(close, at);
+        if (end < 0)
+            return false;
+        values[k] = text.mid(at, end - at);
+        // Markup or a reference inside is the parser's to read.
+        if (values[k].contains(QLatin1Char('<')) || values[k].contains(QLatin1Char('&')))
+            return false;
+        at = end + close.size();
+    }
+    if (text.midRef(at) != tail)
+        return false;
+    xmlHelper::FromText(values[0], fDistance);
+    xmlHelper::FromText(values[1], fProbeCorner);
+    xmlHelper::FromText(values[2], fProbeDip);
+    xmlHelper::FromText(values[3], nScanRadius);
+    xmlHelper::FromText(values[4], nSonicVelocity);
+    xmlHelper::FromText(values[5], nAdjustScanLen);
     return true;
 }
 

@@ -108,6 +108,7 @@ private:
     void DeleteBeams();
     QJsonArray BeamArray() const;
     BeamText ReadGeneralBeamText(const QByteArray &bytes);
+    bool ReadWrittenXml(const QString &text);
 
     QVector<CSonarWaveBeam *> m_vecWaveBeam;
     // Set once a frame list owns the frame, so that it is never taken twice

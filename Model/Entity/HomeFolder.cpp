@@ -1,8 +1,12 @@
 #include "HomeFolder.h"
 
+#include "SharedText.h"
+
 #include <QDir>
 
 QString HomeFolder::Root()
 {
-    return QDir::homePath() + QLatin1Char('/');
+    // Every frame's display record starts with this folder.
+    static SharedText<QString> shared;
+    return shared.Take(QDir::homePath() + QLatin1Char('/'));
 }

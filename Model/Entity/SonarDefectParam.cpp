@@ -1,12 +1,15 @@
 #include "SonarDefectParam.h"
 
 #include "RecordText.h"
+#include "SharedText.h"
 #include "xmlHelper.h"
 
 #include <QDebug>
 #include <QDomNodeList>
 #include <QJsonObject>
 #include <QObject>
+
+#include <iterator>
 
 namespace {
 const QString kTag = QStringLiteral("DefectParam");
@@ -101,14 +104,17 @@ void SonarDefectParam::SetDefault()
     fLength = 0.0f;
     nRingStart = 0;
     nRingEnd = 0;
-    strRemark = strDefectDecription(kNormal);
+    // Every frame holds a defect record: the vocabulary is shared by all.
+    static SharedText<QString> normalRemark;
+    static SharedText<QStringList> names;
+    static const QVector<int> offered(std::begin(kOfferedCodes), std::end(kOfferedCodes));
+    strRemark = normalRemark.Take(strDefectDecription(kNormal));
     strOtherInfo.clear();
-    strListDefectName.clear();
+    QStringList translated;
     for (const char *name : kDefectNames)
-        strListDefectName << QObject::tr(name);
-    vecDefectNameIndex.clear();
-    for (int code : kOfferedCodes)
-        vecDefectNameIndex << code;
+        translated << QObject::tr(name);
+    strListDefectName = names.Take(translated);
+    vecDefectNameIndex = offered;
 }
 
 void SonarDefectParam::SetDefectName(int code)

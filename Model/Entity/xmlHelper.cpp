@@ -34,28 +34,52 @@ void xmlHelper::GetTextElement(QDomElement &parent, QString key, QString &value)
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, bool &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
-        value = (text == QLatin1String("true"));
+    if (FirstText(parent, key, text))
+        FromText(text, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, double &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
-        value = FiniteOrZero(text.toDouble());
+    if (FirstText(parent, key, text))
+        FromText(text, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, float &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
-        value = FiniteOrZero(text.toFloat());
+    if (FirstText(parent, key, text))
+        FromText(text, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, int &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
+    if (FirstText(parent, key, text))
+        FromText(text, value);
+}
+
+void xmlHelper::FromText(const QString &text, bool &value)
+{
+    if (!text.isEmpty())
+        value = (text == QLatin1String("true"));
+}
+
+void xmlHelper::FromText(const QString &text, double &value)
+{
+    if (!text.isEmpty())
+        value = FiniteOrZero(text.toDouble());
+}
+
+void xmlHelper::FromText(const QString &text, float &value)
+{
+    if (!text.isEmpty())
+        value = FiniteOrZero(text.toFloat());
+}
+
+void xmlHelper::FromText(const QString &text, int &value)
+{
+    if (!text.isEmpty())
         value = text.toInt(nullptr, 10);
 }
 

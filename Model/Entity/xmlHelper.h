@@ -27,6 +27,13 @@ public:
     // Six significant digits, 'g' style: the precision of every stored number.
     static QString NumberText(double value);
 
+    // A field's value from its element's text, as GetTextElement reads it
+    // (an empty text keeps the value).
+    static void FromText(const QString &text, bool &value);
+    static void FromText(const QString &text, double &value);
+    static void FromText(const QString &text, float &value);
+    static void FromText(const QString &text, int &value);
+
 private:
     xmlHelper() = delete;
     static bool FirstText(QDomElement &parent, const QString &key, QString &text);

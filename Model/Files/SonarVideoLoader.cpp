@@ -21,10 +21,12 @@ const double kSameDistance = 0.00001;  // m
 const double kSpreadStep = 0.6;        // m per frame
 
 // Rows read before they are decoded together: enough to keep every core
-// busy, few enough that the raw texts stay a small part of the load; a
-// batch also ends once its beam texts reach the byte bound, so that a file
-// of huge (damaged) rows is never held many rows at a time.
-const int kRowsPerBatch = 64;
+// busy, few enough that the raw texts stay a small part of the load. A
+// batch ends at whichever bound it reaches first: a recording's frames of
+// a megabyte each make batches of about 64, tiny rows make long batches
+// (starting the helper threads for each batch is then the cost), and a
+// file of huge (damaged) rows is never held many rows at a time.
+const int kRowsPerBatch = 1024;
 const qint64 kBytesPerBatch = 64LL * 1024 * 1024;
 
 // Runs work(0) .. work(count - 1) spread over the cores; returns when all
@@ -88,7 +90,10 @@ SonarVideoLoader::Row SonarVideoLoader::Read(const QSqlQuery &query) const
     r.frameNo = query.value(m_nFrameNo).toInt();
     r.frameXml = query.value(m_nFrameXml).toString();
     r.normal = query.value(m_nNormal).toString();
-    r.defectXml = query.value(m_nDefectXml).toString();
+    // A normal frame may still carry an old judgement's text; it is not
+    // read, nor turned into a text for nothing.
+    if (r.normal == QLatin1String("false"))
+        r.defectXml = query.value(m_nDefectXml).toString();
     r.beams = query.value(m_nBeams).toByteArray();
     if (m_nWallContourXml >= 0)
         r.wallContourXml = query.value(m_nWallContourXml).toString();
@@ -103,7 +108,6 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
 {
     frame.nFrameIndex = row.frameNo;
     frame.fromXMLString(row.frameXml);
-    // A normal frame may still carry an old judgement's text; it is not read.
     if (row.normal == QLatin1String("false"))
         frame.m_defectParam.fromXMLString(row.defectXml);
     // The range must be the frame's before the beams are read.

@@ -119,14 +119,14 @@ bool DamagedRecording::Write(const QString &path, Damage damage, const Sizes &si
     case ManyEmptyBeams:
         return Execute(path, {setBeams}, {BeamText(sizes.emptyBeams, 0)});
     case ManyRows:
-        // Copies of frame 1 with two beams of eight samples each.
+        // Copies of frame 1 without beams.
         return Execute(path,
                        {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT max(nFrameIndex) + 1 FROM SonarVideo "
                                        "UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                        "INSERT INTO SonarVideo SELECT i, strFrameParam, bNormal, strDefectInfo, "
                                        "?, '' FROM n, (SELECT * FROM SonarVideo WHERE nFrameIndex = 1)")
                             .arg(sizes.rows)},
-                       {BeamText(2, 8)});
+                       {BeamText(0, 0)});
     case NoFrameData:
         return Execute(path, RebuildVideoTable(QStringLiteral("nFrameIndex INTEGER PRIMARY KEY, strFrameParam "
                                                               "VARCHAR, bNormal VARCHAR, strDefectInfo VARCHAR, "

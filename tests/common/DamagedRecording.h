@@ -16,7 +16,7 @@ public:
         None,
         HugeSamples,       // frame 2: `beams` beams of `samples` samples
         ManyEmptyBeams,    // frame 2: `emptyBeams` beams without samples
-        ManyRows,          // `rows` rows in all, the added ones tiny
+        ManyRows,          // `rows` rows in all, the added ones without beams
         NoFrameData,       // the frame table lacks the beam column
         ReorderedColumns,  // the frame table's columns in reverse order
         NanDistance,       // frame 2: distance "nan", roll "inf", dip "-inf"

@@ -63,6 +63,8 @@ private slots:
     void frameBeamAccess();
     void frameContourEdits();
     void frameXmlRoundTrip();
+    void frameXmlReadAsTheParserReadsIt_data();
+    void frameXmlReadAsTheParserReadsIt();
     void frameBeamJsonRoundTrip();
     void frameBeamJsonMalformed_data();
     void frameBeamJsonMalformed();
@@ -929,6 +931,56 @@ void TestFrames::frameXmlRoundTrip()
     QVERIFY(!untouched.fromXMLString(wrong));
     QCOMPARE(untouched.nScanRadius, 1100);
     QCOMPARE(untouched.fDistance, 0.0f);
+}
+
+void TestFrames::frameXmlReadAsTheParserReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    CSonarFrame frame;
+    frame.fDistance = 12.5f;
+    frame.fProbeCorner = -3.5f;
+    frame.nScanRadius = 3100;
+    const QString written = frame.toXMLString();
+    QTest::newRow("as written") << written;
+    QTest::newRow("no numbers") << QString(written).replace(">12.5<", ">nan<").replace(">-3.5<", ">-inf<");
+    QTest::newRow("blank around a value") << QString(written).replace(">12.5<", "> 12.5 <");
+    QTest::newRow("empty value") << QString(written).replace("<fDistance>12.5</fDistance>", "<fDistance></fDistance>");
+    QTest::newRow("junk value") << QString(written).replace(">3100<", ">31x<");
+    QTest::newRow("reference") << QString(written).replace(">3100<", ">&#51;100<");
+    QTest::newRow("comment") << QString(written).replace(">3100<", ">31<!-- -->00<");
+    QTest::newRow("element missing") << QString(written).replace(" <fProbeDip>0</fProbeDip>\n", "");
+    QTest::newRow("elements swapped")
+        << QString(written).replace(" <fProbeDip>0</fProbeDip>\n", "").replace("</SonarFrameParam>", " <fProbeDip>7</fProbeDip>\n</SonarFrameParam>");
+    QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
+    QTest::newRow("cut short") << written.left(written.size() - 5);
+    QTest::newRow("other root") << QString(written).replace("SonarFrameParam", "FrameParam");
+}
+
+// Frame texts as written are read straight off the text; every text must
+// give what the XML parser gives.
+void TestFrames::frameXmlReadAsTheParserReadsIt()
+{
+    QFETCH(QString, text);
+    const auto start = [](CSonarFrame &f) {
+        f.fDistance = 99.0f;
+        f.fProbeCorner = 98.0f;
+        f.fProbeDip = 97.0f;
+        f.nScanRadius = 96;
+        f.nSonicVelocity = 95;
+        f.nAdjustScanLen = 94;
+    };
+    CSonarFrame quick, parsed;
+    start(quick);
+    start(parsed);
+    // Without its declaration line the text is no longer as written.
+    QString undeclared = text.mid(text.indexOf('\n') + 1);
+    QCOMPARE(quick.fromXMLString(text), parsed.fromXMLString(undeclared));
+    QCOMPARE(quick.fDistance, parsed.fDistance);
+    QCOMPARE(quick.fProbeCorner, parsed.fProbeCorner);
+    QCOMPARE(quick.fProbeDip, parsed.fProbeDip);
+    QCOMPARE(quick.nScanRadius, parsed.nScanRadius);
+    QCOMPARE(quick.nSonicVelocity, parsed.nSonicVelocity);
+    QCOMPARE(quick.nAdjustScanLen, parsed.nAdjustScanLen);
 }
 
 void TestFrames::frameBeamJsonRoundTrip()
