@@ -263,6 +263,7 @@ bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, std::initializer_li
     if (!ok) {
         qDebug() << sql;
         qDebug() << errorTag << query.lastError().text();
+        m_strStatementFailure = QueryFailure(query);
     }
     return ok;
 }
@@ -284,7 +285,7 @@ bool CFileSNR::CreateTable()
     QMutexLocker lock(&m_Lock);
     for (const char *sql : statements) {
         if (!ExecuteCreate(QString::fromLatin1(sql))) {
-            SetLastError(QStringLiteral("CreateTable failed!"));
+            SetLastError(WithReason(QStringLiteral("CreateTable failed!"), m_strStatementFailure));
             return false;
         }
     }
@@ -317,7 +318,7 @@ bool CFileSNR::UpdateProjectParam()
                 values))
         return true;
 
-    SetLastError(QStringLiteral("Update ProjectParam failed!"));
+    SetLastError(WithReason(QStringLiteral("Update ProjectParam failed!"), m_strStatementFailure));
     return false;
 }
 
@@ -329,12 +330,18 @@ bool CFileSNR::UpdatePipelineParam()
     // write never leaves a recording without its pipeline.
     bool ok = db.transaction();
     if (ok) {
-        ok = ReplacePipelineRow() && db.commit();
+        ok = ReplacePipelineRow();
+        if (ok && !db.commit()) {
+            m_strStatementFailure = SqlReason(db.lastError());
+            ok = false;
+        }
         if (!ok)
             db.rollback();
+    } else {
+        m_strStatementFailure = db.isValid() ? SqlReason(db.lastError()) : m_strConnectionError;
     }
     if (!ok)
-        SetLastError(QStringLiteral("Update PipelineParam failed!"));
+        SetLastError(WithReason(QStringLiteral("Update PipelineParam failed!"), m_strStatementFailure));
     return ok;
 }
 
@@ -459,7 +466,7 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     query.setForwardOnly(true);
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
     if (!Execute(query, QStringLiteral("select * from SonarVideo order by nFrameIndex"))) {
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), QueryFailure(query)));
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), m_strStatementFailure));
         return false;
     }
     // The frames are collected apart and handed over only when every row
@@ -514,7 +521,7 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
     if (!Execute(query, QStringLiteral("select * from SonarVideo where nFrameIndex = :nFrameIndex "),
                  {{":nFrameIndex", frameNo}})) {
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), QueryFailure(query)));
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), m_strStatementFailure));
         return false;
     }
     if (!loader.FindColumns(query.record())) {
@@ -552,7 +559,7 @@ bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &sql, const QStrin
 {
     query.setForwardOnly(true);
     if (!Execute(query, sql)) {
-        SetLastError(WithReason(errorText, QueryFailure(query)));
+        SetLastError(WithReason(errorText, m_strStatementFailure));
         return false;
     }
     return query.next();

@@ -113,6 +113,7 @@ private:
     QHash<quint64, QSqlDatabase> m_Connections;  // per thread serial, on m_strPath
     bool m_bOpen;
     QString m_strConnectionError;  // why the calling thread got no connection
+    QString m_strStatementFailure;  // SQLite's reason for the last failed statement
 
     // m_Lock keeps operations from overlapping; m_ErrorLock guards only the
     // error texts and counter, so the GUI can read them during a long load.

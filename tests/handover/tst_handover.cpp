@@ -181,6 +181,9 @@ private slots:
     void recordingNamePattern();
     void namesCannotLeaveVideoFolder();
     void twoRecordingsInOneSecond();
+    void longNamesAreShortened_data();
+    void longNamesAreShortened();
+    void failedCreationLeavesNothing();
     void snapshotNames_data();
     void snapshotNames();
     void uploadKeyKeepsNames();
@@ -330,6 +333,84 @@ void TestHandover::twoRecordingsInOneSecond()
     QCOMPARE(FrameRows(first).size(), 2);
     QCOMPARE(FrameRows(third).size(), 0);
     QCOMPARE(QDir(VideoFolder() + "/P1").entryList(QDir::Files).size(), 3);
+}
+
+void TestHandover::longNamesAreShortened_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("startWell");
+    QTest::addColumn<QString>("endWell");
+    QTest::addColumn<int>("nameBytes");  // of the longer of folder and file name before shortening
+    const QString chinese = QString::fromUtf8("城");  // three bytes each
+    const QString emoji = QString::fromUtf8("😀");    // four bytes, two UTF-16 units
+    QTest::newRow("253 bytes") << "P1" << chinese.repeated(34) << chinese.repeated(22) << chinese.repeated(21)
+                               << 253;
+    QTest::newRow("300 bytes, cut inside emoji")
+        << "P1" << chinese.repeated(49) + "a" << chinese.repeated(10) << (QString("W") + emoji).repeated(20) << 300;
+    QTest::newRow("300-byte project") << chinese.repeated(100) << "S" << "W1" << "W2" << 300;
+}
+
+// A name too long for the file system must neither stop the recording nor
+// lose it: the typed parts are cut by whole characters until the name and
+// SQLite's journal beside it fit, and the records keep the full texts.
+void TestHandover::longNamesAreShortened()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, site);
+    QFETCH(QString, startWell);
+    QFETCH(QString, endWell);
+    QFETCH(int, nameBytes);
+    QCOMPARE(qMax(QFile::encodeName("20260101-101010-" + site + "-" + startWell + "-" + endWell + ".snr").size(),
+                  QFile::encodeName(project).size()),
+             nameBytes);
+    Document doc(VideoFolder());
+    doc.project.strProjectName = project;
+    doc.project.strTestSite = site;
+    doc.pipeline.startWell.strID = startWell;
+    doc.pipeline.endWell.strID = endWell;
+    const QString path = Record(doc, 2);
+    QVERIFY(!path.isEmpty());
+
+    const QFileInfo info(path);
+    QVERIFY(info.isFile());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    QVERIFY2(name.size() + int(strlen("-journal")) <= 255, name.constData());
+    QVERIFY(QFile::encodeName(info.dir().dirName()).size() <= 255);
+    QVERIFY(project.startsWith(info.dir().dirName()));
+    // The time stamp stays whole; the typed parts keep whole characters.
+    QVERIFY(QRegularExpression(R"(^\d{8}-\d{6}-)").match(info.fileName()).hasMatch());
+    QCOMPARE(QFile::decodeName(name), info.fileName());
+    QVERIFY(!info.fileName().contains(QChar(QChar::ReplacementCharacter)));
+
+    Document reader(VideoFolder());
+    QVERIFY(reader.files.LoadSNRFile(path));
+    QCOMPARE(reader.project.strProjectName, project);
+    QCOMPARE(reader.project.strTestSite, site);
+    QCOMPARE(reader.pipeline.startWell.strID, startWell);
+    QCOMPARE(reader.pipeline.endWell.strID, endWell);
+    QCOMPARE(reader.frames.SonarFrameCount(), 2);
+}
+
+// When the file cannot take its tables, the operator reads why and no
+// empty recording is left in the work folder.
+void TestHandover::failedCreationLeavesNothing()
+{
+    Document doc(VideoFolder());
+    doc.videoPathName = VideoFolder() + "/refused.mp4";
+    const QString path = VideoFolder() + "/refused.snr";
+    // SQLite cannot make its journal where a folder of that name stands.
+    QVERIFY(QDir().mkpath(path + "-journal"));
+    BoxWatcher boxes;
+    QVERIFY(!doc.files.CreateSNRFile());
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith("CreateTable failed! : "), qPrintable(boxes.texts.first()));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(VideoFolder()).entryList(QDir::Files), QStringList());
+    // The file object is closed: no frame can reach a half-made file.
+    auto frame = SmallFrame(1.0f);
+    QVERIFY(!doc.file.InsertSonarFrame(1, frame.get()));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestHandover::snapshotNames_data()

@@ -348,7 +348,7 @@ void TestSnrFile::failedPipelineWriteKeepsOldRow()
     QVERIFY(file.OpenFile(path));
     file.m_PipelineParam.startWell.strID = "NEW";
     QVERIFY(!file.UpdatePipelineParam());
-    QCOMPARE(file.GetLastErrorInfo(), QString("Update PipelineParam failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("Update PipelineParam failed! : refused"));
     file.CloseFile();
     QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), QString("OLD"));
 }
@@ -822,7 +822,7 @@ void TestSnrFile::closedObjectFails()
     auto frame = MakeFrame(1.0f);
     CSonarVideo video;
     QVERIFY(!file.CreateTable());
-    QCOMPARE(file.GetLastErrorInfo(), QString("CreateTable failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("CreateTable failed! : The recording file is not open"));
     QVERIFY(!file.InsertSonarFrame(1, frame.get()));
     QCOMPARE(file.GetLastErrorInfo(), QString("InsertSonarFrame failed!"));
     QVERIFY(!file.LoadSonarVideoData(&video));
