@@ -51,6 +51,8 @@ private slots:
 
     void sonarPosRoundTrip_data();
     void sonarPosRoundTrip();
+    void sonarPosOnBeamBoundary_data();
+    void sonarPosOnBeamBoundary();
     void threePointCircle();
     void wallFitTooFewBeams();
     void mudTooFewBeams();
@@ -667,6 +669,27 @@ void TestFrames::sonarPosRoundTrip()
     const QPoint back = algorithm.SonarPosFromPt(algorithm.PtFromSonarPos(beam, distance, n), n, 0.0f);
     QVERIFY2(back.x() == beam || back.x() == (beam + n - 1) % n, qPrintable(QString::number(back.x())));
     QVERIFY2(back.y() == distance || back.y() == distance - 1, qPrintable(QString::number(back.y())));
+}
+
+void TestFrames::sonarPosOnBeamBoundary_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<QPoint>("position");
+    // Angles a few millionths of a degree from a beam's edge: the arc
+    // tangent in single precision lands them in the neighbouring beam,
+    // and with them the sediment's index.
+    QTest::newRow("just below 53") << QPointF(-105.5, 79.5) << QPoint(52, 132);
+    QTest::newRow("just above 160") << QPointF(-49.5, -136.0) << QPoint(160, 144);
+    QTest::newRow("just above 340") << QPointF(49.5, 136.0) << QPoint(340, 144);
+    QTest::newRow("just above 227") << QPointF(81.5, -76.0) << QPoint(227, 111);
+}
+
+void TestFrames::sonarPosOnBeamBoundary()
+{
+    QFETCH(QPointF, point);
+    QFETCH(QPoint, position);
+    CSonarAlgorithm algorithm;
+    QCOMPARE(algorithm.SonarPosFromPt(point, 360, 0.0f), position);
 }
 
 void TestFrames::threePointCircle()
