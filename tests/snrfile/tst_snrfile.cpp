@@ -180,6 +180,8 @@ private slots:
     void framesRoundTrip();
     void createTableTwiceKeepsEverything();
     void projectRowWrittenTwiceStaysOne();
+    void storedZeroKeepsDateAndProjectName_data();
+    void storedZeroKeepsDateAndProjectName();
     void changedWellIdsLeaveOnePipelineRow();
     void failedPipelineWriteKeepsOldRow();
     void typedTextsStoredExactly_data();
@@ -306,6 +308,40 @@ void TestSnrFile::projectRowWrittenTwiceStaysOne()
     QVERIFY(reader.LoadProjectParam());
     QCOMPARE(reader.m_ProjectParam.strTester, QString("Second"));
     QCOMPARE(reader.m_ProjectParam.strProjectName, QString("Harbour Road"));
+}
+
+void TestSnrFile::storedZeroKeepsDateAndProjectName_data()
+{
+    QTest::addColumn<QString>("stored");  // an SQL value
+    QTest::addColumn<QString>("read");
+    QTest::newRow("text 0 keeps") << "'0'" << "kept";
+    QTest::newRow("integer 0 keeps") << "0" << "kept";
+    // The columns hold text: a real 0 is stored as "0.0", which is no 0.
+    QTest::newRow("real 0 is read") << "0.0" << "0.0";
+    QTest::newRow("00 is read") << "'00'" << "00";
+    QTest::newRow("empty is read") << "''" << "";
+    QTest::newRow("a date is read") << "'2024-05-01'" << "2024-05-01";
+}
+
+// Earlier recordings wrote 0 for a date or project name not filled in:
+// such a value leaves the record's own text.
+void TestSnrFile::storedZeroKeepsDateAndProjectName()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    const QString path = Path("zero.snr");
+    QVERIFY(WriteRecording(path, {1.0f}));
+    Shell(path, QString("update ProjectParam set strTestDate = %1, strProjectName = %1, strTester = %1").arg(stored));
+
+    CFileSNR file;
+    file.m_ProjectParam.strTestDate = "kept";
+    file.m_ProjectParam.strProjectName = "kept";
+    QVERIFY(file.OpenFile(path));
+    QVERIFY(file.LoadProjectParam());
+    QCOMPARE(file.m_ProjectParam.strTestDate, read);
+    QCOMPARE(file.m_ProjectParam.strProjectName, read);
+    // The rule is theirs alone: the tester is taken as stored.
+    QVERIFY(file.m_ProjectParam.strTester != "kept");
 }
 
 void TestSnrFile::changedWellIdsLeaveOnePipelineRow()
