@@ -8,8 +8,8 @@
 // The files are made once into ARDVANE_DAMAGED_DIR (a temporary folder
 // when unset) and reused by later runs, so that one case can be run alone
 // under /usr/bin/time -v without making its file in the same process:
-//   ARDVANE_DAMAGED_DIR=/tmp/damaged bench_damagedload                 # makes all
-//   ARDVANE_DAMAGED_DIR=/tmp/damaged /usr/bin/time -v bench_damagedload \
+//   ARDVANE_DAMAGED_DIR=/tmp/damaged bench_damagedload    (makes all)
+//   ARDVANE_DAMAGED_DIR=/tmp/damaged /usr/bin/time -v bench_damagedload
 //       --benchmark_filter='Load/many_rows'
 // The peak_MB counter is the process's peak resident memory during the
 // load alone (the peak is reset before it through /proc/self/clear_refs).
