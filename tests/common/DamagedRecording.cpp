@@ -1,8 +1,6 @@
 #include "DamagedRecording.h"
 
-#include "CFileSNR.h"
-#include "CSonarFrame.h"
-#include "SyntheticFrame.h"
+#include "RecordingFixture.h"
 
 #include <QDebug>
 #include <QFile>
@@ -13,7 +11,6 @@
 #include <QUuid>
 
 #include <limits>
-#include <memory>
 
 namespace {
 // The frame table rebuilt from the current one's columns in another list.
@@ -70,32 +67,6 @@ bool DamagedRecording::Execute(const QString &path, const QStringList &statement
     return ok;
 }
 
-bool DamagedRecording::WriteGood(const QString &path, int frames, bool nanSecondFrame)
-{
-    SyntheticPipe pipe;
-    pipe.beamCount = 36;
-    pipe.sampleCount = 120;
-    pipe.centre = QPointF(-5.0, 8.0);
-    pipe.radius = 40.0;
-    CFileSNR file;
-    if (!file.CreateNewFile(path) || !file.CreateTable() || !file.UpdateProjectParam()
-        || !file.UpdatePipelineParam())
-        return false;
-    for (int n = 1; n <= frames; ++n) {
-        std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
-        frame->CalcWallContour();
-        frame->fDistance = float(n);
-        if (nanSecondFrame && n == 2) {
-            frame->fDistance = std::numeric_limits<float>::quiet_NaN();
-            frame->fProbeCorner = std::numeric_limits<float>::infinity();
-            frame->fProbeDip = -std::numeric_limits<float>::infinity();
-        }
-        if (!file.InsertSonarFrame(n, frame.get()))
-            return false;
-    }
-    return file.CloseFile();
-}
-
 bool DamagedRecording::Write(const QString &path, Damage damage)
 {
     return Write(path, damage, Sizes());
@@ -109,7 +80,10 @@ bool DamagedRecording::Write(const QString &path, Damage damage, const Sizes &si
         return file.open(QIODevice::WriteOnly)
                && file.write(QByteArray("survey notes, not a recording\n").repeated(100)) > 0;
     }
-    if (!WriteGood(path, frames, damage == NanDistance))
+    QVector<float> distances;
+    for (int n = 1; n <= frames; ++n)
+        distances << float(n);
+    if (!RecordingFixture::Write(path, distances))
         return false;
 
     const QString setBeams = QStringLiteral("UPDATE SonarVideo SET FrameData = ? WHERE nFrameIndex = 2");
@@ -140,8 +114,12 @@ bool DamagedRecording::Write(const QString &path, Damage damage, const Sizes &si
                                                               "PRIMARY KEY"),
                                                QStringLiteral("strWallContour, FrameData, strDefectInfo, "
                                                               "bNormal, strFrameParam, nFrameIndex")));
-    case None:
     case NanDistance:
+        return Execute(path, {QStringLiteral(
+                                 "UPDATE SonarVideo SET strFrameParam = replace(replace(replace(strFrameParam, "
+                                 "'<fDistance>2<', '<fDistance>nan<'), '<fProbeCorner>0<', '<fProbeCorner>inf<'), "
+                                 "'<fProbeDip>0<', '<fProbeDip>-inf<') WHERE nFrameIndex = 2")});
+    case None:
     case NotADatabase:
         break;
     }

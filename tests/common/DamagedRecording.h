@@ -6,8 +6,8 @@
 #include <QVariantList>
 
 // Recordings damaged in the ways the station meets them, built in code for
-// tests and benchmarks: a good recording of a few small frames written
-// through CFileSNR (frame n at n metres), then one damage done to it with
+// tests and benchmarks: a good recording of a few small frames
+// (RecordingFixture, frame n at n metres), then one damage done to it with
 // SQL. Where a single frame is damaged, it is frame 2.
 class DamagedRecording
 {
@@ -41,7 +41,6 @@ public:
     static bool Execute(const QString &path, const QStringList &statements, const QVariantList &values = {});
 
 private:
-    static bool WriteGood(const QString &path, int frames, bool nanSecondFrame);
     DamagedRecording() = delete;
 };
 
