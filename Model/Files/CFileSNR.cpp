@@ -17,7 +17,6 @@
 #include <QThread>
 #include <QUrl>
 
-
 namespace {
 
 const char *const kDriver = "QSQLITE";
@@ -494,7 +493,7 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     if (!video)
         return false;
     QMutexLocker lock(&m_Lock);
-    ClearRefusedFrames();
+    SetRefusedFrames(QStringList());
     QSqlQuery query(Connection());
     // Rows are read one at a time and not kept by the driver: a recording
     // can be far larger than the frames made from it.
@@ -548,7 +547,7 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
-    ClearRefusedFrames();
+    SetRefusedFrames(QStringList());
     int firstFrameNo = 0;
     double firstDistance = 0.0;
     QSqlQuery query(Connection());
@@ -722,12 +721,6 @@ QString CFileSNR::GetRefusedFrameInfo() const
 {
     QMutexLocker lock(&m_ErrorLock);
     return m_strRefusedFrames;
-}
-
-void CFileSNR::ClearRefusedFrames()
-{
-    QMutexLocker lock(&m_ErrorLock);
-    m_strRefusedFrames.clear();
 }
 
 // The operator reads the list; beyond a screenful it is only counted.

@@ -113,7 +113,6 @@ private:
 
     void SetLastError(const QString &text);
     void CountFailedFrame(int frameNo, const QString &reason);
-    void ClearRefusedFrames();
     void SetRefusedFrames(const QStringList &refusals);
 
     const QString m_strConnectionPrefix;
