@@ -42,7 +42,10 @@ CSonarFrame::CSonarFrame(QObject *parent)
 
 CSonarFrame::~CSonarFrame()
 {
-    Release();
+    // Only the beams need freeing; resetting the records to their defaults
+    // on the way out would cost a recording of many frames a translation
+    // lookup each.
+    DeleteBeams();
 }
 
 void CSonarFrame::DeleteBeams()

@@ -1,7 +1,6 @@
 #include "SonarDefectParam.h"
 
 #include "RecordText.h"
-#include "SharedText.h"
 #include "xmlHelper.h"
 
 #include <QDebug>
@@ -86,6 +85,33 @@ bool IsDefectCode(int code)
 {
     return code >= 0 && code < kDefectCodeCount;
 }
+
+// The defaults every record starts with, in the current language.
+struct Vocabulary
+{
+    QString normalRemark;
+    QStringList names;
+};
+
+// Every frame holds a defect record, and a recording holds many thousands
+// of frames: the records of a thread share one copy of the vocabulary
+// instead of holding sixteen names each, and the names are translated again
+// only when the normal description reads differently, that is when a
+// translation was installed or removed (a translation replaces all of the
+// vocabulary or none of it). Translating all of them for every frame made
+// loading wait on the translator's lock.
+const Vocabulary &CurrentVocabulary()
+{
+    thread_local Vocabulary vocabulary;
+    const QString remark = SonarDefectParam::strDefectDecription(SonarDefectParam::kNormal);
+    if (remark != vocabulary.normalRemark || vocabulary.names.isEmpty()) {
+        vocabulary.normalRemark = remark;
+        vocabulary.names.clear();
+        for (const char *name : kDefectNames)
+            vocabulary.names << QObject::tr(name);
+    }
+    return vocabulary;
+}
 } // namespace
 
 SonarDefectParam::SonarDefectParam()
@@ -104,16 +130,11 @@ void SonarDefectParam::SetDefault()
     fLength = 0.0f;
     nRingStart = 0;
     nRingEnd = 0;
-    // Every frame holds a defect record: the vocabulary is shared by all.
-    static SharedText<QString> normalRemark;
-    static SharedText<QStringList> names;
     static const QVector<int> offered(std::begin(kOfferedCodes), std::end(kOfferedCodes));
-    strRemark = normalRemark.Take(strDefectDecription(kNormal));
+    const Vocabulary &vocabulary = CurrentVocabulary();
+    strRemark = vocabulary.normalRemark;
     strOtherInfo.clear();
-    QStringList translated;
-    for (const char *name : kDefectNames)
-        translated << QObject::tr(name);
-    strListDefectName = names.Take(translated);
+    strListDefectName = vocabulary.names;
     vecDefectNameIndex = offered;
 }
 

@@ -26,7 +26,7 @@ const double kSpreadStep = 0.6;        // m per frame
 // a megabyte each make batches of about 64, tiny rows make long batches
 // (starting the helper threads for each batch is then the cost), and a
 // file of huge (damaged) rows is never held many rows at a time.
-const int kRowsPerBatch = 1024;
+const int kRowsPerBatch = 8192;
 const qint64 kBytesPerBatch = 64LL * 1024 * 1024;
 
 // Runs work(0) .. work(count - 1) spread over the cores; returns when all
@@ -147,11 +147,14 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
             batch.append(Read(query));
             bytes += batch.last().beams.size();
         }
+        // Making a frame costs as much as filling a small one: both are
+        // done on the helper threads.
         std::vector<std::unique_ptr<CSonarFrame>> decoded(static_cast<size_t>(batch.size()));
         QVector<QString> refusals(batch.size());
-        for (auto &frame : decoded)
-            frame.reset(new CSonarFrame);
-        InParallel(batch.size(), [&](int i) { refusals[i] = Decode(batch[i], *decoded[size_t(i)]); });
+        InParallel(batch.size(), [&](int i) {
+            decoded[size_t(i)].reset(new CSonarFrame);
+            refusals[i] = Decode(batch[i], *decoded[size_t(i)]);
+        });
         for (int i = 0; i < batch.size(); ++i) {
             if (!refusals[i].isEmpty()) {
                 Refuse(batch[i].frameNo, refusals[i]);
