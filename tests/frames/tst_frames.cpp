@@ -6,15 +6,19 @@
 #include "CSonarWaveBeam.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
+#include "TranslationFile.h"
 #include "WallContourParam.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 class TestFrames : public QObject
 {
@@ -31,6 +35,7 @@ private slots:
     void defectGradeCounts_data();
     void defectGradeCounts();
     void defectOwnTexts();
+    void defectVocabularyFollowsTranslation();
     void defectXmlRoundTrip();
     void defectXmlWrongRoot();
     void defectJson();
@@ -225,6 +230,35 @@ void TestFrames::defectNameTexts()
     SonarDefectParam defect;
     QTEST(defect.strDefectName(code), "name");
     QTEST(SonarDefectParam::strDefectDecription(code), "description");
+}
+
+// Records share their vocabulary; one made after a translation is
+// installed or removed still takes the texts of that moment, on any thread.
+void TestFrames::defectVocabularyFollowsTranslation()
+{
+    const QString normal = QString::fromUtf8("正常：未发现缺陷，管道状态良好。");
+    const QString cracked = QString::fromUtf8("（PL）破裂");
+    QTemporaryDir dir;
+    const QString qm = TranslationFile::Make(
+        QDir(dir.path()), {{normal, "Normal: no defect found."}, {cracked, "(PL) Cracked"}});
+    QVERIFY(!qm.isEmpty());
+    QCOMPARE(SonarDefectParam().strListDefectName.first(), cracked);
+
+    QTranslator translator;
+    QVERIFY(translator.load(qm));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    SonarDefectParam english;
+    QStringList onAnotherThread;
+    std::thread([&] { onAnotherThread = SonarDefectParam().strListDefectName; }).join();
+    QCoreApplication::removeTranslator(&translator);
+    SonarDefectParam chinese;
+
+    QCOMPARE(english.strRemark, QString("Normal: no defect found."));
+    QCOMPARE(english.strListDefectName.first(), QString("(PL) Cracked"));
+    QCOMPARE(onAnotherThread.first(), QString("(PL) Cracked"));
+    QCOMPARE(chinese.strRemark, normal);
+    QCOMPARE(chinese.strListDefectName.first(), cracked);
+    QCOMPARE(chinese.strListDefectName.size(), 16);
 }
 
 void TestFrames::defectGradeCounts_data()

@@ -1,4 +1,5 @@
 #include "IconHelper.h"
+#include "TranslationFile.h"
 #include "TipView.h"
 #include "WaitView.h"
 #include "frmMessageBox.h"
@@ -6,8 +7,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QLibraryInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTranslator>
@@ -395,20 +394,8 @@ void TestUtility::styleSheetReadAsLatin1WithPalette()
 void TestUtility::languageFileInstalled()
 {
     QTemporaryDir dir;
-    const QString ts = dir.filePath("English.ts");
-    const QString qm = dir.filePath("English.qm");
-    QFile source(ts);
-    QVERIFY(source.open(QIODevice::WriteOnly));
-    source.write(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-                                   "<TS version=\"2.1\" language=\"en\"><context><name>QObject</name>"
-                                   "<message><source>正常</source><translation>Normal</translation></message>"
-                                   "</context></TS>\n")
-                     .toUtf8());
-    source.close();
-    QProcess lrelease;
-    lrelease.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/lrelease", {ts, "-qm", qm});
-    QVERIFY(lrelease.waitForFinished(30000));
-    QVERIFY2(QFile::exists(qm), lrelease.readAllStandardError().constData());
+    const QString qm = TranslationFile::Make(QDir(dir.path()), {{QString::fromUtf8("正常"), "Normal"}});
+    QVERIFY(!qm.isEmpty());
 
     const auto removeTranslators = [] {
         for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
