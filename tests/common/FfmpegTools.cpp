@@ -1,0 +1,44 @@
+#include "FfmpegTools.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+QByteArray FfmpegTools::Run(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit
+        || tool.exitCode() != 0) {
+        qWarning() << program << arguments << tool.readAllStandardError();
+        return QByteArray();
+    }
+    return tool.readAllStandardOutput();
+}
+
+QJsonObject FfmpegTools::Probe(const QString &path, const QStringList &what)
+{
+    QStringList arguments = {"-v", "error", "-of", "json"};
+    arguments << what << path;
+    return QJsonDocument::fromJson(Run("ffprobe", arguments)).object();
+}
+
+int FfmpegTools::PacketCount(const QString &path)
+{
+    return Probe(path, {"-select_streams", "v", "-show_entries", "packet=dts"})
+        .value("packets")
+        .toArray()
+        .size();
+}
+
+QByteArray FfmpegTools::DecodedPictures(const QString &path)
+{
+    return Run("ffmpeg", {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+}
+
+QByteArray FfmpegTools::DecodedPicture(const QString &path, int n)
+{
+    return Run("ffmpeg", {"-v", "error", "-i", path, "-vf", QString("select=eq(n\\,%1)").arg(n),
+                          "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+}
