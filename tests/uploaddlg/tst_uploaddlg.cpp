@@ -1,13 +1,13 @@
 #include "DocumentRecording.h"
 #include "NodeSoapPeer.h"
 #include "RawSoapPeer.h"
+#include "ScreenShot.h"
 #include "SonarUploadDlg.h"
 
 #include <QApplication>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTcpServer>
 #include <QVBoxLayout>
 #include <QTimer>
@@ -52,16 +52,6 @@ QStringList Ops(const QList<QJsonObject> &received)
     return ops;
 }
 
-// Screenshots for a person to look at, only when a folder is named.
-void SaveShot(const QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ARDVANE_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    window.screen()->grabWindow(0, window.x(), window.y(), window.frameGeometry().width(),
-                                window.frameGeometry().height())
-        .save(folder + "/" + name + ".png");
-}
 } // namespace
 
 class TestUploadDlg : public QObject
@@ -111,7 +101,7 @@ void TestUploadDlg::allStepsListed()
     Click(dlg, "SendBtn");
     const QStringList run{Start, ProjectOk, PipelineOk, FrameOk, EndOk};
     QCOMPARE(Lines(dlg), run);
-    SaveShot(dlg, "upload-run");
+    ScreenShot::Window(dlg, "upload-run");
     Click(dlg, "SendBtn");
     QCOMPARE(Lines(dlg), run + run);
 
@@ -168,7 +158,7 @@ void TestUploadDlg::refusedStepStopsTheRest()
     QCOMPARE(Lines(dlg), lines);
     QCOMPARE(peer.Received().size(), calls);
     if (answer.startsWith("sendSonarFrame"))
-        SaveShot(dlg, "upload-refused");
+        ScreenShot::Window(dlg, "upload-refused");
 }
 
 // Nothing to send is no failure: the frame step repeats the pipeline's line.
@@ -239,7 +229,7 @@ void TestUploadDlg::noAnswerEndsTheRun()
             dlg.close();
             stayedOpen = dlg.isVisible() && QApplication::activeModalWidget() == &dlg;
             if (listening)
-                SaveShot(dlg, "upload-waiting");
+                ScreenShot::Window(dlg, "upload-waiting");
         }
     });
     watcher.start();
