@@ -58,8 +58,12 @@ bool CVideoExporter::Export(const QString &path, SonarVideoParam &settings,
         CSonarFrame *frame = m_FrameAt(i);
         if (!frame)
             continue;
-        QImage image(kWidth, kHeight, QImage::Format_RGB888);
-        frame->toImage(image, settings);
+        // A 32-bit picture is painted in bands on several threads, an RGB888
+        // one on this thread alone; the encoder reads RGB888, so the finished
+        // picture is converted once.
+        QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
+        frame->toImage(canvas, settings);
+        QImage image = canvas.convertToFormat(QImage::Format_RGB888);
         if (!encoder.SaveVideoFrame(image)) {
             m_nFailedFrame = i;
             return Fail(Step::Frame, path, before);

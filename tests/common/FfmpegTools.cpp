@@ -24,6 +24,26 @@ QJsonObject FfmpegTools::Probe(const QString &path, const QStringList &what)
     return QJsonDocument::fromJson(Run("ffprobe", arguments)).object();
 }
 
+QString FfmpegTools::Describe(const QString &path)
+{
+    const QJsonObject info = Probe(
+        path, {"-count_packets", "-show_entries",
+               "format=format_name:stream=codec_name,width,height,pix_fmt,time_base,r_frame_rate,"
+               "nb_read_packets"});
+    QStringList streams;
+    for (const QJsonValue &value : info["streams"].toArray()) {
+        const QJsonObject stream = value.toObject();
+        streams << QString("%1 %2x%3 %4, time base %5, %6 fps, %7 packets")
+                       .arg(stream["codec_name"].toString())
+                       .arg(stream["width"].toInt())
+                       .arg(stream["height"].toInt())
+                       .arg(stream["pix_fmt"].toString(), stream["time_base"].toString(),
+                            stream["r_frame_rate"].toString(),
+                            stream["nb_read_packets"].toString());
+    }
+    return info["format"].toObject()["format_name"].toString() + ": " + streams.join("; ");
+}
+
 int FfmpegTools::PacketCount(const QString &path)
 {
     return Probe(path, {"-select_streams", "v", "-show_entries", "packet=dts"})

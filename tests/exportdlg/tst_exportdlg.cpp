@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -444,18 +443,8 @@ void TestExportDlg::exportOfRecording()
     QCOMPARE(progress.Values(), expected);
     QCOMPARE(g_SonarDoc.m_VideoParam.strSNRFilePath, recording);
 
-    const QJsonObject info = FfmpegTools::Probe(
-        video, {"-count_packets", "-show_entries",
-                "format=format_name:stream=codec_name,width,height,r_frame_rate,nb_read_packets"});
-    QCOMPARE(info["format"].toObject()["format_name"].toString(), QString("avi"));
-    const QJsonArray streams = info["streams"].toArray();
-    QCOMPARE(streams.size(), 1);
-    const QJsonObject stream = streams[0].toObject();
-    QCOMPARE(stream["codec_name"].toString(), QString("h264"));
-    QCOMPARE(stream["width"].toInt(), kWidth);
-    QCOMPARE(stream["height"].toInt(), kHeight);
-    QCOMPARE(stream["r_frame_rate"].toString(), QString("2/1"));
-    QCOMPARE(stream["nb_read_packets"].toString().toInt(), frames);
+    QCOMPARE(FfmpegTools::Describe(video),
+             QString("avi: h264 1024x768 yuv420p, time base 1/2, 2/1 fps, %1 packets").arg(frames));
 
     // Picture 7 is frame 7 as drawn, and not its neighbour, whose
     // background level differs.

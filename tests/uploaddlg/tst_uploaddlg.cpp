@@ -3,6 +3,7 @@
 #include "RawSoapPeer.h"
 #include "ScreenShot.h"
 #include "SonarUploadDlg.h"
+#include "UploadServiceAddress.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -19,16 +20,6 @@ const QString ProjectOk = "sendSonarProjectParam ok";
 const QString PipelineOk = "sendSonarPipelineParam ok";
 const QString FrameOk = "sendSonarFrame ok";
 const QString EndOk = "sendSonarEndMsg ok";
-
-void PointAt(const QString &url)
-{
-    qputenv("ARDVANE_UPLOAD_URL", url.toUtf8());
-}
-
-QString UrlOf(quint16 port)
-{
-    return QString("http://127.0.0.1:%1/webservice/service").arg(port);
-}
 
 QStringList Lines(const SonarUploadDlg &dlg)
 {
@@ -91,7 +82,7 @@ void TestUploadDlg::allStepsListed()
 {
     NodeSoapPeer peer;
     QVERIFY2(peer.Start(), qPrintable(peer.Errors()));
-    PointAt(peer.Url());
+    UploadServiceAddress::PointAt(peer.Url());
     DocumentRecording recording;
     recording.Append(5);
 
@@ -148,7 +139,7 @@ void TestUploadDlg::refusedStepStopsTheRest()
 
     NodeSoapPeer peer;
     QVERIFY2(peer.Start({answer}), qPrintable(peer.Errors()));
-    PointAt(peer.Url());
+    UploadServiceAddress::PointAt(peer.Url());
     DocumentRecording recording;
     recording.Append(4);
 
@@ -166,7 +157,7 @@ void TestUploadDlg::emptyFrameList()
 {
     NodeSoapPeer peer;
     QVERIFY2(peer.Start(), qPrintable(peer.Errors()));
-    PointAt(peer.Url());
+    UploadServiceAddress::PointAt(peer.Url());
     DocumentRecording recording;
 
     SonarUploadDlg dlg;
@@ -196,11 +187,11 @@ void TestUploadDlg::noAnswerEndsTheRun()
         const quint16 port = peer.Start();
         QVERIFY(port != 0);
         peer.SetReaction(RawSoapPeer::Silent);
-        PointAt(UrlOf(port));
+        UploadServiceAddress::PointAt(port);
     } else {
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        PointAt(UrlOf(probe.serverPort()));
+        UploadServiceAddress::PointAt(probe.serverPort());
     }
     DocumentRecording recording;
     recording.Append(2);

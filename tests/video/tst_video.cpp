@@ -94,19 +94,8 @@ void TestVideo::solidFramesMakeAviOfH264()
         QVERIFY(encoder.SaveVideoFrame(picture));
     QVERIFY(encoder.SaveVideoTrail());
 
-    const QJsonObject info =
-        FfmpegTools::Probe(path, {"-show_entries",
-                     "format=format_name:stream=codec_name,width,height,pix_fmt,time_base,r_frame_rate"});
-    QCOMPARE(info["format"].toObject()["format_name"].toString(), QString("avi"));
-    const QJsonArray streams = info["streams"].toArray();
-    QCOMPARE(streams.size(), 1);
-    const QJsonObject stream = streams[0].toObject();
-    QCOMPARE(stream["codec_name"].toString(), QString("h264"));
-    QCOMPARE(stream["width"].toInt(), kWidth);
-    QCOMPARE(stream["height"].toInt(), kHeight);
-    QCOMPARE(stream["pix_fmt"].toString(), QString("yuv420p"));
-    QCOMPARE(stream["time_base"].toString(), QString("1/2"));
-    QCOMPARE(stream["r_frame_rate"].toString(), QString("2/1"));
+    QCOMPARE(FfmpegTools::Describe(path),
+             QString("avi: h264 1024x768 yuv420p, time base 1/2, 2/1 fps, 3 packets"));
 
     const QJsonArray packets =
         FfmpegTools::Probe(path, {"-show_entries", "packet=dts,flags"})["packets"].toArray();
