@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 
 #include <algorithm>
 #include <cmath>
@@ -364,15 +365,20 @@ int CSonarModelDoc::OpenDectionParamINIFile(QString path)
     return 1;
 }
 
-int CSonarModelDoc::SaveDectionParamINIFile(QString path)
+int CSonarModelDoc::SaveDectionParamINIFile(QString path, QString *error)
 {
     if (path.isEmpty())
         path = myHelper::GetAppFilePath() + kDectionParamFileName;
-    const bool written =
-        SettingsFile::Write(path, kDectionParamRoot, [this](QDomDocument &doc, QDomElement &root) {
+    QString reason;
+    const bool written = SettingsFile::Write(
+        path, kDectionParamRoot,
+        [this](QDomDocument &doc, QDomElement &root) {
             m_ProjectParam.SaveToXml(doc, root);
             m_PipelineParam.SaveToXml(doc, root);
-        });
+        },
+        &reason);
+    if (!written && error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
     return written ? 1 : 0;
 }
 

@@ -72,7 +72,8 @@ public:
     int OpenINIFile();
     int SaveINIFile();
     int OpenDectionParamINIFile(QString path);
-    int SaveDectionParamINIFile(QString path);
+    // On failure, error (when given) names the file and why it was not written.
+    int SaveDectionParamINIFile(QString path, QString *error = nullptr);
 
     // Views that any thread may take while the links run.
     float GetCurDistance() const;  // m, the distance frames are stamped with

@@ -1,17 +1,30 @@
 #include "DeviceAddress.h"
 
-#include <QtGlobal>
+#include "DeviceDefaults.h"
 
-namespace {
-// The address the sonar head is given at the factory.
-const char kPrivateSonarHeadAddress[] = "192.168.1.10";
-} // namespace
+#include <QDebug>
 
-QString DeviceAddress::DefaultSonarHead()
+DeviceAddress DeviceAddress::DefaultSonarHead()
 {
+    DeviceAddress address;
+    Parse(QString::fromLatin1(ARDVANE_DEFAULT_SONAR_HEAD), address);
     const QString configured = qEnvironmentVariable("ARDVANE_SONAR_ADDR").trimmed();
-    if (configured.isEmpty())
-        return QString::fromLatin1(kPrivateSonarHeadAddress);
-    const int colon = configured.lastIndexOf(QLatin1Char(':'));
-    return colon < 0 ? configured : configured.left(colon);
+    if (!configured.isEmpty() && !Parse(configured, address))
+        qDebug() << "ARDVANE_SONAR_ADDR is not host:port, ignored:" << configured;
+    return address;
+}
+
+bool DeviceAddress::Parse(const QString &text, DeviceAddress &out)
+{
+    const int colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    bool ok = false;
+    const int port = text.mid(colon + 1).toInt(&ok);
+    const QString host = text.left(colon).trimmed();
+    if (!ok || port < 1 || port > 65535 || host.isEmpty())
+        return false;
+    out.strHost = host;
+    out.nPort = port;
+    return true;
 }

@@ -2,13 +2,16 @@
 
 #include <QString>
 
-// Where the updater looks for the sonar head unless the user types another address.
+// Where the updater looks for the sonar head unless the user types another
+// address: the head's address on the survey van's network, the same one the
+// station uses, or ARDVANE_SONAR_ADDR ("host:port") when that is set.
 class DeviceAddress
 {
 public:
-    // The head's fixed private address, or the host part of
-    // ARDVANE_SONAR_ADDR ("host:port") when that is set.
-    static QString DefaultSonarHead();
+    QString strHost;
+    int nPort = 0;
 
-    static constexpr int kDefaultPort = 2040;
+    static DeviceAddress DefaultSonarHead();
+    // False, with out untouched, unless text is "host:port" with a port of 1 to 65535.
+    static bool Parse(const QString &text, DeviceAddress &out);
 };

@@ -27,7 +27,7 @@ MainWindow::MainWindow(QWidget *parent)
       modem(nullptr),
       pUdpCom(nullptr),
       pTcpCom(nullptr),
-      nServerPort(DeviceAddress::kDefaultPort),
+      nServerPort(0),
       ui(new Ui_MainWindow)
 {
     ui->setupUi(this);
@@ -37,8 +37,9 @@ MainWindow::MainWindow(QWidget *parent)
     bSendUpdateCmd = true;
     ui->bSendZEKUPDATE->setChecked(true);
     strFilePath = DefaultFirmwarePath();
-    strServerIP = DeviceAddress::DefaultSonarHead();
-    nServerPort = DeviceAddress::kDefaultPort;
+    const DeviceAddress head = DeviceAddress::DefaultSonarHead();
+    strServerIP = head.strHost;
+    nServerPort = head.nPort;
     ShowSettings();
     modem = new Xymodem;
     modem->SetCom(pTcpCom);
@@ -92,6 +93,7 @@ void MainWindow::on_ClearList_clicked()
 void MainWindow::on_bShowLog_clicked()
 {
     bShowUpdateLog = !bShowUpdateLog;
+    pTcpCom->SetTrace(bShowUpdateLog);
 }
 
 void MainWindow::on_bSendZEKUPDATE_clicked()
@@ -142,6 +144,9 @@ void MainWindow::RunUpdate()
     // Its dialog would run inside the transfer's wait and stall the head.
     ui->SelFileBtn->setEnabled(false);
     const int result = modem->start(bSendUpdateCmd);
+    // Whatever the outcome, the link ends with the run: a head left
+    // connected after a failure would go on streaming into the log.
+    modem->CloseCom();
     ui->SelFileBtn->setEnabled(true);
     ui->pushButton->setEnabled(true);
     bUpdating = false;

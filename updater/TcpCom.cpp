@@ -90,17 +90,24 @@ void TcpCom::SetConnectWait(int ms)
     nConnectWaitMs = ms;
 }
 
+void TcpCom::SetTrace(bool on)
+{
+    bTrace = on;
+}
+
 void TcpCom::Tcp_ReadyRead()
 {
     const QByteArray chunk = pSocket->readAll();
     if (chunk.isEmpty() || !bRunning)
         return;
-    qDebug() << "tcp Rec:" << chunk.size();
-    qDebug() << "tcp Rec:" << QString::fromLatin1(chunk.constData(), int(qstrnlen(chunk.constData(), uint(chunk.size()))));
-    QString bytes;
-    for (char c : chunk)
-        bytes += QString::number(int(qint8(c))) + QLatin1Char(',');
-    qDebug() << "tcp Rec data:" << bytes;
+    if (bTrace) {
+        qDebug() << "tcp Rec:" << chunk.size();
+        qDebug() << "tcp Rec:" << QString::fromLatin1(chunk.constData(), int(qstrnlen(chunk.constData(), uint(chunk.size()))));
+        QString bytes;
+        for (char c : chunk)
+            bytes += QString::number(int(qint8(c))) + QLatin1Char(',');
+        qDebug() << "tcp Rec data:" << bytes;
+    }
 
     QMutexLocker locker(&mLock);
     // The newest chunk replaces one not yet taken: the head answers each

@@ -32,6 +32,9 @@ public:
 
     // How long Connect waits for the connection (3000 ms).
     void SetConnectWait(int ms);
+    // Whether every received chunk is written to the debug output, byte by
+    // byte (off by default: a head streaming beams would flood the terminal).
+    void SetTrace(bool on);
 
 public slots:
     void Tcp_ReadyRead();
@@ -52,4 +55,5 @@ private:
     std::atomic_int nSocketState{QAbstractSocket::UnconnectedState};
     QEventLoop *pWaitLoop = nullptr; // guarded by mLock
     int nConnectWaitMs = 3000;
+    std::atomic_bool bTrace{false}; // set by the GUI thread, read by the receive thread
 };

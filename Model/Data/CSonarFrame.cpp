@@ -294,27 +294,27 @@ void CSonarFrame::toImage(QImage &image, SonarVideoParam &options)
     if (image.isNull())
         return;
     image.fill(qRgba(255, 255, 255, 128));
-    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawImage(image);
+    CSonarFramePainter(*this, FrameDrawStyle::OfFrame(*this)).DrawImage(image);
 }
 
 void CSonarFrame::Draw(QPainter &painter, QRect &rect)
 {
-    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).Draw(painter, rect);
+    CSonarFramePainter(*this, FrameDrawStyle::OfFrame(*this)).Draw(painter, rect);
 }
 
 void CSonarFrame::DrawSonarImage(QPainter &painter, QRect rect)
 {
-    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawSonarImage(painter, rect);
+    CSonarFramePainter(*this, FrameDrawStyle::OfFrame(*this)).DrawSonarImage(painter, rect);
 }
 
 void CSonarFrame::DrawWallContour(QPainter &painter, QRect rect)
 {
-    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawWallContour(painter, rect);
+    CSonarFramePainter(*this, FrameDrawStyle::OfFrame(*this)).DrawWallContour(painter, rect);
 }
 
 void CSonarFrame::DrawProbeStateInfo(QPainter &painter, QRect rect)
 {
-    CSonarFramePainter(*this, CSonarFramePainter::CurrentColorMap()).DrawProbeStateInfo(painter, rect);
+    CSonarFramePainter(*this, FrameDrawStyle::OfFrame(*this)).DrawProbeStateInfo(painter, rect);
 }
 
 void CSonarFrame::DrawCompass(QPainter &painter, QRect &box, float angle)
@@ -324,15 +324,10 @@ void CSonarFrame::DrawCompass(QPainter &painter, QRect &box, float angle)
 
 float CSonarFrame::PhysicalLengthToPixel(float mm) const
 {
-    const double pixels = m_fImageRadius * mm / (nScanRadius / 2.0);
-    return std::isfinite(pixels) ? static_cast<float>(pixels) : 0.0f;
+    return CSonarFramePainter::LengthToPixels(m_fImageRadius, nScanRadius, mm);
 }
 
 int CSonarFrame::PixelToPhysicalLength(float pixels) const
 {
-    const double mm = pixels * (nScanRadius / 2.0) / m_fImageRadius;
-    // A radius of 0 or a huge value must not reach the integer conversion.
-    if (!std::isfinite(mm) || std::abs(mm) >= std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(mm);
+    return CSonarFramePainter::PixelsToLength(m_fImageRadius, nScanRadius, pixels);
 }

@@ -526,6 +526,41 @@ bool CFileSNR::SaveSonarVideoData(CSonarVideo *video)
     return true;
 }
 
+bool CFileSNR::InsertSonarFrames(int firstFrameNo, CSonarVideo *video,
+                                 const std::function<void(int written)> &progress)
+{
+    if (!video)
+        return false;
+    QMutexLocker lock(&m_Lock);
+    QSqlDatabase db = Connection();
+    if (!db.isValid() || !db.transaction()) {
+        SetLastError(QStringLiteral("InsertSonarFrame failed! : ")
+                     + (db.isValid() ? db.lastError().text() : m_strConnectionError));
+        return false;
+    }
+    // A file of the first format gets its contour column inside the same
+    // transaction, so a failed append leaves it in its old format as well.
+    AddWallContourColumn();
+    bool ok = true;
+    for (int i = 0; ok && i < video->SonarFrameCount(); ++i) {
+        ok = InsertSonarFrame(firstFrameNo + i, video->SonarFrame(i));
+        if (ok && progress)
+            progress(i + 1);
+    }
+    QString error = ok ? QString() : GetFailedFrameError();
+    if (ok && !db.commit()) {
+        ok = false;
+        error = QStringLiteral("commit: ") + db.lastError().text();
+    }
+    if (ok)
+        return true;
+    // A trigger's RAISE(ROLLBACK) has ended the transaction already; the
+    // rollback then only fails, which changes nothing.
+    db.rollback();
+    SetLastError(QStringLiteral("InsertSonarFrame failed! : ") + error);
+    return false;
+}
+
 bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
 {
     if (!video)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 class CSonarFrame;
@@ -59,6 +60,12 @@ public:
     bool InsertSonarFrame(int frameNo, CSonarFrame *frame);
     bool UpdateSonarFrame(int frameNo, CSonarFrame *frame);
     bool SaveSonarVideoData(CSonarVideo *video);
+    // Appends the list's frames as rows firstFrameNo, firstFrameNo + 1, ...
+    // in one transaction: either every row lands or the file stays as it
+    // was, so a merge that fails half-way leaves no half-merged recording.
+    // progress, when given, hears the number of rows written after each row.
+    bool InsertSonarFrames(int firstFrameNo, CSonarVideo *video,
+                           const std::function<void(int written)> &progress = {});
     bool LoadSonarVideoData(CSonarVideo *video);
     bool LoadSonarFrame(int frameNo, CSonarFrame *frame);
     bool LoadProjectParam();

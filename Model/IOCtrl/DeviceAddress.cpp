@@ -1,23 +1,26 @@
 #include "DeviceAddress.h"
 
+#include "DeviceDefaults.h"
+
 #include <QDebug>
 
 namespace {
-// The head and the winch's counter sit on the survey van's own network.
-const char *const SonarHeadHost = "192.168.1.200";
-const int SonarHeadPort = 2040;
-const char *const WinchHost = "192.168.1.201";
-const int WinchPort = 2000;
+DeviceAddress Default(const char *text)
+{
+    DeviceAddress address;
+    DeviceAddress::Parse(QString::fromLatin1(text), address);
+    return address;
+}
 } // namespace
 
 DeviceAddress DeviceAddress::SonarHead()
 {
-    return FromEnvironment("ARDVANE_SONAR_ADDR", {QString::fromLatin1(SonarHeadHost), SonarHeadPort});
+    return FromEnvironment("ARDVANE_SONAR_ADDR", Default(ARDVANE_DEFAULT_SONAR_HEAD));
 }
 
 DeviceAddress DeviceAddress::Winch()
 {
-    return FromEnvironment("ARDVANE_WINCH_ADDR", {QString::fromLatin1(WinchHost), WinchPort});
+    return FromEnvironment("ARDVANE_WINCH_ADDR", Default(ARDVANE_DEFAULT_WINCH));
 }
 
 DeviceAddress DeviceAddress::FromEnvironment(const char *variable, const DeviceAddress &fallback)

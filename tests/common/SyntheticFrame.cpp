@@ -34,6 +34,13 @@ double SyntheticFrame::WallDistance(const SyntheticPipe &pipe, int beam)
     return t;
 }
 
+bool SyntheticFrame::HitsSediment(const SyntheticPipe &pipe, int beam)
+{
+    SyntheticPipe bare = pipe;
+    bare.sediment = false;
+    return pipe.sediment && WallDistance(pipe, beam) < WallDistance(bare, beam);
+}
+
 QPointF SyntheticFrame::CentreIndex(const SyntheticPipe &pipe)
 {
     double deg = std::atan2(pipe.centre.y(), pipe.centre.x()) * 180.0 / kPi;
@@ -72,10 +79,11 @@ void SyntheticFrame::Fill(CSonarFrame &frame, const SyntheticPipe &pipe)
         samples.fill(pipe.background);
         // One sharp peak with shoulders: the head's echo of a hard wall.
         const int wall = static_cast<int>(std::lround(WallDistance(pipe, b)));
+        const short echo = pipe.sedimentEcho >= 0 && HitsSediment(pipe, b) ? pipe.sedimentEcho : pipe.echo;
         for (int k = -1; k <= 1; ++k) {
             const int i = wall + k;
             if (i >= 0 && i < pipe.sampleCount)
-                samples[i] = static_cast<qint16>(k == 0 ? pipe.echo : pipe.echo / 2);
+                samples[i] = static_cast<qint16>(k == 0 ? echo : echo / 2);
         }
         auto *beam = new CSonarWaveBeam(pipe.sampleCount, samples.constData());
         beam->nWaveBeamIndex = b;

@@ -24,6 +24,7 @@ struct SyntheticPipe
     float roll = 0.0f;       // the frame's fProbeCorner
     short background = 10;
     short echo = 200;
+    short sedimentEcho = -1;  // -1: the sediment echoes as strongly as the wall
 };
 
 class SyntheticFrame
@@ -38,6 +39,8 @@ public:
 
     // Distance in samples from the head to the first surface along beam b.
     static double WallDistance(const SyntheticPipe &pipe, int beam);
+    // Whether beam b meets the sediment before the pipe wall.
+    static bool HitsSediment(const SyntheticPipe &pipe, int beam);
     static double MmPerSample(const SyntheticPipe &pipe);
     // The true centre as (fractional beam index, sample distance).
     static QPointF CentreIndex(const SyntheticPipe &pipe);

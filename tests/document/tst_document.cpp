@@ -2,6 +2,7 @@
 #include "FakePackets.h"
 #include "FakeSonarHead.h"
 #include "FakeWinch.h"
+#include "QuickLinkTimings.h"
 #include "SonarWire.h"
 #include "myHelper.h"
 
@@ -103,13 +104,7 @@ WinchStatusPacket WinchPacket(float counter, double latitude = 30.58, double lon
 
 SonarCtrlTimings ShortTimings()
 {
-    SonarCtrlTimings t;
-    t.nCycleMs = 40;
-    t.nWriteWaitMs = 100;
-    t.nHeartbeatMs = 1000;
-    t.nConnectWaitMs = 500;
-    t.nPauseSleepMs = 20;
-    return t;
+    return QuickLinkTimings(1000, 500);
 }
 
 void PointAt(CSonarCtrl &link, int type, quint16 port)

@@ -3,6 +3,7 @@
 #include "CSonarModelDoc.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
+#include "PicturePixels.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+
+using namespace PicturePixels;
 
 namespace {
 const int kWidth = 1024;
@@ -33,42 +36,6 @@ QImage NewImage(int w = kWidth, int h = kHeight)
     return QImage(w, h, QImage::Format_ARGB32);
 }
 
-// Pixel at angle (degrees, clockwise from +x as the painter sees it) and
-// distance in pixels from the given origin.
-QPoint PolarPixel(const QPointF &origin, double degrees, double distance)
-{
-    const double a = degrees * M_PI / 180.0;
-    return QPoint(static_cast<int>(std::floor(origin.x() + distance * std::cos(a))),
-                  static_cast<int>(std::floor(origin.y() + distance * std::sin(a))));
-}
-
-// Every beam holds three bands of one value each, so pixels well inside a
-// band have exactly that value's colour whatever the antialiasing does.
-struct Bands
-{
-    int beams = 360;
-    int samples = 500;
-    int scanRadius = 2000;
-    qint16 inner = 100;   // samples 0 … 199
-    qint16 middle = 200;  // samples 200 … 399
-    qint16 outer = 1000;  // samples 400 …, drawn as 255
-};
-
-CSonarFrame *BandFrame(const Bands &b, const std::function<bool(int)> &beamLit = nullptr)
-{
-    auto *frame = new CSonarFrame();
-    frame->nScanRadius = b.scanRadius;
-    QVector<qint16> samples(b.samples);
-    for (int i = 0; i < b.beams; ++i) {
-        for (int j = 0; j < b.samples; ++j) {
-            const qint16 v = j < 200 ? b.inner : (j < 400 ? b.middle : b.outer);
-            samples[j] = (!beamLit || beamLit(i)) ? v : 0;
-        }
-        frame->InsertWaveBeam(new CSonarWaveBeam(b.samples, samples.constData()));
-    }
-    return frame;
-}
-
 // Radius in pixels at which sample j of a 500-sample beam starts.
 double SampleRadius(int j, int samples = 500, int scanRadius = 2000, int adjust = 12)
 {
@@ -87,32 +54,12 @@ QRgb Backdrop()
     return ref.pixel(0, 0);
 }
 
-int CountPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &match)
-{
-    int count = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (match(image.pixel(x, y)))
-                ++count;
-    return count;
-}
-
-bool IsWhitish(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
-}
-
 bool NearPixel(const QImage &image, const QPoint &at, QRgb colour, int reach = 1)
 {
     const QRect box(at.x() - reach, at.y() - reach, 2 * reach + 1, 2 * reach + 1);
     return CountPixels(image, box, [colour](QRgb c) { return c == colour; }) > 0;
 }
 
-QString Describe(QRgb c)
-{
-    return QStringLiteral("(%1,%2,%3,%4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
-}
 } // namespace
 
 class TestDrawing : public QObject

@@ -76,17 +76,28 @@ void Obey(Devices &d, const QString &line)
     std::fflush(stdout);
 }
 
+void DropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The model's own debug lines are noise on this program's terminal; a
+    // handler rather than a logging rule, because the document the model
+    // links is torn down after Qt's logging rules are gone.
+    qInstallMessageHandler(DropDebugLines);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fake sonar head and winch on 127.0.0.1"));
     parser.addHelpOption();
     const auto option = [&parser](const char *name, const char *text, const char *fallback) {
-        QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(text), QStringLiteral("value"),
-                             QString::fromLatin1(fallback));
+        const QString described =
+            QStringLiteral("%1 (default: %2)").arg(QString::fromLatin1(text), QString::fromLatin1(fallback));
+        QCommandLineOption o(QString::fromLatin1(name), described, QStringLiteral("value"), QString::fromLatin1(fallback));
         parser.addOption(o);
         return o;
     };

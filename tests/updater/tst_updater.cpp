@@ -1,6 +1,7 @@
 #include "ComMessage.h"
 #include "Crc16.h"
 #include "DeviceAddress.h"
+#include "DeviceDefaults.h"
 #include "FakeUpdateHead.h"
 #include "MainWindow.h"
 #include "TcpCom.h"
@@ -166,6 +167,8 @@ private slots:
     void windowSuccessfulRun();
     void windowFailureAndRefusals();
     void windowCloseWaitsForUpdate();
+    void windowEndsTheLinkAfterARun();
+    void fakeUpdateHeadProgram();
 
 private:
     QString WriteImage(const QString &name, const QByteArray &bytes);
@@ -698,7 +701,9 @@ void TestUpdater::udpDestination()
 
 void TestUpdater::windowDefaults()
 {
-    QCOMPARE(DeviceAddress::DefaultSonarHead(), QStringLiteral("127.0.0.1"));
+    const DeviceAddress fromTest = DeviceAddress::DefaultSonarHead();
+    QCOMPARE(fromTest.strHost, QStringLiteral("127.0.0.1"));
+    QCOMPARE(fromTest.nPort, 2040);
     MainWindow w;
     QCOMPARE(w.windowTitle(), QStringLiteral("ZEK-固件升级（YModem）"));
     QCOMPARE(w.size(), QSize(530, 763));
@@ -708,10 +713,25 @@ void TestUpdater::windowDefaults()
     QVERIFY(w.findChild<QCheckBox *>("bSendZEKUPDATE")->isChecked());
     QVERIFY(!w.findChild<QCheckBox *>("bShowLog")->isChecked());
 
-    qputenv("ARDVANE_SONAR_ADDR", "127.0.0.9:2040");
-    QCOMPARE(DeviceAddress::DefaultSonarHead(), QStringLiteral("127.0.0.9"));
+    // The port of the variable counts as much as its host.
+    qputenv("ARDVANE_SONAR_ADDR", "127.0.0.9:2041");
+    const DeviceAddress overridden = DeviceAddress::DefaultSonarHead();
+    QCOMPARE(overridden.strHost, QStringLiteral("127.0.0.9"));
+    QCOMPARE(overridden.nPort, 2041);
+    MainWindow other;
+    QCOMPARE(other.findChild<QLineEdit *>("nPort")->text(), QStringLiteral("2041"));
+
+    // Unset or unusable, the head's address is the station's own default.
+    DeviceAddress shared;
+    QVERIFY(DeviceAddress::Parse(QString::fromLatin1(ARDVANE_DEFAULT_SONAR_HEAD), shared));
+    for (const char *value : {"", "127.0.0.9", "127.0.0.9:http", "127.0.0.9:70000"}) {
+        qputenv("ARDVANE_SONAR_ADDR", value);
+        const DeviceAddress fallback = DeviceAddress::DefaultSonarHead();
+        QCOMPARE(fallback.strHost, shared.strHost);
+        QCOMPARE(fallback.nPort, shared.nPort);
+    }
     qunsetenv("ARDVANE_SONAR_ADDR");
-    QVERIFY(DeviceAddress::DefaultSonarHead().startsWith(QStringLiteral("192.168.")));
+    QCOMPARE(DeviceAddress::DefaultSonarHead().strHost, shared.strHost);
     qputenv("ARDVANE_SONAR_ADDR", "127.0.0.1:2040");
 }
 
@@ -813,6 +833,96 @@ void TestUpdater::windowCloseWaitsForUpdate()
     QVERIFY(head.Finished());
     QVERIFY(!w.isVisible());
     QVERIFY(!w.IsUpdating());
+}
+
+namespace {
+int tcpTraceLines = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void CountTcpTrace(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("tcp Rec")))
+        ++tcpTraceLines;
+    previousHandler(type, context, text);
+}
+} // namespace
+
+void TestUpdater::windowEndsTheLinkAfterARun()
+{
+    // A peer that streams bytes and never answers as a head in update mode
+    // would (the sonar head itself, reached on the wrong port).
+    QTcpServer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+    QList<QTcpSocket *> links;
+    QTimer stream;
+    QObject::connect(&stream, &QTimer::timeout, [&links]() {
+        for (QTcpSocket *link : links)
+            if (link->state() == QAbstractSocket::ConnectedState)
+                link->write(QByteArray(64, 'G'));
+    });
+    QObject::connect(&peer, &QTcpServer::newConnection, [&]() {
+        while (QTcpSocket *link = peer.nextPendingConnection())
+            links << link;
+    });
+    stream.start(20);
+
+    MainWindow w;
+    w.show();
+    w.findChild<QLineEdit *>("strIP")->setText(QStringLiteral("127.0.0.1"));
+    w.findChild<QLineEdit *>("nPort")->setText(QString::number(peer.serverPort()));
+    w.findChild<QLineEdit *>("strBinFilePath")->setText(images[2048]);
+    auto *start = w.findChild<QPushButton *>("pushButton");
+
+    tcpTraceLines = 0;
+    previousHandler = qInstallMessageHandler(CountTcpTrace);
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=true"));
+    QTest::mouseClick(start, Qt::LeftButton);
+    const int tracedWithLogOff = tcpTraceLines;
+    QVERIFY(!links.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(links.begin(), links.end(),
+                                         [](QTcpSocket *l) { return l->state() == QAbstractSocket::UnconnectedState; }),
+                             2000);
+
+    w.findChild<QCheckBox *>("bShowLog")->click();
+    QTest::mouseClick(start, Qt::LeftButton);
+    const int tracedWithLogOn = tcpTraceLines;
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previousHandler);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(links.begin(), links.end(),
+                                         [](QTcpSocket *l) { return l->state() == QAbstractSocket::UnconnectedState; }),
+                             2000);
+
+    QCOMPARE(tracedWithLogOff, 0);
+    QVERIFY(tracedWithLogOn > 0);
+    QVERIFY(Lines(w.findChild<QListWidget *>("listLog")).contains(QStringLiteral("更新失败,请重试")));
+    qDeleteAll(links);
+}
+
+void TestUpdater::fakeUpdateHeadProgram()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("received.bin"));
+    const quint16 port = UnusedPort();
+    QProcess head;
+    head.start(QStringLiteral(KOBBEL_FAKE_UPDATE_HEAD),
+               {QStringLiteral("--port"), QString::number(port), QStringLiteral("--out"), out});
+    QVERIFY(head.waitForReadyRead(5000));
+    QVERIFY(head.readLine().startsWith("update head on 127.0.0.1:"));
+
+    MainWindow w;
+    w.findChild<QLineEdit *>("strIP")->setText(QStringLiteral("127.0.0.1"));
+    w.findChild<QLineEdit *>("nPort")->setText(QString::number(port));
+    w.findChild<QLineEdit *>("strBinFilePath")->setText(images[2500]);
+    BoxWatcher box;
+    QTest::mouseClick(w.findChild<QPushButton *>("pushButton"), Qt::LeftButton);
+    QCOMPARE(box.text, QStringLiteral("更新成功，请重启设备"));
+    // The head may have ended while the window's run turned this thread's
+    // events, and waitForFinished() is false for a process already gone.
+    QVERIFY(head.state() == QProcess::NotRunning || head.waitForFinished(15000));
+    QCOMPARE(head.exitCode(), 0);
+    QFile received(out);
+    QVERIFY(received.open(QIODevice::ReadOnly));
+    QCOMPARE(received.readAll(), contents[2500]);
 }
 
 QTEST_MAIN(TestUpdater)

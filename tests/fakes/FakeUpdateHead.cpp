@@ -14,11 +14,11 @@ const int kLongPacket = 1029;
 
 FakeUpdateHead::FakeUpdateHead() : FakeUpdateHead(Script()) {}
 
-FakeUpdateHead::FakeUpdateHead(const Script &s) : script(s), pThread(new QThread)
+FakeUpdateHead::FakeUpdateHead(const Script &s, quint16 port) : script(s), pThread(new QThread)
 {
     moveToThread(pThread);
     pThread->start();
-    QMetaObject::invokeMethod(this, [this]() { Listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(this, [this, port]() { Listen(port); }, Qt::BlockingQueuedConnection);
 }
 
 FakeUpdateHead::~FakeUpdateHead()
@@ -117,11 +117,16 @@ bool FakeUpdateHead::Cancelled()
     return Ask<bool>([this]() { return bCancelled; });
 }
 
-void FakeUpdateHead::Listen()
+bool FakeUpdateHead::IsListening()
+{
+    return Ask<bool>([this]() { return pServer->isListening(); });
+}
+
+void FakeUpdateHead::Listen(quint16 port)
 {
     pServer = new QTcpServer;
     connect(pServer, &QTcpServer::newConnection, this, &FakeUpdateHead::TakeConnection);
-    pServer->listen(QHostAddress::LocalHost, 0);
+    pServer->listen(QHostAddress::LocalHost, port);
     pReadyTimer = new QTimer;
     connect(pReadyTimer, &QTimer::timeout, this, [this]() {
         Reply(QByteArray(1, 'C'));

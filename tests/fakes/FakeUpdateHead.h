@@ -11,7 +11,8 @@ class QTcpSocket;
 class QThread;
 class QTimer;
 
-// A sonar head in update mode, on 127.0.0.1 and its own thread. It answers
+// A sonar head in update mode, on 127.0.0.1 (a free port unless one is
+// asked for) and its own thread. It answers
 // "ZEKUPDATE", sends "C", takes the header, the data packets, EOT and the end
 // packet, checks every block number and every whole-packet CRC with its own
 // CRC code, and keeps what it received. A script makes it misbehave.
@@ -39,10 +40,11 @@ public:
     };
 
     FakeUpdateHead();
-    explicit FakeUpdateHead(const Script &script);
+    explicit FakeUpdateHead(const Script &script, quint16 port = 0);
     ~FakeUpdateHead() override;
 
     quint16 Port();
+    bool IsListening(); // false when the port asked for was taken
     // The file as it was received: the data packets cut to the header's size.
     QByteArray ReceivedImage();
     QByteArray HeaderField();
@@ -60,7 +62,7 @@ public:
     static quint16 Crc(const QByteArray &data);
 
 private:
-    void Listen();
+    void Listen(quint16 port);
     void TakeConnection();
     void ReadLink();
     bool HandleNext(); // false when the buffer holds no whole packet

@@ -1,0 +1,5 @@
+#include "CWallPlanGraph.h"
+
+CWallPlanGraph::CWallPlanGraph(QWidget *parent) : QWidget(parent)
+{
+}
