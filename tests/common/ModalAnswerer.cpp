@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -67,7 +69,10 @@ bool ModalAnswerer::Answer(QWidget *modal)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
+            // Typed into the name field as the operator does: selectFile
+            // leaves that field alone once it has the keyboard focus.
+            dialog->setDirectory(QFileInfo(path).absolutePath());
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(QFileInfo(path).fileName());
             // What the dialog's own accept button does.
             QMetaObject::invokeMethod(dialog, "accept");
         };
