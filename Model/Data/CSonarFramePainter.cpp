@@ -5,11 +5,11 @@
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
-
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -22,18 +22,17 @@
 
 namespace {
 // The contour, the compasses and the boxes use this value of pi; the polar
-// image uses its single-precision neighbour kPiImage. Both are kept so that
-// pictures match those drawn before, pixel for pixel.
+// image of a frame's picture uses its single-precision neighbour kPiImage.
+// Both are kept so that pictures match those drawn before, pixel for pixel.
 const double kPi = 3.1415926;
 const float kPiImage = 3.1415925f;
 
-const QColor kBackdrop(0, 0, 0, 191);
 const QColor kDisc(0, 0, 72, 255);
 const QColor kPipeCircle(0, 249, 250, 255);
 const QColor kPipeHalo(0, 249, 250, 128);
 const QColor kContour(90, 167, 45, 255);
 const QColor kMarker(228, 0, 0, 255);
-const int kTextPointSize = 14;
+const QColor kAlarm(255, 0, 0);
 const int kMaxBands = 8;
 
 QPen SolidPen(const QColor &color, int width)
@@ -41,9 +40,11 @@ QPen SolidPen(const QColor &color, int width)
     return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
-QFont TextFont()
+const int kTextPointSize = 14;
+
+QFont TextFont(int pointSize = kTextPointSize)
 {
-    return QFont(QStringLiteral("黑体"), kTextPointSize);
+    return QFont(QStringLiteral("黑体"), pointSize);
 }
 
 QPointF Polar(const QPointF &centre, double degrees, double distance)
@@ -68,8 +69,8 @@ int TruncToInt(double v)
 }
 } // namespace
 
-CSonarFramePainter::CSonarFramePainter(CSonarFrame &frame, const ColorMapParam &colorMap)
-    : m_frame(frame), m_colorMap(colorMap)
+CSonarFramePainter::CSonarFramePainter(CSonarFrame &frame, const FrameDrawStyle &style)
+    : m_frame(frame), m_style(style)
 {
 }
 
@@ -83,9 +84,47 @@ float CSonarFramePainter::ImageRadius(const QRect &rect)
     return static_cast<float>(std::min(rect.height() / 2.0, rect.width() / 2.0) - 5.0);
 }
 
+QRect CSonarFramePainter::RollBox(const QRect &rect)
+{
+    const int s = TruncToInt(ImageRadius(rect) / 4);
+    return QRect(rect.left(), rect.bottom() - s, s, s);
+}
+
+QRect CSonarFramePainter::DipBox(const QRect &rect)
+{
+    const int s = TruncToInt(ImageRadius(rect) / 4);
+    return QRect(rect.right() - s, rect.bottom() - s, s, s);
+}
+
+float CSonarFramePainter::LengthToPixels(float R, int scanRadius, float mm)
+{
+    if (!(R > 0.0f))
+        return 0.0f;
+    const double pixels = R * mm / (scanRadius / 2.0);
+    return Finite(pixels) ? static_cast<float>(pixels) : 0.0f;
+}
+
+int CSonarFramePainter::PixelsToLength(float R, int scanRadius, float pixels)
+{
+    if (!(R > 0.0f))
+        return 0;
+    // A huge value must not reach the integer conversion.
+    return TruncToInt(pixels * (scanRadius / 2.0) / R);
+}
+
 float CSonarFramePainter::RollCorrection() const
 {
-    return m_frame.m_videoParam.bCorrectImageFromCorner ? m_frame.fProbeCorner : 0.0f;
+    return m_style.bCorrectImageFromCorner ? m_frame.fProbeCorner : 0.0f;
+}
+
+double CSonarFramePainter::Pixels(float R, float mm) const
+{
+    return R * mm / (m_style.nScanRadius / 2.0);
+}
+
+QString CSonarFramePainter::Text(const char *source) const
+{
+    return QCoreApplication::translate(m_style.textContext, source);
 }
 
 bool CSonarFramePainter::CanDrawInBands(const QImage &image, const QRect &rect)
@@ -109,41 +148,57 @@ void CSonarFramePainter::DrawImage(QImage &image)
 
 void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *bandTarget)
 {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    DrawBackdropAndDisc(painter, rect);
+    DrawSonarImage(painter, rect, bandTarget);
+    painter.setWindow(0, 0, rect.width(), rect.height());
+
+    DrawProbeStateInfo(painter, rect);
+    if (m_style.bShowWallContour)
+        DrawWallContour(painter, rect);
+}
+
+void CSonarFramePainter::DrawBackdropAndDisc(QPainter &painter, const QRect &rect)
+{
     const int w = rect.width();
     const int h = rect.height();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(rect, kBackdrop);
-
+    painter.fillRect(rect, m_style.backdrop);
     const float R = ImageRadius(rect);
     painter.setWindow(-w / 2, -h / 2, w, h);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(kDisc));
     if (R > 0.0f)
         painter.drawEllipse(QPointF(0.0, 0.0), R, R);
-    if (bandTarget)
-        DrawSonarImageInBands(painter, *bandTarget, rect);
-    else
-        DrawSonarImage(painter, rect);
-    painter.setWindow(0, 0, w, h);
+}
 
-    DrawProbeStateInfo(painter, rect);
-    if (m_frame.m_videoParam.bShowWallContour)
-        DrawWallContour(painter, rect);
+void CSonarFramePainter::AngleDirections(int displayAngle, double step, BeamGeometry &g) const
+{
+    const float roll = RollCorrection();
+    if (m_style.bDoublePrecision) {
+        const double a1 = (displayAngle - roll) * kPi / 180.0;
+        g.c1 = std::cos(a1);
+        g.s1 = std::sin(a1);
+    } else {
+        const float a1 = (displayAngle - roll) * kPiImage / 180.0f;
+        g.c1 = std::cos(a1);
+        g.s1 = std::sin(a1);
+    }
+    const double a2 = (displayAngle + 2 * step - roll) * (m_style.bDoublePrecision ? kPi : kPiImage) / 180.0;
+    g.c2 = std::cos(a2);
+    g.s2 = std::sin(a2);
 }
 
 bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> &beams)
 {
     const float R = ImageRadius(rect);
-    const double halfRange = m_frame.nScanRadius / 2.0;
-    const double adjustPx = R * m_frame.nAdjustScanLen / halfRange;
-    const double blindPx = R * m_frame.nClearWallContourD / halfRange;
+    const double adjustPx = Pixels(R, m_frame.nAdjustScanLen);
+    const double blindPx = Pixels(R, m_style.nBlindRadius);
     // No radius to draw into, or a range of 0 giving no scale: nothing of
     // the image can be placed, but every beam still takes its angle.
     const bool placeable = R > 0.0f && Finite(adjustPx) && Finite(blindPx);
 
     const int count = m_frame.WaveBeamCount();
     const double step = 360.0 / count;
-    const float roll = RollCorrection();
     beams.reserve(count);
     for (int i = 0; i < count; ++i) {
         CSonarWaveBeam *beam = m_frame.WaveBeam(i);
@@ -160,12 +215,7 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         // Each sample is a short line running outwards by one sample while
         // turning forward by two beam steps, which closes the gaps between
         // neighbouring beams.
-        const float a1 = (beam->nWaveBeamDip - roll) * kPiImage / 180.0f;
-        const double a2 = (beam->nWaveBeamDip + 2 * step - roll) * kPiImage / 180.0f;
-        g.c1 = std::cos(a1);
-        g.s1 = std::sin(a1);
-        g.c2 = std::cos(a2);
-        g.s2 = std::sin(a2);
+        AngleDirections(beam->nWaveBeamDip, step, g);
         // A beam read from a damaged file may announce more samples than it
         // holds; the spacing keeps the announced count, but only held
         // samples are drawn, so a huge count cannot stall the picture.
@@ -183,10 +233,11 @@ void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry
     // some for the antialiased edge.
     const double reach = 3.0;
     // One pen per amplitude, made once: painters on several threads would
-    // otherwise keep copying pens whose shared data they all touch.
+    // otherwise keep copying pens whose shared data they all touch. Without
+    // a colour map every sample keeps the starting white.
     QVector<QPen> pens(ColorMapParam::TableSize);
     for (int v = 0; v < pens.size(); ++v)
-        pens[v] = SolidPen(m_colorMap.ColorFromIndex(v), 2);
+        pens[v] = SolidPen(m_style.colorMap ? m_style.colorMap->ColorFromIndex(v) : QColor(Qt::white), 2);
     painter.setPen(SolidPen(Qt::white, 2));
     QRgb current = QColor(Qt::white).rgba();
     for (const BeamGeometry &g : beams) {
@@ -230,29 +281,49 @@ double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
     return longest;
 }
 
-void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect)
+void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect, QImage *bandTarget,
+                                        const QRect &dirty)
 {
     painter.setPen(SolidPen(Qt::white, 2));
     painter.setBrush(Qt::NoBrush);
     QVector<BeamGeometry> beams;
-    if (ImageGeometry(rect, beams))
-        DrawBeams(painter, beams, -std::numeric_limits<double>::infinity(),
-                  std::numeric_limits<double>::infinity());
+    if (ImageGeometry(rect, beams)) {
+        if (bandTarget) {
+            DrawSonarImageInBands(painter, *bandTarget, rect, beams);
+        } else {
+            double top = -std::numeric_limits<double>::infinity();
+            double bottom = std::numeric_limits<double>::infinity();
+            if (!dirty.isEmpty()) {
+                // logical rows: device rows less the half height the
+                // window moved the origin by
+                top = dirty.top() - rect.top() - rect.height() / 2;
+                bottom = dirty.bottom() + 1 - rect.top() - rect.height() / 2;
+            }
+            DrawBeams(painter, beams, top, bottom);
+        }
+    }
+    if (m_style.bBlankInnerZone)
+        BlankInnerZone(painter, ImageRadius(rect));
     painter.setBrush(Qt::NoBrush);
 }
 
-// The same picture as DrawSonarImage, drawn by several threads at once, each
-// into its own band of rows of the image. Every pixel lies in one band and
-// gets the lines over it in the same order as with one painter, so the
-// result is the same; only the time differs.
-void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect)
+void CSonarFramePainter::BlankInnerZone(QPainter &painter, float R) const
 {
-    painter.setPen(SolidPen(Qt::white, 2));
-    painter.setBrush(Qt::NoBrush);
-    QVector<BeamGeometry> beams;
-    if (!ImageGeometry(rect, beams))
-        return;
+    const float radius = std::max(LengthToPixels(R, m_style.nScanRadius, m_style.nBlindRadius),
+                                  LengthToPixels(R, m_style.nScanRadius, m_frame.nAdjustScanLen));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black));
+    if (radius > 0.0f)
+        painter.drawEllipse(QPointF(0.0, 0.0), radius, radius);
+}
 
+// The same picture as drawing with one painter, drawn by several threads at
+// once, each into its own band of rows of the image. Every pixel lies in one
+// band and gets the lines over it in the same order as with one painter, so
+// the result is the same; only the time differs.
+void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect,
+                                               const QVector<BeamGeometry> &beams)
+{
     const int w = rect.width();
     const int h = rect.height();
     const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxBands);
@@ -277,7 +348,8 @@ void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image,
         QImage canvas(w, h, image.format());
         if (canvas.isNull()) {
             // no memory for another full-size canvas: one painter draws it all
-            DrawSonarImage(painter, rect);
+            DrawBeams(painter, beams, -std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::infinity());
             return;
         }
         const int copyBottom = std::min(h, top + height + margin);
@@ -306,25 +378,27 @@ void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image,
     for (const Band &band : work)
         for (int y = band.top; y < band.top + band.height; ++y)
             std::memcpy(image.scanLine(y), band.canvas.constScanLine(y), rowBytes);
-    painter.setBrush(Qt::NoBrush);
 }
 
 void CSonarFramePainter::DrawWallContour(QPainter &painter, const QRect &rect)
 {
     const float R = ImageRadius(rect);
-    m_frame.m_fImageRadius = R;
+    if (m_style.bStoreImageRadius)
+        m_frame.m_fImageRadius = R;
     const QPointF middle = rect.center();
-    const QPoint centreIndex
-        = m_frame.m_wallContourParam.GetWallCenterIndex(m_frame.m_videoParam.bAutoSetCenter);
+    const QPoint centreIndex = m_frame.m_wallContourParam.GetWallCenterIndex(m_style.bAutoSetCenter);
     const float roll = RollCorrection();
 
     const CSonarWaveBeam *first = m_frame.WaveBeam(0);
     if (!first || first->nDataLen <= 0)
         return;
-    const float k = R / first->nDataLen;
+    // Frames' pictures always spaced contour samples in single precision.
+    const double k = m_style.bDoublePrecision ? static_cast<double>(R) / first->nDataLen
+                                              : static_cast<double>(R / first->nDataLen);
     const double beamStep = 360.0 / m_frame.WaveBeamCount();
-    const QPointF centre = Polar(middle, centreIndex.x() * beamStep - roll + 90.0, centreIndex.y() * k);
-    const double pipeRadius = static_cast<double>(m_frame.nPipeDiameter) / m_frame.nScanRadius * R;
+    const QPointF centre = Polar(middle, centreIndex.x() * beamStep - roll + 90.0,
+                                 ContourDistance(centreIndex.y(), k));
+    const double pipeRadius = static_cast<double>(m_style.nPipeDiameter) / m_style.nScanRadius * R;
 
     painter.setBrush(Qt::NoBrush);
     // A range of 0 gives the pipe no size: its circles and the sediment,
@@ -356,10 +430,17 @@ void CSonarFramePainter::DrawWallContour(QPainter &painter, const QRect &rect)
     const QRect label(rect.left(), rect.top(), TruncToInt(R), TruncToInt(R / 4));
     painter.drawText(label, Qt::AlignLeft | Qt::AlignTop,
                      MudText(m_frame.m_wallContourParam.nMudDepth,
-                             m_frame.m_wallContourParam.nMudWidth));
+                             m_frame.m_wallContourParam.nMudWidth, m_style.textContext));
 }
 
-void CSonarFramePainter::DrawContourOutline(QPainter &painter, const QPointF &middle, float k,
+double CSonarFramePainter::ContourDistance(int samples, double k) const
+{
+    if (m_style.bDoublePrecision)
+        return samples * k;
+    return samples * static_cast<float>(k);
+}
+
+void CSonarFramePainter::DrawContourOutline(QPainter &painter, const QPointF &middle, double k,
                                             float R, float roll) const
 {
     // An empty contour has no outline to close; nothing is drawn for it.
@@ -368,10 +449,10 @@ void CSonarFramePainter::DrawContourOutline(QPainter &painter, const QPointF &mi
     if (m == 0)
         return;
     const double beamStep = 360.0 / m_frame.WaveBeamCount();
-    const double adjust = m_frame.PhysicalLengthToPixel(m_frame.nAdjustScanLen);
+    const double adjust = LengthToPixels(R, m_style.nScanRadius, m_frame.nAdjustScanLen);
     QVector<QPointF> points(m);
     for (int i = 0; i < m; ++i) {
-        const double distance = std::min<double>(contour.at(i) * k + adjust, R);
+        const double distance = std::min<double>(ContourDistance(contour.at(i), k) + adjust, R);
         points[i] = Polar(middle, i * beamStep - roll + 90.0, distance);
     }
     for (int i = 0; i < m; ++i)
@@ -379,7 +460,7 @@ void CSonarFramePainter::DrawContourOutline(QPainter &painter, const QPointF &mi
 }
 
 void CSonarFramePainter::DrawMud(QPainter &painter, const QPointF &middle, const QPointF &centre,
-                                 float k, double pipeRadius, float roll) const
+                                 double k, double pipeRadius, float roll) const
 {
     const WallContourParam &wall = m_frame.m_wallContourParam;
     const int m = wall.vecWallContour.size();
@@ -387,7 +468,7 @@ void CSonarFramePainter::DrawMud(QPainter &painter, const QPointF &middle, const
         return;
     const double beamStep = 360.0 / m_frame.WaveBeamCount();
     const double a = (wall.nMudIndex * beamStep - roll + 90.0) * kPi / 180.0;
-    const double d = wall.vecWallContour.at(wall.nMudIndex) * k;
+    const double d = ContourDistance(wall.vecWallContour.at(wall.nMudIndex), k);
     // The surface is never drawn above the pipe centre: the chord is then
     // the full diameter.
     QPointF surface(centre.x(), middle.y() + d * std::sin(a));
@@ -406,26 +487,38 @@ void CSonarFramePainter::DrawMud(QPainter &painter, const QPointF &middle, const
 void CSonarFramePainter::DrawProbeStateInfo(QPainter &painter, const QRect &rect)
 {
     painter.setPen(SolidPen(Qt::white, 2));
-    painter.setFont(TextFont());
+    painter.setFont(TextFont(m_style.nProbeFontSize));
     const float R = ImageRadius(rect);
     const int s = TruncToInt(R / 4);
 
     const QRect distanceBox(TruncToInt(rect.right() - R), rect.top(), TruncToInt(R), s);
-    painter.drawText(distanceBox, Qt::AlignRight | Qt::AlignTop, DistanceText(m_frame.fDistance));
+    painter.drawText(distanceBox, Qt::AlignRight | Qt::AlignTop,
+                     DistanceText(m_style.fDistance, m_style.textContext));
 
-    const QRect roll(rect.left(), rect.bottom() - s, s, s);
-    DrawCompass(painter, roll, m_frame.fProbeCorner);
-    painter.drawText(QRect(roll.left(), roll.top() - s, s, s), Qt::AlignHCenter | Qt::AlignBottom,
-                     CSonarFrame::tr("转角"));
-    painter.drawText(QRect(roll.right(), roll.top(), s, s), Qt::AlignLeft | Qt::AlignBottom,
-                     RollText(m_frame.fProbeCorner));
+    const QRect roll = RollBox(rect);
+    DrawAngleBox(painter, roll, m_frame.fProbeCorner, m_style.bRollAlarm, Text("转角"),
+                 QRect(roll.right(), roll.top(), s, s), Qt::AlignLeft | Qt::AlignBottom,
+                 RollText(m_frame.fProbeCorner));
 
-    const QRect dip(rect.right() - s, rect.bottom() - s, s, s);
-    DrawCompass(painter, dip, -m_frame.fProbeDip);
-    painter.drawText(QRect(dip.left(), dip.top() - s, s, s), Qt::AlignHCenter | Qt::AlignBottom,
-                     CSonarFrame::tr("倾角"));
-    painter.drawText(QRect(dip.left() - s, dip.top(), s, s), Qt::AlignRight | Qt::AlignBottom,
-                     DipText(m_frame.fProbeDip));
+    const QRect dip = DipBox(rect);
+    DrawAngleBox(painter, dip, -m_frame.fProbeDip, m_style.bDipAlarm, Text("倾角"),
+                 QRect(dip.left() - s, dip.top(), s, s), Qt::AlignRight | Qt::AlignBottom,
+                 DipText(m_frame.fProbeDip, m_style.bSignedDip));
+}
+
+void CSonarFramePainter::DrawAngleBox(QPainter &painter, const QRect &box, float needle, bool alarm,
+                                      const QString &title, const QRect &valueBox,
+                                      int valueAlignment, const QString &value) const
+{
+    if (alarm)
+        painter.setPen(SolidPen(kAlarm, 2));
+    DrawCompass(painter, box, needle);
+    const int s = box.width();
+    painter.drawText(QRect(box.left(), box.top() - s, s, s), Qt::AlignHCenter | Qt::AlignBottom,
+                     title);
+    painter.drawText(valueBox, valueAlignment, value);
+    if (alarm)
+        painter.setPen(SolidPen(Qt::white, 2));
 }
 
 void CSonarFramePainter::DrawCompass(QPainter &painter, const QRect &box, float angle)
@@ -442,6 +535,14 @@ void CSonarFramePainter::DrawCompass(QPainter &painter, const QRect &box, float 
     painter.drawLine(c, QPointF(c.x() + q * std::cos(rad), c.y() - q * std::sin(rad)));
 }
 
+namespace {
+QString SignedAngle(float v)
+{
+    const QString text = QStringLiteral("%1").arg(v, 0, 'f', 1);
+    return v > 0 ? QStringLiteral("+") + text : text;
+}
+} // namespace
+
 QString CSonarFramePainter::RollText(float probeCorner)
 {
     float v = -probeCorner;
@@ -449,21 +550,23 @@ QString CSonarFramePainter::RollText(float probeCorner)
         v -= 360;
     if (v < -180)
         v += 360;
-    const QString text = QStringLiteral("%1").arg(v, 0, 'f', 1);
-    return v > 0 ? QStringLiteral("+") + text : text;
+    return SignedAngle(v);
 }
 
-QString CSonarFramePainter::DipText(float probeDip)
+QString CSonarFramePainter::DipText(float probeDip, bool signedDip)
 {
-    return QStringLiteral("%1").arg(probeDip, 0, 'f', 1);
+    if (!signedDip)
+        return QStringLiteral("%1").arg(probeDip, 0, 'f', 1);
+    // Only the upper half folds: the head reports 0 … 360.
+    return SignedAngle(probeDip > 180 ? probeDip - 360 : probeDip);
 }
 
-QString CSonarFramePainter::DistanceText(float distance)
+QString CSonarFramePainter::DistanceText(float distance, const char *context)
 {
-    return CSonarFrame::tr("距离\r\n%1m").arg(distance, 0, 'f', 2);
+    return QCoreApplication::translate(context, "距离\r\n%1m").arg(distance, 0, 'f', 2);
 }
 
-QString CSonarFramePainter::MudText(int depth, int width)
+QString CSonarFramePainter::MudText(int depth, int width, const char *context)
 {
-    return CSonarFrame::tr("积深:%1mm\r\n积宽:%2mm").arg(depth).arg(width);
+    return QCoreApplication::translate(context, "积深:%1mm\r\n积宽:%2mm").arg(depth).arg(width);
 }

@@ -1,6 +1,8 @@
 #ifndef CSONARFRAMEPAINTER_H
 #define CSONARFRAMEPAINTER_H
 
+#include "FrameDrawStyle.h"
+
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -14,7 +16,8 @@ class QPainter;
 // Draws one frame without any widget: the polar sonar image on its dark
 // blue disc, the probe-state boxes and, when switched on, the wall contour
 // with the fitted pipe circle and the sediment marking. The live image, the
-// video export and the report pictures all come from here.
+// video export and the report pictures all come from here; the style says
+// how the frame's own picture and the image widget differ.
 //
 // Geometry: R = min(w, h) / 2 - 5 pixels stands for nScanRadius / 2 mm.
 // Angles are degrees from the painter's +x axis towards +y (clockwise on
@@ -22,27 +25,42 @@ class QPainter;
 class CSonarFramePainter
 {
 public:
-    CSonarFramePainter(CSonarFrame &frame, const ColorMapParam &colorMap);
+    CSonarFramePainter(CSonarFrame &frame, const FrameDrawStyle &style);
 
     // The whole picture into an image of the frame's own (toImage): the
     // polar image, most of the work, is drawn by several threads.
     void DrawImage(QImage &image);
     // bandTarget: the image the painter paints on, when the polar image may
-    // be drawn into it in bands (see DrawImage); null for one painter.
+    // be drawn into it in bands; null for one painter.
     void Draw(QPainter &painter, const QRect &rect, QImage *bandTarget = nullptr);
-    void DrawSonarImage(QPainter &painter, const QRect &rect);
-    void DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect);
+    // The style's backdrop over the rectangle, the painter's origin moved to
+    // its middle, and the dark disc of the image there.
+    void DrawBackdropAndDisc(QPainter &painter, const QRect &rect);
+    // The polar image around the painter's logical origin. bandTarget as
+    // for Draw; dirty, when not empty, is the part of the device being
+    // repainted: lines that reach none of its rows are not drawn.
+    void DrawSonarImage(QPainter &painter, const QRect &rect, QImage *bandTarget = nullptr,
+                        const QRect &dirty = QRect());
     static bool CanDrawInBands(const QImage &image, const QRect &rect);
     void DrawWallContour(QPainter &painter, const QRect &rect);
     void DrawProbeStateInfo(QPainter &painter, const QRect &rect);
     static void DrawCompass(QPainter &painter, const QRect &box, float angle);
 
     static float ImageRadius(const QRect &rect);
+    // Roll and dip compass boxes of a picture.
+    static QRect RollBox(const QRect &rect);
+    static QRect DipBox(const QRect &rect);
+    // R pixels for scanRadius / 2 mm; 0 where that gives no scale.
+    static float LengthToPixels(float R, int scanRadius, float mm);
+    static int PixelsToLength(float R, int scanRadius, float pixels);
+
     // The roll as the operator reads it: turned into -180 … 180 and signed.
     static QString RollText(float probeCorner);
-    static QString DipText(float probeDip);
-    static QString DistanceText(float distance);
-    static QString MudText(int depth, int width);
+    // signedDip: above 180 the dip reads as negative, and positive values
+    // carry a sign, as the roll does.
+    static QString DipText(float probeDip, bool signedDip = false);
+    static QString DistanceText(float distance, const char *context = "CSonarFrame");
+    static QString MudText(int depth, int width, const char *context = "CSonarFrame");
 
     // The colour map frames draw with: the document's.
     static const ColorMapParam &CurrentColorMap();
@@ -61,19 +79,30 @@ private:
     };
 
     float RollCorrection() const;
+    double Pixels(float R, float mm) const;
     // Also stores each drawn beam's display angle in its nWaveBeamDip.
     bool ImageGeometry(const QRect &rect, QVector<BeamGeometry> &beams);
+    void AngleDirections(int displayAngle, double step, BeamGeometry &g) const;
     static double LongestLine(const QVector<BeamGeometry> &beams);
     // Lines reaching logical rows top … bottom only.
     void DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams, double top,
                    double bottom) const;
-    void DrawContourOutline(QPainter &painter, const QPointF &middle, float k, float R,
+    void DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect,
+                               const QVector<BeamGeometry> &beams);
+    void BlankInnerZone(QPainter &painter, float R) const;
+    // Distance of a sample index from the middle, pixels.
+    double ContourDistance(int samples, double k) const;
+    void DrawContourOutline(QPainter &painter, const QPointF &middle, double k, float R,
                             float roll) const;
-    void DrawMud(QPainter &painter, const QPointF &middle, const QPointF &centre, float k,
+    void DrawMud(QPainter &painter, const QPointF &middle, const QPointF &centre, double k,
                  double pipeRadius, float roll) const;
+    void DrawAngleBox(QPainter &painter, const QRect &box, float needle, bool alarm,
+                      const QString &title, const QRect &valueBox, int valueAlignment,
+                      const QString &value) const;
+    QString Text(const char *source) const;
 
     CSonarFrame &m_frame;
-    const ColorMapParam &m_colorMap;
+    FrameDrawStyle m_style;
 };
 
 #endif

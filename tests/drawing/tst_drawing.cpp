@@ -3,6 +3,7 @@
 #include "CSonarModelDoc.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
+#include "PicturePixels.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+
+using namespace PicturePixels;
 
 namespace {
 const int kWidth = 1024;
@@ -33,42 +36,6 @@ QImage NewImage(int w = kWidth, int h = kHeight)
     return QImage(w, h, QImage::Format_ARGB32);
 }
 
-// Pixel at angle (degrees, clockwise from +x as the painter sees it) and
-// distance in pixels from the given origin.
-QPoint PolarPixel(const QPointF &origin, double degrees, double distance)
-{
-    const double a = degrees * M_PI / 180.0;
-    return QPoint(static_cast<int>(std::floor(origin.x() + distance * std::cos(a))),
-                  static_cast<int>(std::floor(origin.y() + distance * std::sin(a))));
-}
-
-// Every beam holds three bands of one value each, so pixels well inside a
-// band have exactly that value's colour whatever the antialiasing does.
-struct Bands
-{
-    int beams = 360;
-    int samples = 500;
-    int scanRadius = 2000;
-    qint16 inner = 100;   // samples 0 … 199
-    qint16 middle = 200;  // samples 200 … 399
-    qint16 outer = 1000;  // samples 400 …, drawn as 255
-};
-
-CSonarFrame *BandFrame(const Bands &b, const std::function<bool(int)> &beamLit = nullptr)
-{
-    auto *frame = new CSonarFrame();
-    frame->nScanRadius = b.scanRadius;
-    QVector<qint16> samples(b.samples);
-    for (int i = 0; i < b.beams; ++i) {
-        for (int j = 0; j < b.samples; ++j) {
-            const qint16 v = j < 200 ? b.inner : (j < 400 ? b.middle : b.outer);
-            samples[j] = (!beamLit || beamLit(i)) ? v : 0;
-        }
-        frame->InsertWaveBeam(new CSonarWaveBeam(b.samples, samples.constData()));
-    }
-    return frame;
-}
-
 // Radius in pixels at which sample j of a 500-sample beam starts.
 double SampleRadius(int j, int samples = 500, int scanRadius = 2000, int adjust = 12)
 {
@@ -87,32 +54,12 @@ QRgb Backdrop()
     return ref.pixel(0, 0);
 }
 
-int CountPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &match)
-{
-    int count = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (match(image.pixel(x, y)))
-                ++count;
-    return count;
-}
-
-bool IsWhitish(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
-}
-
 bool NearPixel(const QImage &image, const QPoint &at, QRgb colour, int reach = 1)
 {
     const QRect box(at.x() - reach, at.y() - reach, 2 * reach + 1, 2 * reach + 1);
     return CountPixels(image, box, [colour](QRgb c) { return c == colour; }) > 0;
 }
 
-QString Describe(QRgb c)
-{
-    return QStringLiteral("(%1,%2,%3,%4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
-}
 } // namespace
 
 class TestDrawing : public QObject
@@ -130,6 +77,8 @@ private slots:
     void displayAngleStoredInBeams();
     void contourDrawnOnWall();
     void contourOffDrawsNoContour();
+    void sedimentMarksAtTheirPixels_data();
+    void sedimentMarksAtTheirPixels();
     void frameWithoutBeams();
     void rollAndDipTexts_data();
     void rollAndDipTexts();
@@ -306,6 +255,75 @@ void TestDrawing::contourDrawnOnWall()
     QVERIFY(!NearPixel(image, PolarPixel(kContourOrigin, 90.0, 150.0), kContour, 3));
     // The sediment label sits in the top-left corner.
     QVERIFY(CountPixels(image, kLabelCorner, IsWhitish) > 0);
+}
+
+void TestDrawing::sedimentMarksAtTheirPixels_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("mark");
+    // The picture below: R 379, middle (511, 383), one pixel per sample,
+    // the pipe (radius 200) centred on the middle, the contour at 150, the
+    // sediment surface at beam 1, 149.98 below the middle: the chord spans
+    // 132.3 either side of x 511 at y 533, the pipe bottom is at y 583.
+    QTest::newRow("pipe circle right") << QPoint(711, 383) << "cyan";
+    QTest::newRow("pipe circle left") << QPoint(311, 383) << "cyan";
+    QTest::newRow("pipe circle top") << QPoint(511, 183) << "cyan";
+    QTest::newRow("outer circle") << QPoint(716, 383) << "cyan";
+    QTest::newRow("beyond the circles") << QPoint(741, 383) << "none";
+    QTest::newRow("inside the pipe") << QPoint(691, 383) << "none";
+    QTest::newRow("centre cross") << QPoint(512, 383) << "red";
+    QTest::newRow("centre ring") << QPoint(516, 383) << "green";
+    QTest::newRow("contour") << QPoint(661, 383) << "green";
+    QTest::newRow("chord left") << QPoint(400, 533) << "red";
+    QTest::newRow("chord right") << QPoint(630, 533) << "red";
+    QTest::newRow("above the surface") << QPoint(611, 520) << "none";
+    QTest::newRow("depth line") << QPoint(511, 560) << "red";
+    QTest::newRow("below the pipe bottom") << QPoint(511, 600) << "none";
+}
+
+// The contour marks drawn on black, where each pen's colour shows plainly.
+void TestDrawing::sedimentMarksAtTheirPixels()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, mark);
+    const int beams = 360;
+    const int samples = 379;  // one pixel per sample at R 379
+    CSonarFrame frame;
+    frame.nScanRadius = 3790;
+    frame.nPipeDiameter = 2000;  // 2000 / 3790 x 379 = 200 pixels
+    frame.nAdjustScanLen = 0;
+    const QVector<qint16> flat(samples, 0);
+    for (int i = 0; i < beams; ++i)
+        frame.InsertWaveBeam(new CSonarWaveBeam(samples, flat.constData()));
+    WallContourParam &wall = frame.m_wallContourParam;
+    wall.vecWallContour = QVector<int>(beams, 150);
+    wall.ptCenter = QPoint(0, 0);
+    wall.nMudIndex = 1;
+    frame.m_videoParam.bAutoSetCenter = true;
+    frame.m_videoParam.bCorrectImageFromCorner = false;
+
+    QImage image = NewImage();
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QRect rect = image.rect();
+    frame.DrawWallContour(painter, rect);
+    painter.end();
+    if (qEnvironmentVariableIsSet("ARDVANE_SCREENSHOT_DIR"))
+        image.save(qEnvironmentVariable("ARDVANE_SCREENSHOT_DIR") + "/sediment-marks.png");
+
+    const std::function<bool(QRgb)> matches[] = {
+        [](QRgb c) { return qRed(c) < 40 && qGreen(c) > 60 && qBlue(c) > 60; },           // cyan
+        [](QRgb c) { return qRed(c) > 60 && qGreen(c) < 40 && qBlue(c) < 40; },           // red
+        [](QRgb c) { return qGreen(c) > 60 && qGreen(c) > qRed(c) && qGreen(c) > qBlue(c) + 40; },  // green
+    };
+    const int which = QStringList({"cyan", "red", "green"}).indexOf(mark);
+    const QRect around(pixel - QPoint(1, 1), QSize(3, 3));
+    if (which < 0) {
+        QCOMPARE(CountPixels(image, around, [](QRgb c) { return c != qRgb(0, 0, 0); }), 0);
+        return;
+    }
+    QVERIFY2(CountPixels(image, around, matches[which]) > 0, qPrintable(Describe(image.pixel(pixel))));
 }
 
 void TestDrawing::contourOffDrawsNoContour()

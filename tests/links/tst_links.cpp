@@ -3,6 +3,7 @@
 #include "FakePackets.h"
 #include "FakeSonarHead.h"
 #include "FakeWinch.h"
+#include "QuickLinkTimings.h"
 #include "SonarBeamPacket.h"
 #include "SonarWire.h"
 #include "SyntheticPipe.h"
@@ -72,13 +73,7 @@ QByteArray BrokenAround(const QByteArray &inner, void (*breakIt)(BeamFields &))
 
 SonarCtrlTimings ShortTimings()
 {
-    SonarCtrlTimings t;
-    t.nCycleMs = 40;
-    t.nWriteWaitMs = 100;
-    t.nHeartbeatMs = 400;
-    t.nConnectWaitMs = 300;
-    t.nPauseSleepMs = 20;
-    return t;
+    return QuickLinkTimings(400, 300);
 }
 
 QByteArray ExpectedScanCommand(bool on, qint32 radius, quint8 pulse, quint8 gain)

@@ -4,6 +4,7 @@
 #include "QCustomTableView.h"
 #include "QSegment.h"
 #include "TipView.h"
+#include "TypeText.h"
 #include "WellDefectOptionsDlg.h"
 #include "frmMessageBox.h"
 #include "myHelper.h"
@@ -115,28 +116,6 @@ private:
     bool m_answering = false;
 };
 
-// Types into a line edit as the operator does: Latin text by keys, the
-// rest committed by the input method, as a Chinese IME delivers it.
-void typeText(QWidget *editor, const QString &text)
-{
-    QString latin;
-    auto flushLatin = [&] {
-        QTest::keyClicks(editor, latin);
-        latin.clear();
-    };
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            latin += c;
-            continue;
-        }
-        flushLatin();
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QApplication::sendEvent(editor, &commit);
-    }
-    flushLatin();
-}
-
 // The panel of the main dialog's left column, shown, with the tables
 // filled from the given records.
 struct PanelFixture
@@ -190,7 +169,7 @@ struct PanelFixture
         QVERIFY2(line, qPrintable(QString("no line editor in row %1").arg(row)));
         QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(line, Qt::Key_Delete);
-        typeText(line, text);
+        TypeText(line, text);
         commit(line);
     }
     void typeProject(int row, const QString &text) { type(project(), row, 1, text); }

@@ -1,0 +1,128 @@
+#include "SonarDefectsFoundDlg.h"
+
+#include "ui_SonarDefectsFoundDlg.h"
+
+namespace {
+
+// Grade texts are broken at this many characters whatever the language, so
+// the longest still fits the combo box's width.
+const int kGradeTextWidth = 30;
+
+} // namespace
+
+SonarDefectsFoundDlg::SonarDefectsFoundDlg(int mode, QWidget *parent)
+    : QDialog(parent)
+    , m_pForm(new Ui::SonarDefectsFoundDlg)
+    , m_nMode(mode)
+{
+    m_pForm->setupUi(this);
+    InitDefectsInfo();
+}
+
+SonarDefectsFoundDlg::~SonarDefectsFoundDlg()
+{
+    delete m_pForm;
+}
+
+// Item i of DefectName carries its defect code: the normal state first,
+// then the offered codes in their order.
+void SonarDefectsFoundDlg::InitDefectsInfo()
+{
+    const QStringList descriptions = m_DefectParam.DefectDecriptionList();
+    m_pForm->DefectName->clear();
+    for (int i = 0; i < descriptions.size(); ++i) {
+        const int code = i == 0 ? SonarDefectParam::kNormal : m_DefectParam.vecDefectNameIndex.at(i - 1);
+        m_pForm->DefectName->addItem(descriptions.at(i), code);
+    }
+    FillDefectLevel();
+}
+
+void SonarDefectsFoundDlg::SetDefectParam(SonarDefectParam &param)
+{
+    m_DefectParam = param;
+    SetInfo();
+}
+
+void SonarDefectsFoundDlg::SetInfo()
+{
+    // Choosing the kind refills the grades and resets the grade index.
+    const int grade = m_DefectParam.DefectLevel;
+    const int index = DefectNameIndex(m_DefectParam.DefectName);
+    if (m_pForm->DefectName->currentIndex() != index)
+        m_pForm->DefectName->setCurrentIndex(index);
+    else
+        FillDefectLevel();  // the kind shown may stand for another code now
+    m_pForm->DefectLevel->setCurrentIndex(grade);
+    m_pForm->RingStart->setValue(m_DefectParam.nRingStart);
+    m_pForm->RingEnd->setValue(m_DefectParam.nRingEnd);
+    m_pForm->strRemark->setPlainText(m_DefectParam.strRemark);
+}
+
+void SonarDefectsFoundDlg::GetInfo()
+{
+    m_DefectParam.nRingStart = m_pForm->RingStart->value();
+    m_DefectParam.nRingEnd = m_pForm->RingEnd->value();
+    m_DefectParam.strRemark = m_pForm->strRemark->toPlainText();
+}
+
+QString SonarDefectsFoundDlg::LineWrap(QString &text, int width)
+{
+    if (width < 1)
+        return text;
+    // Each break inserted lengthens the text by one character.
+    for (int pos = width; text.size() > pos; pos += width + 1)
+        text.insert(pos, QLatin1Char('\n'));
+    return text;
+}
+
+// The item that stands for code. A frame judged with a code the list does
+// not offer (a recording made with another list) gets an item of its own
+// after the offered ones, so its judgement is shown and kept, not shown as
+// normal.
+int SonarDefectsFoundDlg::DefectNameIndex(int code)
+{
+    QComboBox *names = m_pForm->DefectName;
+    const int offered = names->findData(code);
+    if (offered >= 0 || code < 0 || code >= SonarDefectParam::kDefectCodeCount)
+        return qMax(offered, 0);
+    const int extra = m_DefectParam.vecDefectNameIndex.size() + 1;
+    if (names->count() <= extra)
+        names->addItem(QString(), code);
+    names->setItemText(extra, SonarDefectParam::strDefectDecription(code));
+    names->setItemData(extra, code);
+    return extra;
+}
+
+void SonarDefectsFoundDlg::FillDefectLevel()
+{
+    // Clearing sets the grade index to -1 through the slot; the first item
+    // added makes it 0. A normal frame has no grades.
+    m_pForm->DefectLevel->clear();
+    for (QString grade : SonarDefectParam::strDefectLevelFromName(m_DefectParam.DefectName))
+        m_pForm->DefectLevel->addItem(LineWrap(grade, kGradeTextWidth));
+}
+
+void SonarDefectsFoundDlg::on_DefectName_currentIndexChanged(int i)
+{
+    if (i < 0)
+        return;
+    m_DefectParam.SetDefectName(m_pForm->DefectName->itemData(i).toInt());
+    FillDefectLevel();
+    m_pForm->strRemark->setPlainText(m_DefectParam.strRemark);
+}
+
+void SonarDefectsFoundDlg::on_DefectLevel_currentIndexChanged(int i)
+{
+    m_DefectParam.DefectLevel = i;
+}
+
+void SonarDefectsFoundDlg::on_OKBTN_clicked()
+{
+    GetInfo();
+    accept();
+}
+
+void SonarDefectsFoundDlg::on_CANCELBTN_clicked()
+{
+    reject();
+}

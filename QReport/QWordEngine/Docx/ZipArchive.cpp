@@ -1,0 +1,155 @@
+#include "ZipArchive.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <zip.h>
+
+namespace {
+
+QString zipErrorText(zip_error_t *error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+bool readAll(zip_t *archive, ZipArchive::Entries &entries, QString *error)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+            if (error)
+                *error = QString::fromUtf8(zip_strerror(archive));
+            return false;
+        }
+        const QString name = QString::fromUtf8(stat.name);
+        if (name.endsWith(QLatin1Char('/')))
+            continue; // folders are implied by the entry names
+        zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+        if (!file) {
+            if (error)
+                *error = QString::fromUtf8(zip_strerror(archive));
+            return false;
+        }
+        QByteArray data(static_cast<int>(stat.size), Qt::Uninitialized);
+        const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+        if (read != static_cast<zip_int64_t>(stat.size)) {
+            if (error)
+                *error = QStringLiteral("short read of %1").arg(name);
+            return false;
+        }
+        entries.append({name, data});
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZipArchive::readFile(const QString &path, Entries &entries, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return readBytes(file.readAll(), entries, error);
+}
+
+bool ZipArchive::readBytes(const QByteArray &zip, Entries &entries, QString *error)
+{
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *source = zip_source_buffer_create(zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0,
+                                                    &zipError);
+    if (!source) {
+        if (error)
+            *error = zipErrorText(&zipError);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &zipError);
+    if (!archive) {
+        if (error)
+            *error = zipErrorText(&zipError);
+        zip_source_free(source);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    entries.clear();
+    const bool ok = readAll(archive, entries, error);
+    zip_discard(archive); // frees the source too
+    zip_error_fini(&zipError);
+    return ok;
+}
+
+bool ZipArchive::writeBytes(const Entries &entries, QByteArray &zip, QString *error)
+{
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &zipError);
+    zip_t *archive = target ? zip_open_from_source(target, ZIP_TRUNCATE, &zipError) : nullptr;
+    if (!archive) {
+        if (error)
+            *error = zipErrorText(&zipError);
+        if (target)
+            zip_source_free(target);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    zip_source_keep(target); // read back after the archive is closed
+    bool ok = true;
+    for (const auto &entry : entries) {
+        // The archive copies nothing until it is closed: the data must
+        // stay alive until then, which the entries list guarantees.
+        zip_source_t *data = zip_source_buffer(archive, entry.second.constData(),
+                                               static_cast<zip_uint64_t>(entry.second.size()), 0);
+        if (!data || zip_file_add(archive, entry.first.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) < 0) {
+            if (data)
+                zip_source_free(data);
+            if (error)
+                *error = QString::fromUtf8(zip_strerror(archive));
+            ok = false;
+            break;
+        }
+    }
+    if (!ok) {
+        zip_discard(archive);
+    } else if (zip_close(archive) != 0) {
+        if (error)
+            *error = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        ok = false;
+    }
+    if (ok) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        ok = zip_source_stat(target, &stat) == 0 && zip_source_open(target) == 0;
+        if (ok) {
+            zip.resize(static_cast<int>(stat.size));
+            ok = zip_source_read(target, zip.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+            zip_source_close(target);
+        }
+        if (!ok && error)
+            *error = QStringLiteral("the package could not be read back");
+    }
+    zip_source_free(target);
+    zip_error_fini(&zipError);
+    return ok;
+}
+
+bool ZipArchive::writeFile(const QString &path, const Entries &entries, QString *error)
+{
+    QByteArray zip;
+    if (!writeBytes(entries, zip, error))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(zip) != zip.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+#ifndef CREPORTVALUEDICTIONARY_H
+#define CREPORTVALUEDICTIONARY_H
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class CSonarFrame;
+
+// The report's texts keyed by the captions its tables carry, made from the
+// document's project and pipeline records, and the sediment measures of the
+// report. Captions are the untranslated Chinese ones: a translation of the
+// program changes what the operator reads, never what the report finds.
+//
+// Units: diameter and sediment depth in mm, distances and lengths in m,
+// areas in m², volumes in m³. Frame lists may hold null entries (missing
+// frames); a frame whose distance is not a finite number counts as missing
+// in every measure along the pipe.
+class CReportValueDictionary : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CReportValueDictionary(QObject *parent = nullptr);
+
+    void FillDictionary();
+    QString FindValue(const QString &strKey, const QString &strDefaultValue) const;
+    static QString DefectLevelString(int nDefectName, int nDefectLevel);
+
+    static float CalculateMudVolume(QVector<CSonarFrame *> vecFrames, int nPipeDiameter, float fTestLen);
+    static double CalculateAvgMud(QVector<CSonarFrame *> vecFrames);
+    static double CalculateArea(int nPipeDiameter, int nMudDepth);
+    static void FillDistanceSpanArray(QVector<CSonarFrame *> vecFrames, float *pSpans, float fTestLen);
+
+    // A check of the frames before the report reads them; it changes nothing.
+    static void ResetAllFramesMudDepth(QVector<CSonarFrame *> vecFrames, int nPipeDiameter, bool bCorrectFromCorner,
+                                       float fValue);
+    static void ResetOneFrameMudDepth(CSonarFrame *pFrame, int nPipeDiameter, bool bCorrectFromCorner, float fValue);
+
+    // A frame the measures along the pipe can use: present, at a finite distance.
+    static bool IsMeasuredFrame(const CSonarFrame *pFrame);
+    // A number for a report cell; "" when it is not finite, so a damaged
+    // recording never writes "nan" or "inf" into the report.
+    static QString FixedText(double value, int decimals);
+
+private:
+    QMap<QString, QString> m_mapValues;
+};
+
+#endif

@@ -1,0 +1,68 @@
+#include "RecordingFixture.h"
+
+#include "CFileSNR.h"
+#include "CSonarFrame.h"
+
+#include <QProcess>
+
+#include <memory>
+
+SyntheticPipe RecordingFixture::SmallPipe()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 128;
+    pipe.sampleCount = 64;
+    pipe.centre = QPointF(-3.0, 4.0);
+    pipe.radius = 40.0;
+    return pipe;
+}
+
+SyntheticPipe RecordingFixture::FullSizePipe()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.sampleCount = 500;
+    return pipe;
+}
+
+bool RecordingFixture::Write(const QString &path, const QVector<float> &distances, const SyntheticPipe &pipe)
+{
+    CFileSNR file;
+    file.m_ProjectParam.strProjectName = QStringLiteral("城东干管");
+    file.m_PipelineParam.startWell.strID = QStringLiteral("Y01");
+    file.m_PipelineParam.endWell.strID = QStringLiteral("Y02");
+    if (!file.CreateNewFile(path) || !file.CreateTable() || !file.UpdateProjectParam()
+        || !file.UpdatePipelineParam())
+        return false;
+    for (int i = 0; i < distances.size(); ++i) {
+        SyntheticPipe framePipe = pipe;
+        framePipe.echo = short(pipe.echo + i % 50);
+        std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(framePipe));
+        frame->fDistance = distances[i];
+        frame->CalcWallContour();
+        frame->CalcWallMud(true, true);
+        if (!file.InsertSonarFrame(i + 1, frame.get()))
+            return false;
+    }
+    return file.CloseFile();
+}
+
+bool RecordingFixture::MakeOldFormat(const QString &path)
+{
+    Sqlite(path, QStringLiteral("ALTER TABLE SonarVideo DROP COLUMN strWallContour"));
+    return !Sqlite(path, QStringLiteral(".schema SonarVideo")).contains(QStringLiteral("strWallContour"));
+}
+
+QString RecordingFixture::Sqlite(const QString &path, const QString &statement)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {path, statement});
+    if (!shell.waitForFinished(60000))
+        return QStringLiteral("<sqlite3 did not finish>");
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+QString RecordingFixture::Dump(const QString &path)
+{
+    return Sqlite(path, QStringLiteral(".dump"));
+}

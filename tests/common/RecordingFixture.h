@@ -1,0 +1,33 @@
+#ifndef RECORDINGFIXTURE_H
+#define RECORDINGFIXTURE_H
+
+#include "SyntheticFrame.h"
+
+#include <QString>
+#include <QVector>
+
+// Recordings for tests and benchmarks, written by the model's own recording
+// code in the order a recording makes them: the file, its tables, the
+// project and pipeline rows, then one committed row per frame.
+class RecordingFixture
+{
+public:
+    // Small frames: enough beams for the contour and sediment, quick to write.
+    static SyntheticPipe SmallPipe();
+    // The size the head sends: 400 beams of 500 samples.
+    static SyntheticPipe FullSizePipe();
+
+    // Frame i at distances[i] (metres), numbered i + 1, its echo a little
+    // stronger than the one before so frames tell apart by their beams too.
+    static bool Write(const QString &path, const QVector<float> &distances,
+                      const SyntheticPipe &pipe = SmallPipe());
+    // Takes the contour column away: the recording format before contours
+    // were stored.
+    static bool MakeOldFormat(const QString &path);
+    // What the sqlite3 shell prints for one statement or dot-command.
+    static QString Sqlite(const QString &path, const QString &statement);
+    // The whole file as SQL text: two equal dumps are the same recording.
+    static QString Dump(const QString &path);
+};
+
+#endif

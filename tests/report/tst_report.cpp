@@ -1,0 +1,1029 @@
+// The inspection report of a recording, written through the DOCX server
+// from the report's own templates, and checked where it lands: in the
+// written document, and in what LibreOffice makes of it.
+#include "AutomationRegistry.h"
+#include "CModelReport.h"
+#include "CReportValueDictionary.h"
+#include "CSonarFrame.h"
+#include "CSonarModelDoc.h"
+#include "CjkFontAliases.h"
+#include "DocxApplication.h"
+#include "DocxChart.h"
+#include "DocxDocument.h"
+#include "DocxPackage.h"
+#include "DocxTables.h"
+#include "MyImageUnitConverter.h"
+#include "OfficeCheck.h"
+#include "QDrawMudImages.h"
+#include "ReportSurvey.h"
+#include "WordXml.h"
+#include "frmMessageBox.h"
+#include "myHelper.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <QTranslator>
+#include <QtMath>
+#include <QtTest>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+const float kMissing = -1.0e9f; // a null entry of a frame list
+const float kNoDistance = std::numeric_limits<float>::quiet_NaN();
+
+// The sediment of the whole-report survey: none before 10 m and after 35 m,
+// a bank rising to 200 mm between.
+double SedimentAt(float distance)
+{
+    if (distance < 10.0f || distance > 35.0f)
+        return 0.0;
+    return 40.0 + 160.0 * qSin(M_PI * (distance - 10.0) / 25.0);
+}
+
+// The cross-section of a sediment of height h in a pipe of diameter d, in
+// m², from the chord: r² acos((r - h) / r) - (r - h) sqrt(2rh - h²).
+double SegmentArea(double d, double h)
+{
+    const double r = d / 2.0;
+    h = qBound(0.0, h, d);
+    return (r * r * qAcos((r - h) / r) - (r - h) * qSqrt(2.0 * r * h - h * h)) * 1e-6;
+}
+
+// A frame list with nulls where kMissing stands and the given stored depths.
+struct FrameList
+{
+    QVector<CSonarFrame *> frames;
+    std::vector<std::unique_ptr<CSonarFrame>> owned;
+
+    FrameList(const QVector<float> &distances, const QVector<int> &depths)
+    {
+        for (int i = 0; i < distances.size(); ++i) {
+            if (distances.at(i) == kMissing) {
+                frames << nullptr;
+                continue;
+            }
+            owned.emplace_back(new CSonarFrame());
+            owned.back()->fDistance = distances.at(i);
+            owned.back()->m_wallContourParam.nMudDepth = depths.value(i, 0);
+            frames << owned.back().get();
+        }
+    }
+};
+
+// Every text the report asks to be translated comes back changed, as with
+// the English translation installed.
+class EveryTextTranslated : public QTranslator
+{
+public:
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("«%1»").arg(QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Answers the modal boxes of the widget kit as they come, noting each.
+class BoxAnswer : public QObject
+{
+public:
+    explicit BoxAnswer(bool confirm = true)
+        : m_confirm(confirm)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswer::look);
+        m_timer.start(20);
+    }
+    QStringList seen;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<frmMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen << box->findChild<QLabel *>("labInfo")->text();
+        box->findChild<QPushButton *>(m_confirm ? "btnOk" : "btnCancel")->click();
+    }
+
+    QTimer m_timer;
+    bool m_confirm;
+};
+
+QString flat(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Width x height of each picture in a PDF, in the order pdfimages lists them.
+QStringList pdfPictureSizes(const QString &pdf)
+{
+    QStringList sizes;
+    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n')) {
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() > 4 && columns.at(2) == QLatin1String("image"))
+            sizes << columns.at(3) + 'x' + columns.at(4);
+    }
+    return sizes;
+}
+
+// REPORT_SHOTS=<folder> keeps the pictures and pages the tests make, to look at.
+void keep(const QImage &image, const QString &name)
+{
+    const QString shots = qEnvironmentVariable("REPORT_SHOTS");
+    if (!shots.isEmpty())
+        image.save(QStringLiteral("%1/%2.png").arg(shots, name));
+}
+
+bool isDark(QRgb pixel)
+{
+    return qGray(pixel) < 100;
+}
+
+} // namespace
+
+class tst_Report : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void unitConverter_data();
+    void unitConverter();
+    void dictionaryValues_data();
+    void dictionaryValues();
+    void defectLevelString_data();
+    void defectLevelString();
+    void sedimentMeasures_data();
+    void sedimentMeasures();
+    void sedimentPictures_data();
+    void sedimentPictures();
+    void mudTablePicture();
+    void mudCurvePicture();
+    void pictureFontsHaveEveryGlyph_data();
+    void pictureFontsHaveEveryGlyph();
+    void temporaryPictures();
+    void reportEdgeCases_data();
+    void reportEdgeCases();
+    void reportNotWritten_data();
+    void reportNotWritten();
+    void openWord_data();
+    void openWord();
+    void wholeReport();
+
+public slots:
+    void openedUrl(const QUrl &url) { m_openedUrls << url; }
+
+private:
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+    QString picture(const QString &name, int width, int height, const QColor &colour);
+    std::unique_ptr<DocxDocument> reopen(const QString &file);
+    static QString cell(const DocxDocument &document, int table, int row, int column);
+    static QStringList row(const DocxDocument &document, int table, int row, int from, int to);
+    void smallSurvey(int diameter, float length, const QVector<float> &distances);
+    void withoutOffice();
+
+    QTemporaryDir m_folder;
+    QList<QUrl> m_openedUrls;
+};
+
+void tst_Report::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QCOMPARE(MyImageUnitConverter::ScreenLogicalDpiY(), 96); // QT_FONT_DPI=96 from the test's environment
+    QVERIFY(CjkFontAliases::Install());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+}
+
+void tst_Report::init()
+{
+    AutomationRegistry::instance().restoreDefaults();
+    AutomationRegistry::instance().resetUnknownMembers();
+}
+
+// LibreOffice only for the whole report: without it the page numbers are
+// estimated (the contents refresh and the page count each say so), and the
+// report is written all the same.
+void tst_Report::withoutOffice()
+{
+    qputenv("ARDVANE_SOFFICE", path("no-office-here").toUtf8());
+    for (int i = 0; i < 2; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^docx: no layout pass")));
+}
+
+void tst_Report::cleanup()
+{
+    ReportSurvey::Clear();
+    g_SonarDoc.m_VideoParam.SetDefault();
+    qunsetenv("ARDVANE_SOFFICE");
+    QCOMPARE(AutomationRegistry::instance().unknownMembers(), QStringList());
+}
+
+QString tst_Report::picture(const QString &name, int width, int height, const QColor &colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::white, 8));
+    painter.drawEllipse(QRect(width / 8, height / 8, width * 3 / 4, height * 3 / 4));
+    painter.end();
+    const QString file = path(name);
+    return image.save(file, "PNG") ? file : QString();
+}
+
+std::unique_ptr<DocxDocument> tst_Report::reopen(const QString &file)
+{
+    auto document = std::make_unique<DocxDocument>();
+    QString error;
+    if (!document->open(file, &error)) {
+        qWarning() << "reopen" << file << error;
+        return nullptr;
+    }
+    return document;
+}
+
+QString tst_Report::cell(const DocxDocument &document, int table, int row, int column)
+{
+    return WordXml::text(DocxTables::cell(document.tables().value(table - 1), row, column));
+}
+
+QStringList tst_Report::row(const DocxDocument &document, int table, int row, int from, int to)
+{
+    QStringList texts;
+    for (int column = from; column <= to; ++column)
+        texts << cell(document, table, row, column);
+    return texts;
+}
+
+// Frames at the distances (kMissing: none there is not possible in the
+// document's list), each with 300 mm of sediment stored.
+void tst_Report::smallSurvey(int diameter, float length, const QVector<float> &distances)
+{
+    ReportSurvey::SetRecords(diameter, length);
+    QVector<CSonarFrame *> frames;
+    for (float distance : distances)
+        frames << ReportSurvey::StoredFrame(distance, 300);
+    ReportSurvey::Insert(frames);
+}
+
+// --- unit converter ------------------------------------------------------------------
+
+void tst_Report::unitConverter_data()
+{
+    QTest::addColumn<QString>("conversion");
+    QTest::addColumn<double>("input");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("1 cm in points") << "cm-pt" << 1.0 << 28.35;
+    QTest::newRow("0 cm in points") << "cm-pt" << 0.0 << 0.0;
+    QTest::newRow("1 cm in pixels") << "cm-px" << 1.0 << 38.0;
+    QTest::newRow("sampling row 0.6 cm") << "cm-px" << 0.6 << 23.0;
+    QTest::newRow("table cell 1.6 cm") << "cm-px" << 1.6 << 60.0;
+    QTest::newRow("defect picture 11.64 cm") << "cm-px" << 11.64 << 440.0;
+    QTest::newRow("curve 21.94 cm") << "cm-px" << 21.94 << 829.0;
+    QTest::newRow("curve 5.29 cm") << "cm-px" << 5.29 << 200.0;
+    QTest::newRow("table 22.58 cm") << "cm-px" << 22.58 << 854.0;
+    QTest::newRow("table 6.46 cm") << "cm-px" << 6.46 << 244.0;
+    QTest::newRow("0 cm in pixels") << "cm-px" << 0.0 << 0.0;
+    QTest::newRow("72 pt in pixels") << "pt-px" << 72.0 << 96.0;
+    QTest::newRow("96 px in points") << "px-pt" << 96.0 << 72.0;
+    QTest::newRow("100 px in points") << "px-pt" << 100.0 << 75.0;
+    QTest::newRow("440 px in points") << "px-pt" << 440.0 << 330.0;
+    QTest::newRow("0 px in points") << "px-pt" << 0.0 << 0.0;
+    // Fractions of an inch count (they were dropped: 95 px gave 0 cm).
+    QTest::newRow("150 px in cm") << "px-cm" << 150.0 << 3.97;
+    QTest::newRow("95 px in cm") << "px-cm" << 95.0 << 2.51;
+    QTest::newRow("96 px in cm") << "px-cm" << 96.0 << 2.54;
+    QTest::newRow("0 px in cm") << "px-cm" << 0.0 << 0.0;
+}
+
+void tst_Report::unitConverter()
+{
+    QFETCH(QString, conversion);
+    QFETCH(double, input);
+    QFETCH(double, expected);
+    double result = 0.0;
+    if (conversion == "cm-pt")
+        result = MyImageUnitConverter::CentimetersToPoints(float(input));
+    else if (conversion == "cm-px")
+        result = MyImageUnitConverter::CentimetersToPixel(float(input));
+    else if (conversion == "pt-px")
+        result = MyImageUnitConverter::PointsToPixel(float(input));
+    else if (conversion == "px-pt")
+        result = MyImageUnitConverter::PixelToPoints(int(input));
+    else
+        result = MyImageUnitConverter::PixelToCentimeters(int(input));
+    QVERIFY2(qAbs(result - expected) < 1e-4, qPrintable(QString::number(result)));
+    QCOMPARE(MyImageUnitConverter::ScreenLogicalDpiX(), 96);
+}
+
+// --- value dictionary --------------------------------------------------------------------
+
+void tst_Report::dictionaryValues_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("project") << "工程名称" << ReportSurvey::kProjectName;
+    QTest::newRow("site") << "工程地点" << ReportSurvey::kTestSite;
+    QTest::newRow("unit") << "检测单位" << ReportSurvey::kTestUnit;
+    QTest::newRow("date") << "检测日期" << ReportSurvey::kTestDate;
+    QTest::newRow("tester") << "检测人员" << ReportSurvey::kTester;
+    QTest::newRow("built") << "建设日期" << "2010-06-01";
+    QTest::newRow("section") << "管段编号" << "Y01-Y02";
+    QTest::newRow("type") << "管道类型" << QStringLiteral("污水管");
+    QTest::newRow("material") << "管道材质" << QStringLiteral("钢筋混凝土");
+    // The end well's burial depth, kept in millimetres by the record.
+    QTest::newRow("burial depth") << "埋设深度" << "1500mm";
+    QTest::newRow("burial depth, sediment table") << "管道埋深" << "1500mm";
+    QTest::newRow("diameter") << "管道直径" << "600mm";
+    QTest::newRow("pipe length") << "管段长度" << "62.50m";
+    QTest::newRow("tested length") << "检测长度" << "60.00m";
+    QTest::newRow("owner") << "权属单位" << QStringLiteral("市排水公司");
+    QTest::newRow("position") << "井口坐标" << QStringLiteral("经度:120.12346，纬度:30.76543");
+    QTest::newRow("elevation") << "井口高程" << "5.50m";
+    QTest::newRow("no such caption") << "检测方向" << "(default)";
+}
+
+void tst_Report::dictionaryValues()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    ReportSurvey::SetRecords(600, 60.0f);
+    CReportValueDictionary dictionary;
+    QCOMPARE(dictionary.FindValue(caption, "(default)"), QStringLiteral("(default)"));
+    dictionary.FillDictionary();
+    QCOMPARE(dictionary.FindValue(caption, "(default)"), value);
+
+    // A translation changes the texts the operator reads, not the keys.
+    EveryTextTranslated translation;
+    QCoreApplication::installTranslator(&translation);
+    dictionary.FillDictionary();
+    const QString translated = dictionary.FindValue(caption, "(default)");
+    QCoreApplication::removeTranslator(&translation);
+    QCOMPARE(translated, caption == "井口坐标" ? QStringLiteral("«经度:120.12346，纬度:30.76543»") : value);
+
+    // A damaged record gives no "nan" or "inf".
+    g_SonarDoc.m_PipelineParam.fTestLen = qQNaN();
+    g_SonarDoc.m_PipelineParam.fPipeLen = qInf();
+    g_SonarDoc.m_PipelineParam.fEndBuriedDepth = qQNaN();
+    g_SonarDoc.m_PipelineParam.startWell.fElevation = -qInf();
+    g_SonarDoc.m_PipelineParam.startWell.fLatitude = qQNaN();
+    dictionary.FillDictionary();
+    QVERIFY(!dictionary.FindValue(caption, "").contains("nan", Qt::CaseInsensitive));
+    QVERIFY(!dictionary.FindValue(caption, "").contains("inf", Qt::CaseInsensitive));
+}
+
+void tst_Report::defectLevelString_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("grade");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("sediment, grade 1") << 10 << 0 << QStringLiteral("1级:沉积物厚度为管径的20%~30%");
+    QTest::newRow("fracture, grade 4") << 0 << 3 << QStringLiteral("4级:管壁材料发生脱落的环向范围大于弧长60º");
+    QTest::newRow("corrosion has three grades") << 2 << 3 << "";
+    QTest::newRow("grade -1") << 10 << -1 << "";
+    QTest::newRow("grade 4") << 10 << 4 << "";
+    QTest::newRow("normal") << -1 << 0 << "";
+    QTest::newRow("code 16") << 16 << 0 << "";
+}
+
+void tst_Report::defectLevelString()
+{
+    QFETCH(int, code);
+    QFETCH(int, grade);
+    QFETCH(QString, text);
+    QCOMPARE(CReportValueDictionary::DefectLevelString(code, grade), text);
+}
+
+// --- sediment measures ---------------------------------------------------------------------
+
+void tst_Report::sedimentMeasures_data()
+{
+    QTest::addColumn<QVector<float>>("distances");
+    QTest::addColumn<QVector<int>>("depths");
+    QTest::addColumn<int>("diameter");
+    QTest::addColumn<float>("length");
+    QTest::addColumn<double>("volume"); // m³
+    QTest::addColumn<double>("average"); // mm
+
+    const double half = M_PI * 300.0 * 300.0 * 1e-6 / 2.0; // 300 mm in a 600 mm pipe
+    QTest::newRow("two frames, 1 m") << QVector<float>{0, 1} << QVector<int>{300, 300} << 600 << 1.0f << half << 300.0;
+    QTest::newRow("last span to the tested length")
+        << QVector<float>{0, 1} << QVector<int>{300, 300} << 600 << 3.0f << 3 * half << 300.0;
+    QTest::newRow("missing frame in the middle")
+        << QVector<float>{0, 1, kMissing, 3, 4} << QVector<int>{300, 300, 0, 300, 300} << 600 << 5.0f << 3 * half
+        << 300.0;
+    QTest::newRow("frame at no distance") << QVector<float>{0, 1, kNoDistance, 3, 4} << QVector<int>{300, 300, 300, 300, 300}
+                                         << 600 << 5.0f << 3 * half << 300.0;
+    // Spans that would run backwards cover no pipe.
+    QTest::newRow("not starting at 0 m")
+        << QVector<float>{5, 6, 7} << QVector<int>{300, 300, 300} << 600 << 2.0f << 2 * half << 300.0;
+    QTest::newRow("distances out of order")
+        << QVector<float>{0, 2, 1, 3} << QVector<int>{300, 300, 300, 300} << 600 << 3.0f << 4 * half << 300.0;
+    QTest::newRow("tested length not a number")
+        << QVector<float>{0, 1} << QVector<int>{300, 300} << 600 << kNoDistance << half << 300.0;
+    QTest::newRow("no sediment") << QVector<float>{0, 1} << QVector<int>{0, 0} << 600 << 2.0f << 0.0 << 0.0;
+    QTest::newRow("full pipe and beyond") << QVector<float>{0, 1} << QVector<int>{600, 900} << 600 << 2.0f
+                                          << 2 * 2 * half << 750.0;
+    QTest::newRow("negative depth") << QVector<float>{0, 1} << QVector<int>{-50, 300} << 600 << 2.0f << half
+                                    << 125.0;
+    QTest::newRow("no diameter") << QVector<float>{0, 1} << QVector<int>{300, 300} << 0 << 2.0f << 0.0 << 300.0;
+    QTest::newRow("no frames") << QVector<float>{} << QVector<int>{} << 600 << 2.0f << 0.0 << 0.0;
+    QTest::newRow("only missing frames") << QVector<float>{kMissing, kMissing} << QVector<int>{} << 600 << 2.0f << 0.0
+                                         << 0.0;
+}
+
+void tst_Report::sedimentMeasures()
+{
+    QFETCH(QVector<float>, distances);
+    QFETCH(QVector<int>, depths);
+    QFETCH(int, diameter);
+    QFETCH(float, length);
+    QFETCH(double, volume);
+    QFETCH(double, average);
+    const FrameList list(distances, depths);
+    const float measured = CReportValueDictionary::CalculateMudVolume(list.frames, diameter, length);
+    QVERIFY2(qAbs(measured - volume) < 1e-5, qPrintable(QStringLiteral("%1 m³, not %2").arg(measured).arg(volume)));
+    QCOMPARE(CReportValueDictionary::CalculateAvgMud(list.frames), average);
+    for (int depth : {-10, 0, 1, 150, 300, 451, 600, 601}) {
+        const double area = CReportValueDictionary::CalculateArea(diameter, depth);
+        QVERIFY(qIsFinite(area));
+        QVERIFY(qAbs(area - (diameter > 0 ? SegmentArea(diameter, depth) : 0.0)) < 1e-6);
+    }
+}
+
+// --- sediment pictures ---------------------------------------------------------------------
+
+void tst_Report::sedimentPictures_data()
+{
+    QTest::addColumn<QVector<float>>("distances");
+    QTest::addColumn<int>("diameter");
+    QTest::addColumn<float>("length");
+    QTest::addColumn<double>("pixelsPerMetre");
+    QTest::addColumn<bool>("curve");
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<int>("rows");
+
+    // 23 px of sampling row at 92 px/m: frames more than 0.25 m apart.
+    const QVector<float> everyTenth{0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    QTest::newRow("every 0.1 m, gap 0.25 m") << everyTenth << 600 << 1.0f << 92.0 << true << true << 3;
+    QTest::newRow("two frames 1 m apart") << QVector<float>{0, 1} << 600 << 1.0f << 854.0 << true << true << 1;
+    QTest::newRow("one frame") << QVector<float>{0} << 600 << 1.0f << 854.0 << false << true << 0;
+    QTest::newRow("none beyond the gap") << QVector<float>{0, 0.1f, 0.2f} << 600 << 1.0f << 92.0 << false << true
+                                         << 0;
+    QTest::newRow("missing frame in the middle")
+        << QVector<float>{0, kMissing, 0.6f, 0.9f} << 600 << 1.0f << 92.0 << true << true << 2;
+    QTest::newRow("distances out of order") << QVector<float>{0, 0.6f, 0.3f, 0.9f} << 600 << 1.0f << 92.0 << true
+                                            << true << 2;
+    // Damaged recordings: no picture, and no crash.
+    QTest::newRow("no frames") << QVector<float>{} << 600 << 1.0f << 92.0 << false << false << 0;
+    QTest::newRow("missing frame 0") << QVector<float>{kMissing, 0.5f, 1.0f} << 600 << 1.0f << 92.0 << false << false
+                                     << 0;
+    QTest::newRow("frame 0 at no distance") << QVector<float>{kNoDistance, 0.5f, 1.0f} << 600 << 1.0f << 92.0 << false
+                                            << false << 0;
+    QTest::newRow("no diameter") << QVector<float>{0, 0.5f, 1.0f} << 0 << 1.0f << 92.0 << false << false << 2;
+    QTest::newRow("tested length not a number")
+        << QVector<float>{0, 0.5f, 1.0f} << 600 << kNoDistance << 92.0 << true << false << 2;
+    // A scale running backwards must not keep answering the same frame.
+    QTest::newRow("negative scale") << QVector<float>{0, 0.1f, 0.2f} << 600 << -1.0f << -92.0 << true << true << 2;
+}
+
+void tst_Report::sedimentPictures()
+{
+    QFETCH(QVector<float>, distances);
+    QFETCH(int, diameter);
+    QFETCH(float, length);
+    QFETCH(double, pixelsPerMetre);
+    QFETCH(bool, curve);
+    QFETCH(bool, table);
+    QFETCH(int, rows);
+    const FrameList list(distances, QVector<int>(distances.size(), 120));
+    const QString curvePath = QDrawMudImages::GenerateMudCurve(list.frames, diameter, length, 829, 200, pixelsPerMetre);
+    const QString tablePath =
+        QDrawMudImages::GenerateMudTableGraph(list.frames, diameter, length, 854, 244, pixelsPerMetre);
+    QCOMPARE(!curvePath.isEmpty(), curve);
+    QCOMPARE(!tablePath.isEmpty(), table);
+    QCOMPARE(QDrawMudImages::MudTableRowsCount(list.frames, pixelsPerMetre), rows);
+    if (curve) {
+        QVERIFY(curvePath.endsWith("-MudCurve.png"));
+        QCOMPARE(QImage(curvePath).size(), QSize(829, 200));
+    }
+    if (table) {
+        QVERIFY(tablePath.endsWith("-MudTable.png"));
+        QCOMPARE(QImage(tablePath).size(), QSize(854, 244));
+    }
+}
+
+// Frames at 0 m and 1 m of a 2 m pipe at 427 px/m: two bands of the table
+// turned by 90 degrees, the first closed by a solid line at column 427.
+void tst_Report::mudTablePicture()
+{
+    const FrameList list({0.0f, 1.0f}, {150, 300});
+    const QImage image(QDrawMudImages::GenerateMudTableGraph(list.frames, 600, 2.0f, 854, 244, 427.0));
+    QVERIFY(!image.isNull());
+    keep(image, "mud-table-two-bands");
+    const int cell = 60; // 1.6 cm
+    // The band boundary: solid from row 1 to the bottom.
+    for (int y = 1; y < image.height(); ++y)
+        QVERIFY2(isDark(image.pixel(427, y)), qPrintable(QString::number(y)));
+    // Row lines at rows 1, 1 + cell, ... across the picture; none closes
+    // the fourth text row.
+    for (int k = 0; k < 4; ++k) {
+        for (int x = 1; x < image.width() - 1; x += 7)
+            QVERIFY2(isDark(image.pixel(x, 1 + k * cell)), qPrintable(QStringLiteral("%1,%2").arg(x).arg(k)));
+    }
+    QVERIFY(!isDark(image.pixel(300, 1 + 4 * cell)));
+    // Each band carries four texts, one per row cell, centred in it.
+    for (const int band : {213, 640}) {
+        for (int k = 0; k < 4; ++k) {
+            int dark = 0;
+            for (int y = 1 + k * cell + 3; y < (k + 1) * cell - 2; ++y) {
+                for (int x = band - 20; x <= band + 20; ++x)
+                    dark += isDark(image.pixel(x, y)) ? 1 : 0;
+            }
+            QVERIFY2(dark > 20, qPrintable(QStringLiteral("band %1 row %2: %3").arg(band).arg(k).arg(dark)));
+        }
+    }
+    // The first column of pixels before the first band stays background.
+    QCOMPARE(image.pixel(0, 100), qRgb(245, 245, 245));
+}
+
+// Frames every 0.1 m with growing sediment at 92 px/m (gap 0.25 m): the
+// guide lines, the curve through the samples and their drop lines.
+void tst_Report::mudCurvePicture()
+{
+    QVector<float> distances;
+    QVector<int> depths;
+    for (int i = 0; i <= 10; ++i) {
+        distances << i * 0.1f;
+        depths << 30 * i;
+    }
+    const FrameList list(distances, depths);
+    const QImage image(QDrawMudImages::GenerateMudCurve(list.frames, 600, 1.0f, 829, 200, 92.0));
+    QVERIFY(!image.isNull());
+    keep(image, "mud-curve-every-tenth");
+    const int h = image.height();
+    // Water level at 80 % of the pipe, pale blue, across the picture (the
+    // labels stand at the left).
+    for (int x = 300; x < image.width(); x += 50)
+        QCOMPARE(image.pixel(x, h / 5), qRgb(197, 225, 240));
+    // The allowed sediment at 20 %: a dotted line, dark and light in turn.
+    int dark = 0;
+    for (int x = 300; x < 400; ++x)
+        dark += isDark(image.pixel(x, 4 * h / 5)) ? 1 : 0;
+    QVERIFY2(dark > 20 && dark < 80, qPrintable(QString::number(dark)));
+    // Samples 6 and 9: drop lines from the curve to the bottom edge. The
+    // first sample (3) sits on frame 0's point, left of the picture.
+    for (const int i : {6, 9}) {
+        const int x = int((distances[i] - 0.25) * 92.0);
+        const int y = qRound(h - depths[i] * h / 600.0);
+        int onLine = 0;
+        for (int yy = y + 2; yy < h; ++yy)
+            onLine += isDark(image.pixel(x, yy)) || isDark(image.pixel(x + 1, yy)) ? 1 : 0;
+        QVERIFY2(onLine > (h - y - 2) / 4, qPrintable(QStringLiteral("sample %1: %2").arg(i).arg(onLine)));
+    }
+    // Frame 10 is no sample: its column holds the curve but no drop line.
+    const int x10 = int((1.0 - 0.25) * 92.0);
+    int below = 0;
+    for (int yy = h - 20; yy < h - 1; ++yy)
+        below += isDark(image.pixel(x10, yy)) ? 1 : 0;
+    QVERIFY(below < 5);
+}
+
+// --- fonts --------------------------------------------------------------------------------
+
+void tst_Report::pictureFontsHaveEveryGlyph_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("resolved"); // "" for any
+
+    QTest::newRow("curve labels") << QStringLiteral("微软雅黑") << 9 << "WenQuanYi Micro Hei";
+    QTest::newRow("frame drawing") << QStringLiteral("黑体") << 12 << "WenQuanYi Micro Hei";
+    QTest::newRow("table (painter default)") << QString() << 0 << "";
+}
+
+// Every character the report's pictures write is in a font that has it:
+// no box for a missing glyph.
+void tst_Report::pictureFontsHaveEveryGlyph()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(QString, resolved);
+    const QFont font = family.isEmpty() ? QFont() : QFont(family, points);
+    if (!resolved.isEmpty())
+        QCOMPARE(QFontInfo(font).family(), resolved);
+    const QStringList texts = {QStringLiteral("(管底线)"), QStringLiteral("(管顶线)"), QStringLiteral("(管内水位线)"),
+                               QStringLiteral("(允许淤积深度线)"), QStringLiteral("120 20.00 2.07 33.00"),
+                               QStringLiteral("距离 12.5m 方位角 36°")};
+    for (const QString &text : texts) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun &glyphRun : layout.glyphRuns()) {
+            QVERIFY2(!glyphRun.glyphIndexes().contains(0u),
+                     qPrintable(text + " in " + glyphRun.rawFont().familyName()));
+            glyphs += glyphRun.glyphIndexes().size();
+        }
+        QCOMPARE(glyphs, text.size());
+    }
+}
+
+// --- temporary pictures -------------------------------------------------------------------
+
+void tst_Report::temporaryPictures()
+{
+    const QString picturePath = QDrawMudImages::GetPicPath("-MudCurve.png");
+    const QString folder = QFileInfo(picturePath).absolutePath();
+    // Not beside the program, whose folder may be read-only.
+    QVERIFY(folder.startsWith(QDir::tempPath()));
+    QVERIFY(!folder.startsWith(QCoreApplication::applicationDirPath()));
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFileInfo(picturePath).fileName().contains(QRegularExpression("^\\d{6}-MudCurve\\.png$")));
+
+    // Something of the operator's that a link in the folder points to.
+    QDir(m_folder.path()).mkpath("keep/inner");
+    QFile kept(path("keep/inner/notes.txt"));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("survey notes");
+    kept.close();
+    QVERIFY(QFile::link(path("keep"), folder + "/linked-folder"));
+    QVERIFY(QFile::link(path("keep/inner/notes.txt"), folder + "/linked-file"));
+    QVERIFY(QFile::link(path("gone"), folder + "/dangling"));
+    QDir(folder).mkpath("sub/deeper");
+    QFile(folder + "/sub/deeper/a.png").open(QIODevice::WriteOnly);
+    QImage(10, 10, QImage::Format_RGB32).save(picturePath);
+
+    QDrawMudImages::EmptyTempDirectory();
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(QFileInfo::exists(path("keep/inner/notes.txt")));
+
+    QVERIFY(!QDrawMudImages::DeleteDirectory(QString(), true));
+    QVERIFY(QDrawMudImages::DeleteDirectory(path("no-such-folder"), true));
+}
+
+// --- reports of the edge cases (written, then read back) ------------------------------------
+
+enum Survey { NoDefects, EmptyList, NoDiameter, NoLength, NotFromZero, Damaged, GradeBeyond, Translated };
+
+void tst_Report::reportEdgeCases_data()
+{
+    QTest::addColumn<int>("survey");
+    QTest::addColumn<bool>("word");
+    QTest::addColumn<QString>("name");       // home page and table 1
+    QTest::addColumn<QString>("section");    // table 3 (1, 2)
+    QTest::addColumn<QString>("testLength"); // table 1 (12, 4)
+    QTest::addColumn<QStringList>("totals"); // table 2 row 9
+    QTest::addColumn<int>("pictures");       // floating in table 3
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("average");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("spacing"); // (9, 4); "" = as in the template
+    QTest::addColumn<QString>("length");  // (10, 4)
+    QTest::addColumn<QString>("detailDistance");
+
+    const QString name = ReportSurvey::kProjectName;
+    const QStringList none{"0", "0", "0", "0", "0"};
+    // Four frames 1 m apart with 300 mm in a 600 mm pipe over 4 m: 0.57 m³,
+    // samples at 1, 2 and 3 m.
+    QTest::newRow("no defects (Word)") << int(NoDefects) << true << name << "Y01-Y02" << "4.00m" << none << 2
+                                       << QStringLiteral("淤积量：0.57") << "300" << "50.00" << "1.33" << "4.00" << "";
+    QTest::newRow("no defects (WPS)") << int(NoDefects) << false << name << "Y01-Y02" << "4.00m" << none << 2
+                                      << QStringLiteral("淤积量：0.57") << "300" << "50.00" << "1.33" << "4.00" << "";
+    // Nothing in the dictionary; table 1 keeps its "/" fillers.
+    QTest::newRow("empty frame list") << int(EmptyList) << true << "" << "" << "" << none << 0
+                                      << QStringLiteral("淤积量：0.00") << "0" << "0.00" << "/" << "4.00" << "";
+    QTest::newRow("diameter 0") << int(NoDiameter) << true << name << "Y01-Y02" << "4.00m" << none << 0
+                                << QStringLiteral("淤积量：0.00") << "300" << "/" << "" << "" << "";
+    QTest::newRow("tested length 0") << int(NoLength) << true << name << "Y01-Y02" << "0.00m" << none << 0
+                                     << QStringLiteral("淤积量：0.42") << "300" << "50.00" << "" << "" << "";
+    QTest::newRow("not starting at 0 m") << int(NotFromZero) << true << name << "Y01-Y02" << "4.00m" << none << 2
+                                         << QStringLiteral("淤积量：0.42") << "300" << "50.00" << "1.33" << "4.00"
+                                         << "";
+    QTest::newRow("damaged geometry") << int(Damaged) << true << name << "Y01-Y02" << "" << QStringList{"1", "0", "0", "0", "1"}
+                                      << 0 << QStringLiteral("淤积量：0.14") << "300" << "50.00" << "" << "" << "/";
+    QTest::newRow("grade beyond the scale") << int(GradeBeyond) << true << name << "Y01-Y02" << "4.00m"
+                                            << QStringList{"0", "0", "0", "0", "1"} << 2 << QStringLiteral("淤积量：0.57")
+                                            << "300" << "50.00" << "1.33" << "4.00" << "1.00";
+    QTest::newRow("translation installed") << int(Translated) << true << name << "Y01-Y02" << "4.00m" << none << 2
+                                           << QStringLiteral("«淤积量：%1»").arg("0.57") << "300" << "50.00" << "1.33"
+                                           << "4.00" << "";
+}
+
+void tst_Report::reportEdgeCases()
+{
+    QFETCH(int, survey);
+    QFETCH(bool, word);
+    QFETCH(QString, name);
+    QFETCH(QString, section);
+    QFETCH(QString, testLength);
+    QFETCH(QStringList, totals);
+    QFETCH(int, pictures);
+    QFETCH(QString, volume);
+    QFETCH(QString, average);
+    QFETCH(QString, percent);
+    QFETCH(QString, spacing);
+    QFETCH(QString, length);
+    QFETCH(QString, detailDistance);
+
+    switch (survey) {
+    case EmptyList:
+        ReportSurvey::SetRecords(600, 4.0f);
+        break;
+    case NoDiameter:
+        smallSurvey(0, 4.0f, {0, 1, 2, 3});
+        break;
+    case NoLength:
+        smallSurvey(600, 0.0f, {0, 1, 2, 3});
+        break;
+    case NotFromZero:
+        smallSurvey(600, 4.0f, {5, 6, 7, 8});
+        break;
+    case Damaged:
+        smallSurvey(600, kNoDistance, {0, kNoDistance, 2, 3});
+        ReportSurvey::Judge(ReportSurvey::Frames().at(1), {1, 10, 0, 3, 9});
+        break;
+    case GradeBeyond:
+        smallSurvey(600, 4.0f, {0, 1, 2, 3});
+        ReportSurvey::Judge(ReportSurvey::Frames().at(1), {1, 11, 6, 3, 9});
+        break;
+    default:
+        smallSurvey(600, 4.0f, {0, 1, 2, 3});
+    }
+    withoutOffice();
+    if (!word) {
+        AutomationRegistry::instance().registerApplication(QStringLiteral("Kwps.Application"),
+                                                           &DocxApplication::create);
+    }
+    EveryTextTranslated translation;
+    if (survey == Translated)
+        QCoreApplication::installTranslator(&translation);
+    const QString report = path(QStringLiteral("edge-%1.doc").arg(QTest::currentDataTag()).replace(' ', '-'));
+    CModelReport builder;
+    const bool made = builder.GenerateReport(report, QString(), path("no-such-3d.png"));
+    QCoreApplication::removeTranslator(&translation);
+    QVERIFY(made);
+
+    auto document = reopen(report);
+    QVERIFY(document);
+    QCOMPARE(document->text(DocxRange::ofBookmark("lbProjectName")), name);
+    QCOMPARE(cell(*document, 1, 1, 2), name);
+    QCOMPARE(cell(*document, 1, 3, 2), QStringLiteral("/"));
+    QCOMPARE(cell(*document, 1, 9, 4), QStringLiteral("/"));
+    QCOMPARE(cell(*document, 1, 12, 4), testLength);
+    QCOMPARE(cell(*document, 3, 1, 2), section);
+    QCOMPARE(row(*document, 2, 9, 2, 6), totals);
+    for (int r = 3; r <= 8; ++r) {
+        const bool counted = totals.last() != "0" && r == (survey == GradeBeyond ? 4 : 3);
+        QCOMPARE(row(*document, 2, r, 2, 6).last(), QString(counted ? "1" : "0"));
+    }
+    const QDomElement sediment = document->tables().at(2);
+    QCOMPARE(WordXml::descendants(sediment, "wp:anchor").size(), pictures);
+    QCOMPARE(cell(*document, 3, 4, 3), volume);
+    QCOMPARE(cell(*document, 3, 7, 4), average);
+    QCOMPARE(cell(*document, 3, 8, 4), percent);
+    QCOMPARE(cell(*document, 3, 9, 4), spacing);
+    QCOMPARE(cell(*document, 3, 10, 4), length);
+    // One detail table, filled only when there is a defect.
+    QCOMPARE(document->tables().size(), 4);
+    QCOMPARE(cell(*document, 4, 2, 3), detailDistance);
+    QCOMPARE(WordXml::descendants(document->tables().at(3), "wp:inline").size(), detailDistance.isEmpty() ? 0 : 1);
+    // No overview picture was there to place: the bookmarks keep the template's text.
+    QCOMPARE(document->text(DocxRange::ofBookmark("bmpExpand3D")), QStringLiteral("（管道三维模拟图）"));
+    // Without defects the chart is handed nothing and stays as empty as the template's.
+    if (totals.last() == "0") {
+        DocxPackage package;
+        QVERIFY(package.load(report, nullptr));
+        DocxChart chart;
+        QVERIFY(chart.load(package, "word/charts/chart1.xml"));
+        QCOMPARE(chart.categories(), QStringList());
+        QCOMPARE(chart.values(), QStringList());
+    }
+    QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+}
+
+// --- reports that cannot be made ---------------------------------------------------------------
+
+void tst_Report::reportNotWritten_data()
+{
+    QTest::addColumn<bool>("wordProcessor");
+    QTest::addColumn<QString>("reportPath");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no word processor") << false << "report.doc"
+                                       << "Please to check that the word or wps is installed !";
+    QTest::newRow("folder gone") << true << "gone/report.doc" << "No such file or directory";
+    QTest::newRow("name of a folder") << true << "." << "";
+}
+
+void tst_Report::reportNotWritten()
+{
+    QFETCH(bool, wordProcessor);
+    QFETCH(QString, reportPath);
+    QFETCH(QString, message);
+    smallSurvey(600, 4.0f, {0, 1, 2, 3});
+    if (wordProcessor) {
+        withoutOffice();
+    } else {
+        AutomationRegistry::instance().unregisterApplication(QStringLiteral("word.Application"));
+        QTest::ignoreMessage(QtDebugMsg, "Open Word Failed");
+    }
+    const QString report = reportPath == "." ? m_folder.path() : path(reportPath);
+    BoxAnswer answer;
+    CModelReport builder;
+    QVERIFY(!builder.GenerateReport(report, QString(), QString()));
+    QTRY_COMPARE(answer.seen.size(), 1);
+    QVERIFY2(answer.seen.first().contains(message), qPrintable(answer.seen.first()));
+    if (wordProcessor) {
+        // The operator learns which file and why; nothing is left behind.
+        QVERIFY(answer.seen.first().startsWith(QStringLiteral("报告保存失败：") + QDir::toNativeSeparators(report)));
+        QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+    }
+    if (reportPath != ".")
+        QVERIFY(!QFileInfo::exists(report));
+}
+
+// --- offer to open ------------------------------------------------------------------------------
+
+void tst_Report::openWord_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("open it") << true;
+    QTest::newRow("not now") << false;
+}
+
+void tst_Report::openWord()
+{
+    QFETCH(bool, confirm);
+    m_openedUrls.clear();
+    const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
+    BoxAnswer answer(confirm);
+    CModelReport::OpenWord(report);
+    QCOMPARE(answer.seen, QStringList{QStringLiteral("导出报告成功，您是否需要打开它?")});
+    QCOMPARE(m_openedUrls, confirm ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
+}
+
+// --- the whole report, looked at through LibreOffice ------------------------------------------------
+
+// 60 frames a metre apart, sediment from 10 to 35 m, four defects of two
+// codes and three grades, and one judged with a code the report does not
+// count; the report made once with LibreOffice's layout pass and checked in
+// the document and in the PDF LibreOffice makes of it.
+void tst_Report::wholeReport()
+{
+    ReportSurvey::SetRecords(600, 60.0f);
+    QVector<CSonarFrame *> frames;
+    for (int i = 0; i < 60; ++i)
+        frames << ReportSurvey::MeasuredFrame(float(i), SedimentAt(float(i)));
+    const QVector<Judgement> defects = {{12, 10, 0, 4, 8}, {24, 10, 1, 3, 9}, {33, 0, 1, 1, 11}, {50, 0, 2, 12, 2}};
+    for (const Judgement &defect : defects)
+        ReportSurvey::Judge(frames[defect.frame], defect);
+    ReportSurvey::Judge(frames[40], {40, 3, 2, 6, 6}); // 错口: not among the offered types
+    ReportSurvey::Insert(frames);
+
+    double expectedVolume = 0.0;
+    for (int i = 0; i < 60; ++i)
+        expectedVolume += 1.0 * SegmentArea(600, frames[i]->m_wallContourParam.nMudDepth);
+    const double average = CReportValueDictionary::CalculateAvgMud(frames);
+    const float volume = CReportValueDictionary::CalculateMudVolume(frames, 600, 60.0f);
+    QVERIFY(qAbs(volume - expectedVolume) < 1e-3);
+    QVERIFY(volume > 0.5f);
+
+    const QString plan = picture("WallPlanGraph.png", 600, 1600, QColor(0, 110, 220));
+    const QString model = picture("Pipe3DPic.png", 1024, 768, QColor(0, 150, 80));
+    const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
+    QElapsedTimer timer;
+    timer.start();
+    CModelReport builder;
+    QVERIFY(builder.GenerateReport(report, plan, model));
+    const qint64 made = timer.elapsed();
+    qInfo().noquote() << "report of 60 frames and 4 defects made in" << made << "ms";
+    QCOMPARE(AutomationRegistry::instance().unknownMemberCount(), 0);
+    QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+
+    auto document = reopen(report);
+    QVERIFY(document);
+    // Home page.
+    const QString section = QStringLiteral("Y01-Y02");
+    const QStringList home = {"lbProjectName", "lbProjectSN", "lbProjectAddress", "lbEntrustUnit", "lbDetectUnit",
+                              "lbProjectDate", "lbReportSN", "lbOperators", "lbReportWriter"};
+    const QStringList homeTexts = {ReportSurvey::kProjectName, section, ReportSurvey::kTestSite, "",
+                                   ReportSurvey::kTestUnit, ReportSurvey::kTestDate, "", ReportSurvey::kTester, ""};
+    for (int i = 0; i < home.size(); ++i)
+        QCOMPARE(document->text(DocxRange::ofBookmark(home.at(i))), homeTexts.at(i));
+    const int pages = document->text(DocxRange::ofBookmark("lbReportPageCount")).toInt();
+    QVERIFY(pages >= 8);
+    // Table 1.
+    QCOMPARE(cell(*document, 1, 1, 2), ReportSurvey::kProjectName);
+    QCOMPARE(cell(*document, 1, 2, 2), ReportSurvey::kTestSite);
+    QCOMPARE(row(*document, 1, 9, 2, 4), (QStringList{section, QStringLiteral("检测方向"), "/"}));
+    QCOMPARE(row(*document, 1, 11, 2, 4), (QStringList{"1500mm", QStringLiteral("管道直径"), "600mm"}));
+    QCOMPARE(row(*document, 1, 15, 2, 4),
+             (QStringList{QStringLiteral("经度:120.12346，纬度:30.76543"), QStringLiteral("井口高程"), "5.50m"}));
+    // Table 2: 沉积 grades 1 and 2, 破裂 grades 2 and 3.
+    QCOMPARE(row(*document, 2, 3, 1, 6), (QStringList{QStringLiteral("（CJ）沉积"), "1", "1", "0", "0", "2"}));
+    for (int r = 4; r <= 7; ++r)
+        QCOMPARE(row(*document, 2, r, 2, 6), (QStringList{"0", "0", "0", "0", "0"}));
+    QCOMPARE(row(*document, 2, 8, 1, 6), (QStringList{QStringLiteral("（PL）破裂"), "0", "1", "1", "0", "2"}));
+    QCOMPARE(row(*document, 2, 9, 2, 6), (QStringList{"1", "2", "1", "0", "4"}));
+    // The chart: the two counted types.
+    {
+        DocxPackage package;
+        QVERIFY(package.load(report, nullptr));
+        DocxChart chart;
+        QVERIFY(chart.load(package, "word/charts/chart1.xml"));
+        QCOMPARE(chart.categories(), (QStringList{QStringLiteral("（CJ）沉积"), QStringLiteral("（PL）破裂")}));
+        QCOMPARE(chart.values(), (QStringList{"2", "2"}));
+    }
+    // Table 3: 60 m at 14.2 px/m samples every 2 m: 29 rows.
+    const QString volumeText = QStringLiteral("%1").arg(volume, 0, 'f', 2);
+    const QString averageText = QStringLiteral("%1").arg(average, 0, 'f', 0);
+    QCOMPARE(row(*document, 3, 1, 2, 2), QStringList{section});
+    QCOMPARE(cell(*document, 3, 2, 4), QStringLiteral("1500mm"));
+    QCOMPARE(cell(*document, 3, 3, 8), ReportSurvey::kTestSite);
+    QCOMPARE(cell(*document, 3, 4, 3), QStringLiteral("淤积量：") + volumeText);
+    QCOMPARE(cell(*document, 3, 6, 1), QStringLiteral("Y01"));
+    QCOMPARE(cell(*document, 3, 6, 3), QStringLiteral("Y02"));
+    QCOMPARE(cell(*document, 3, 7, 4), averageText);
+    QCOMPARE(cell(*document, 3, 8, 4), QStringLiteral("%1").arg(average / 600 * 100.0, 0, 'f', 2));
+    QCOMPARE(cell(*document, 3, 9, 4), QStringLiteral("2.07"));
+    QCOMPARE(cell(*document, 3, 10, 4), QStringLiteral("60.00"));
+    const QDomElement sediment = document->tables().at(2);
+    QCOMPARE(WordXml::descendants(DocxTables::cell(sediment, 5, 2), "wp:anchor").size(), 1);
+    QCOMPARE(WordXml::descendants(DocxTables::cell(sediment, 7, 2), "wp:anchor").size(), 1);
+    // Detail tables 4 to 7, in frame order.
+    QCOMPARE(document->tables().size(), 7);
+    for (int k = 0; k < defects.size(); ++k) {
+        const Judgement &defect = defects.at(k);
+        const CSonarFrame *frame = ReportSurvey::Frames().at(defect.frame);
+        const int table = 4 + k;
+        QCOMPARE(WordXml::descendants(DocxTables::cell(document->tables().at(table - 1), 1, 1), "wp:inline").size(), 1);
+        QCOMPARE(row(*document, table, 1, 3, 3), QStringList{QString::number(defect.frame + 1)});
+        QCOMPARE(cell(*document, table, 2, 3), QStringLiteral("%1.00").arg(defect.frame));
+        QCOMPARE(cell(*document, table, 3, 3), SonarDefectParam::strDefectDecription(defect.code));
+        QCOMPARE(cell(*document, table, 4, 3), CReportValueDictionary::DefectLevelString(defect.code, defect.grade));
+        QCOMPARE(cell(*document, table, 5, 3),
+                 QStringLiteral("%1-%2").arg(defect.ringStart, 2, 10, QChar('0')).arg(defect.ringEnd, 2, 10, QChar('0')));
+        QCOMPARE(cell(*document, table, 6, 3), QString::number(frame->m_wallContourParam.nMudWidth));
+        QCOMPARE(cell(*document, table, 7, 3), QString::number(frame->m_wallContourParam.nMudDepth));
+    }
+    QCOMPARE(cell(*document, 7, 5, 3), QStringLiteral("12-02"));
+
+    // What LibreOffice makes of it.
+    QDir(m_folder.path()).mkpath("pdf");
+    timer.restart();
+    const RenderedDocument rendered = OfficeCheck::render({report}, path("pdf")).value(0);
+    qInfo().noquote() << "converted to PDF in" << timer.elapsed() << "ms";
+    QVERIFY(rendered.converted);
+    const QString text = flat(rendered.text);
+    for (const QString &expected :
+         {ReportSurvey::kProjectName, section, QStringLiteral("（CJ）沉积11002"), QStringLiteral("（PL）破裂01102"),
+          QStringLiteral("合计12104"), QStringLiteral("淤积量：") + volumeText,
+          QStringLiteral("平均淤积深度(mm)") + averageText, QStringLiteral("本报告共%1页").arg(pages),
+          flat(SonarDefectParam::strDefectDecription(0))})
+        QVERIFY2(text.contains(flat(expected)), qPrintable(expected + " not in " + text.left(600)));
+    QCOMPARE(rendered.pages, pages);
+    // Wall plan, 3D, curve, table and the four defect pictures; the chart
+    // is drawn, not a picture.
+    QStringList sizes = pdfPictureSizes(rendered.pdf);
+    sizes.sort();
+    QCOMPARE(sizes, (QStringList{"1024x768", "440x440", "440x440", "440x440", "440x440", "600x1600", "829x200",
+                                 "854x244"}));
+
+    const QString shots = qEnvironmentVariable("REPORT_SHOTS");
+    if (!shots.isEmpty()) {
+        QFile::remove(shots + "/report.pdf");
+        QFile::copy(rendered.pdf, shots + "/report.pdf");
+    }
+    for (int page = 1; !shots.isEmpty() && page <= rendered.pages; ++page)
+        OfficeCheck::pagePicture(rendered.pdf, page, QStringLiteral("%1/report-page-%2").arg(shots).arg(page));
+}
+
+QTEST_MAIN(tst_Report)
+#include "tst_report.moc"
