@@ -56,7 +56,8 @@ public:
     // The scene at the view's size as an upright RGB picture. Drawn into a
     // framebuffer of its own, so it holds the scene even before the window
     // system has shown the window once (the report captures right after
-    // show()).
+    // show()). A null picture where the platform gives no OpenGL (the
+    // offscreen platform).
     QImage CatchPic();
 
     Camera CurrentCamera() const;
