@@ -1527,14 +1527,13 @@ void TestModel3D::dialogRotation()
     // Each tick turns the model one degree about the pipe axis.
     Pipe3DModelView *view = ViewOf(dlg);
     const float before = view->CurrentCamera().zRot;
-    QTest::qWait(300);
-    const float turned = view->CurrentCamera().zRot - before;
     if (direction == 0) {
-        QCOMPARE(turned, 0.0f);
+        QTest::qWait(300);
+        QCOMPARE(view->CurrentCamera().zRot - before, 0.0f);
     } else {
-        // Six ticks in 300 ms; a loaded machine may drop some.
-        QVERIFY2(turned * direction >= 16.0f * 2, qPrintable(QString::number(turned)));
-        QCOMPARE(std::fmod(turned, 16.0f), 0.0f);
+        // At least two ticks; a loaded machine may take longer than 100 ms.
+        QTRY_VERIFY_WITH_TIMEOUT((view->CurrentCamera().zRot - before) * direction >= 16.0f * 2, 5000);
+        QCOMPARE(std::fmod(view->CurrentCamera().zRot - before, 16.0f), 0.0f);
     }
 }
 
