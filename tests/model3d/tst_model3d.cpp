@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMatrix4x4>
@@ -1627,7 +1628,12 @@ void TestModel3D::dialogPicture()
         if (answer != "save") {
             if (!model || model->rowCount(model->index(dir.path())) == 0)
                 return false;
-            files->selectFile(dir.filePath(answer));
+            // selectFile() leaves a name field that has the focus alone:
+            // type the name where the operator would.
+            if (auto *name = files->findChild<QLineEdit *>("fileNameEdit"))
+                name->setText(dir.filePath(answer));
+            else
+                files->selectFile(dir.filePath(answer));
         }
         QMetaObject::invokeMethod(files, "accept");
         return true;
