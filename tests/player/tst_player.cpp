@@ -224,6 +224,12 @@ struct Devices
     {
         if (!StartHead(0) || !winch.Listen())
             return false;
+        // A link is pointed elsewhere only once its last run has said it
+        // stopped: that report is what hands the run's reads of the
+        // address over to this thread.
+        if (g_SonarDoc.m_SonarCtrl.ThreadState() != CSonarCtrl::Stopped
+            || g_SonarDoc.m_WinchCtrl.ThreadState() != CSonarCtrl::Stopped)
+            return false;
         g_SonarDoc.m_SonarCtrl.Init(CSonarCtrl::SonarLink, QStringLiteral("127.0.0.1"), headPort);
         g_SonarDoc.m_WinchCtrl.Init(CSonarCtrl::WinchLink, QStringLiteral("127.0.0.1"), winch.Port());
         return true;
@@ -645,6 +651,11 @@ void TestPlayer::refusedRecordingStart()
 
 void TestPlayer::liveRecording()
 {
+    // Counted here as the link reports turns; connected before the link
+    // runs, as the main dialog connects.
+    int turns = 0;
+    QObject counter;
+    connect(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged, &counter, [&turns] { ++turns; });
     Devices devices;
     devices.winch.SetCounter(300000.0f);  // 12 m of cable
     StartAcquisition(devices, false);
@@ -662,9 +673,6 @@ void TestPlayer::liveRecording()
 
     // Preview: the head scans and whole turns reach the image. The link
     // reports turns only while the head scans.
-    int turns = 0;
-    QObject counter;
-    connect(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged, &counter, [&turns] { ++turns; });
     QTest::qWait(300);
     QCOMPARE(turns, 0);
     Click("PreviewBtn");
