@@ -288,6 +288,12 @@ bool QFFmpegUtil::WritePacket(AVPacket *packet)
         qDebug() << "av_write_frame failed:" << ErrorText(ret);
         return false;
     }
+    // The output is buffered: a write to the file that failed while the
+    // buffer was emptied shows only in the I/O context, not in the result.
+    if (m_pOutputCtx->pb && m_pOutputCtx->pb->error < 0) {
+        qDebug() << "writing the video failed:" << ErrorText(m_pOutputCtx->pb->error);
+        return false;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <sys/socket.h>
+#include <utility>
 
 // The runtime library refers to one global namespace table, the one a
 // context holds before the proxy installs its own; both are the service's.
@@ -84,6 +85,11 @@ void CSonarUploadWBS::SetTimeOuts(int nConnectMs, int nSendRecvMs)
     m_Proxy.recv_timeout = RuntimeTimeout(nSendRecvMs);
 }
 
+void CSonarUploadWBS::SetExchangeRunner(ExchangeRunner runner)
+{
+    m_RunExchange = std::move(runner);
+}
+
 QString CSonarUploadWBS::GetLastErrorInfo() const
 {
     return m_strLastMessage;
@@ -118,7 +124,8 @@ bool CSonarUploadWBS::CallService(const QString &strOp, const QString &strLogTex
     answer.return_ = NoAnswerCode;
 
     qDebug().noquote() << strLogText;
-    const int nStatus = (m_Proxy.*call)(&request, answer);
+    const std::function<int()> exchange = [&] { return (m_Proxy.*call)(&request, answer); };
+    const int nStatus = m_RunExchange ? m_RunExchange(exchange) : exchange();
     qDebug().noquote() << strOp + " ret:" + QString::number(nStatus);
 
     const int nCode = nStatus == SOAP_OK ? answer.return_ : NoAnswerCode;

@@ -2,6 +2,7 @@
 #define CSONARUPLOADWBS_H
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,13 @@ public:
     // and each wait while writing the request or reading the answer.
     void SetTimeOuts(int nConnectMs, int nSendRecvMs);
 
+    // Runs one blocking exchange with the service and returns its status.
+    // Without a runner the exchange runs on the calling thread; a window
+    // passes one that keeps its event loop turning while the exchange
+    // waits. Building the texts stays on the calling thread either way.
+    using ExchangeRunner = std::function<int(const std::function<int()> &exchange)>;
+    void SetExchangeRunner(ExchangeRunner runner);
+
     // The result code of a call that did not get an answer from the service.
     static constexpr int NoAnswerCode = -99;
 
@@ -63,6 +71,7 @@ private:
     std::string m_strPassword;
     WebServiceDemoServiceSoapBindingProxy m_Proxy;
     QString m_strLastMessage;
+    ExchangeRunner m_RunExchange;
 
     // The document reader when the client was built to send g_SonarDoc.
     std::unique_ptr<const ISonarUploadSource> m_OwnSource;

@@ -2,12 +2,12 @@
 // pictures through the ffmpeg command-line tool with the same encoder
 // settings (libx264 superfast/zerolatency, every frame intra, AVI), so the
 // two figures come from one run on one machine.
+#include "FfmpegToolRun.h"
 #include "QFFmpegUtil.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -93,26 +93,13 @@ void BM_FfmpegTool(benchmark::State &state)
 {
     const QList<QImage> &input = pictures();
     QTemporaryDir dir;
-    const QStringList arguments = {
-        "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
-        QString("%1x%2").arg(kWidth).arg(kHeight), "-framerate", "2", "-i", "-",
-        "-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency", "-g", "1",
-        "-pix_fmt", "yuv420p", "-f", "avi",
-        dir.filePath("bench.mp4")};
+    const QStringList arguments =
+        FfmpegToolRun::InputArguments()
+        + QStringList{"-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency", "-g", "1",
+                      "-pix_fmt", "yuv420p", "-f", "avi", dir.filePath("bench.mp4")};
     for (auto _ : state) {
-        QProcess tool;
-        tool.start("ffmpeg", arguments);
-        bool ok = tool.waitForStarted();
-        for (const QImage &picture : input) {
-            if (!ok)
-                break;
-            tool.write(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes());
-            while (ok && tool.bytesToWrite() > 0)
-                ok = tool.waitForBytesWritten(30000);
-        }
-        tool.closeWriteChannel();
-        ok = tool.waitForFinished(120000) && ok && tool.exitCode() == 0;
-        if (!ok) {
+        if (!FfmpegToolRun::Encode(arguments, input.size(),
+                                   [&input](int i) -> const QImage & { return input[i]; })) {
             state.SkipWithError("ffmpeg failed");
             break;
         }

@@ -1,5 +1,7 @@
 #include "NodeSoapPeer.h"
 
+#include "UploadServiceAddress.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -44,7 +46,7 @@ bool NodeSoapPeer::Start(const QStringList &answers)
 
 QString NodeSoapPeer::Url() const
 {
-    return QString("http://127.0.0.1:%1/webservice/service").arg(m_nPort);
+    return UploadServiceAddress::Url(m_nPort);
 }
 
 QList<QJsonObject> NodeSoapPeer::Received() const

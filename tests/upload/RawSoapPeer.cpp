@@ -1,7 +1,6 @@
 #include "RawSoapPeer.h"
 
 #include <QDeadlineTimer>
-#include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -27,20 +26,20 @@ quint16 RawSoapPeer::Start()
 
 void RawSoapPeer::SetReaction(Reaction reaction, const QByteArray &answer)
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_Reaction = reaction;
     m_Answer = answer;
 }
 
 QList<QByteArray> RawSoapPeer::Requests() const
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Requests;
 }
 
 int RawSoapPeer::Connections() const
 {
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     return m_nConnections;
 }
 
@@ -68,7 +67,7 @@ void RawSoapPeer::Serve(QTcpSocket &socket)
     Reaction reaction;
     QByteArray answer;
     {
-        QMutexLocker lock(&m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         ++m_nConnections;
         reaction = m_Reaction;
         answer = m_Answer;
@@ -80,7 +79,7 @@ void RawSoapPeer::Serve(QTcpSocket &socket)
 
     const QByteArray request = ReadRequest(socket);
     {
-        QMutexLocker lock(&m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         m_Requests.append(request);
     }
 

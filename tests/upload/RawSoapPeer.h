@@ -3,10 +3,10 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 
 // A plain TCP peer on 127.0.0.1 that records every HTTP request byte for
 // byte and plays one scripted reaction. It runs on a thread of its own
@@ -37,14 +37,16 @@ private:
     void Serve(class QTcpSocket &socket);
     static QByteArray ReadRequest(QTcpSocket &socket);
 
-    mutable QMutex m_Mutex;
+    // std::mutex and std::atomic rather than Qt's: ThreadSanitizer sees
+    // these hand-overs, while Debian's Qt is not instrumented.
+    mutable std::mutex m_Mutex;
     Reaction m_Reaction = Answer;
     QByteArray m_Answer;
     QList<QByteArray> m_Requests;
     int m_nConnections = 0;
 
     QSemaphore m_Listening;
-    quint16 m_nPort = 0;
+    std::atomic<quint16> m_nPort{0};
     std::atomic<bool> m_bStop{false};
 };
 

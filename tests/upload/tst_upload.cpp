@@ -5,6 +5,7 @@
 #include "FakeUploadSource.h"
 #include "NodeSoapPeer.h"
 #include "RawSoapPeer.h"
+#include "UploadServiceAddress.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -31,21 +32,11 @@ const QString PipelineOp = "sendSonarPipelineParam";
 const QString FrameOp = "sendSonarFrame";
 const QString EndOp = "sendSonarEndMsg";
 
-void PointAt(const QString &url)
-{
-    qputenv("ARDVANE_UPLOAD_URL", url.toUtf8());
-}
-
-void PointAt(quint16 port)
-{
-    PointAt(QString("http://127.0.0.1:%1/webservice/service").arg(port));
-}
-
 // Starts the raw peer and points the client at it.
 bool Listen(RawSoapPeer &peer)
 {
     const quint16 port = peer.Start();
-    PointAt(port);
+    UploadServiceAddress::PointAt(port);
     return port != 0;
 }
 
@@ -247,7 +238,7 @@ void TestUpload::wholeRecordingReachesService()
 {
     NodeSoapPeer peer;
     QVERIFY2(peer.Start(), qPrintable(peer.Errors()));
-    PointAt(peer.Url());
+    UploadServiceAddress::PointAt(peer.Url());
 
     FakeUploadSource source(100);
     CSonarUploadWBS client(source);
@@ -268,7 +259,7 @@ void TestUpload::documentRecordingReachesService()
 {
     NodeSoapPeer peer;
     QVERIFY2(peer.Start(), qPrintable(peer.Errors()));
-    PointAt(peer.Url());
+    UploadServiceAddress::PointAt(peer.Url());
 
     DocumentRecording recording;
     recording.Append(100);
@@ -294,7 +285,7 @@ void TestUpload::uploadWhileRecording()
 {
     NodeSoapPeer peer;
     QVERIFY2(peer.Start(), qPrintable(peer.Errors()));
-    PointAt(peer.Url());
+    UploadServiceAddress::PointAt(peer.Url());
 
     const int nAtStart = 30;
     const int nTotal = 100;
@@ -341,7 +332,7 @@ void TestUpload::refusedFrameStopsUpload()
 {
     NodeSoapPeer peer;
     QVERIFY2(peer.Start({"sendSonarFrame:40:-3"}), qPrintable(peer.Errors()));
-    PointAt(peer.Url());
+    UploadServiceAddress::PointAt(peer.Url());
 
     FakeUploadSource source(100);
     CSonarUploadWBS client(source);
@@ -589,7 +580,7 @@ void TestUpload::serviceNotListening()
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         port = probe.serverPort();
     }
-    PointAt(port);
+    UploadServiceAddress::PointAt(port);
 
     FakeUploadSource source(3);
     CSonarUploadWBS client(source);

@@ -1,10 +1,9 @@
+#include "FfmpegTools.h"
 #include "QFFmpegUtil.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,33 +20,6 @@ QImage solidPicture(QSize size, QImage::Format format, QColor colour)
     QImage image(size, format);
     image.fill(colour);
     return image;
-}
-
-// Runs a tool of Debian's ffmpeg package; its standard output, or a failed
-// check when it does not finish cleanly.
-QByteArray runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit
-        || tool.exitCode() != 0) {
-        qWarning() << program << arguments << tool.readAllStandardError();
-        return QByteArray();
-    }
-    return tool.readAllStandardOutput();
-}
-
-QJsonObject probe(const QString &path, const QStringList &what)
-{
-    QStringList arguments = {"-v", "error", "-of", "json"};
-    arguments << what << path;
-    return QJsonDocument::fromJson(runTool("ffprobe", arguments)).object();
-}
-
-// Every decoded picture of the video as RGB24, one after the other.
-QByteArray decodedPictures(const QString &path)
-{
-    return runTool("ffmpeg", {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
 }
 
 QColor decodedPixel(const QByteArray &pictures, int picture, QPoint at)
@@ -69,14 +41,6 @@ bool closeTo(QColor actual, QColor expected)
 QString colourText(QColor colour)
 {
     return QStringLiteral("(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
-}
-
-int packetCount(const QString &path)
-{
-    return probe(path, {"-select_streams", "v", "-show_entries", "packet=dts"})
-        .value("packets")
-        .toArray()
-        .size();
 }
 
 bool exportPictures(QFFmpegUtil &encoder, const QString &path, const QList<QImage> &pictures)
@@ -112,7 +76,8 @@ private:
 void TestVideo::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY2(!runTool("ffprobe", {"-version"}).isEmpty(), "ffprobe from Debian's ffmpeg is needed");
+    QVERIFY2(!FfmpegTools::Run("ffprobe", {"-version"}).isEmpty(),
+             "ffprobe from Debian's ffmpeg is needed");
 }
 
 void TestVideo::solidFramesMakeAviOfH264()
@@ -129,35 +94,24 @@ void TestVideo::solidFramesMakeAviOfH264()
         QVERIFY(encoder.SaveVideoFrame(picture));
     QVERIFY(encoder.SaveVideoTrail());
 
-    const QJsonObject info =
-        probe(path, {"-show_entries",
-                     "format=format_name:stream=codec_name,width,height,pix_fmt,time_base,r_frame_rate"});
-    QCOMPARE(info["format"].toObject()["format_name"].toString(), QString("avi"));
-    const QJsonArray streams = info["streams"].toArray();
-    QCOMPARE(streams.size(), 1);
-    const QJsonObject stream = streams[0].toObject();
-    QCOMPARE(stream["codec_name"].toString(), QString("h264"));
-    QCOMPARE(stream["width"].toInt(), kWidth);
-    QCOMPARE(stream["height"].toInt(), kHeight);
-    QCOMPARE(stream["pix_fmt"].toString(), QString("yuv420p"));
-    QCOMPARE(stream["time_base"].toString(), QString("1/2"));
-    QCOMPARE(stream["r_frame_rate"].toString(), QString("2/1"));
+    QCOMPARE(FfmpegTools::Describe(path),
+             QString("avi: h264 1024x768 yuv420p, time base 1/2, 2/1 fps, 3 packets"));
 
     const QJsonArray packets =
-        probe(path, {"-show_entries", "packet=dts,flags"})["packets"].toArray();
+        FfmpegTools::Probe(path, {"-show_entries", "packet=dts,flags"})["packets"].toArray();
     QCOMPARE(packets.size(), 3);
     for (int i = 0; i < packets.size(); ++i) {
         QCOMPARE(packets[i].toObject()["dts"].toInt(-1), i);
         QVERIFY(packets[i].toObject()["flags"].toString().startsWith('K'));
     }
     const QJsonArray frames =
-        probe(path, {"-show_entries", "frame=pict_type"})["frames"].toArray();
+        FfmpegTools::Probe(path, {"-show_entries", "frame=pict_type"})["frames"].toArray();
     QCOMPARE(frames.size(), 3);
     for (const QJsonValue &frame : frames)
         QCOMPARE(frame.toObject()["pict_type"].toString(), QString("I"));
 
     // A swap of red and blue, or frames out of order, shows in the pixels.
-    const QByteArray decoded = decodedPictures(path);
+    const QByteArray decoded = FfmpegTools::DecodedPictures(path);
     for (int i = 0; i < colours.size(); ++i) {
         for (QPoint at : {QPoint(0, 0), QPoint(kWidth - 1, kHeight - 1)}) {
             const QColor actual = decodedPixel(decoded, i, at);
@@ -229,9 +183,10 @@ void TestVideo::anyPictureIsConvertedOrRefused()
     QCOMPARE(encoder.SaveVideoFrame(picture), accepted);
     QVERIFY(encoder.SaveVideoTrail());
 
-    QCOMPARE(packetCount(path), accepted ? 1 : 0);
+    QCOMPARE(FfmpegTools::PacketCount(path), accepted ? 1 : 0);
     if (accepted) {
-        const QColor actual = decodedPixel(decodedPictures(path), 0, QPoint(kWidth / 2, kHeight / 2));
+        const QColor actual =
+            decodedPixel(FfmpegTools::DecodedPictures(path), 0, QPoint(kWidth / 2, kHeight / 2));
         QVERIFY2(closeTo(actual, colour), qPrintable(colourText(actual)));
     }
 }
@@ -295,10 +250,11 @@ void TestVideo::selfTestWritesNumberedFramesAndPicture()
     QVERIFY(encoder.SaveVideo(video));
 
     QCOMPARE(QFFmpegUtil::InfoImagePath(video), dir.filePath(pictureName));
-    QCOMPARE(probe(video, {"-show_entries", "format=format_name"})["format"].toObject()["format_name"]
+    QCOMPARE(FfmpegTools::Probe(video, {"-show_entries", "format=format_name"})["format"]
+                 .toObject()["format_name"]
                  .toString(),
              QString("avi"));
-    QCOMPARE(packetCount(video), 32);
+    QCOMPARE(FfmpegTools::PacketCount(video), 32);
     QDir folder = QFileInfo(video).dir();
     QCOMPARE(folder.entryList(QDir::Files).size(), 2);
 
@@ -324,13 +280,13 @@ void TestVideo::exportsInARowAndAbandonedExports()
     for (int i = 0; i < 3; ++i) {
         const QString path = m_dir.filePath(QString("row-%1.mp4").arg(i));
         QVERIFY(exportPictures(reused, path, pictures));
-        QCOMPARE(packetCount(path), 2);
+        QCOMPARE(FfmpegTools::PacketCount(path), 2);
     }
     for (int i = 0; i < 3; ++i) {
         const QString path = m_dir.filePath(QString("fresh-%1.mp4").arg(i));
         QFFmpegUtil fresh;
         QVERIFY(exportPictures(fresh, path, pictures));
-        QCOMPARE(packetCount(path), 2);
+        QCOMPARE(FfmpegTools::PacketCount(path), 2);
     }
 
     // Destroyed before its trailer, and a header over an unfinished export.

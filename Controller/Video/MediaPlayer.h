@@ -1,0 +1,32 @@
+#ifndef MEDIAPLAYER_H
+#define MEDIAPLAYER_H
+
+#include <QString>
+#include <QStringList>
+
+// Hands an exported video to a media player and waits until the operator
+// has closed it. The player is the program named by ARDVANE_MEDIA_PLAYER,
+// else the first of mpv, vlc and ffplay on the PATH, each told to exit when
+// the video ends; without any, the desktop's handler for the file.
+class MediaPlayer
+{
+public:
+    struct Command
+    {
+        QString program;
+        QStringList arguments;
+        bool isEmpty() const { return program.isEmpty(); }
+    };
+
+    // The player's command for a video; empty when no player is found.
+    static Command PlayerFor(const QString &videoPath);
+
+    // Blocks until the player exits; true when it ran and exited normally
+    // with status 0. The desktop's handler returns at once.
+    static bool Play(const QString &videoPath);
+
+private:
+    MediaPlayer() = delete;
+};
+
+#endif // MEDIAPLAYER_H
