@@ -104,7 +104,7 @@ QString CSonarModelDoc::HardVersion() const
 CSonarFrame *CSonarModelDoc::GetCurShowFrame()
 {
     if (m_VideoParam.nCurVideoState == 3) {
-        PublishAssemblyInput();
+        PublishSettings();
         const quint64 serial = m_nLiveSerial.load();
         if (serial != m_nShownLiveSerial) {
             std::lock_guard<std::mutex> lock(m_LiveLock);
@@ -144,16 +144,30 @@ std::unique_lock<std::mutex> CSonarModelDoc::LockSonarVideo() const
     return std::unique_lock<std::mutex>(m_SonarVideoLock);
 }
 
-void CSonarModelDoc::PublishAssemblyInput()
+CSonarModelDoc::AssemblyInput CSonarModelDoc::SettingsInput() const
 {
     AssemblyInput input;
-    input.fDistance = m_ControlParam.fDistance;
     input.nScanRadius = m_VideoParam.nScanRadius;
     input.nAdjustScanLen = m_VideoParam.nAdjustScanLen;
     input.nSonicVelocity = m_ControlParam.nSonicVelocity;
     input.nCurSampleState = m_VideoParam.nCurSampleState;
     input.nStepDistanceToRecord = m_SysConfigParam.nStepDistanceToRecord;
+    return input;
+}
+
+void CSonarModelDoc::PublishAssemblyInput()
+{
+    AssemblyInput input = SettingsInput();
+    input.fDistance = m_ControlParam.fDistance;
     std::lock_guard<std::mutex> lock(m_InputLock);
+    m_Input = input;
+}
+
+void CSonarModelDoc::PublishSettings()
+{
+    AssemblyInput input = SettingsInput();
+    std::lock_guard<std::mutex> lock(m_InputLock);
+    input.fDistance = m_Input.fDistance;
     m_Input = input;
 }
 

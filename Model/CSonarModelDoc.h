@@ -103,9 +103,11 @@ public:
     // Copies, on the GUI thread, what frame assembly reads of the records:
     // the distance, the display range and nAdjustScanLen, the sound
     // velocity, the sampling state and the record step. Every operation of
-    // the document that changes one of these publishes, and so does every
-    // live frame the GUI takes (GetCurShowFrame): a record edited directly
-    // reaches assembly within one turn even when its editor did not publish.
+    // the document that changes one of these publishes. Every live frame the
+    // GUI takes (GetCurShowFrame) publishes the settings too, so a record
+    // edited directly reaches assembly within one turn even when its editor
+    // did not publish; the distance is left to the operations that move it
+    // (WinchStateChanged, CreateSNRFile).
     void PublishAssemblyInput();
 
     // GUI thread. The play state (SonarVideoParam::SetCurVideoState; 0 and
@@ -154,6 +156,9 @@ private:
     };
 
     AssemblyInput CurrentInput() const;
+    // Everything assembly reads but the distance.
+    AssemblyInput SettingsInput() const;
+    void PublishSettings();
     void UpdateDistance();
     CSonarWaveBeam *BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const;
     bool CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input);

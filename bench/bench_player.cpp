@@ -7,6 +7,7 @@
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideoView.h"
+#include "QtBenchmarkMain.h"
 #include "SonarVideoPlayerDlg.h"
 #include "SyntheticFrame.h"
 
@@ -105,11 +106,5 @@ BENCHMARK(BM_PlaybackFrameStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // No window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunQtBenchmarks<QApplication>(argc, argv);
 }

@@ -182,15 +182,15 @@ void SonarVideoPlayerDlg::UpdateVisible()
     const bool recordingOpen = state == Playing || state == Paused;
     const bool sampling = state == Sampling;
 
+    const QWidgetList playbackControls{ui->PlayPauseBtn, ui->StopBtn, ui->PreFrameBtn,
+                                       ui->NextFrameBtn, ui->SlowDownBtn, ui->FastForwardBtn};
+    const QWidgetList samplingControls{ui->SonarConnectStateFlag, ui->WinchConnectStateFlag, ui->RecordBtn,
+                                       ui->PreviewBtn};
     ui->OpenBtn->setVisible(!sampling);
-    for (QWidget *w : {static_cast<QWidget *>(ui->PlayPauseBtn), static_cast<QWidget *>(ui->StopBtn),
-                       static_cast<QWidget *>(ui->PreFrameBtn), static_cast<QWidget *>(ui->NextFrameBtn),
-                       static_cast<QWidget *>(ui->SlowDownBtn), static_cast<QWidget *>(ui->FastForwardBtn)})
+    for (QWidget *w : playbackControls)
         w->setVisible(recordingOpen);
     ui->nFrame->setVisible(recordingOpen || (sampling && m_pVideoParam->nCurSampleState == Recording));
-    for (QWidget *w : {static_cast<QWidget *>(ui->SonarConnectStateFlag),
-                       static_cast<QWidget *>(ui->WinchConnectStateFlag), static_cast<QWidget *>(ui->RecordBtn),
-                       static_cast<QWidget *>(ui->PreviewBtn)})
+    for (QWidget *w : samplingControls)
         w->setVisible(sampling);
 }
 

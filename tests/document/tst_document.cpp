@@ -98,6 +98,19 @@ SonarBeamPacket BeamPacket(const Beam &b)
     return SonarBeamPacket::FromAccepted(bytes.constData(), bytes.size());
 }
 
+// The packets of one turn, beam indices 0 .. beams-1.
+QVector<SonarBeamPacket> TurnPackets(int beams, int samples)
+{
+    QVector<SonarBeamPacket> packets;
+    for (int i = 0; i < beams; ++i) {
+        Beam beam;
+        beam.index = i;
+        beam.samples = samples;
+        packets.append(BeamPacket(beam));
+    }
+    return packets;
+}
+
 WinchStatusPacket WinchPacket(float counter, double latitude = 30.58, double longitude = 114.3)
 {
     return WinchStatusPacket::FromAccepted(FakePackets::WinchPacket(counter, latitude, longitude).constData());
@@ -936,13 +949,7 @@ void TestDocument::threadedHandOver()
     QVERIFY(doc.m_FileSNR.CreateNewFile(dir.filePath("threads.snr")));
     QVERIFY(doc.m_FileSNR.CreateTable());
 
-    QVector<SonarBeamPacket> packets;
-    for (int i = 0; i < beamsPerTurn; ++i) {
-        Beam beam;
-        beam.index = i;
-        beam.samples = 200;
-        packets.append(BeamPacket(beam));
-    }
+    const QVector<SonarBeamPacket> packets = TurnPackets(beamsPerTurn, 200);
     std::atomic<bool> sonarDone{false};
     std::atomic<int> completed{0};
     std::thread sonar([&] {
@@ -1011,13 +1018,7 @@ void TestDocument::recordingEndsBetweenTurns()
     doc.m_SysConfigParam.nStepDistanceToRecord = 0;
     doc.SetVideoState(3);
     doc.SetSampleState(1);
-    QVector<SonarBeamPacket> packets;
-    for (int i = 0; i < beamsPerTurn; ++i) {
-        Beam beam;
-        beam.index = i;
-        beam.samples = 20;
-        packets.append(BeamPacket(beam));
-    }
+    const QVector<SonarBeamPacket> packets = TurnPackets(beamsPerTurn, 20);
     std::atomic<bool> stop{false};
     std::thread sonar([&] {
         while (!stop) {
@@ -1060,12 +1061,10 @@ void TestDocument::editedSettingsReachAssembly()
     doc.m_SysConfigParam.nStepDistanceToRecord = 0;
     doc.SetVideoState(3);
     doc.BeginRecording();
-    auto turn = [&doc] {
-        for (int i = 0; i < 20; ++i) {
-            Beam beam;
-            beam.index = i;
-            doc.SonarStateChanged(BeamPacket(beam));
-        }
+    const QVector<SonarBeamPacket> packets = TurnPackets(20, 500);
+    auto turn = [&doc, &packets] {
+        for (const SonarBeamPacket &packet : packets)
+            doc.SonarStateChanged(packet);
     };
     turn();
     turn();

@@ -9,16 +9,15 @@
 #include "CSonarVideoView.h"
 #include "FakeSonarHead.h"
 #include "FakeWinch.h"
+#include "ModalAnswerer.h"
 #include "PicturePixels.h"
+#include "QuickLinkTimings.h"
 #include "SonarVideoPlayerDlg.h"
-#include "TipView.h"
-#include "frmMessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -54,18 +53,6 @@ void DropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &t
 {
     if (qEnvironmentVariableIsSet("PLAYER_DEBUG") || (type != QtDebugMsg && type != QtInfoMsg))
         fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-// The link clock of the product, shortened so a lost head shows in a second.
-SonarCtrlTimings ShortTimings()
-{
-    SonarCtrlTimings t;
-    t.nCycleMs = 40;
-    t.nWriteWaitMs = 100;
-    t.nHeartbeatMs = 1000;
-    t.nConnectWaitMs = 500;
-    t.nPauseSleepMs = 20;
-    return t;
 }
 
 // What the sqlite3 shell prints for one statement.
@@ -109,75 +96,6 @@ bool WriteRecording(const QString &path, int count, const QMap<int, int> &defect
     file.CloseFile();
     return written;
 }
-
-// Plays the operator at the modal boxes: tips are read and dismissed,
-// questions answered from a script (declined once it runs out), message
-// boxes read and confirmed, file dialogs given the next path (cancelled
-// when there is none).
-class Operator : public QObject
-{
-public:
-    QStringList tips;
-    QStringList questions;
-    QStringList messages;
-    QList<bool> answers;
-    QStringList files;
-
-    Operator()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &Operator::Answer);
-        m_timer.start(10);
-    }
-
-private:
-    void Answer()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || m_answering)
-            return;
-        m_answering = true;
-        if (auto *tip = qobject_cast<TipView *>(modal)) {
-            tips << tip->title();
-            tip->accept();
-        } else if (auto *box = qobject_cast<frmMessageBox *>(modal)) {
-            AnswerBox(box);
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            if (files.isEmpty() || files.first().isEmpty()) {
-                if (!files.isEmpty())
-                    files.removeFirst();
-                dialog->reject();
-            } else {
-                // A dialog still reading its folder may not take the file
-                // yet: it is offered again at the next look.
-                dialog->selectFile(files.first());
-                static_cast<QDialog *>(dialog)->accept();
-                if (!dialog->isVisible())
-                    files.removeFirst();
-            }
-        } else if (auto *overwrite = qobject_cast<QMessageBox *>(modal)) {
-            overwrite->accept();
-        }
-        m_answering = false;
-    }
-
-    void AnswerBox(frmMessageBox *box)
-    {
-        const QString text = box->findChild<QLabel *>(QStringLiteral("labInfo"))->text();
-        const bool question = box->findChild<QPushButton *>(QStringLiteral("btnCancel"))->isVisible();
-        bool yes = true;
-        if (question) {
-            questions << text;
-            yes = !answers.isEmpty() && answers.takeFirst();
-        } else {
-            messages << text;
-        }
-        QTest::mouseClick(box->findChild<QPushButton *>(yes ? QStringLiteral("btnOk") : QStringLiteral("btnCancel")),
-                          Qt::LeftButton);
-    }
-
-    QTimer m_timer;
-    bool m_answering = false;
-};
 
 // The main dialog's part in the player's life: it embeds the panel, keeps
 // the detection parameters and refreshes the image on every live frame.
@@ -223,6 +141,12 @@ struct Devices
     bool Start()
     {
         if (!StartHead(0) || !winch.Listen())
+            return false;
+        // A link is pointed elsewhere only once its last run has said it
+        // stopped: that report is what hands the run's reads of the
+        // address over to this thread.
+        if (g_SonarDoc.m_SonarCtrl.ThreadState() != CSonarCtrl::Stopped
+            || g_SonarDoc.m_WinchCtrl.ThreadState() != CSonarCtrl::Stopped)
             return false;
         g_SonarDoc.m_SonarCtrl.Init(CSonarCtrl::SonarLink, QStringLiteral("127.0.0.1"), headPort);
         g_SonarDoc.m_WinchCtrl.Init(CSonarCtrl::WinchLink, QStringLiteral("127.0.0.1"), winch.Port());
@@ -340,7 +264,10 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<StandInMainDlg> m_main;
-    std::unique_ptr<Operator> m_operator;
+    // What the operator saw of one kind ("tip", "info", "question", "file").
+    QStringList Seen(const QString &kind) const;
+
+    std::unique_ptr<ModalAnswerer> m_operator;
 };
 
 void TestPlayer::initTestCase()
@@ -348,8 +275,8 @@ void TestPlayer::initTestCase()
     qInstallMessageHandler(DropDebugLines);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(m_dir.isValid());
-    g_SonarDoc.m_SonarCtrl.SetTimings(ShortTimings());
-    g_SonarDoc.m_WinchCtrl.SetTimings(ShortTimings());
+    g_SonarDoc.m_SonarCtrl.SetTimings(QuickLinkTimings(1000, 500));
+    g_SonarDoc.m_WinchCtrl.SetTimings(QuickLinkTimings(1000, 500));
     qRegisterMetaType<Bars>();
 }
 
@@ -373,13 +300,13 @@ void TestPlayer::init()
     g_SonarDoc.m_ProjectParam.strTestSite = QStringLiteral("S");
     g_SonarDoc.m_PipelineParam.startWell.strID = QStringLiteral("W1");
     g_SonarDoc.m_PipelineParam.endWell.strID = QStringLiteral("W2");
-    m_operator = std::make_unique<Operator>();
+    m_operator = std::make_unique<ModalAnswerer>();
     m_main = std::make_unique<StandInMainDlg>();
 }
 
 void TestPlayer::cleanup()
 {
-    m_operator->answers = {true, true};
+    m_operator->AnswerQuestions({true, true});
     if (g_SonarDoc.m_VideoParam.nCurSampleState == 2)
         m_main->player->StopRecord();
     m_main->player->ExitSample();
@@ -388,6 +315,17 @@ void TestPlayer::cleanup()
     m_main.reset();
     m_operator.reset();
     QDir(m_dir.filePath(QStringLiteral("P1"))).removeRecursively();
+}
+
+QStringList TestPlayer::Seen(const QString &kind) const
+{
+    QStringList texts;
+    const QString prefix = kind + QLatin1Char(':');
+    for (const QString &entry : m_operator->Seen()) {
+        if (entry.startsWith(prefix))
+            texts << entry.mid(prefix.size());
+    }
+    return texts;
 }
 
 QStringList TestPlayer::RecordingFiles() const
@@ -401,7 +339,7 @@ QStringList TestPlayer::RecordingFiles() const
 
 void TestPlayer::OpenRecording(const QString &path)
 {
-    m_operator->files << path;
+    m_operator->ChooseFiles({path});
     Click("OpenBtn");
 }
 
@@ -413,14 +351,14 @@ void TestPlayer::StartAcquisition(Devices &devices, bool preview)
 
 void TestPlayer::StartRecording()
 {
-    m_operator->answers << true;
+    m_operator->AnswerQuestions({true});
     Click("RecordBtn");
     QCOMPARE(g_SonarDoc.m_VideoParam.nCurSampleState, 2);
 }
 
 void TestPlayer::StopRecording()
 {
-    m_operator->answers << true;
+    m_operator->AnswerQuestions({true});
     Click("RecordBtn");
     QCOMPARE(g_SonarDoc.m_VideoParam.nCurSampleState, 0);
 }
@@ -606,14 +544,14 @@ void TestPlayer::sampleQuestions()
     if (from == 2)
         StartRecording();
     QCOMPARE(g_SonarDoc.m_VideoParam.nCurSampleState, from);
-    m_operator->questions.clear();
-    m_operator->answers = {answer};
+    const int asked = Seen("question").size();
+    m_operator->AnswerQuestions({answer});
 
     Click(qPrintable(button));
 
     QCOMPARE(g_SonarDoc.m_VideoParam.nCurSampleState, to);
     QCOMPARE(g_SonarDoc.m_VideoParam.nCurVideoState, 3);
-    QCOMPARE(m_operator->questions, question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(Seen("question").mid(asked), question.isEmpty() ? QStringList() : QStringList{question});
     QCOMPARE(RecordingFiles().size(), files);
     // The head scans exactly while previewing or recording.
     QTRY_COMPARE(devices.head->ScanOn(), to != 0);
@@ -626,7 +564,7 @@ void TestPlayer::refusedRecordingStart()
     Devices devices;
     StartAcquisition(devices, true);
     m_main->saveResult = false;
-    m_operator->answers = {true};
+    m_operator->AnswerQuestions({true});
     Click("RecordBtn");
     QCOMPARE(m_main->saves, 1);
     QCOMPARE(m_main->updates, 0);
@@ -645,6 +583,11 @@ void TestPlayer::refusedRecordingStart()
 
 void TestPlayer::liveRecording()
 {
+    // Counted here as the link reports turns; connected before the link
+    // runs, as the main dialog connects.
+    int turns = 0;
+    QObject counter;
+    connect(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged, &counter, [&turns] { ++turns; });
     Devices devices;
     devices.winch.SetCounter(300000.0f);  // 12 m of cable
     StartAcquisition(devices, false);
@@ -662,9 +605,6 @@ void TestPlayer::liveRecording()
 
     // Preview: the head scans and whole turns reach the image. The link
     // reports turns only while the head scans.
-    int turns = 0;
-    QObject counter;
-    connect(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged, &counter, [&turns] { ++turns; });
     QTest::qWait(300);
     QCOMPARE(turns, 0);
     Click("PreviewBtn");
@@ -773,11 +713,11 @@ void TestPlayer::refusedFramesToldAtStop()
     WaitForRecordedFrames(taken + 4);
     devices.winch.SetCounterStep(0.0f);
     const int shown = SettledRecordedCount();
-    QVERIFY(m_operator->messages.isEmpty());
+    QVERIFY(Seen("info").isEmpty());
 
     StopRecording();
-    QCOMPARE(m_operator->messages.size(), 1);
-    const QString told = m_operator->messages.first();
+    QCOMPARE(Seen("info").size(), 1);
+    const QString told = Seen("info").first();
     QVERIFY2(told.startsWith(QStringLiteral("录制中有3帧未能写入记录文件")), qPrintable(told));
     QVERIFY2(told.contains(QString("Frame %1:").arg(taken + 2)) && told.contains("UNIQUE"), qPrintable(told));
     QCOMPARE(StoredFrames(file), shown);
@@ -948,10 +888,10 @@ void TestPlayer::failedLoadKeepsPanel()
     QVERIFY(garbage.open(QIODevice::WriteOnly));
     garbage.write(QByteArray(4096, 'x'));
     garbage.close();
-    m_operator->answers = {true};
+    m_operator->AnswerQuestions({true});
     OpenRecording(damaged);
 
-    QTRY_COMPARE(m_operator->questions.size(), 1);  // the loader's error
+    QTRY_COMPARE(Seen("question").size(), 1);  // the loader's error
     QCOMPARE(m_main->openedFiles, 1);
     QCOMPARE(g_SonarDoc.m_VideoParam.nCurVideoState, 1);
     QCOMPARE(g_SonarDoc.m_VideoParam.strSNRFilePath, Recording());
@@ -962,7 +902,7 @@ void TestPlayer::failedLoadKeepsPanel()
     QVERIFY(timer->isActive());
 
     // A cancelled file dialog does nothing either.
-    m_operator->files << QString();
+    m_operator->ChooseFiles({QString()});
     Click("OpenBtn");
     QCOMPARE(m_main->openedFiles, 1);
 }
@@ -1000,48 +940,50 @@ void TestPlayer::wallContourSaves()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(g_SonarDoc.m_SonarVideo.SonarFrame(i)->m_wallContourParam.ptCenterCustom, QPoint(7, 21));
     if (fileThere) {
-        QCOMPARE(m_operator->tips, QStringList{QStringLiteral("已成功应用当前管壁轮廓到所有帧")});
-        QVERIFY(m_operator->messages.isEmpty());
+        QCOMPARE(Seen("tip"), QStringList{QStringLiteral("已成功应用当前管壁轮廓到所有帧")});
+        QVERIFY(Seen("info").isEmpty());
         QCOMPARE(Sqlite(Recording(), "select count(*) from SonarVideo where strWallContour like '%>7<%'"),
                  QString("4"));
     } else {
-        QVERIFY(m_operator->tips.isEmpty());
-        QCOMPARE(m_operator->messages.size(), 1);
-        QVERIFY2(m_operator->messages.first().startsWith(QStringLiteral("管壁轮廓未能写入记录文件")),
-                 qPrintable(m_operator->messages.first()));
+        QVERIFY(Seen("tip").isEmpty());
+        QCOMPARE(Seen("info").size(), 1);
+        QVERIFY2(Seen("info").first().startsWith(QStringLiteral("管壁轮廓未能写入记录文件")),
+                 qPrintable(Seen("info").first()));
         QVERIFY(!QFile::exists(Recording()));
     }
 }
 
 void TestPlayer::snapshot_data()
 {
-    QTest::addColumn<QString>("folder");  // under the test folder; empty: dialog cancelled
+    QTest::addColumn<QString>("name");  // typed in the save dialog; empty: cancelled
     QTest::addColumn<bool>("saved");
-    QTest::newRow("saved") << "shots" << true;
-    QTest::newRow("folder missing") << "missing" << false;
-    QTest::newRow("cancelled") << "" << false;
+    QTest::addColumn<bool>("told");
+    QTest::newRow("saved") << "W1-W2-Frame1.png" << true << false;
+    // No suffix names no picture format: nothing can be written.
+    QTest::newRow("no picture suffix") << "W1-W2-Frame1" << false << true;
+    QTest::newRow("cancelled") << "" << false << false;
 }
 
 void TestPlayer::snapshot()
 {
-    QFETCH(QString, folder);
+    QFETCH(QString, name);
     QFETCH(bool, saved);
+    QFETCH(bool, told);
     QVERIFY(WriteRecording(Recording(), 2));
     OpenRecording(Recording());
     Click("PlayPauseBtn");
-    QDir(m_dir.path()).mkpath("shots");
-    const QString path = folder.isEmpty() ? QString() : m_dir.filePath(folder + "/W1-W2-Frame1.png");
-    m_operator->files << path;
+    const QString path = name.isEmpty() ? QString() : m_dir.filePath(name);
+    m_operator->ChooseFiles({path});
     Click("CatchPicBtn");
 
-    QCOMPARE(QFile::exists(path), saved);
-    QCOMPARE(m_operator->messages.size(), (!saved && !folder.isEmpty()) ? 1 : 0);
-    if (saved) {
-        const QImage shot(path);
-        QCOMPARE(shot.size(), View()->size());
-    }
     // The dialog offered the snapshot name in the recording's folder.
     QCOMPARE(g_SonarDoc.GetCatchPicPathName(), m_dir.filePath("W1-W2-Frame1.png"));
+    QCOMPARE(Seen("file").value(1), QDir(m_dir.path()).absolutePath());
+    QCOMPARE(!path.isEmpty() && QFile::exists(path), saved);
+    QCOMPARE(Seen("info").size(), told ? 1 : 0);
+    if (saved)
+        QCOMPARE(QImage(path).size(), View()->size());
+    QFile::remove(path);
 }
 
 void TestPlayer::measuringSwitches_data()
