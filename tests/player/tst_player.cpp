@@ -48,6 +48,8 @@ QString Glyph(int code)
     return QString(QChar(code));
 }
 
+// The links log every winch answer; their debug lines show only with
+// PLAYER_DEBUG set.
 void DropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (qEnvironmentVariableIsSet("PLAYER_DEBUG") || (type != QtDebugMsg && type != QtInfoMsg))
@@ -145,8 +147,12 @@ private:
                     files.removeFirst();
                 dialog->reject();
             } else {
-                dialog->selectFile(files.takeFirst());
+                // A dialog still reading its folder may not take the file
+                // yet: it is offered again at the next look.
+                dialog->selectFile(files.first());
                 static_cast<QDialog *>(dialog)->accept();
+                if (!dialog->isVisible())
+                    files.removeFirst();
             }
         } else if (auto *overwrite = qobject_cast<QMessageBox *>(modal)) {
             overwrite->accept();
@@ -239,6 +245,31 @@ struct Devices
     }
 };
 
+// The bars of the strip as drawn; a pixel of any colour but the two, or a
+// bar not over the strip's full height, fails the test.
+Bars DrawnBars(CDefectsMarkView &strip)
+{
+    const QImage picture = strip.grab().toImage();
+    Bars drawn;
+    for (int x = 0; x < picture.width(); ++x) {
+        const QRgb top = picture.pixel(x, 0) | 0xff000000u;
+        for (int y = 0; y < picture.height(); ++y) {
+            const QRgb pixel = picture.pixel(x, y) | 0xff000000u;
+            if ((pixel != kMarkColour && pixel != kStripBackground) || pixel != top) {
+                qWarning("strip pixel (%d,%d) %s", x, y, qPrintable(PicturePixels::Describe(pixel)));
+                return {{-1, -1}};
+            }
+        }
+        if (top != kMarkColour)
+            continue;
+        if (!drawn.isEmpty() && drawn.last().first + drawn.last().second == x)
+            ++drawn.last().second;
+        else
+            drawn.append({x, 1});
+    }
+    return drawn;
+}
+
 int RecordedCount(const QLabel *frameLabel)
 {
     static const QRegularExpression count(QStringLiteral("录制总帧数:(\\d+)"));
@@ -272,6 +303,7 @@ private slots:
     void liveRecording();
     void headDropsMidRecording();
     void refusedFramesToldAtStop();
+    void leavingAcquisitionEndsRecording();
 
     void playback();
     void speeds_data();
@@ -453,25 +485,7 @@ void TestPlayer::stripBars()
     CDefectsMarkView strip;
     strip.resize(width, 4);
     strip.UpdateView(marks);
-    const QImage picture = strip.grab().toImage();
-
-    Bars drawn;
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < 4; ++y) {
-            const QRgb pixel = picture.pixel(x, y) | 0xff000000u;
-            QVERIFY2(pixel == kMarkColour || pixel == kStripBackground,
-                     qPrintable(QString("pixel (%1,%2) %3").arg(x).arg(y).arg(PicturePixels::Describe(pixel))));
-            // A bar covers the full height.
-            QCOMPARE(pixel, picture.pixel(x, 0) | 0xff000000u);
-        }
-        if ((picture.pixel(x, 0) | 0xff000000u) != kMarkColour)
-            continue;
-        if (!drawn.isEmpty() && drawn.last().first + drawn.last().second == x)
-            ++drawn.last().second;
-        else
-            drawn.append({x, 1});
-    }
-    QCOMPARE(drawn, bars);
+    QCOMPARE(DrawnBars(strip), bars);
 }
 
 // ---------------------------------------------------------------- state machine
@@ -769,6 +783,25 @@ void TestPlayer::refusedFramesToldAtStop()
     QCOMPARE(StoredFrames(file), shown);
 }
 
+// Acquisition left while still recording: the file is closed behind it,
+// with every frame the counter showed.
+void TestPlayer::leavingAcquisitionEndsRecording()
+{
+    Devices devices;
+    StartAcquisition(devices, true);
+    StartRecording();
+    devices.winch.SetCounterStep(500.0f);
+    WaitForRecordedFrames(3);
+    devices.winch.SetCounterStep(0.0f);
+    const int shown = SettledRecordedCount();
+    QVERIFY(m_main->player->ExitSample());
+    QCOMPARE(g_SonarDoc.m_VideoParam.nCurSampleState, 0);
+    QCOMPARE(g_SonarDoc.m_VideoParam.nCurVideoState, 0);
+    QVERIFY(g_SonarDoc.m_SonarCtrl.isFinished());
+    QCOMPARE(g_SonarDoc.SonarFrameCount(), 0);
+    QCOMPARE(StoredFrames(RecordingFiles().value(0)), shown);
+}
+
 // ---------------------------------------------------------------- playback
 
 void TestPlayer::playback()
@@ -790,7 +823,14 @@ void TestPlayer::playback()
     marks[10] = 2;
     marks[50] = 11;
     marks[199] = 0;
-    QCOMPARE(Find<CDefectsMarkView>("DefectsMarkView")->Marks(), marks);
+    auto *strip = Find<CDefectsMarkView>("DefectsMarkView");
+    QCOMPARE(strip->Marks(), marks);
+    const double spacing = (strip->width() - 14.0) / 199.0;
+    const Bars drawn = DrawnBars(*strip);
+    QCOMPARE(drawn.size(), 3);
+    QCOMPARE(drawn.at(0).first, int(10 * spacing + 3));
+    QCOMPARE(drawn.at(1).first, int(50 * spacing + 3));
+    QCOMPARE(drawn.at(2).first + drawn.at(2).second, strip->width());
 
     // Stepping and the slider agree, with the image and the label.
     Click("StopBtn");
