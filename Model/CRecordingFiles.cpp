@@ -25,6 +25,51 @@ const QString kRecordingSuffix = QStringLiteral(".snr");
 // and later ones get "_2", "_3", ... before the suffix.
 const int kMaxNameAttempts = 10000;
 
+// File systems take names of at most 255 bytes, and SQLite keeps its
+// journal beside the recording under the recording's name + "-journal":
+// that name must fit too, with room for "_10000" before the suffix.
+const int kMaxFileNameBytes = 255;
+const int kJournalSuffixBytes = 8;         // "-journal"
+const int kFreeNameSuffixBytes = 6;        // "_10000"
+const int kMaxRecordingStemBytes
+    = kMaxFileNameBytes - kJournalSuffixBytes - kFreeNameSuffixBytes - 4;  // ".snr"
+
+int NameBytes(const QString &name)
+{
+    return QFile::encodeName(name).size();
+}
+
+// The text without its last character (a surrogate pair counts as one).
+void DropLastCharacter(QString &text)
+{
+    const int n = text.size();
+    text.chop(n >= 2 && text.at(n - 1).isLowSurrogate() && text.at(n - 2).isHighSurrogate() ? 2 : 1);
+}
+
+// Whole characters are cut from the end until the name fits.
+QString CutToBytes(QString name, int maxBytes)
+{
+    while (!name.isEmpty() && NameBytes(name) > maxBytes)
+        DropLastCharacter(name);
+    return name;
+}
+
+// Site and well ids are typed by the operator and may be long; the time
+// stamp, which tells recordings apart, is kept whole, and whichever of the
+// two typed parts is longer is cut first.
+void FitRecordingName(const QString &stamp, QString &site, QString &wellId)
+{
+    const int budget = kMaxRecordingStemBytes - NameBytes(stamp) - 2;  // two "-"
+    int siteBytes = NameBytes(site);
+    int wellBytes = NameBytes(wellId);
+    while (siteBytes + wellBytes > budget && (!site.isEmpty() || !wellId.isEmpty())) {
+        QString &longer = siteBytes >= wellBytes ? site : wellId;
+        DropLastCharacter(longer);
+        siteBytes = NameBytes(site);
+        wellBytes = NameBytes(wellId);
+    }
+}
+
 // No folder set means the current folder, never the file system's root.
 QString InFolder(const QString &folder, const QString &name)
 {
@@ -74,7 +119,8 @@ bool CRecordingFiles::CreateWorkSpace()
     m_parts.project.strTestDate = now.toString(QStringLiteral("yyyy-MM-dd"));
     m_parts.project.strTestTime = now.toString(QStringLiteral("hh:mm:ss"));
     m_parts.workSpace = m_parts.system.strVideoPath + QLatin1Char('/')
-                        + CleanNamePart(m_parts.project.strProjectName) + QLatin1Char('/');
+                        + CutToBytes(CleanNamePart(m_parts.project.strProjectName), kMaxFileNameBytes)
+                        + QLatin1Char('/');
     QDir folder(m_parts.workSpace);
     if (folder.exists())
         return true;
@@ -84,10 +130,11 @@ bool CRecordingFiles::CreateWorkSpace()
 QString CRecordingFiles::SetVideoPathName()
 {
     CreateWorkSpace();
-    const QString stem = m_parts.workSpace
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))
-                         + QLatin1Char('-') + CleanNamePart(m_parts.project.strTestSite)
-                         + QLatin1Char('-') + CleanNamePart(m_parts.pipeline.GetStrWellID());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString site = CleanNamePart(m_parts.project.strTestSite);
+    QString wellId = CleanNamePart(m_parts.pipeline.GetStrWellID());
+    FitRecordingName(stamp, site, wellId);
+    const QString stem = m_parts.workSpace + stamp + QLatin1Char('-') + site + QLatin1Char('-') + wellId;
     m_parts.videoPathName = FreeVideoPathName(stem);
     qDebug() << "StartSonarVideoPath:" << m_parts.videoPathName;
     return m_parts.videoPathName;
@@ -175,10 +222,16 @@ bool CRecordingFiles::CreateSNRFile()
     }
     file.m_ProjectParam = m_parts.project;
     file.m_PipelineParam = m_parts.pipeline;
-    if (!file.CreateTable())
+    // A recording without its tables or rows could never be opened again:
+    // it is not started, and nothing of it is left behind.
+    if (!file.CreateTable() || !file.UpdateProjectParam() || !file.UpdatePipelineParam()) {
+        const QString error = file.GetLastErrorInfo();
+        file.CloseFile();
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        myHelper::ShowMessageBoxQuesion(error);
         return false;
-    file.UpdateProjectParam();
-    file.UpdatePipelineParam();
+    }
     // The distance along the pipe restarts from the start distance.
     m_parts.control.fZeroDistance = m_parts.control.fCableDistance;
     return true;
@@ -248,24 +301,20 @@ bool CRecordingFiles::LoadSNRFile(QString path)
 {
     CFileSNR &file = m_parts.file;
     m_strLoadError.clear();
+    m_strLoadNotice.clear();
     if (!file.OpenFile(path))
         return FailLoad(file.GetLastErrorInfo());
 
-    // A missing row leaves the file's error text as it was; the step's own
-    // failure text then names what is missing.
-    QString before = file.GetLastErrorInfo();
-    if (!file.LoadProjectParam()) {
-        const QString error = file.GetLastErrorInfo();
-        return FailLoad(error != before ? error : QStringLiteral("LoadProjectParam failed!"));
-    }
-    before = file.GetLastErrorInfo();
-    if (!file.LoadPipelineParam()) {
-        const QString error = file.GetLastErrorInfo();
-        return FailLoad(error != before ? error : QStringLiteral("LoadPipelineParam failed!"));
-    }
+    // A missing row leaves the file's error text empty (opening cleared
+    // it); the step's own failure text then names what is missing.
+    if (!file.LoadProjectParam())
+        return FailLoad(LoadFailure(QStringLiteral("LoadProjectParam failed! : ProjectParam has no row")));
+    if (!file.LoadPipelineParam())
+        return FailLoad(LoadFailure(QStringLiteral("LoadPipelineParam failed! : PipelineParam has no row")));
     CSonarVideo loaded;
     if (!file.LoadSonarVideoData(&loaded))
         return FailLoad(file.GetLastErrorInfo());
+    const QString refused = file.GetRefusedFrameInfo();
     file.CloseFile();
 
     m_parts.project = file.m_ProjectParam;
@@ -288,5 +337,27 @@ bool CRecordingFiles::LoadSNRFile(QString path)
     m_parts.display.strSNRFileName = name;
     m_parts.display.strSNRFilePath = path;
     m_parts.display.strVideoPath = path.left(path.size() - name.size());
+    if (!refused.isEmpty())
+        NoticeLoad(QCoreApplication::translate("CSonarModelDoc", "以下帧已损坏，未载入:\n%1").arg(refused));
     return true;
+}
+
+QString CRecordingFiles::LoadFailure(const QString &noRow) const
+{
+    const QString error = m_parts.file.GetLastErrorInfo();
+    return error.isEmpty() ? noRow : error;
+}
+
+QString CRecordingFiles::LastLoadNotice() const
+{
+    return m_strLoadNotice;
+}
+
+// The recording loaded without some frames: the operator is told which.
+void CRecordingFiles::NoticeLoad(const QString &notice)
+{
+    m_strLoadNotice = notice;
+    qDebug() << "LoadSNRFile:" << notice;
+    if (OnGuiThread())
+        myHelper::ShowMessageBoxInfo(notice);
 }

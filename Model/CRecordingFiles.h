@@ -64,6 +64,9 @@ public:
     // the caller (LoadFileThread) through LastLoadError.
     bool LoadSNRFile(QString path);
     QString LastLoadError() const;
+    // Set when the recording loaded without some damaged frames, which it
+    // names; shown in an information box like a failure.
+    QString LastLoadNotice() const;
 
     // A name part safe as one folder or file name: path separators, ':'
     // and control characters become '_', and the names "." and ".." become
@@ -77,9 +80,12 @@ private:
     bool ClaimNewFile(QString &path);
     bool WriteBack(const char *debugLine, const std::function<bool(CFileSNR &)> &write);
     bool FailLoad(const QString &error);
+    QString LoadFailure(const QString &noRow) const;
+    void NoticeLoad(const QString &notice);
 
     Parts m_parts;
     QString m_strLoadError;
+    QString m_strLoadNotice;
 };
 
 #endif

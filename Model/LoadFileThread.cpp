@@ -18,10 +18,13 @@ LoadFileThread::LoadFileThread(CRecordingFiles &files, QString path, QObject *pa
     // destroys the thread right after the load, and the box must still
     // come up on the GUI thread once the loader has reported.
     if (QCoreApplication *app = QCoreApplication::instance()) {
-        if (app->inherits("QApplication"))
+        if (app->inherits("QApplication")) {
             connect(this, &LoadFileThread::loadFailed, app,
                     [](QString error) { myHelper::ShowMessageBoxQuesion(error); },
                     Qt::QueuedConnection);
+            connect(this, &LoadFileThread::loadNotice, app,
+                    [](QString notice) { myHelper::ShowMessageBoxInfo(notice); }, Qt::QueuedConnection);
+        }
     }
 }
 
@@ -32,5 +35,8 @@ void LoadFileThread::run()
         strErrorInfo = m_files.LastLoadError();
         emit loadFailed(strErrorInfo);
     }
+    strNoticeInfo = m_files.LastLoadNotice();
+    if (!strNoticeInfo.isEmpty())
+        emit loadNotice(strNoticeInfo);
     emit closeScrolDlg();
 }

@@ -58,7 +58,11 @@ QPoint CSonarAlgorithm::SonarPosFromPt(QPointF point, int n, float extra) const
         return QPoint(-1, 0);
 
     // On the y axis the quotient is infinite and its angle a right angle.
-    float a = x == 0.0f ? 90.0f : static_cast<float>(std::atan(std::fabs(y / x)) * 180.0 / kPi);
+    // The arc tangent is taken in double and only its result rounded: in
+    // single precision it is off in the last place often enough to move an
+    // angle near a beam's edge into the next beam.
+    float a = x == 0.0f ? 90.0f
+                        : static_cast<float>(std::atan(static_cast<double>(std::fabs(y / x))) * 180.0 / kPi);
     if (x < 0 && y < 0)
         a = 360.0f - a;
     else if (x > 0 && y > 0)

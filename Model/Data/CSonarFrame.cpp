@@ -4,6 +4,7 @@
 #include "CSonarFramePainter.h"
 #include "CompactBeamJson.h"
 #include "RecordXml.h"
+#include "SonarWire.h"
 #include "xmlHelper.h"
 
 #include <QJsonArray>
@@ -18,7 +19,19 @@
 
 namespace {
 const QString kFrameRoot = QStringLiteral("SonarFrameParam");
+// The largest range of the range table, in mm.
+const int kLargestScanRadius = 12000;
+// Characters a sample takes at most in a beam text: "-32768", a comma and
+// a blank; and those of a beam's other members.
+const int kLongestSampleText = 8;
+const int kLongestBeamHeaderText = 256;
 } // namespace
+
+const int CSonarFrame::kMaxBeams = SonarWire::MaxBeamsPerTurn;
+const int CSonarFrame::kMaxSamplesPerBeam
+    = SonarWire::MaxSamplesPerPacket * kLargestScanRadius / SonarWire::OldHeadMaxScanRadius;
+const int CSonarFrame::kLongestBeamText
+    = CSonarFrame::kMaxBeams * (CSonarFrame::kMaxSamplesPerBeam * kLongestSampleText + kLongestBeamHeaderText);
 
 CSonarFrame::CSonarFrame(QObject *parent)
     : QObject(parent), nWaveBeamCount(0), nFrameIndex(0), nPipeDiameter(800), nClearWallContourD(80),
@@ -29,7 +42,10 @@ CSonarFrame::CSonarFrame(QObject *parent)
 
 CSonarFrame::~CSonarFrame()
 {
-    Release();
+    // Only the beams need freeing; resetting the records to their defaults
+    // on the way out would cost a recording of many frames a translation
+    // lookup each.
+    DeleteBeams();
 }
 
 void CSonarFrame::DeleteBeams()
@@ -193,7 +209,7 @@ bool CSonarFrame::SetWallCustomCenter(CSonarFrame *other)
 
 QString CSonarFrame::toXMLString() const
 {
-    QDomDocument doc = RecordXml::DeclaredDocument();
+    QDomDocument doc;
     QDomElement root = doc.createElement(kFrameRoot);
     doc.appendChild(root);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("fDistance"), fDistance);
@@ -202,11 +218,13 @@ QString CSonarFrame::toXMLString() const
     xmlHelper::SetTextElement(doc, root, QStringLiteral("nScanRadius"), nScanRadius);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("nSonicVelocity"), nSonicVelocity);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
-    return doc.toString(1);
+    return RecordXml::DeclaredText(doc);
 }
 
 bool CSonarFrame::fromXMLString(QString &text)
 {
+    if (ReadWrittenXml(text))
+        return true;
     QDomDocument doc;
     QDomElement root;
     if (!RecordXml::ParseRoot(text, kFrameRoot, doc, root))
@@ -217,6 +235,51 @@ bool CSonarFrame::fromXMLString(QString &text)
     xmlHelper::GetTextElement(root, QStringLiteral("nScanRadius"), nScanRadius);
     xmlHelper::GetTextElement(root, QStringLiteral("nSonicVelocity"), nSonicVelocity);
     xmlHelper::GetTextElement(root, QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
+    return true;
+}
+
+// The text exactly as toXMLString writes it, read without building a
+// document: every frame row of a recording holds one, and parsing them
+// was most of loading a recording of many small frames. Any other text,
+// even valid XML of the same values, is left to the parser; nothing
+// changes then.
+bool CSonarFrame::ReadWrittenXml(const QString &text)
+{
+    static const QString head = RecordXml::DeclarationLine() + QStringLiteral("<SonarFrameParam>\n");
+    static const QString tail = QStringLiteral("</SonarFrameParam>\n");
+    static const QString opens[] = {QStringLiteral(" <fDistance>"),    QStringLiteral(" <fProbeCorner>"),
+                                    QStringLiteral(" <fProbeDip>"),    QStringLiteral(" <nScanRadius>"),
+                                    QStringLiteral(" <nSonicVelocity>"), QStringLiteral(" <nAdjustScanLen>")};
+    static const QString closes[] = {QStringLiteral("</fDistance>\n"),    QStringLiteral("</fProbeCorner>\n"),
+                                     QStringLiteral("</fProbeDip>\n"),    QStringLiteral("</nScanRadius>\n"),
+                                     QStringLiteral("</nSonicVelocity>\n"), QStringLiteral("</nAdjustScanLen>\n")};
+    if (!text.startsWith(head))
+        return false;
+    QString values[6];
+    int at = head.size();
+    for (int k = 0; k < 6; ++k) {
+        const QString &open = opens[k];
+        const QString &close = closes[k];
+        if (text.midRef(at, open.size()) != open)
+            return false;
+        at += open.size();
+        const int end = text.indexOf(close, at);
+        if (end < 0)
+            return false;
+        values[k] = text.mid(at, end - at);
+        // Markup or a reference inside is the parser's to read.
+        if (values[k].contains(QLatin1Char('<')) || values[k].contains(QLatin1Char('&')))
+            return false;
+        at = end + close.size();
+    }
+    if (text.midRef(at) != tail)
+        return false;
+    xmlHelper::FromText(values[0], fDistance);
+    xmlHelper::FromText(values[1], fProbeCorner);
+    xmlHelper::FromText(values[2], fProbeDip);
+    xmlHelper::FromText(values[3], nScanRadius);
+    xmlHelper::FromText(values[4], nSonicVelocity);
+    xmlHelper::FromText(values[5], nAdjustScanLen);
     return true;
 }
 
@@ -243,23 +306,54 @@ QByteArray CSonarFrame::toJsonByteArray() const
 
 bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
 {
+    return ReadBeamText(bytes) == BeamText::Taken;
+}
+
+CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
+{
     // Beams join those already held; the range must be the frame's before
     // the beams are read, since it scales where their wall search starts.
+    const CompactBeamJson::Limits limits{kMaxBeams - WaveBeamCount(), kMaxSamplesPerBeam};
     QVector<BeamJsonFields> compact;
-    if (CompactBeamJson::Read(bytes, compact)) {
+    switch (CompactBeamJson::Read(bytes, compact, limits)) {
+    case CompactBeamJson::Taken:
         for (const BeamJsonFields &fields : qAsConst(compact)) {
             auto *beam = new CSonarWaveBeam();
             beam->fromFields(fields, nScanRadius);
             InsertWaveBeam(beam);
         }
-        return true;
+        return BeamText::Taken;
+    case CompactBeamJson::TooManyBeams:
+        return BeamText::TooManyBeams;
+    case CompactBeamJson::TooManySamples:
+        return BeamText::TooManySamples;
+    case CompactBeamJson::NotCompact:
+        break;
     }
+    // The general parser holds the whole text as a tree: only a text that
+    // can be a frame within the limits is given to it.
+    if (bytes.size() > kLongestBeamText)
+        return BeamText::TooLong;
+    return ReadGeneralBeamText(bytes);
+}
 
+CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes)
+{
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return false;
+        return BeamText::NotJson;
     const QJsonArray beams = doc.array();
+    int count = WaveBeamCount();
+    for (const QJsonValue &element : beams) {
+        if (!element.isObject())
+            continue;
+        if (++count > kMaxBeams)
+            return BeamText::TooManyBeams;
+        const QJsonValue data = element.toObject().value(QStringLiteral("Data"));
+        if (data.isArray() && data.toArray().size() > kMaxSamplesPerBeam)
+            return BeamText::TooManySamples;
+    }
     for (const QJsonValue &element : beams) {
         if (!element.isObject())
             continue;
@@ -268,7 +362,23 @@ bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
         beam->fromJson(object, nScanRadius);
         InsertWaveBeam(beam);
     }
-    return true;
+    return BeamText::Taken;
+}
+
+QString CSonarFrame::BeamTextRefusal(BeamText result)
+{
+    switch (result) {
+    case BeamText::TooLong:
+        return QStringLiteral("beam data longer than any frame's (%1 bytes at most)").arg(kLongestBeamText);
+    case BeamText::TooManyBeams:
+        return QStringLiteral("more than %1 beams").arg(kMaxBeams);
+    case BeamText::TooManySamples:
+        return QStringLiteral("a beam of more than %1 samples").arg(kMaxSamplesPerBeam);
+    case BeamText::Taken:
+    case BeamText::NotJson:
+        break;
+    }
+    return QString();
 }
 
 QString CSonarFrame::toJson(QString uuid) const

@@ -44,9 +44,28 @@ public:
     bool SetWallContourParam(CSonarFrame *other);
     bool SetWallCustomCenter(CSonarFrame *other);
 
+    // The most the live assembly puts into one turn and one beam: a beam
+    // packet carries at most 1024 samples, stretched for an old head by
+    // 12000 / 6100 when shown at the largest range. A recording holding
+    // more is damaged; such a frame would take gigabytes to hold and
+    // minutes to draw.
+    static const int kMaxBeams;
+    static const int kMaxSamplesPerBeam;
+    // Longer than any beam text of a frame within the limits, blanks
+    // between the numbers included.
+    static const int kLongestBeamText;
+
+    // What reading a recording's beam text came to. Only Taken adds beams.
+    enum class BeamText { Taken, NotJson, TooLong, TooManyBeams, TooManySamples };
+    // Appends the beams of the text unless the frame would then hold more
+    // than the limits allow; nothing changes when they are not taken.
+    BeamText ReadBeamText(const QByteArray &bytes);
+    static QString BeamTextRefusal(BeamText result);
+
     QString toXMLString() const;
     bool fromXMLString(QString &text);
     QByteArray toJsonByteArray() const;
+    // ReadBeamText, true when the beams were taken.
     bool fromJsonByteArray(QByteArray &bytes);
     QString toJson(QString uuid) const;
 
@@ -84,10 +103,17 @@ public:
     WallContourParam m_wallContourParam;
 
 private:
+    friend class CSonarVideo;
+
     void DeleteBeams();
     QJsonArray BeamArray() const;
+    BeamText ReadGeneralBeamText(const QByteArray &bytes);
+    bool ReadWrittenXml(const QString &text);
 
     QVector<CSonarWaveBeam *> m_vecWaveBeam;
+    // Set once a frame list owns the frame, so that it is never taken twice
+    // (and freed twice) without searching the list.
+    bool m_bInList = false;
 };
 
 #endif

@@ -49,11 +49,15 @@ void CSonarVideo::InsertFrame(CSonarFrame *frame, bool copy)
     if (copy) {
         auto *own = new CSonarFrame();
         own->Copy(frame);
+        own->m_bInList = true;
         m_vecSonarFrame.append(own);
     } else {
-        // Held twice, the frame would be freed twice when the list is released.
-        if (m_vecSonarFrame.contains(frame))
+        // Held twice, the frame would be freed twice when the list is
+        // released. The mark answers without a search, which over a
+        // recording of many frames made loading quadratic.
+        if (frame->m_bInList)
             return;
+        frame->m_bInList = true;
         m_vecSonarFrame.append(frame);
     }
     const float d = frame->fDistance;

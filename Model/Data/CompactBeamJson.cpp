@@ -4,22 +4,17 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-// Beyond this the general parser refuses documents of its own accord; such
-// a text must take the same way through it.
-const int kLargestCompactText = 64 * 1024 * 1024;
-} // namespace
-
-bool CompactBeamJson::Read(const QByteArray &bytes, QVector<BeamJsonFields> &beams)
+CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, QVector<BeamJsonFields> &beams,
+                                              const Limits &limits)
 {
-    if (bytes.size() > kLargestCompactText)
-        return false;
-    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size());
+    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits);
     QVector<BeamJsonFields> read;
-    if (!reader.ReadArray(read) || reader.m_p != reader.m_end)
-        return false;
+    if (!reader.ReadArray(read))
+        return reader.m_result;
+    if (reader.m_p != reader.m_end)
+        return NotCompact;
     beams = std::move(read);
-    return true;
+    return Taken;
 }
 
 bool CompactBeamJson::ReadArray(QVector<BeamJsonFields> &beams)
@@ -29,6 +24,10 @@ bool CompactBeamJson::ReadArray(QVector<BeamJsonFields> &beams)
     if (Expect("]"))
         return true;
     do {
+        if (beams.size() >= m_limits.beams) {
+            m_result = TooManyBeams;
+            return false;
+        }
         BeamJsonFields beam;
         if (!ReadBeam(beam))
             return false;
@@ -56,6 +55,10 @@ bool CompactBeamJson::ReadSamples(QVector<qint16> &samples)
     if (Expect("]"))
         return true;
     do {
+        if (samples.size() >= m_limits.samplesPerBeam) {
+            m_result = TooManySamples;
+            return false;
+        }
         int v = 0;
         if (!ReadInt(v))
             return false;

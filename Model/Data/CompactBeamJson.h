@@ -22,13 +22,26 @@ struct BeamJsonFields
 // general JSON parser, which loading a recording of thousands of frames
 // would otherwise wait on. Any other text, even valid JSON, is refused as a
 // whole so that the caller reads it with the general parser instead.
+//
+// Reading stops at the first beam or sample beyond the limits, so a damaged
+// text announcing millions of them costs no more than the limits allow.
 class CompactBeamJson
 {
 public:
-    static bool Read(const QByteArray &bytes, QVector<BeamJsonFields> &beams);
+    struct Limits
+    {
+        int beams;
+        int samplesPerBeam;
+    };
+    enum Result { Taken, NotCompact, TooManyBeams, TooManySamples };
+
+    static Result Read(const QByteArray &bytes, QVector<BeamJsonFields> &beams, const Limits &limits);
 
 private:
-    CompactBeamJson(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+    CompactBeamJson(const char *begin, const char *end, const Limits &limits)
+        : m_p(begin), m_end(end), m_limits(limits), m_result(NotCompact)
+    {
+    }
 
     bool ReadArray(QVector<BeamJsonFields> &beams);
     bool ReadBeam(BeamJsonFields &beam);
@@ -40,6 +53,8 @@ private:
 
     const char *m_p;
     const char *m_end;
+    const Limits m_limits;
+    Result m_result;  // why reading stopped, when it stopped at a limit
 };
 
 #endif

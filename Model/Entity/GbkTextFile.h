@@ -10,7 +10,8 @@ class GbkTextFile
 {
 public:
     // Replaces the file at path in one step: a failed write leaves the old
-    // file as it was. Characters GBK cannot hold are written as "?".
+    // file as it was. Characters GBK cannot hold are written as "?": XML
+    // texts have them as references already (RecordXml::ReferenceOutsideGbk).
     static bool Write(const QString &path, const QString &text, QString *error = nullptr);
     static bool Read(const QString &path, QString &text, QString *error = nullptr);
     static bool ReadBytes(const QString &path, QByteArray &bytes, QString *error = nullptr);

@@ -4,5 +4,11 @@
 
 QString HomeFolder::Root()
 {
-    return QDir::homePath() + QLatin1Char('/');
+    // Every frame's display record starts with this folder: the frames of
+    // a thread share one copy of the text rather than hold one each.
+    thread_local QString shared;
+    const QString fresh = QDir::homePath() + QLatin1Char('/');
+    if (fresh != shared)
+        shared = fresh;
+    return shared;
 }

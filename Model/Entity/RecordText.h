@@ -15,11 +15,11 @@ public:
     template <class Record>
     static QString Write(const Record &record, const QString &rootName)
     {
-        QDomDocument doc = RecordXml::DeclaredDocument();
+        QDomDocument doc;
         QDomElement root = doc.createElement(rootName);
         doc.appendChild(root);
         record.SaveToXml(doc, root);
-        return doc.toString(1);
+        return RecordXml::DeclaredText(doc);
     }
 
     // False, the record untouched, when the text's root is not rootName.

@@ -9,6 +9,11 @@
 // The mechanics every record shares around its fields: finding its own
 // element, the stand-alone XML text with the GB2312 declaration, and the
 // indented upload JSON text.
+//
+// Record texts name GB2312 and the settings files hold GBK bytes, so a
+// character GBK lacks ("ø", "한", "😀", rare Chinese) is written as a
+// character reference (&#x…;), one reference per character, and read back
+// as that character.
 class RecordXml
 {
 public:
@@ -16,9 +21,22 @@ public:
     // which is how a record reports a missing element.
     static bool FindRecord(QDomElement &parent, const QString &tag, QDomElement &record);
 
-    // A document holding only the declaration line; the record appends its
-    // root element and serialises with an indent of one.
-    static QDomDocument DeclaredDocument();
+    // The line every record text and settings file begins with.
+    static QString DeclarationLine();
+
+    // The stand-alone text of a document holding one root element (and no
+    // declaration of its own): the declaration line, then the root with an
+    // indent of one.
+    static QString DeclaredText(const QDomDocument &doc);
+
+    // Writes every character GBK lacks as a character reference. Only for
+    // XML whose markup is ASCII, as the records' is: the characters it
+    // touches stand in element text.
+    static QString ReferenceOutsideGbk(const QString &xml);
+
+    // Parses text, resolving references to characters beyond the basic
+    // plane, which the DOM parser alone would truncate to 16 bits.
+    static bool Parse(const QString &text, QDomDocument &doc);
 
     // Parses text and hands back its document element when that is named
     // rootName. A text that is not XML has no document element, so it is

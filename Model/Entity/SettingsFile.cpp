@@ -7,7 +7,6 @@
 #include <QTextStream>
 
 namespace {
-const int kDeclarationIndent = 1;
 const int kRecordIndent = 3;
 
 // The files this program writes name GB2312 but hold GBK, which has
@@ -28,16 +27,20 @@ bool DeclaresGb2312(const QByteArray &bytes)
 
 QString SettingsFile::Text(const QString &rootName, const RecordWriter &addRecords)
 {
-    QDomDocument doc = RecordXml::DeclaredDocument();
-    QString text = doc.toString(kDeclarationIndent);
+    QDomDocument doc;
+    QString text = RecordXml::DeclarationLine();
     // The root stays outside the document: the declaration is written once
     // above, and the root is written on its own with the deeper indent.
     QDomElement root = doc.createElement(rootName);
     addRecords(doc, root);
+    // Every character is written as itself first; those GBK lacks then
+    // become references, so the file keeps them (a video folder
+    // "/home/søren/…" must not come back as "/home/s?ren/…").
     QTextStream stream(&text, QIODevice::Append);
+    stream.setCodec("UTF-8");
     root.save(stream, kRecordIndent, QDomNode::EncodingFromTextStream);
     stream.flush();
-    return text;
+    return RecordXml::ReferenceOutsideGbk(text);
 }
 
 bool SettingsFile::Write(const QString &path, const QString &rootName, const RecordWriter &addRecords,
@@ -55,7 +58,8 @@ SettingsFile::ReadResult SettingsFile::Read(const QString &path, const QString &
     doc = QDomDocument();
     // A file declaring anything else (a template saved by an editor in
     // UTF-8, say) is read as its declaration says.
-    const bool parsed = DeclaresGb2312(bytes) ? doc.setContent(GbkTextFile::Decode(bytes)) : doc.setContent(bytes);
+    const bool parsed = DeclaresGb2312(bytes) ? RecordXml::Parse(GbkTextFile::Decode(bytes), doc)
+                                              : doc.setContent(bytes);
     if (!parsed)
         return NotXml;
     const QDomElement element = doc.documentElement();

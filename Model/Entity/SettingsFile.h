@@ -28,7 +28,8 @@ public:
                       QString *error = nullptr);
 
     // The file's text as written: declaration line, then the root element
-    // with its records, three blanks per level.
+    // with its records, three blanks per level; characters GBK lacks are
+    // character references.
     static QString Text(const QString &rootName, const RecordWriter &addRecords);
 
     // On ReadOk, root is the file's root element named rootName.

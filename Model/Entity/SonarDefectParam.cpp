@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <iterator>
+
 namespace {
 const QString kTag = QStringLiteral("DefectParam");
 const int kDefectCodeCount = SonarDefectParam::kDefectCodeCount;
@@ -83,6 +85,33 @@ bool IsDefectCode(int code)
 {
     return code >= 0 && code < kDefectCodeCount;
 }
+
+// The defaults every record starts with, in the current language.
+struct Vocabulary
+{
+    QString normalRemark;
+    QStringList names;
+};
+
+// Every frame holds a defect record, and a recording holds many thousands
+// of frames: the records of a thread share one copy of the vocabulary
+// instead of holding sixteen names each, and the names are translated again
+// only when the normal description reads differently, that is when a
+// translation was installed or removed (a translation replaces all of the
+// vocabulary or none of it). Translating all of them for every frame made
+// loading wait on the translator's lock.
+const Vocabulary &CurrentVocabulary()
+{
+    thread_local Vocabulary vocabulary;
+    const QString remark = SonarDefectParam::strDefectDecription(SonarDefectParam::kNormal);
+    if (remark != vocabulary.normalRemark || vocabulary.names.isEmpty()) {
+        vocabulary.normalRemark = remark;
+        vocabulary.names.clear();
+        for (const char *name : kDefectNames)
+            vocabulary.names << QObject::tr(name);
+    }
+    return vocabulary;
+}
 } // namespace
 
 SonarDefectParam::SonarDefectParam()
@@ -101,14 +130,12 @@ void SonarDefectParam::SetDefault()
     fLength = 0.0f;
     nRingStart = 0;
     nRingEnd = 0;
-    strRemark = strDefectDecription(kNormal);
+    static const QVector<int> offered(std::begin(kOfferedCodes), std::end(kOfferedCodes));
+    const Vocabulary &vocabulary = CurrentVocabulary();
+    strRemark = vocabulary.normalRemark;
     strOtherInfo.clear();
-    strListDefectName.clear();
-    for (const char *name : kDefectNames)
-        strListDefectName << QObject::tr(name);
-    vecDefectNameIndex.clear();
-    for (int code : kOfferedCodes)
-        vecDefectNameIndex << code;
+    strListDefectName = vocabulary.names;
+    vecDefectNameIndex = offered;
 }
 
 void SonarDefectParam::SetDefectName(int code)

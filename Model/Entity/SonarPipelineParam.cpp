@@ -1,5 +1,6 @@
 #include "SonarPipelineParam.h"
 
+#include "RecordText.h"
 #include "RecordXml.h"
 #include "xmlHelper.h"
 
@@ -108,21 +109,12 @@ void SonarPipelineParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
 
 QString SonarPipelineParam::toXMLString() const
 {
-    QDomDocument doc = RecordXml::DeclaredDocument();
-    QDomElement root = doc.createElement(RootName);
-    doc.appendChild(root);
-    SaveToXml(doc, root);
-    return doc.toString(1);
+    return RecordText::Write(*this, RootName);
 }
 
 bool SonarPipelineParam::fromXMLString(QString &text)
 {
-    QDomDocument doc;
-    QDomElement root;
-    if (!RecordXml::ParseRoot(text, RootName, doc, root))
-        return false;
-    LoadFromXml(root);
-    return true;
+    return RecordText::Read(*this, text, RootName);
 }
 
 QString SonarPipelineParam::toJson(QString uuid) const

@@ -2,6 +2,19 @@
 
 #include <QDomNodeList>
 
+#include <cmath>
+
+namespace {
+// "nan" and "inf" parse as numbers, but no stored quantity is one: they
+// read as 0, as text that gives no number does, so no distance, angle or
+// length ever shows "nan" in a report, a plan or a video.
+template <typename Number>
+Number FiniteOrZero(Number value)
+{
+    return std::isfinite(value) ? value : Number(0);
+}
+} // namespace
+
 bool xmlHelper::FirstText(QDomElement &parent, const QString &key, QString &text)
 {
     const QDomNodeList found = parent.elementsByTagName(key);
@@ -21,28 +34,52 @@ void xmlHelper::GetTextElement(QDomElement &parent, QString key, QString &value)
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, bool &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
-        value = (text == QLatin1String("true"));
+    if (FirstText(parent, key, text))
+        FromText(text, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, double &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
-        value = text.toDouble();
+    if (FirstText(parent, key, text))
+        FromText(text, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, float &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
-        value = text.toFloat();
+    if (FirstText(parent, key, text))
+        FromText(text, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, int &value)
 {
     QString text;
-    if (FirstText(parent, key, text) && !text.isEmpty())
+    if (FirstText(parent, key, text))
+        FromText(text, value);
+}
+
+void xmlHelper::FromText(const QString &text, bool &value)
+{
+    if (!text.isEmpty())
+        value = (text == QLatin1String("true"));
+}
+
+void xmlHelper::FromText(const QString &text, double &value)
+{
+    if (!text.isEmpty())
+        value = FiniteOrZero(text.toDouble());
+}
+
+void xmlHelper::FromText(const QString &text, float &value)
+{
+    if (!text.isEmpty())
+        value = FiniteOrZero(text.toFloat());
+}
+
+void xmlHelper::FromText(const QString &text, int &value)
+{
+    if (!text.isEmpty())
         value = text.toInt(nullptr, 10);
 }
 

@@ -7,7 +7,8 @@
 
 // Reads and writes one record field as a child element holding its value as
 // text. Readers take the first descendant of that name at any depth; a
-// missing element, or an empty text for a non-text field, keeps the value.
+// missing element, or an empty text for a non-text field, keeps the value;
+// a number text that is no finite number ("nan", "inf", "12abc") reads as 0.
 class xmlHelper
 {
 public:
@@ -25,6 +26,13 @@ public:
 
     // Six significant digits, 'g' style: the precision of every stored number.
     static QString NumberText(double value);
+
+    // A field's value from its element's text, as GetTextElement reads it
+    // (an empty text keeps the value).
+    static void FromText(const QString &text, bool &value);
+    static void FromText(const QString &text, double &value);
+    static void FromText(const QString &text, float &value);
+    static void FromText(const QString &text, int &value);
 
 private:
     xmlHelper() = delete;

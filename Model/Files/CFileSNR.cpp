@@ -2,6 +2,7 @@
 
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
+#include "SonarVideoLoader.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -9,17 +10,12 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUrl>
-
-#include <atomic>
-#include <cmath>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -29,15 +25,6 @@ const char *const kDriver = "QSQLITE";
 // statement, a sqlite3 shell looking at it) is waited for this long before
 // a statement gives up.
 const char *const kConnectOptions = "QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000";
-
-// Recordings made without a cable counter carry one distance in every row;
-// such frames are spread 0.6 m apart when loaded.
-const double kSameDistance = 0.00001;
-const double kSpreadStep = 0.6;  // m per frame
-
-// Frame rows read before they are decoded together: enough to keep every
-// core busy, few enough that the raw texts stay a small part of the load.
-const int kRowsPerBatch = 64;
 
 QString NextConnectionPrefix()
 {
@@ -52,91 +39,21 @@ QVariant Text(const QString &text)
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
-// The frame-number rule: a frame whose stored distance equals the first
-// frame's (within 0.00001 m) is placed at (n - 1) x 0.6 m.
-void SpreadSameDistance(CSonarFrame *frame, int frameNo, double firstDistance)
-{
-    if (frameNo > 0 && std::fabs(double(frame->fDistance) - firstDistance) <= kSameDistance)
-        frame->fDistance = float((frameNo - 1) * kSpreadStep);
-}
-
 QString NormalText(const CSonarFrame *frame)
 {
     return frame->m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// One SonarVideo row as stored, columns taken by position.
-struct FrameRow
+// SQLite's own words for a failure ("file is not a database"), which the
+// operator sees after the operation's failure text.
+QString SqlReason(const QSqlError &error)
 {
-    int frameNo = 0;
-    QString frameXml;
-    QString normal;
-    QString defectXml;
-    QByteArray beams;
-    QString wallContourXml;  // empty in files of the first format
-};
-
-FrameRow ReadFrameRow(const QSqlQuery &row, bool hasWallContour)
-{
-    FrameRow r;
-    r.frameNo = row.value(0).toInt();
-    r.frameXml = row.value(1).toString();
-    r.normal = row.value(2).toString();
-    r.defectXml = row.value(3).toString();
-    r.beams = row.value(4).toByteArray();
-    if (hasWallContour)
-        r.wallContourXml = row.value(5).toString();
-    return r;
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-// Fills an empty frame from its row, brings its contour in line with its
-// beams and measures the sediment. The distance rule, which needs the first
-// frame of the recording, is the caller's; the sediment does not depend on it.
-void DecodeFrameRow(FrameRow &row, int pipeDiameter, CSonarFrame *frame)
+QString WithReason(const QString &failure, const QString &reason)
 {
-    frame->nFrameIndex = row.frameNo;
-    frame->fromXMLString(row.frameXml);
-    // A normal frame may still carry an old judgement's text; it is not read.
-    if (row.normal == QLatin1String("false"))
-        frame->m_defectParam.fromXMLString(row.defectXml);
-    frame->fromJsonByteArray(row.beams);
-    row.beams.clear();  // the beams are in the frame now; keep the peak low
-    frame->nPipeDiameter = pipeDiameter;
-
-    if (!row.wallContourXml.isEmpty()) {
-        frame->m_wallContourParam.fromXMLString(row.wallContourXml);
-        frame->CalcCirle(true);
-    }
-    if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
-        frame->CalcWallContour();
-        frame->CalcCirle(true);
-    }
-    frame->CalcWallMud(true, true);
-}
-
-// Runs work(0) .. work(count - 1) spread over the cores; returns when all
-// are done. The calls must not share anything they write.
-template <typename Work>
-void InParallel(int count, Work work)
-{
-    std::atomic<int> next(0);
-    const auto drain = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> helpers;
-    const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
-    for (int t = 0; t < helperCount; ++t) {
-        // Without another thread to be had, this one does the rest.
-        try {
-            helpers.emplace_back(drain);
-        } catch (const std::system_error &) {
-            break;
-        }
-    }
-    drain();
-    for (std::thread &helper : helpers)
-        helper.join();
+    return reason.isEmpty() ? failure : failure + QStringLiteral(" : ") + reason;
 }
 
 // Objects with a file open. The document is a static object and may still
@@ -210,6 +127,9 @@ bool CFileSNR::Open(const QString &path, bool create)
     SetOpen(this, true);
     QMutexLocker errorLock(&m_ErrorLock);
     m_strPath = path;
+    // Errors tell about the file now open: a load that finds a table
+    // without rows must not show an earlier file's failure.
+    m_strLastError.clear();
     m_nFailedFrames = 0;
     m_strFailedFrameError.clear();
     return true;
@@ -342,6 +262,7 @@ bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, std::initializer_li
     if (!ok) {
         qDebug() << sql;
         qDebug() << errorTag << query.lastError().text();
+        m_strStatementFailure = QueryFailure(query);
     }
     return ok;
 }
@@ -363,7 +284,7 @@ bool CFileSNR::CreateTable()
     QMutexLocker lock(&m_Lock);
     for (const char *sql : statements) {
         if (!ExecuteCreate(QString::fromLatin1(sql))) {
-            SetLastError(QStringLiteral("CreateTable failed!"));
+            SetLastError(WithReason(QStringLiteral("CreateTable failed!"), m_strStatementFailure));
             return false;
         }
     }
@@ -396,7 +317,7 @@ bool CFileSNR::UpdateProjectParam()
                 values))
         return true;
 
-    SetLastError(QStringLiteral("Update ProjectParam failed!"));
+    SetLastError(WithReason(QStringLiteral("Update ProjectParam failed!"), m_strStatementFailure));
     return false;
 }
 
@@ -408,12 +329,18 @@ bool CFileSNR::UpdatePipelineParam()
     // write never leaves a recording without its pipeline.
     bool ok = db.transaction();
     if (ok) {
-        ok = ReplacePipelineRow() && db.commit();
+        ok = ReplacePipelineRow();
+        if (ok && !db.commit()) {
+            m_strStatementFailure = SqlReason(db.lastError());
+            ok = false;
+        }
         if (!ok)
             db.rollback();
+    } else {
+        m_strStatementFailure = db.isValid() ? SqlReason(db.lastError()) : m_strConnectionError;
     }
     if (!ok)
-        SetLastError(QStringLiteral("Update PipelineParam failed!"));
+        SetLastError(WithReason(QStringLiteral("Update PipelineParam failed!"), m_strStatementFailure));
     return ok;
 }
 
@@ -570,43 +497,25 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     if (!video)
         return false;
     QMutexLocker lock(&m_Lock);
+    SetRefusedFrames(QStringList());
     QSqlQuery query(Connection());
     // Rows are read one at a time and not kept by the driver: a recording
     // can be far larger than the frames made from it.
     query.setForwardOnly(true);
+    SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
     if (!Execute(query, QStringLiteral("select * from SonarVideo order by nFrameIndex"))) {
-        SetLastError(QStringLiteral("Load SonarVideo failed!"));
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), m_strStatementFailure));
         return false;
     }
-    const bool hasWallContour = query.record().count() > 5;
-    const int pipeDiameter = m_PipelineParam.nPipeDiameter;
-
     // The frames are collected apart and handed over only when every row
-    // read, so a damaged file leaves the list as it was. Rows are read here,
-    // on the connection's thread, a batch at a time; turning their texts into
-    // frames is most of the work and runs on all cores.
+    // read, so a damaged file leaves the list as it was.
     QVector<CSonarFrame *> frames;
-    QVector<FrameRow> batch;
-    bool more = true;
-    while (more) {
-        batch.clear();
-        while (batch.size() < kRowsPerBatch && (more = query.next()))
-            batch.append(ReadFrameRow(query, hasWallContour));
-        const int from = frames.size();
-        for (int i = 0; i < batch.size(); ++i)
-            frames.append(new CSonarFrame);
-        InParallel(batch.size(), [&](int i) { DecodeFrameRow(batch[i], pipeDiameter, frames[from + i]); });
-        for (int i = from; i < frames.size(); ++i)
-            SpreadSameDistance(frames[i], frames[i]->nFrameIndex, i == 0 ? 0.0 : double(frames[0]->fDistance));
-    }
-    if (query.lastError().isValid()) {
-        qDebug() << query.lastQuery();
-        qDebug() << "  ERROR:" << query.lastError().text();
-        qDeleteAll(frames);
-        SetLastError(QStringLiteral("Load SonarVideo failed!"));
+    if (!loader.FindColumns(query.record()) || !loader.LoadAll(query, frames)) {
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Error()));
         return false;
     }
     query.finish();
+    SetRefusedFrames(loader.Refusals());
 
     video->Release();
     for (CSonarFrame *frame : frames)
@@ -614,24 +523,27 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     return true;
 }
 
-// The frame number and loaded distance of the first row of the file, which
-// decide the distance rule for every other row; the first row itself is
+// The frame number and loaded distance of the first frame the file loads,
+// which decide the distance rule for every later one; the first itself is
 // measured against 0.
 bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
 {
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
-    if (!Execute(query, QStringLiteral("select nFrameIndex, strFrameParam from SonarVideo "
-                                       "order by nFrameIndex limit 1"))
-        || !query.next())
+    SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
+    if (!Execute(query, QStringLiteral("select * from SonarVideo order by nFrameIndex"))
+        || !loader.FindColumns(query.record()))
         return false;
     CSonarFrame first;
-    frameNo = query.value(0).toInt();
-    QString xml = query.value(1).toString();
-    first.fromXMLString(xml);
-    SpreadSameDistance(&first, frameNo, 0.0);
-    distance = first.fDistance;
-    return true;
+    while (query.next()) {
+        if (!loader.LoadOne(query, first))
+            continue;
+        SonarVideoLoader::SpreadSameDistance(first, 0.0);
+        frameNo = first.nFrameIndex;
+        distance = first.fDistance;
+        return true;
+    }
+    return false;
 }
 
 bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
@@ -639,31 +551,53 @@ bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
+    SetRefusedFrames(QStringList());
     int firstFrameNo = 0;
     double firstDistance = 0.0;
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
-    if (!FirstFrameDistance(firstFrameNo, firstDistance)
-        || !Execute(query, QStringLiteral("select * from SonarVideo where nFrameIndex = :nFrameIndex "),
-                    {{":nFrameIndex", frameNo}})
-        || !query.next()) {
-        SetLastError(QStringLiteral("Load SonarVideo failed!"));
+    SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
+    if (!Execute(query, QStringLiteral("select * from SonarVideo where nFrameIndex = :nFrameIndex "),
+                 {{":nFrameIndex", frameNo}})) {
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), m_strStatementFailure));
         return false;
     }
-    FrameRow row = ReadFrameRow(query, query.record().count() > 5);
-    frame->Release();
-    DecodeFrameRow(row, m_PipelineParam.nPipeDiameter, frame);
-    SpreadSameDistance(frame, frame->nFrameIndex, frame->nFrameIndex == firstFrameNo ? 0.0 : firstDistance);
+    if (!loader.FindColumns(query.record())) {
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Error()));
+        return false;
+    }
+    if (!query.next()) {
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"),
+                                QStringLiteral("no frame %1").arg(frameNo)));
+        return false;
+    }
+    if (!loader.LoadOne(query, *frame)) {
+        SetRefusedFrames(loader.Refusals());
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Refusals().join('\n')));
+        return false;
+    }
+    query.finish();
+    FirstFrameDistance(firstFrameNo, firstDistance);
+    SonarVideoLoader::SpreadSameDistance(*frame, frame->nFrameIndex == firstFrameNo ? 0.0 : firstDistance);
     return true;
 }
 
+// Why a statement of the calling thread failed: SQLite's reason, or why
+// the thread has no connection at all.
+QString CFileSNR::QueryFailure(const QSqlQuery &query) const
+{
+    if (!query.driver() || !query.driver()->isOpen())
+        return m_strConnectionError;
+    return SqlReason(query.lastError());
+}
+
 // Runs a select and moves to its first row. A failing statement sets the
-// last error; a table without rows leaves it as it was.
+// last error, with SQLite's reason; a table without rows leaves it as it was.
 bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText)
 {
     query.setForwardOnly(true);
     if (!Execute(query, sql)) {
-        SetLastError(errorText);
+        SetLastError(WithReason(errorText, m_strStatementFailure));
         return false;
     }
     return query.next();
@@ -785,6 +719,23 @@ void CFileSNR::SetLastError(const QString &text)
 {
     QMutexLocker lock(&m_ErrorLock);
     m_strLastError = text;
+}
+
+QString CFileSNR::GetRefusedFrameInfo() const
+{
+    QMutexLocker lock(&m_ErrorLock);
+    return m_strRefusedFrames;
+}
+
+// The operator reads the list; beyond a screenful it is only counted.
+void CFileSNR::SetRefusedFrames(const QStringList &refusals)
+{
+    const int kListed = 10;
+    QStringList lines = refusals.mid(0, kListed);
+    if (refusals.size() > kListed)
+        lines << QStringLiteral("... %1 more frames refused").arg(refusals.size() - kListed);
+    QMutexLocker lock(&m_ErrorLock);
+    m_strRefusedFrames = lines.join(QLatin1Char('\n'));
 }
 
 void CFileSNR::CountFailedFrame(int frameNo, const QString &reason)

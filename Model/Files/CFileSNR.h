@@ -82,6 +82,10 @@ public:
     // without the operator being told.
     int GetFailedFrameCount() const;
     QString GetFailedFrameError() const;
+    // Frames the last load left out because they hold more beams or
+    // samples than any turn of the head ("Frame 7: more than 1023 beams",
+    // one line each); empty when every frame loaded.
+    QString GetRefusedFrameInfo() const;
 
     SonarPipelineParam m_PipelineParam;
     SonarProjectParam m_ProjectParam;
@@ -102,17 +106,20 @@ private:
                  const char *errorTag = "  ERROR:");
     bool ExecuteCreate(const QString &sql);
     bool SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText);
+    QString QueryFailure(const QSqlQuery &query) const;
     bool ReplacePipelineRow();
     bool AddWallContourColumn();
     bool FirstFrameDistance(int &frameNo, double &distance);
 
     void SetLastError(const QString &text);
     void CountFailedFrame(int frameNo, const QString &reason);
+    void SetRefusedFrames(const QStringList &refusals);
 
     const QString m_strConnectionPrefix;
     QHash<quint64, QSqlDatabase> m_Connections;  // per thread serial, on m_strPath
     bool m_bOpen;
     QString m_strConnectionError;  // why the calling thread got no connection
+    QString m_strStatementFailure;  // SQLite's reason for the last failed statement
 
     // m_Lock keeps operations from overlapping; m_ErrorLock guards only the
     // error texts and counter, so the GUI can read them during a long load.
@@ -122,6 +129,7 @@ private:
     QString m_strLastError;
     int m_nFailedFrames;
     QString m_strFailedFrameError;
+    QString m_strRefusedFrames;
 };
 
 #endif

@@ -28,6 +28,7 @@ constexpr int BeamPacketMinExclusive = 256;
 constexpr int BeamPacketMaxExclusive = 1070;
 constexpr int BeamHeaderLength = 44;          // samples start here
 constexpr int BeamFrameOverhead = 45;         // header plus the closing 'E'
+constexpr int MaxSamplesPerPacket = BeamPacketMaxExclusive - 1 - BeamFrameOverhead;
 constexpr int VersionOffset = 9;              // year, month, day as plain numbers
 constexpr int RollAngleOffset = 12;
 constexpr int DipAngleOffset = 16;

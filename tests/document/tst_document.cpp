@@ -1,4 +1,5 @@
 #include "CSonarModelDoc.h"
+#include "OddTexts.h"
 #include "FakePackets.h"
 #include "FakeSonarHead.h"
 #include "FakeWinch.h"
@@ -137,6 +138,8 @@ class TestDocument : public QObject
     Q_OBJECT
 private slots:
     void settingsFilesAreGbkUnderGb2312();
+    void settingsFilesKeepOddTexts_data();
+    void settingsFilesKeepOddTexts();
     void settingsFilesHoldRecordsInOrder();
     void missingFilesKeepDefaultsAndSaveCreatesThem();
     void configurationWithForeignRootIsRefused();
@@ -206,6 +209,44 @@ void TestDocument::settingsFilesAreGbkUnderGb2312()
     QCOMPARE(back.m_ProjectParam.strProjectName, QString("二期 喆"));
     QCOMPARE(back.m_SysConfigParam.strVideoPath, QString("/srv/喆/录像/"));
     QCOMPARE(back.m_strVideoPathName, QString("/srv/喆/录像/"));
+}
+
+void TestDocument::settingsFilesKeepOddTexts_data()
+{
+    OddTexts::AddColumns();
+    OddTexts::AddRows();
+}
+
+// GBK lacks most of these: the files hold them as references, still valid
+// GBK for any reader, and the document reads back exactly what was typed.
+void TestDocument::settingsFilesKeepOddTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, inXml);
+    NoSettingsFiles none;
+    CSonarModelDoc doc;
+    doc.m_ProjectParam.strProjectName = text;
+    doc.m_ProjectParam.strTester = text;
+    doc.m_PipelineParam.startWell.strID = text;
+    doc.m_PipelineParam.strRemark = text;
+    doc.m_SysConfigParam.strVideoPath = text + "/";
+    QCOMPARE(doc.SaveINIFile(), 1);
+
+    for (const QString &path : {ConfigPath(), DectionParamPath()}) {
+        QProcess iconv;
+        iconv.start("iconv", {"-f", "GBK", "-t", "UTF-8", path});
+        QVERIFY(iconv.waitForFinished());
+        QCOMPARE(iconv.exitCode(), 0);
+        QVERIFY(QString::fromUtf8(iconv.readAllStandardOutput()).contains(">" + inXml));
+    }
+
+    CSonarModelDoc back;
+    QCOMPARE(back.OpenINIFile(), 1);
+    QCOMPARE(back.m_ProjectParam.strProjectName, text);
+    QCOMPARE(back.m_ProjectParam.strTester, text);
+    QCOMPARE(back.m_PipelineParam.startWell.strID, text);
+    QCOMPARE(back.m_PipelineParam.strRemark, text);
+    QCOMPARE(back.m_SysConfigParam.strVideoPath, text + "/");
 }
 
 void TestDocument::settingsFilesHoldRecordsInOrder()

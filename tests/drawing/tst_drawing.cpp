@@ -77,6 +77,8 @@ private slots:
     void displayAngleStoredInBeams();
     void contourDrawnOnWall();
     void contourOffDrawsNoContour();
+    void sedimentMarksAtTheirPixels_data();
+    void sedimentMarksAtTheirPixels();
     void frameWithoutBeams();
     void rollAndDipTexts_data();
     void rollAndDipTexts();
@@ -253,6 +255,75 @@ void TestDrawing::contourDrawnOnWall()
     QVERIFY(!NearPixel(image, PolarPixel(kContourOrigin, 90.0, 150.0), kContour, 3));
     // The sediment label sits in the top-left corner.
     QVERIFY(CountPixels(image, kLabelCorner, IsWhitish) > 0);
+}
+
+void TestDrawing::sedimentMarksAtTheirPixels_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("mark");
+    // The picture below: R 379, middle (511, 383), one pixel per sample,
+    // the pipe (radius 200) centred on the middle, the contour at 150, the
+    // sediment surface at beam 1, 149.98 below the middle: the chord spans
+    // 132.3 either side of x 511 at y 533, the pipe bottom is at y 583.
+    QTest::newRow("pipe circle right") << QPoint(711, 383) << "cyan";
+    QTest::newRow("pipe circle left") << QPoint(311, 383) << "cyan";
+    QTest::newRow("pipe circle top") << QPoint(511, 183) << "cyan";
+    QTest::newRow("outer circle") << QPoint(716, 383) << "cyan";
+    QTest::newRow("beyond the circles") << QPoint(741, 383) << "none";
+    QTest::newRow("inside the pipe") << QPoint(691, 383) << "none";
+    QTest::newRow("centre cross") << QPoint(512, 383) << "red";
+    QTest::newRow("centre ring") << QPoint(516, 383) << "green";
+    QTest::newRow("contour") << QPoint(661, 383) << "green";
+    QTest::newRow("chord left") << QPoint(400, 533) << "red";
+    QTest::newRow("chord right") << QPoint(630, 533) << "red";
+    QTest::newRow("above the surface") << QPoint(611, 520) << "none";
+    QTest::newRow("depth line") << QPoint(511, 560) << "red";
+    QTest::newRow("below the pipe bottom") << QPoint(511, 600) << "none";
+}
+
+// The contour marks drawn on black, where each pen's colour shows plainly.
+void TestDrawing::sedimentMarksAtTheirPixels()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, mark);
+    const int beams = 360;
+    const int samples = 379;  // one pixel per sample at R 379
+    CSonarFrame frame;
+    frame.nScanRadius = 3790;
+    frame.nPipeDiameter = 2000;  // 2000 / 3790 x 379 = 200 pixels
+    frame.nAdjustScanLen = 0;
+    const QVector<qint16> flat(samples, 0);
+    for (int i = 0; i < beams; ++i)
+        frame.InsertWaveBeam(new CSonarWaveBeam(samples, flat.constData()));
+    WallContourParam &wall = frame.m_wallContourParam;
+    wall.vecWallContour = QVector<int>(beams, 150);
+    wall.ptCenter = QPoint(0, 0);
+    wall.nMudIndex = 1;
+    frame.m_videoParam.bAutoSetCenter = true;
+    frame.m_videoParam.bCorrectImageFromCorner = false;
+
+    QImage image = NewImage();
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QRect rect = image.rect();
+    frame.DrawWallContour(painter, rect);
+    painter.end();
+    if (qEnvironmentVariableIsSet("ARDVANE_SCREENSHOT_DIR"))
+        image.save(qEnvironmentVariable("ARDVANE_SCREENSHOT_DIR") + "/sediment-marks.png");
+
+    const std::function<bool(QRgb)> matches[] = {
+        [](QRgb c) { return qRed(c) < 40 && qGreen(c) > 60 && qBlue(c) > 60; },           // cyan
+        [](QRgb c) { return qRed(c) > 60 && qGreen(c) < 40 && qBlue(c) < 40; },           // red
+        [](QRgb c) { return qGreen(c) > 60 && qGreen(c) > qRed(c) && qGreen(c) > qBlue(c) + 40; },  // green
+    };
+    const int which = QStringList({"cyan", "red", "green"}).indexOf(mark);
+    const QRect around(pixel - QPoint(1, 1), QSize(3, 3));
+    if (which < 0) {
+        QCOMPARE(CountPixels(image, around, [](QRgb c) { return c != qRgb(0, 0, 0); }), 0);
+        return;
+    }
+    QVERIFY2(CountPixels(image, around, matches[which]) > 0, qPrintable(Describe(image.pixel(pixel))));
 }
 
 void TestDrawing::contourOffDrawsNoContour()

@@ -6,15 +6,19 @@
 #include "CSonarWaveBeam.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
+#include "TranslationFile.h"
 #include "WallContourParam.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 class TestFrames : public QObject
 {
@@ -31,6 +35,7 @@ private slots:
     void defectGradeCounts_data();
     void defectGradeCounts();
     void defectOwnTexts();
+    void defectVocabularyFollowsTranslation();
     void defectXmlRoundTrip();
     void defectXmlWrongRoot();
     void defectJson();
@@ -51,6 +56,8 @@ private slots:
 
     void sonarPosRoundTrip_data();
     void sonarPosRoundTrip();
+    void sonarPosOnBeamBoundary_data();
+    void sonarPosOnBeamBoundary();
     void threePointCircle();
     void wallFitTooFewBeams();
     void mudTooFewBeams();
@@ -63,6 +70,8 @@ private slots:
     void frameBeamAccess();
     void frameContourEdits();
     void frameXmlRoundTrip();
+    void frameXmlReadAsTheParserReadsIt_data();
+    void frameXmlReadAsTheParserReadsIt();
     void frameBeamJsonRoundTrip();
     void frameBeamJsonMalformed_data();
     void frameBeamJsonMalformed();
@@ -221,6 +230,35 @@ void TestFrames::defectNameTexts()
     SonarDefectParam defect;
     QTEST(defect.strDefectName(code), "name");
     QTEST(SonarDefectParam::strDefectDecription(code), "description");
+}
+
+// Records share their vocabulary; one made after a translation is
+// installed or removed still takes the texts of that moment, on any thread.
+void TestFrames::defectVocabularyFollowsTranslation()
+{
+    const QString normal = QString::fromUtf8("正常：未发现缺陷，管道状态良好。");
+    const QString cracked = QString::fromUtf8("（PL）破裂");
+    QTemporaryDir dir;
+    const QString qm = TranslationFile::Make(
+        QDir(dir.path()), {{normal, "Normal: no defect found."}, {cracked, "(PL) Cracked"}});
+    QVERIFY(!qm.isEmpty());
+    QCOMPARE(SonarDefectParam().strListDefectName.first(), cracked);
+
+    QTranslator translator;
+    QVERIFY(translator.load(qm));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    SonarDefectParam english;
+    QStringList onAnotherThread;
+    std::thread([&] { onAnotherThread = SonarDefectParam().strListDefectName; }).join();
+    QCoreApplication::removeTranslator(&translator);
+    SonarDefectParam chinese;
+
+    QCOMPARE(english.strRemark, QString("Normal: no defect found."));
+    QCOMPARE(english.strListDefectName.first(), QString("(PL) Cracked"));
+    QCOMPARE(onAnotherThread.first(), QString("(PL) Cracked"));
+    QCOMPARE(chinese.strRemark, normal);
+    QCOMPARE(chinese.strListDefectName.first(), cracked);
+    QCOMPARE(chinese.strListDefectName.size(), 16);
 }
 
 void TestFrames::defectGradeCounts_data()
@@ -667,6 +705,27 @@ void TestFrames::sonarPosRoundTrip()
     QVERIFY2(back.y() == distance || back.y() == distance - 1, qPrintable(QString::number(back.y())));
 }
 
+void TestFrames::sonarPosOnBeamBoundary_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<QPoint>("position");
+    // Angles a few millionths of a degree from a beam's edge: the arc
+    // tangent in single precision lands them in the neighbouring beam,
+    // and with them the sediment's index.
+    QTest::newRow("just below 53") << QPointF(-105.5, 79.5) << QPoint(52, 132);
+    QTest::newRow("just above 160") << QPointF(-49.5, -136.0) << QPoint(160, 144);
+    QTest::newRow("just above 340") << QPointF(49.5, 136.0) << QPoint(340, 144);
+    QTest::newRow("just above 227") << QPointF(81.5, -76.0) << QPoint(227, 111);
+}
+
+void TestFrames::sonarPosOnBeamBoundary()
+{
+    QFETCH(QPointF, point);
+    QFETCH(QPoint, position);
+    CSonarAlgorithm algorithm;
+    QCOMPARE(algorithm.SonarPosFromPt(point, 360, 0.0f), position);
+}
+
 void TestFrames::threePointCircle()
 {
     QPointF p1(5, 1), p2(1, 5), p3(-3, 1);
@@ -931,6 +990,56 @@ void TestFrames::frameXmlRoundTrip()
     QCOMPARE(untouched.fDistance, 0.0f);
 }
 
+void TestFrames::frameXmlReadAsTheParserReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    CSonarFrame frame;
+    frame.fDistance = 12.5f;
+    frame.fProbeCorner = -3.5f;
+    frame.nScanRadius = 3100;
+    const QString written = frame.toXMLString();
+    QTest::newRow("as written") << written;
+    QTest::newRow("no numbers") << QString(written).replace(">12.5<", ">nan<").replace(">-3.5<", ">-inf<");
+    QTest::newRow("blank around a value") << QString(written).replace(">12.5<", "> 12.5 <");
+    QTest::newRow("empty value") << QString(written).replace("<fDistance>12.5</fDistance>", "<fDistance></fDistance>");
+    QTest::newRow("junk value") << QString(written).replace(">3100<", ">31x<");
+    QTest::newRow("reference") << QString(written).replace(">3100<", ">&#51;100<");
+    QTest::newRow("comment") << QString(written).replace(">3100<", ">31<!-- -->00<");
+    QTest::newRow("element missing") << QString(written).replace(" <fProbeDip>0</fProbeDip>\n", "");
+    QTest::newRow("elements swapped")
+        << QString(written).replace(" <fProbeDip>0</fProbeDip>\n", "").replace("</SonarFrameParam>", " <fProbeDip>7</fProbeDip>\n</SonarFrameParam>");
+    QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
+    QTest::newRow("cut short") << written.left(written.size() - 5);
+    QTest::newRow("other root") << QString(written).replace("SonarFrameParam", "FrameParam");
+}
+
+// Frame texts as written are read straight off the text; every text must
+// give what the XML parser gives.
+void TestFrames::frameXmlReadAsTheParserReadsIt()
+{
+    QFETCH(QString, text);
+    const auto start = [](CSonarFrame &f) {
+        f.fDistance = 99.0f;
+        f.fProbeCorner = 98.0f;
+        f.fProbeDip = 97.0f;
+        f.nScanRadius = 96;
+        f.nSonicVelocity = 95;
+        f.nAdjustScanLen = 94;
+    };
+    CSonarFrame quick, parsed;
+    start(quick);
+    start(parsed);
+    // Without its declaration line the text is no longer as written.
+    QString undeclared = text.mid(text.indexOf('\n') + 1);
+    QCOMPARE(quick.fromXMLString(text), parsed.fromXMLString(undeclared));
+    QCOMPARE(quick.fDistance, parsed.fDistance);
+    QCOMPARE(quick.fProbeCorner, parsed.fProbeCorner);
+    QCOMPARE(quick.fProbeDip, parsed.fProbeDip);
+    QCOMPARE(quick.nScanRadius, parsed.nScanRadius);
+    QCOMPARE(quick.nSonicVelocity, parsed.nSonicVelocity);
+    QCOMPARE(quick.nAdjustScanLen, parsed.nAdjustScanLen);
+}
+
 void TestFrames::frameBeamJsonRoundTrip()
 {
     SyntheticPipe pipe;
@@ -1053,33 +1162,53 @@ void TestFrames::compactReaderAgrees_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("range");
-    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("compact");
+    const int taken = CompactBeamJson::Taken;
+    const int notCompact = CompactBeamJson::NotCompact;
 
     SyntheticPipe pipe;
     pipe.beamCount = 24;
     pipe.sampleCount = 90;
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->InsertWaveBeam(new CSonarWaveBeam());
-    QTest::newRow("as written") << frame->toJsonByteArray() << pipe.scanRadius << true;
-    QTest::newRow("as written, range 0") << frame->toJsonByteArray() << 0 << true;
-    QTest::newRow("empty") << QByteArray("[]") << 2000 << true;
+    QTest::newRow("as written") << frame->toJsonByteArray() << pipe.scanRadius << taken;
+    QTest::newRow("as written, range 0") << frame->toJsonByteArray() << 0 << taken;
+    QTest::newRow("empty") << QByteArray("[]") << 2000 << taken;
     const QByteArray beam = R"("m_nMaxIndex":0,"m_nMinIndex":3,"nDataLen":6,"nSampleInterval":2,"nWaveBeamDip":-7,"nWaveBeamIndex":9})";
-    QTest::newRow("stored wall 0") << QByteArray(R"([{"Data":[1,9,3,4,5,6,7,8,2,1],)") + beam + "]" << 200 << true;
+    QTest::newRow("stored wall 0") << QByteArray(R"([{"Data":[1,9,3,4,5,6,7,8,2,1],)") + beam + "]" << 200 << taken;
     QTest::newRow("count 0") << QByteArray(R"([{"Data":[1,2],"m_nMaxIndex":1,"m_nMinIndex":1,"nDataLen":0,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
-                             << 200 << true;
-    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << true;
-    QTest::newRow("beyond 16 bits") << QByteArray(R"([{"Data":[70000,-70000,-0,5,5,5,5,5],)") + beam + "]" << 200
-                                    << true;
+                             << 200 << taken;
+    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << taken;
+    QTest::newRow("beyond 16 bits") << QByteArray(R"([{"Data":[70000,-70000,-0,5,5,5,5,5],)") + beam + "]" << 200 << taken;
     QTest::newRow("extreme ints") << QByteArray(R"([{"Data":[2147483647,-2147483648],"m_nMaxIndex":-2147483648,"m_nMinIndex":2147483647,"nDataLen":2147483647,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
-                                  << 2147483647 << true;
+                                  << 2147483647 << taken;
     QTest::newRow("past int") << QByteArray(R"([{"Data":[1],"m_nMaxIndex":2147483648,"m_nMinIndex":0,"nDataLen":1,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
-                              << 200 << false;
-    QTest::newRow("fraction") << QByteArray(R"([{"Data":[1.5,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
-    QTest::newRow("exponent") << QByteArray(R"([{"Data":[1e2,2,3,4,5,6,7,8],)") + beam + "]" << 200 << false;
-    QTest::newRow("keys reordered") << QByteArray(R"([{"nDataLen":3,"Data":[4,5,6]}])") << 200 << false;
-    QTest::newRow("leading zero") << QByteArray(R"([{"Data":[01],)") + beam + "]" << 200 << false;
-    QTest::newRow("cut short") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":1)") << 200 << false;
-    QTest::newRow("trailing bytes") << QByteArray("[]]") << 200 << false;
+                              << 200 << notCompact;
+    QTest::newRow("fraction") << QByteArray(R"([{"Data":[1.5,2,3,4,5,6,7,8],)") + beam + "]" << 200 << notCompact;
+    QTest::newRow("exponent") << QByteArray(R"([{"Data":[1e2,2,3,4,5,6,7,8],)") + beam + "]" << 200 << notCompact;
+    QTest::newRow("keys reordered") << QByteArray(R"([{"nDataLen":3,"Data":[4,5,6]}])") << 200 << notCompact;
+    QTest::newRow("leading zero") << QByteArray(R"([{"Data":[01],)") + beam + "]" << 200 << notCompact;
+    QTest::newRow("cut short") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":1)") << 200 << notCompact;
+    QTest::newRow("trailing bytes") << QByteArray("[]]") << 200 << notCompact;
+
+    // No turn of the head holds more; reading stops at the first beyond.
+    const QByteArray empty = "{}";
+    const auto beams = [](int n, const QByteArray &one) {
+        QByteArrayList list;
+        for (int b = 0; b < n; ++b)
+            list << one;
+        return "[" + list.join(',') + "]";
+    };
+    const auto samples = [](int n) {
+        return QByteArray(R"({"Data":[)") + QByteArray("7,").repeated(n - 1)
+               + R"(7],"m_nMaxIndex":1,"m_nMinIndex":2,"nDataLen":3,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0})";
+    };
+    QTest::newRow("most beams") << beams(CSonarFrame::kMaxBeams, empty) << 200 << taken;
+    QTest::newRow("a beam too many") << beams(CSonarFrame::kMaxBeams + 1, empty) << 200
+                                     << int(CompactBeamJson::TooManyBeams);
+    QTest::newRow("most samples") << beams(2, samples(CSonarFrame::kMaxSamplesPerBeam)) << 200 << taken;
+    QTest::newRow("a sample too many") << beams(2, samples(CSonarFrame::kMaxSamplesPerBeam + 1)) << 200
+                                       << int(CompactBeamJson::TooManySamples);
 }
 
 void TestFrames::compactReaderAgrees()
@@ -1088,15 +1217,16 @@ void TestFrames::compactReaderAgrees()
     // leading blank is valid JSON that only the general reader takes.
     QFETCH(QByteArray, bytes);
     QFETCH(int, range);
+    const CompactBeamJson::Limits limits{CSonarFrame::kMaxBeams, CSonarFrame::kMaxSamplesPerBeam};
     QVector<BeamJsonFields> fields;
-    QTEST(CompactBeamJson::Read(bytes, fields), "compact");
-    QVERIFY(!CompactBeamJson::Read(" " + bytes, fields));
+    QTEST(int(CompactBeamJson::Read(bytes, fields, limits)), "compact");
+    QCOMPARE(CompactBeamJson::Read(" " + bytes, fields, limits), CompactBeamJson::NotCompact);
 
     CSonarFrame quick, general;
     quick.nScanRadius = general.nScanRadius = range;
-    QByteArray spaced = " " + bytes;
-    const bool quickResult = quick.fromJsonByteArray(bytes);
-    QCOMPARE(general.fromJsonByteArray(spaced), quickResult);
+    const QByteArray spaced = " " + bytes;
+    const CSonarFrame::BeamText quickResult = quick.ReadBeamText(bytes);
+    QVERIFY(general.ReadBeamText(spaced) == quickResult);
     QCOMPARE(quick.WaveBeamCount(), general.WaveBeamCount());
     for (int b = 0; b < quick.WaveBeamCount(); ++b) {
         const CSonarWaveBeam *q = quick.WaveBeam(b);

@@ -3,6 +3,7 @@
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
+#include "DamagedRecording.h"
 #include "LoadFileThread.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
@@ -180,6 +181,9 @@ private slots:
     void recordingNamePattern();
     void namesCannotLeaveVideoFolder();
     void twoRecordingsInOneSecond();
+    void longNamesAreShortened_data();
+    void longNamesAreShortened();
+    void failedCreationLeavesNothing();
     void snapshotNames_data();
     void snapshotNames();
     void uploadKeyKeepsNames();
@@ -191,6 +195,7 @@ private slots:
     void failedLoadKeepsOpenRecording_data();
     void failedLoadKeepsOpenRecording();
     void loaderThreadReportsOnGuiThread();
+    void damagedFramesNamedToOperator();
     void documentRecordsAndLoads();
 
 private:
@@ -328,6 +333,84 @@ void TestHandover::twoRecordingsInOneSecond()
     QCOMPARE(FrameRows(first).size(), 2);
     QCOMPARE(FrameRows(third).size(), 0);
     QCOMPARE(QDir(VideoFolder() + "/P1").entryList(QDir::Files).size(), 3);
+}
+
+void TestHandover::longNamesAreShortened_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("startWell");
+    QTest::addColumn<QString>("endWell");
+    QTest::addColumn<int>("nameBytes");  // of the longer of folder and file name before shortening
+    const QString chinese = QString::fromUtf8("城");  // three bytes each
+    const QString emoji = QString::fromUtf8("😀");    // four bytes, two UTF-16 units
+    QTest::newRow("253 bytes") << "P1" << chinese.repeated(34) << chinese.repeated(22) << chinese.repeated(21)
+                               << 253;
+    QTest::newRow("300 bytes, cut inside emoji")
+        << "P1" << chinese.repeated(49) + "a" << chinese.repeated(10) << (QString("W") + emoji).repeated(20) << 300;
+    QTest::newRow("300-byte project") << chinese.repeated(100) << "S" << "W1" << "W2" << 300;
+}
+
+// A name too long for the file system must neither stop the recording nor
+// lose it: the typed parts are cut by whole characters until the name and
+// SQLite's journal beside it fit, and the records keep the full texts.
+void TestHandover::longNamesAreShortened()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, site);
+    QFETCH(QString, startWell);
+    QFETCH(QString, endWell);
+    QFETCH(int, nameBytes);
+    QCOMPARE(qMax(QFile::encodeName("20260101-101010-" + site + "-" + startWell + "-" + endWell + ".snr").size(),
+                  QFile::encodeName(project).size()),
+             nameBytes);
+    Document doc(VideoFolder());
+    doc.project.strProjectName = project;
+    doc.project.strTestSite = site;
+    doc.pipeline.startWell.strID = startWell;
+    doc.pipeline.endWell.strID = endWell;
+    const QString path = Record(doc, 2);
+    QVERIFY(!path.isEmpty());
+
+    const QFileInfo info(path);
+    QVERIFY(info.isFile());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    QVERIFY2(name.size() + int(strlen("-journal")) <= 255, name.constData());
+    QVERIFY(QFile::encodeName(info.dir().dirName()).size() <= 255);
+    QVERIFY(project.startsWith(info.dir().dirName()));
+    // The time stamp stays whole; the typed parts keep whole characters.
+    QVERIFY(QRegularExpression(R"(^\d{8}-\d{6}-)").match(info.fileName()).hasMatch());
+    QCOMPARE(QFile::decodeName(name), info.fileName());
+    QVERIFY(!info.fileName().contains(QChar(QChar::ReplacementCharacter)));
+
+    Document reader(VideoFolder());
+    QVERIFY(reader.files.LoadSNRFile(path));
+    QCOMPARE(reader.project.strProjectName, project);
+    QCOMPARE(reader.project.strTestSite, site);
+    QCOMPARE(reader.pipeline.startWell.strID, startWell);
+    QCOMPARE(reader.pipeline.endWell.strID, endWell);
+    QCOMPARE(reader.frames.SonarFrameCount(), 2);
+}
+
+// When the file cannot take its tables, the operator reads why and no
+// empty recording is left in the work folder.
+void TestHandover::failedCreationLeavesNothing()
+{
+    Document doc(VideoFolder());
+    doc.videoPathName = VideoFolder() + "/refused.mp4";
+    const QString path = VideoFolder() + "/refused.snr";
+    // SQLite cannot make its journal where a folder of that name stands.
+    QVERIFY(QDir().mkpath(path + "-journal"));
+    BoxWatcher boxes;
+    QVERIFY(!doc.files.CreateSNRFile());
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().startsWith("CreateTable failed! : "), qPrintable(boxes.texts.first()));
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(VideoFolder()).entryList(QDir::Files), QStringList());
+    // The file object is closed: no frame can reach a half-made file.
+    auto frame = SmallFrame(1.0f);
+    QVERIFY(!doc.file.InsertSonarFrame(1, frame.get()));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestHandover::snapshotNames_data()
@@ -473,17 +556,19 @@ void TestHandover::writeBackWithoutFile()
 void TestHandover::failedLoadKeepsOpenRecording_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing file") << "missing";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("not a database") << "garbage";
-    QTest::newRow("database without tables") << "empty";
-    QTest::newRow("no pipeline row") << "nopipeline";
-    QTest::newRow("damaged frame table") << "noframes";
+    QTest::addColumn<QString>("error");  // the operator reads the step and SQLite's reason
+    QTest::newRow("missing file") << "missing" << "Recording file not found: ";
+    QTest::newRow("a folder") << "folder" << "Recording file not found: ";
+    QTest::newRow("not a database") << "garbage" << "LoadProjectParam failed! : file is not a database";
+    QTest::newRow("database without tables") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam";
+    QTest::newRow("no pipeline row") << "nopipeline" << "LoadPipelineParam failed! : PipelineParam has no row";
+    QTest::newRow("damaged frame table") << "noframes" << "Load SonarVideo failed! : no such table: SonarVideo";
 }
 
 void TestHandover::failedLoadKeepsOpenRecording()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, error);
     Document recorder(VideoFolder());
     const QString good = Record(recorder, 3);
     Document doc(VideoFolder());
@@ -522,7 +607,7 @@ void TestHandover::failedLoadKeepsOpenRecording()
     BoxWatcher boxes;
     QVERIFY(!doc.files.LoadSNRFile(bad));
     QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY(!boxes.texts.first().isEmpty());
+    QVERIFY2(boxes.texts.first().startsWith(error), qPrintable(boxes.texts.first()));
     QCOMPARE(boxes.texts.first(), doc.files.LastLoadError());
 
     QCOMPARE(doc.display.strSNRFilePath, good);
@@ -567,6 +652,41 @@ void TestHandover::loaderThreadReportsOnGuiThread()
     QVERIFY(boxes.texts.first().contains(missing));
     QCOMPARE(doc.frames.SonarFrameCount(), 2);
     QCOMPARE(doc.display.strSNRFilePath, good);
+}
+
+// A recording with a damaged frame loads without it, and the operator is
+// told which frame is missing, from the GUI thread or the loader's.
+void TestHandover::damagedFramesNamedToOperator()
+{
+    const QString path = m_dir->path() + "/damaged.snr";
+    DamagedRecording::Sizes sizes;
+    sizes.emptyBeams = CSonarFrame::kMaxBeams + 1;
+    QVERIFY(DamagedRecording::Write(path, DamagedRecording::ManyEmptyBeams, sizes));
+    const QString notice = QString::fromUtf8("以下帧已损坏，未载入:\nFrame 2: more than 1023 beams");
+    Document doc(VideoFolder());
+    BoxWatcher boxes;
+
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.files.LastLoadNotice(), notice);
+    QCOMPARE(boxes.texts, QStringList{notice});
+    QCOMPARE(doc.frames.SonarFrameCount(), 3);
+    QCOMPARE(doc.frames.SonarFrame(1)->nFrameIndex, 3);
+
+    {
+        LoadFileThread loader(doc.files, path, nullptr);
+        QVERIFY(RunLoader(loader));
+        QVERIFY(loader.bResult);
+        QCOMPARE(loader.strNoticeInfo, notice);
+    }
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QCOMPARE(boxes.texts.last(), notice);
+
+    // A whole recording loads without a word.
+    const QString good = m_dir->path() + "/good.snr";
+    QVERIFY(DamagedRecording::Write(good, DamagedRecording::None));
+    QVERIFY(doc.files.LoadSNRFile(good));
+    QVERIFY(doc.files.LastLoadNotice().isEmpty());
+    QCOMPARE(boxes.texts.size(), 2);
 }
 
 // The document's own operations work on its records and frame list.

@@ -17,6 +17,8 @@ private slots:
     void doubleText();
     void floatWrite_data();
     void floatWrite();
+    void noFiniteNumberReadsAsZero_data();
+    void noFiniteNumberReadsAsZero();
     void firstDescendantWins();
     void emptyElement();
     void missingElementKeepsValue();
@@ -124,6 +126,37 @@ void TestModel::floatWrite_data()
     QTest::newRow("1.2 hides rounding") << 1.2f << "1.2";
     QTest::newRow("12.5") << 12.5f << "12.5";
     QTest::newRow("0.01") << 0.01f << "0.01";
+}
+
+// A damaged file must not bring "nan" into a distance or an angle.
+void TestModel::noFiniteNumberReadsAsZero_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("asFloat");
+    QTest::addColumn<double>("asDouble");
+    QTest::newRow("nan") << "nan" << 0.0f << 0.0;
+    QTest::newRow("NaN") << "NaN" << 0.0f << 0.0;
+    QTest::newRow("inf") << "inf" << 0.0f << 0.0;
+    QTest::newRow("-inf") << "-inf" << 0.0f << 0.0;
+    QTest::newRow("beyond float") << "1e39" << 0.0f << 1e39;
+    QTest::newRow("beyond double") << "1e400" << 0.0f << 0.0;
+    QTest::newRow("junk") << "12abc" << 0.0f << 0.0;
+    QTest::newRow("finite is kept") << "-2.5" << -2.5f << -2.5;
+}
+
+void TestModel::noFiniteNumberReadsAsZero()
+{
+    QFETCH(QString, text);
+    QFETCH(float, asFloat);
+    QFETCH(double, asDouble);
+    QDomDocument doc;
+    QDomElement root = parse(doc, "<R><v>" + text + "</v></R>");
+    float f = 99.0f;
+    double d = 99.0;
+    xmlHelper::GetTextElement(root, "v", f);
+    xmlHelper::GetTextElement(root, "v", d);
+    QCOMPARE(f, asFloat);
+    QCOMPARE(d, asDouble);
 }
 
 void TestModel::floatWrite()

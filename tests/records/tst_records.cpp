@@ -1,6 +1,8 @@
 #include "RecordXmlText.h"
 #include "ColorMapParam.h"
 #include "GbkTextFile.h"
+#include "OddTexts.h"
+#include "SonarDefectParam.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
@@ -10,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <limits>
@@ -45,6 +48,8 @@ private slots:
     void pipelineDefaultTexts();
     void pipelineXmlOrder();
     void pipelineTextRoundTrip();
+    void recordTextsKeepOddTexts_data();
+    void recordTextsKeepOddTexts();
     void pipelineLoadKeepsDefectListsAndVersion();
     void pipelinePartialKeepsValues();
     void pipelineTextRefused_data();
@@ -592,6 +597,46 @@ void TestRecords::pipelineTextRoundTrip()
     // Lists and the version are written but not read back.
     QVERIFY(q.startWell.strListDefect.isEmpty());
     QVERIFY(q.endWell.strListDefect.isEmpty());
+}
+
+void TestRecords::recordTextsKeepOddTexts_data()
+{
+    OddTexts::AddColumns();
+    OddTexts::AddRows();
+}
+
+// The texts go into SQLite as UTF-8 and into the settings files as GBK: a
+// record text must hold whole characters only, each one GBK has or a
+// reference, and read back exactly.
+void TestRecords::recordTextsKeepOddTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, inXml);
+    SonarPipelineParam p;
+    p.startWell.strID = text;
+    p.endWell.strID = text + "2";
+    p.strRemark = text;
+    SonarDefectParam d;
+    d.SetDefectName(3);
+    d.strRemark = text;
+    QTextCodec *gbk = QTextCodec::codecForName("GBK");
+
+    for (QString xml : {p.toXMLString(), d.toXMLString()}) {
+        QVERIFY2(xml.contains(">" + inXml + "<"), qPrintable(xml));
+        for (const QChar c : xml)
+            QVERIFY2(!c.isSurrogate(), qPrintable(xml));
+        QCOMPARE(gbk->toUnicode(gbk->fromUnicode(xml)), xml);
+    }
+    QString pipelineXml = p.toXMLString();
+    SonarPipelineParam q;
+    QVERIFY(q.fromXMLString(pipelineXml));
+    QCOMPARE(q.startWell.strID, text);
+    QCOMPARE(q.endWell.strID, text + "2");
+    QCOMPARE(q.strRemark, text);
+    QString defectXml = d.toXMLString();
+    SonarDefectParam e;
+    QVERIFY(e.fromXMLString(defectXml));
+    QCOMPARE(e.strRemark, text);
 }
 
 void TestRecords::pipelineLoadKeepsDefectListsAndVersion()

@@ -1,6 +1,8 @@
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
+#include "DamagedRecording.h"
+#include "OddTexts.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 
@@ -11,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 namespace {
@@ -176,6 +180,8 @@ private slots:
     void framesRoundTrip();
     void createTableTwiceKeepsEverything();
     void projectRowWrittenTwiceStaysOne();
+    void storedZeroKeepsDateAndProjectName_data();
+    void storedZeroKeepsDateAndProjectName();
     void changedWellIdsLeaveOnePipelineRow();
     void failedPipelineWriteKeepsOldRow();
     void typedTextsStoredExactly_data();
@@ -196,6 +202,8 @@ private slots:
     void missingPathFailsAndCreatesNothing();
     void damagedFileFailsUntouched_data();
     void damagedFileFailsUntouched();
+    void damagedRecordingRefusedOrLoaded_data();
+    void damagedRecordingRefusedOrLoaded();
     void closedObjectFails();
     void workerThreadFramesAllLand();
     void failedFrameRowsCounted();
@@ -302,6 +310,40 @@ void TestSnrFile::projectRowWrittenTwiceStaysOne()
     QCOMPARE(reader.m_ProjectParam.strProjectName, QString("Harbour Road"));
 }
 
+void TestSnrFile::storedZeroKeepsDateAndProjectName_data()
+{
+    QTest::addColumn<QString>("stored");  // an SQL value
+    QTest::addColumn<QString>("read");
+    QTest::newRow("text 0 keeps") << "'0'" << "kept";
+    QTest::newRow("integer 0 keeps") << "0" << "kept";
+    // The columns hold text: a real 0 is stored as "0.0", which is no 0.
+    QTest::newRow("real 0 is read") << "0.0" << "0.0";
+    QTest::newRow("00 is read") << "'00'" << "00";
+    QTest::newRow("empty is read") << "''" << "";
+    QTest::newRow("a date is read") << "'2024-05-01'" << "2024-05-01";
+}
+
+// Earlier recordings wrote 0 for a date or project name not filled in:
+// such a value leaves the record's own text.
+void TestSnrFile::storedZeroKeepsDateAndProjectName()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    const QString path = Path("zero.snr");
+    QVERIFY(WriteRecording(path, {1.0f}));
+    Shell(path, QString("update ProjectParam set strTestDate = %1, strProjectName = %1, strTester = %1").arg(stored));
+
+    CFileSNR file;
+    file.m_ProjectParam.strTestDate = "kept";
+    file.m_ProjectParam.strProjectName = "kept";
+    QVERIFY(file.OpenFile(path));
+    QVERIFY(file.LoadProjectParam());
+    QCOMPARE(file.m_ProjectParam.strTestDate, read);
+    QCOMPARE(file.m_ProjectParam.strProjectName, read);
+    // The rule is theirs alone: the tester is taken as stored.
+    QVERIFY(file.m_ProjectParam.strTester != "kept");
+}
+
 void TestSnrFile::changedWellIdsLeaveOnePipelineRow()
 {
     const QString path = Path("pipeline.snr");
@@ -342,24 +384,26 @@ void TestSnrFile::failedPipelineWriteKeepsOldRow()
     QVERIFY(file.OpenFile(path));
     file.m_PipelineParam.startWell.strID = "NEW";
     QVERIFY(!file.UpdatePipelineParam());
-    QCOMPARE(file.GetLastErrorInfo(), QString("Update PipelineParam failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("Update PipelineParam failed! : refused"));
     file.CloseFile();
     QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), QString("OLD"));
 }
 
 void TestSnrFile::typedTextsStoredExactly_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("quote") << "O'Brien's pipe";
-    QTest::newRow("percent placeholder") << "100% of %2 and %1";
-    QTest::newRow("statement") << "x'); DROP TABLE SonarVideo; --";
-    QTest::newRow("chinese") << QString::fromUtf8("检查井 '东'");
-    QTest::newRow("empty") << "";
+    OddTexts::AddColumns();
+    QTest::newRow("quote") << "O'Brien's pipe" << "O'Brien's pipe";
+    QTest::newRow("percent placeholder") << "100% of %2 and %1" << "100% of %2 and %1";
+    QTest::newRow("statement") << "x'); DROP TABLE SonarVideo; --" << "x'); DROP TABLE SonarVideo; --";
+    QTest::newRow("chinese") << QString::fromUtf8("检查井 '东'") << QString::fromUtf8("检查井 '东'");
+    QTest::newRow("empty") << "" << "";
+    OddTexts::AddRows();
 }
 
 void TestSnrFile::typedTextsStoredExactly()
 {
     QFETCH(QString, text);
+    QFETCH(QString, inXml);
     const QString path = Path("texts.snr");
     auto frame = MakeFrame(1.0f);
     frame->m_defectParam.SetDefectName(2);
@@ -379,6 +423,12 @@ void TestSnrFile::typedTextsStoredExactly()
     QCOMPARE(Shell(path, "select strTester from ProjectParam"), text);
     QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), text);
     QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
+    // The record texts hold each character whole (sqlite3 prints valid
+    // UTF-8 only for those), those GBK lacks as one reference each.
+    if (!text.isEmpty()) {
+        QVERIFY(Shell(path, "select strParam from PipelineParam").contains("<start_strID>" + inXml + "</start_strID>"));
+        QVERIFY(Shell(path, "select strDefectInfo from SonarVideo").contains("<strRemark>" + inXml + "</strRemark>"));
+    }
 
     CSonarVideo video;
     CFileSNR reader;
@@ -571,7 +621,7 @@ void TestSnrFile::singleFrameLoadsAsInTheList()
     QCOMPARE(frame.fDistance, 9.0f);
 
     QVERIFY(!file.LoadSonarFrame(4, &frame));
-    QCOMPARE(file.GetLastErrorInfo(), QString("Load SonarVideo failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("Load SonarVideo failed! : no frame 4"));
 }
 
 void TestSnrFile::updateOfMissingFrameFails()
@@ -658,13 +708,18 @@ void TestSnrFile::damagedFileFailsUntouched_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("projectError");
     QTest::addColumn<QString>("videoError");
-    QTest::newRow("truncated") << "truncate" << "LoadProjectParam failed!" << "Load SonarVideo failed!";
-    QTest::newRow("scribbled over") << "scribble" << "" << "Load SonarVideo failed!";
-    QTest::newRow("not a database") << "text" << "LoadProjectParam failed!"
-                                    << "Load SonarVideo failed!";
-    QTest::newRow("empty file") << "empty" << "LoadProjectParam failed!" << "Load SonarVideo failed!";
-    QTest::newRow("video table missing") << "drop" << "" << "Load SonarVideo failed!";
-    QTest::newRow("project table missing") << "dropProject" << "LoadProjectParam failed!" << "";
+    // The failure texts carry SQLite's reason.
+    const QString malformed = " : database disk image is malformed";
+    QTest::newRow("truncated") << "truncate" << "LoadProjectParam failed!" + malformed
+                               << "Load SonarVideo failed!" + malformed;
+    QTest::newRow("scribbled over") << "scribble" << "" << "Load SonarVideo failed!" + malformed;
+    QTest::newRow("not a database") << "text" << "LoadProjectParam failed! : file is not a database"
+                                    << "Load SonarVideo failed! : file is not a database";
+    QTest::newRow("empty file") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam"
+                                << "Load SonarVideo failed! : no such table: SonarVideo";
+    QTest::newRow("video table missing") << "drop" << "" << "Load SonarVideo failed! : no such table: SonarVideo";
+    QTest::newRow("project table missing")
+        << "dropProject" << "LoadProjectParam failed! : no such table: ProjectParam" << "";
     QTest::newRow("bad row texts") << "garbage" << "" << "";
 }
 
@@ -719,6 +774,83 @@ void TestSnrFile::damagedFileFailsUntouched()
     QCOMPARE(FileHash(path), before);
 }
 
+void TestSnrFile::damagedRecordingRefusedOrLoaded_data()
+{
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QVector<int>>("frames");
+    QTest::addColumn<QString>("refused");
+    const QVector<int> all = {1, 2, 3, 4};
+    const QVector<int> withoutSecond = {1, 3, 4};
+    // No turn of the head holds more beams or longer beams than these.
+    QTest::newRow("three beams of too many samples")
+        << int(DamagedRecording::HugeSamples) << "" << withoutSecond << "Frame 2: a beam of more than 2014 samples";
+    QTest::newRow("too many empty beams") << int(DamagedRecording::ManyEmptyBeams) << "" << withoutSecond
+                                          << "Frame 2: more than 1023 beams";
+    QVector<int> many(1500);
+    std::iota(many.begin(), many.end(), 1);
+    QTest::newRow("many rows") << int(DamagedRecording::ManyRows) << "" << many << "";
+    QTest::newRow("no beam column") << int(DamagedRecording::NoFrameData)
+                                    << "Load SonarVideo failed! : SonarVideo has no column FrameData"
+                                    << QVector<int>() << "";
+    QTest::newRow("columns reordered") << int(DamagedRecording::ReorderedColumns) << "" << all << "";
+    QTest::newRow("nan distance") << int(DamagedRecording::NanDistance) << "" << all << "";
+}
+
+void TestSnrFile::damagedRecordingRefusedOrLoaded()
+{
+    QFETCH(int, damage);
+    QFETCH(QString, error);
+    QFETCH(QVector<int>, frames);
+    QFETCH(QString, refused);
+    const QString good = Path("good.snr");
+    const QString damaged = Path("damaged.snr");
+    DamagedRecording::Sizes sizes;
+    sizes.samples = CSonarFrame::kMaxSamplesPerBeam + 1;
+    sizes.emptyBeams = CSonarFrame::kMaxBeams + 1;
+    sizes.rows = 1500;
+    QVERIFY(DamagedRecording::Write(good, DamagedRecording::None));
+    QVERIFY(DamagedRecording::Write(damaged, DamagedRecording::Damage(damage), sizes));
+
+    CSonarVideo reference, video;
+    CFileSNR file;
+    QVERIFY(Load(good, reference, file));
+    video.InsertFrame(MakeFrame(9.0f).get(), true);
+    QVERIFY(file.OpenFile(damaged));
+    QVERIFY(file.LoadProjectParam());
+    QVERIFY(file.LoadPipelineParam());
+    QCOMPARE(file.LoadSonarVideoData(&video), error.isEmpty());
+    file.CloseFile();
+    if (!error.isEmpty()) {
+        QCOMPARE(file.GetLastErrorInfo(), error);
+        QCOMPARE(video.SonarFrameCount(), 1);  // the open recording stays
+        return;
+    }
+    QCOMPARE(file.GetRefusedFrameInfo(), refused);
+    QCOMPARE(video.SonarFrameCount(), frames.size());
+    for (int i = 0; i < frames.size(); ++i) {
+        const CSonarFrame *frame = video.SonarFrame(i);
+        QCOMPARE(frame->nFrameIndex, frames[i]);
+        QVERIFY(std::isfinite(frame->fDistance) && std::isfinite(frame->fProbeCorner)
+                && std::isfinite(frame->fProbeDip));
+        if (frames[i] > 4)
+            continue;
+        // Every frame that loads is the frame the good file holds, bar
+        // the values that were no numbers: those read as 0.
+        const CSonarFrame *same = reference.SonarFrame(frames[i] - 1);
+        const bool noNumbers = damage == DamagedRecording::NanDistance && frames[i] == 2;
+        QCOMPARE(frame->fDistance, noNumbers ? 0.0f : same->fDistance);
+        QCOMPARE(frame->fProbeCorner, noNumbers ? 0.0f : same->fProbeCorner);
+        QCOMPARE(frame->fProbeDip, noNumbers ? 0.0f : same->fProbeDip);
+        QCOMPARE(frame->toJsonByteArray(), same->toJsonByteArray());
+        QCOMPARE(frame->m_wallContourParam.vecWallContour, same->m_wallContourParam.vecWallContour);
+    }
+    // Rows past the first few are copies of frame 1: the distance rule
+    // spreads them 0.6 m apart.
+    if (damage == DamagedRecording::ManyRows)
+        QCOMPARE(video.SonarFrame(1499)->fDistance, float(1499 * 0.6));
+}
+
 void TestSnrFile::closedObjectFails()
 {
     CFileSNR file;
@@ -726,12 +858,12 @@ void TestSnrFile::closedObjectFails()
     auto frame = MakeFrame(1.0f);
     CSonarVideo video;
     QVERIFY(!file.CreateTable());
-    QCOMPARE(file.GetLastErrorInfo(), QString("CreateTable failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("CreateTable failed! : The recording file is not open"));
     QVERIFY(!file.InsertSonarFrame(1, frame.get()));
     QCOMPARE(file.GetLastErrorInfo(), QString("InsertSonarFrame failed!"));
     QVERIFY(!file.LoadSonarVideoData(&video));
     QVERIFY(!file.LoadPipelineParam());
-    QCOMPARE(file.GetLastErrorInfo(), QString("LoadPipelineParam failed!"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("LoadPipelineParam failed! : The recording file is not open"));
     QVERIFY(file.CloseFile());
 
     // Closing after a recording stops further rows from reaching the file.

@@ -1,4 +1,5 @@
 #include "IconHelper.h"
+#include "TranslationFile.h"
 #include "TipView.h"
 #include "WaitView.h"
 #include "frmMessageBox.h"
@@ -6,6 +7,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QTranslator>
 #include <QLabel>
 #include <QPushButton>
 #include <QPainterPath>
@@ -63,6 +67,10 @@ private slots:
     void iconHelperIsSingleton();
     void iconFontHasEveryGlyph();
     void setIconKeepsSizePerWidget();
+
+    void styleSheetReadAsLatin1WithPalette();
+    void languageFileInstalled();
+    void pluginsBesideTheProgram();
 };
 
 void TestUtility::initTestCase()
@@ -353,6 +361,87 @@ void TestUtility::setIconKeepsSizePerWidget()
     QCOMPARE(tool.font().pointSize(), 14);
     QCOMPARE(label.font().pointSize(), 10);
     QCOMPARE(button.font().family(), IconHelper::Instance()->iconFont().family());
+}
+
+// The style sheet file's bytes are taken as Latin-1, a missing file clears
+// the sheet; the palette is built from the button colour either way.
+void TestUtility::styleSheetReadAsLatin1WithPalette()
+{
+    const QPalette before = qApp->palette();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("blue.css");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray sheet = "QPushButton { color: #123456; } /* caf\xe9 */";
+    file.write(sheet);
+    file.close();
+
+    myHelper::SetStyle(path);
+    QCOMPARE(qApp->styleSheet(), QString::fromLatin1(sheet));
+    QVERIFY(qApp->styleSheet().endsWith(QString::fromUtf8("café */")));
+    QCOMPARE(qApp->palette().color(QPalette::Button), QColor("#F0F0F0"));
+    QCOMPARE(qApp->palette().color(QPalette::Window), QColor("#F0F0F0"));
+
+    qApp->setPalette(before);
+    myHelper::SetStyle(dir.filePath("absent.css"));
+    QCOMPARE(qApp->styleSheet(), QString());
+    QCOMPARE(qApp->palette().color(QPalette::Button), QColor("#F0F0F0"));
+    qApp->setPalette(before);
+}
+
+// A translation made here with lrelease: loaded, it translates the
+// program's texts; a file that does not load is reported false.
+void TestUtility::languageFileInstalled()
+{
+    QTemporaryDir dir;
+    const QString qm = TranslationFile::Make(QDir(dir.path()), {{QString::fromUtf8("正常"), "Normal"}});
+    QVERIFY(!qm.isEmpty());
+
+    const auto removeTranslators = [] {
+        for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    };
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("SetLanguage: \"%1\" true").arg(qm)));
+    QVERIFY(myHelper::SetLanguage(qm));
+    QCOMPARE(QCoreApplication::translate("QObject", "正常"), QString("Normal"));
+    removeTranslators();
+    QCOMPARE(QCoreApplication::translate("QObject", "正常"), QString::fromUtf8("正常"));
+
+    const QString absent = dir.filePath("Deutsch.qm");
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString("SetLanguage: \"%1\" false").arg(absent)));
+    QVERIFY(!myHelper::SetLanguage(absent));
+    QCOMPARE(QCoreApplication::translate("QObject", "正常"), QString::fromUtf8("正常"));
+    removeTranslators();
+}
+
+// The plugin folder is the one beside the program, wherever it is started
+// from; texts of the locale go through the system's code page.
+void TestUtility::pluginsBesideTheProgram()
+{
+    const QString plugins = QCoreApplication::applicationDirPath() + "/plugins";
+    const bool existed = QDir(plugins).exists();
+    QVERIFY(QDir().mkpath(plugins));
+    const QString canonical = QDir(plugins).canonicalPath();
+    QTemporaryDir elsewhere;
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const QStringList before = QCoreApplication::libraryPaths();
+    QTextCodec::setCodecForLocale(nullptr);
+    QTextCodec *system = QTextCodec::codecForLocale();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("GBK"));
+
+    myHelper::SetGB2312Code();
+    const QStringList after = QCoreApplication::libraryPaths();
+    QDir::setCurrent(cwd);
+    QCOMPARE(QTextCodec::codecForLocale(), system);
+    QCoreApplication::setLibraryPaths(before);
+    if (!existed)
+        QDir(plugins).removeRecursively();
+    QVERIFY(!before.contains(canonical));
+    QCOMPARE(after.first(), canonical);
+    QVERIFY(!after.contains(elsewhere.path() + "/plugins"));
 }
 
 QTEST_MAIN(TestUtility)

@@ -1,0 +1,47 @@
+#ifndef DAMAGEDRECORDING_H
+#define DAMAGEDRECORDING_H
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+
+// Recordings damaged in the ways the station meets them, built in code for
+// tests and benchmarks: a good recording of a few small frames
+// (RecordingFixture, frame n at n metres), then one damage done to it with
+// SQL. Where a single frame is damaged, it is frame 2.
+class DamagedRecording
+{
+public:
+    enum Damage {
+        None,
+        HugeSamples,       // frame 2: `beams` beams of `samples` samples
+        ManyEmptyBeams,    // frame 2: `emptyBeams` beams without samples
+        ManyRows,          // `rows` rows in all, the added ones without beams
+        NoFrameData,       // the frame table lacks the beam column
+        ReorderedColumns,  // the frame table's columns in reverse order
+        NanDistance,       // frame 2: distance "nan", roll "inf", dip "-inf"
+        NotADatabase       // a text file
+    };
+    struct Sizes
+    {
+        int beams = 3;
+        int samples = 3000000;
+        int emptyBeams = 20000000;
+        int rows = 400000;
+    };
+
+    static bool Write(const QString &path, Damage damage, const Sizes &sizes, int frames = 4);
+    static bool Write(const QString &path, Damage damage);
+
+    // A beam array in the compact form the recordings hold, every sample
+    // 0; beams of 0 samples are written "{}".
+    static QByteArray BeamText(int beams, int samples);
+
+    // Runs statements on the file on a connection of its own.
+    static bool Execute(const QString &path, const QStringList &statements, const QVariantList &values = {});
+
+private:
+    DamagedRecording() = delete;
+};
+
+#endif
