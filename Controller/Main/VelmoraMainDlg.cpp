@@ -1,15 +1,19 @@
 #include "VelmoraMainDlg.h"
 #include "ui_VelmoraMainDlg.h"
 
+#include "C3DModelDlg.h"
 #include "CModelReport.h"
 #include "CRecordingFiles.h"
 #include "CSonarModelDoc.h"
 #include "ColorMapDlg.h"
 #include "DetectionParamConfigDlg.h"
+#include "GenerateVideoDlg.h"
 #include "KeepAwake.h"
 #include "MergeFileDlg.h"
+#include "Pipe3DModelView.h"
 #include "QDrawMudImages.h"
 #include "SonarSysParamConfigDlg.h"
+#include "SonarUploadDlg.h"
 #include "SonarVideoPlayerDlg.h"
 #include "WaitView.h"
 #include "WallContourAnlyseDlg.h"
@@ -23,6 +27,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSlider>
@@ -40,6 +45,8 @@ const int kScanRadiusLevels = 11;
 const int kPulseWidthStepUs = 4;
 const int kWallPlanPictureWidth = 600;
 const int kWallPlanPictureHeight = 1600;
+const int kPipe3DPictureWidth = 1024;
+const int kPipe3DPictureHeight = 768;
 // How long the report's wait box may take to appear before the report
 // starts on the GUI thread.
 const int kWaitBoxShowMs = 300;
@@ -175,11 +182,6 @@ bool VelmoraMainDlg::IsRecordingOpen() const
 void VelmoraMainDlg::ShowTip(const QString &text)
 {
     myHelper::ShowTipView(text, kTipMs);
-}
-
-void VelmoraMainDlg::ShowNotAvailable(const QString &what)
-{
-    ShowTip(tr("%1功能暂不可用").arg(what));
 }
 
 // ---------------------------------------------------------------- detection parameters
@@ -410,10 +412,18 @@ void VelmoraMainDlg::SaveReportPictures(const QString &wallPlanPath, const QStri
 {
     if (!wallPlanPath.isEmpty())
         ui->WallPlanGraph->SavePng(wallPlanPath, kWallPlanPictureWidth, kWallPlanPictureHeight);
-    // The 3D view is not part of the station yet: the report goes without
-    // its picture, and none from an earlier report may stand in for it.
-    if (!pipe3DPath.isEmpty())
-        QFile::remove(pipe3DPath);
+    if (pipe3DPath.isEmpty())
+        return;
+    // Without OpenGL there is no picture: the report goes without one, and
+    // none from an earlier report may stand in for it.
+    QFile::remove(pipe3DPath);
+    Pipe3DModelView view;
+    view.setGeometry(0, 0, kPipe3DPictureWidth, kPipe3DPictureHeight);
+    view.show();
+    const QImage picture = view.CatchPic();
+    if (!picture.isNull())
+        picture.save(pipe3DPath);
+    view.hide();
 }
 
 void VelmoraMainDlg::WriteReport(const QString &reportPath, const QString &wallPlanPath, const QString &pipe3DPath)
@@ -445,12 +455,14 @@ void VelmoraMainDlg::on_GenerateVideoBtn_clicked()
         ShowTip(tr("请先打开声纳数据,再生成视频!"));
         return;
     }
-    ShowNotAvailable(tr("生成视频"));
+    GenerateVideoDlg dlg;
+    dlg.exec();
 }
 
 void VelmoraMainDlg::on_Show3DBtn_clicked()
 {
-    ShowNotAvailable(tr("三维显示"));
+    C3DModelDlg dlg;
+    dlg.exec();
 }
 
 void VelmoraMainDlg::on_ImageConfigBtn_clicked()
@@ -589,7 +601,8 @@ bool VelmoraMainDlg::KeyChord(QEvent *e)
 
 void VelmoraMainDlg::OpenUploadDialog()
 {
-    ShowNotAvailable(tr("数据上传"));
+    SonarUploadDlg dlg;
+    dlg.exec();
 }
 
 void VelmoraMainDlg::OpenMergeDialog()

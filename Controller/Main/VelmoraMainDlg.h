@@ -91,7 +91,6 @@ private:
     void SaveReportPictures(const QString &wallPlanPath, const QString &pipe3DPath);
     void WriteReport(const QString &reportPath, const QString &wallPlanPath, const QString &pipe3DPath);
     static void ShowTip(const QString &text);
-    static void ShowNotAvailable(const QString &what);
 
     Ui::VelmoraMainDlg *ui;
     bool m_bReady;

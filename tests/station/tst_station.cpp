@@ -767,7 +767,7 @@ void TestStation::keyChords_data()
     QTest::addColumn<QStringList>("seen");
 
     const QStringList none;
-    const QStringList upload{QStringLiteral("tip:数据上传功能暂不可用")};
+    const QStringList upload{QStringLiteral("dialog:SonarUploadDlg")};
     // Asked to merge with no file chosen, it asks for one.
     const QStringList merge{QStringLiteral("dialog:MergeFileDlg"), QStringLiteral("tip:请先选择一个要合并的文件")};
     const QStringList refused{QStringLiteral("dialog:MergeFileDlg"), QStringLiteral("info:正在采集，不能合并文件，请先停止采集")};
@@ -782,7 +782,7 @@ void TestStation::keyChords_data()
 }
 
 // The merge dialog, when it opens, is asked to merge at once: while a
-// recording is made it refuses.
+// recording is made it refuses. The upload dialog is left at once.
 void TestStation::keyChords()
 {
     QFETCH(QString, state);
@@ -800,7 +800,10 @@ void TestStation::keyChords()
         EnterSampleState(2);
     }
     m_operator->onDialog = [](QDialog *dialog, int step) {
-        dialog->findChild<QPushButton *>(QLatin1String(step == 0 ? "OKBtn" : "CANCELBtn"))->click();
+        if (!dialog->inherits("MergeFileDlg"))
+            dialog->reject();
+        else
+            dialog->findChild<QPushButton *>(QLatin1String(step == 0 ? "OKBtn" : "CANCELBtn"))->click();
         return true;
     };
     m_operator->Forget();
@@ -892,8 +895,9 @@ void TestStation::commandButtons_data()
     QTest::newRow("video, nothing open") << "GenerateVideoBtn" << false
                                          << QStringList{QStringLiteral("tip:请先打开声纳数据,再生成视频!")};
     QTest::newRow("video, recording open") << "GenerateVideoBtn" << true
-                                           << QStringList{QStringLiteral("tip:生成视频功能暂不可用")};
-    QTest::newRow("3D") << "Show3DBtn" << false << QStringList{QStringLiteral("tip:三维显示功能暂不可用")};
+                                           << QStringList{QStringLiteral("dialog:GenerateVideoDlg")};
+    QTest::newRow("3D, nothing open") << "Show3DBtn" << false << QStringList{QStringLiteral("dialog:C3DModelDlg")};
+    QTest::newRow("3D, recording open") << "Show3DBtn" << true << QStringList{QStringLiteral("dialog:C3DModelDlg")};
 }
 
 void TestStation::commandButtons()
@@ -921,9 +925,9 @@ void TestStation::report_data()
     QTest::newRow("report written") << true;
 }
 
-// The report of the open recording: the name offered, the wall plan's
-// picture in the station's own folder (never beside the program), no 3D
-// picture while the 3D view is missing, and the question to open it.
+// The report of the open recording: the name offered, the wall-plan and
+// 3D pictures in the station's own folder (never beside the program), and
+// the question to open it.
 void TestStation::report()
 {
     QFETCH(bool, chosen);
@@ -933,7 +937,9 @@ void TestStation::report()
     Click("PlayPauseBtn");
     const QString pictures = QFileInfo(QDrawMudImages::TempDirectory()).path();
     const QString wallPlan = pictures + QStringLiteral("/WallPlanGraph.png");
+    const QString pipe3D = pictures + QStringLiteral("/Pipe3DPic.png");
     QFile::remove(wallPlan);
+    QFile::remove(pipe3D);
     const QString report = Recording(QStringLiteral("report.doc"));
     QFile::remove(report);
     m_operator->files << (chosen ? report : QString());
@@ -951,12 +957,15 @@ void TestStation::report()
              qPrintable(name.fileName()));
     QCOMPARE(QFile::exists(report), chosen);
     QCOMPARE(QFile::exists(wallPlan), chosen);
-    QVERIFY(!QFile::exists(pictures + QStringLiteral("/Pipe3DPic.png")));
-    QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/WallPlanGraph.png")));
+    QCOMPARE(QFile::exists(pipe3D), chosen);
+    for (const char *picture : {"/WallPlanGraph.png", "/Pipe3DPic.png"})
+        QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QLatin1String(picture)));
     QCOMPARE(m_operator->Seen(QStringLiteral("question:")),
              chosen ? QStringList{QStringLiteral("导出报告成功，您是否需要打开它?")} : QStringList());
-    if (chosen)
+    if (chosen) {
         QCOMPARE(QImage(wallPlan).size(), QSize(600, 1600));
+        QCOMPARE(QImage(pipe3D).size(), QSize(1024, 768));
+    }
 }
 
 // ---------------------------------------------------------------- settings and closing
