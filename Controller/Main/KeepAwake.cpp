@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -14,6 +15,23 @@ const QString kLogindService = QStringLiteral("org.freedesktop.login1");
 const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
 const QString kLogindManager = QStringLiteral("org.freedesktop.login1.Manager");
 const QString kReason = QStringLiteral("sonar acquisition running");
+
+// Where libdbus would look for each bus. Without one there is nothing to
+// ask, and asking would have libdbus start a bus of its own on X11.
+bool SessionBusExpected()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+bool SystemBusExpected()
+{
+    return !qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS")
+           || QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket"))
+           || QFileInfo::exists(QStringLiteral("/var/run/dbus/system_bus_socket"));
+}
 
 QString Who()
 {
@@ -79,8 +97,10 @@ void KeepAwake::ReachDefaultBuses()
     if (!m_bDefaultBuses)
         return;
     m_bDefaultBuses = false;
-    m_sessionBus = QDBusConnection::sessionBus();
-    m_systemBus = QDBusConnection::systemBus();
+    if (SessionBusExpected())
+        m_sessionBus = QDBusConnection::sessionBus();
+    if (SystemBusExpected())
+        m_systemBus = QDBusConnection::systemBus();
 }
 
 void KeepAwake::AskScreenSaver()
