@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,7 +31,6 @@
 #include <QMessageBox>
 #include <QSlider>
 #include <QTabBar>
-#include <QWindow>
 
 namespace {
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Sampling = 3 };
@@ -47,9 +45,6 @@ const int kWallPlanPictureWidth = 600;
 const int kWallPlanPictureHeight = 1600;
 const int kPipe3DPictureWidth = 1024;
 const int kPipe3DPictureHeight = 768;
-// How long the report's wait box may take to appear before the report
-// starts on the GUI thread.
-const int kWaitBoxShowMs = 300;
 
 SonarVideoParam &Display()
 {
@@ -430,15 +425,10 @@ void VelmoraMainDlg::WriteReport(const QString &reportPath, const QString &wallP
 {
     bool written = false;
     {
-        // The report is written on this thread: the box is painted before
-        // the window stops answering for the seconds it takes.
+        // The report is written on this thread: the box over the window is
+        // painted before the window stops answering for the seconds it takes.
         WaitView wait(this);
         wait.setTitle(tr("正在生成报告..."));
-        wait.show();
-        QElapsedTimer shown;
-        shown.start();
-        while (wait.windowHandle() && !wait.windowHandle()->isExposed() && shown.elapsed() < kWaitBoxShowMs)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         wait.repaint();
 
         CModelReport report;

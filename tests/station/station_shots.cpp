@@ -74,7 +74,8 @@ int main(int argc, char *argv[])
     // Without a window manager nothing maximises the window: it is given
     // the screen as a maximised window has it.
     dlg.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    QTest::qWaitForWindowExposed(&dlg);
+    if (!QTest::qWaitForWindowExposed(&dlg))
+        std::fprintf(stderr, "the window did not show\n");
 
     Click(&dlg, "SampleDataBtn");
     Click(&dlg, "PreviewBtn");
