@@ -11,6 +11,7 @@
 #include "FakeLogind.h"
 #include "FakeScreenSaver.h"
 #include "KeepAwake.h"
+#include "KeepGLDriverLoaded.h"
 #include "PrivateBus.h"
 #include "QDrawMudImages.h"
 #include "QuickLinkTimings.h"
@@ -1142,5 +1143,14 @@ void TestStation::keepAwake()
         QDBusConnection::disconnectFromBus(connectionName(what));
 }
 
-QTEST_MAIN(TestStation)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    // The report and the 3D dialog draw with OpenGL.
+    KeepGLDriverLoaded();
+    TestStation test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_station.moc"
