@@ -2,6 +2,7 @@
 // main dialog gives it, the way the main dialog repaints it after every live
 // frame; and the panel's whole refresh (range, distance strip, plan).
 #include "CSonarModelDoc.h"
+#include "QtBenchmarkMain.h"
 #include "SyntheticRecording.h"
 #include "WallPlanDlg.h"
 #include "WallPlanView.h"
@@ -53,11 +54,5 @@ BENCHMARK(BM_PanelRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks<QApplication>(argc, argv);
 }
