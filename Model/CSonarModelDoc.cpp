@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -394,18 +395,31 @@ int CSonarModelDoc::OpenINIFile()
     return 1;
 }
 
-int CSonarModelDoc::SaveINIFile()
+int CSonarModelDoc::SaveINIFile(QString *error)
 {
     // Saved settings are accepted ones (the record step among them).
     PublishAssemblyInput();
-    SaveDectionParamINIFile(QString());
+    QString paramError;
+    SaveDectionParamINIFile(QString(), &paramError);
+    const QString path = myHelper::GetAppFilePath() + kConfigFileName;
+    QString reason;
     const bool written = SettingsFile::Write(
-        myHelper::GetAppFilePath() + kConfigFileName, kConfigRoot, [this](QDomDocument &doc, QDomElement &root) {
+        path, kConfigRoot,
+        [this](QDomDocument &doc, QDomElement &root) {
             m_SysConfigParam.SaveToXml(doc, root);
             m_ControlParam.SaveToXml(doc, root);
             m_ColorMapParam.SaveToXml(doc, root);
             m_VideoParam.SaveToXml(doc, root);
-        });
+        },
+        &reason);
+    if (error) {
+        QStringList failures;
+        if (!written)
+            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+        if (!paramError.isEmpty())
+            failures << paramError;
+        *error = failures.join(QLatin1Char('\n'));
+    }
     return written ? 1 : 0;
 }
 

@@ -70,7 +70,8 @@ public:
     bool WinchStateChanged(const WinchStatusPacket &packet);
 
     int OpenINIFile();
-    int SaveINIFile();
+    // On failure, error (when given) names each file not written and why.
+    int SaveINIFile(QString *error = nullptr);
     int OpenDectionParamINIFile(QString path);
     // On failure, error (when given) names the file and why it was not written.
     int SaveDectionParamINIFile(QString path, QString *error = nullptr);

@@ -1,5 +1,6 @@
 #include "C3DModelDlg.h"
 #include "CSonarModelDoc.h"
+#include "KeepGLDriverLoaded.h"
 #include "OutlineFontDC.h"
 #include "OutlineGlyph.h"
 #include "Pipe3DModelView.h"
@@ -26,8 +27,6 @@
 #include <cmath>
 #include <functional>
 
-#include <dlfcn.h>
-#include <link.h>
 
 namespace {
 // The test pipe: 360 beams of 100 samples, the wall at sample 80 on every
@@ -1658,25 +1657,6 @@ void TestModel3D::dialogPicture()
         QVERIFY2(answers.messages.first().contains(QDir::toNativeSeparators(dir.filePath(answer))),
                  qPrintable(answers.messages.first()));
     }
-}
-
-namespace {
-int KeepLoaded(dl_phdr_info *info, size_t, void *)
-{
-    const QByteArray name(info->dlpi_name);
-    if (name.endsWith("_dri.so"))
-        dlopen(name.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
-// The GL driver leaves with the display when the application ends, before
-// the leak check at exit: kept loaded, its allocations keep their names.
-void KeepGLDriverLoaded()
-{
-    Pipe3DModelView view;
-    view.CatchPic();
-    dl_iterate_phdr(KeepLoaded, nullptr);
-}
 }
 
 int main(int argc, char *argv[])
