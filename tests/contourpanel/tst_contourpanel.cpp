@@ -6,6 +6,7 @@
 #include "ColorMapParam.h"
 #include "ColorMapView.h"
 #include "FakePackets.h"
+#include "TurnFeeder.h"
 #include "MouseDrive.h"
 #include "RecordingFixture.h"
 #include "SonarDefectsFoundDlg.h"
@@ -1136,23 +1137,14 @@ void TestContourPanel::panelWhileLinkRecords()
     g_SonarDoc.m_VideoParam.nCurSampleState = 2;
     g_SonarDoc.SonarIOCtrlChanged();
 
-    QVector<SonarBeamPacket> packets;
-    for (int i = 0; i < beamsPerTurn; ++i) {
-        const QByteArray bytes = FakePackets::PlainBeam(i, 100, beamsPerTurn);
-        packets << SonarBeamPacket::FromAccepted(bytes.constData(), bytes.size());
-    }
+    const QVector<SonarBeamPacket> packets = TurnFeeder::PlainTurn(beamsPerTurn, 100);
     Station station;
     station.Click("bShowWallContour");
     station.Click("bManualCorrectFromCorner");
 
     std::atomic<bool> done{false};
     std::thread link([&] {
-        for (int t = 0; t <= turns; ++t)
-            for (const SonarBeamPacket &packet : qAsConst(packets)) {
-                g_SonarDoc.SonarStateChanged(packet);
-                if (t == turns)
-                    break;  // the first beam of one more turn completes the last
-            }
+        TurnFeeder::Feed(g_SonarDoc, packets, turns);
         done = true;
     });
     int rounds = 0;

@@ -1,6 +1,7 @@
 #include "CSonarModelDoc.h"
 #include "OddTexts.h"
 #include "FakePackets.h"
+#include "TurnFeeder.h"
 #include "FakeSonarHead.h"
 #include "FakeWinch.h"
 #include "QuickLinkTimings.h"
@@ -953,14 +954,7 @@ void TestDocument::threadedHandOver()
     std::atomic<bool> sonarDone{false};
     std::atomic<int> completed{0};
     std::thread sonar([&] {
-        for (int t = 0; t <= turns; ++t) {
-            for (const SonarBeamPacket &packet : packets) {
-                if (doc.SonarStateChanged(packet))
-                    ++completed;
-                if (t == turns)
-                    break;  // the first beam of one more turn completes the last
-            }
-        }
+        TurnFeeder::Feed(doc, packets, turns, &completed);
         sonarDone = true;
     });
     std::thread winch([&] {
