@@ -1,7 +1,6 @@
 // Drawing one frame into a 1024x768 picture, as the live image and the
 // video export do for every frame: 400 beams of 500 samples.
 #include "CSonarFrame.h"
-#include "CSonarWaveBeam.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
@@ -12,7 +11,6 @@
 #include <QPainter>
 
 #include <memory>
-#include <random>
 
 namespace {
 SyntheticPipe LongRangePipe()
@@ -30,14 +28,7 @@ SyntheticPipe LongRangePipe()
 CSonarFrame *SpeckledFrame()
 {
     auto *frame = SyntheticFrame::Build(LongRangePipe());
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> amplitude(0, 255);
-    QVector<qint16> samples(500);
-    for (int i = 0; i < frame->WaveBeamCount(); ++i) {
-        for (qint16 &s : samples)
-            s = static_cast<qint16>(amplitude(random));
-        frame->WaveBeam(i)->Copy(std::make_unique<CSonarWaveBeam>(500, samples.constData()).get());
-    }
+    SyntheticFrame::Speckle(*frame, 7, 256);
     return frame;
 }
 
@@ -45,7 +36,10 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-void DrawFrames(benchmark::State &state, CSonarFrame &frame)
+// rollStep: degrees the head rolls between frames; with the roll
+// corrected, every frame then has strokes of its own.
+void DrawFrames(benchmark::State &state, CSonarFrame &frame,
+                QImage::Format format = QImage::Format_ARGB32, float rollStep = 0.0f)
 {
     qInstallMessageHandler(Quiet);
     frame.CalcWallContour();
@@ -53,8 +47,9 @@ void DrawFrames(benchmark::State &state, CSonarFrame &frame)
     options.bShowWallContour = true;
     options.bAutoSetCenter = true;
     options.bCorrectImageFromCorner = true;
-    QImage image(1024, 768, QImage::Format_ARGB32);
+    QImage image(1024, 768, format);
     for (auto _ : state) {
+        frame.fProbeCorner += rollStep;
         frame.toImage(image, options);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -75,6 +70,23 @@ void BM_ToImageSpeckled(benchmark::State &state)
     DrawFrames(state, *frame);
 }
 BENCHMARK(BM_ToImageSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As the video export draws: a 32-bit picture without alpha.
+void BM_ToImageExportSpeckled(benchmark::State &state)
+{
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    DrawFrames(state, *frame, QImage::Format_RGB32);
+}
+BENCHMARK(BM_ToImageExportSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A head rolling a little from frame to frame, drawn with the roll
+// corrected: no two frames share their strokes' places.
+void BM_ToImageRollingSpeckled(benchmark::State &state)
+{
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    DrawFrames(state, *frame, QImage::Format_ARGB32, 0.1f);
+}
+BENCHMARK(BM_ToImageRollingSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same picture from one painter, as a widget draws a frame: what the
 // threads of toImage save.
 void BM_DrawOnePainterSpeckled(benchmark::State &state)

@@ -1,6 +1,7 @@
 #include "SonarVideoLoader.h"
 
 #include "CSonarFrame.h"
+#include "ParallelWork.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -28,31 +29,6 @@ const double kSpreadStep = 0.6;        // m per frame
 // file of huge (damaged) rows is never held many rows at a time.
 const int kRowsPerBatch = 8192;
 const qint64 kBytesPerBatch = 64LL * 1024 * 1024;
-
-// Runs work(0) .. work(count - 1) spread over the cores; returns when all
-// are done. The calls must not share anything they write.
-template <typename Work>
-void InParallel(int count, Work work)
-{
-    std::atomic<int> next(0);
-    const auto drain = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> helpers;
-    const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
-    for (int t = 0; t < helperCount; ++t) {
-        // Without another thread to be had, this one does the rest.
-        try {
-            helpers.emplace_back(drain);
-        } catch (const std::system_error &) {
-            break;
-        }
-    }
-    drain();
-    for (std::thread &helper : helpers)
-        helper.join();
-}
 
 } // namespace
 
@@ -151,7 +127,7 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
         // done on the helper threads.
         std::vector<std::unique_ptr<CSonarFrame>> decoded(static_cast<size_t>(batch.size()));
         QVector<QString> refusals(batch.size());
-        InParallel(batch.size(), [&](int i) {
+        ParallelWork::Run(batch.size(), [&](int i) {
             decoded[size_t(i)].reset(new CSonarFrame);
             refusals[i] = Decode(batch[i], *decoded[size_t(i)]);
         });

@@ -99,3 +99,17 @@ CSonarFrame *SyntheticFrame::Build(const SyntheticPipe &pipe)
     Fill(*frame, pipe);
     return frame;
 }
+
+void SyntheticFrame::Speckle(CSonarFrame &frame, quint32 seed, int top)
+{
+    for (int i = 0; i < frame.WaveBeamCount(); ++i) {
+        CSonarWaveBeam *beam = frame.WaveBeam(i);
+        QVector<qint16> samples(beam->SampleCount());
+        for (qint16 &v : samples) {
+            seed = seed * 1103515245u + 12345u;
+            v = static_cast<qint16>((seed >> 16) % static_cast<quint32>(top));
+        }
+        CSonarWaveBeam fresh(samples.size(), samples.constData());
+        beam->Copy(&fresh);
+    }
+}

@@ -1,0 +1,68 @@
+#ifndef POLARIMAGECOVERAGE_H
+#define POLARIMAGECOVERAGE_H
+
+#include <QImage>
+#include <QLineF>
+#include <QRgb>
+#include <QSize>
+#include <QVector>
+
+#include <vector>
+
+// The polar image of a frame is some 200,000 short antialiased strokes,
+// one per sample, each painted over the ones before. Where they fall
+// depends only on the geometry (picture size, range, adjust length, blind
+// radius, beam and sample counts, the roll when it is corrected); only
+// their colours change from frame to frame. This works out once, for every
+// pixel, which strokes decide its colour and how much of it each covers:
+// nothing painted before a stroke that covers a pixel fully can show, so
+// a pixel keeps only that stroke and the later ones. Painting a frame is
+// then a few blends per pixel instead of stroking every sample.
+//
+// The blends are the painter's (an opaque colour over the pixel in
+// proportion to the coverage, in premultiplied form, and for a picture
+// without premultiplied alpha converted back after every stroke, as the
+// painter stores it), so the picture matches the painter's within the
+// rounding of the coverages.
+class PolarImageCoverage
+{
+public:
+    // lines: device pixels, in the order they are painted; every stroke is
+    // penWidth wide with square caps.
+    PolarImageCoverage(const QSize &size, const QVector<QLineF> &lines, double penWidth);
+
+    // False when a stroke reaches beyond the picture, where the painter
+    // would clip it: such a picture is left to the painter.
+    bool IsUsable() const { return m_bUsable; }
+    QSize Size() const { return m_size; }
+    int LineCount() const { return m_nLines; }
+    // Memory held, in bytes.
+    size_t Bytes() const;
+
+    // Whether Paint can work on the image: 32 bits a pixel, rows unpadded.
+    static bool CanPaint(const QImage &image);
+    // Blends stroke i in colours[i] (opaque, LineCount() of them) over the
+    // image, which is of Size() and holds what lies under the strokes.
+    void Paint(QImage &image, const QRgb *colours) const;
+
+private:
+    // The pixels of a run of rows, each with the strokes that decide it.
+    struct Band
+    {
+        int top = 0;
+        int bottom = 0;
+        std::vector<quint32> pixels;   // y * width + x, ascending
+        std::vector<quint32> starts;   // into entries, one past the end last
+        std::vector<quint32> entries;  // stroke << 8 | coverage, in painting order
+    };
+
+    void Build(Band &band, const QVector<QLineF> &lines, double penWidth) const;
+    void PaintBand(const Band &band, quint32 *pixels, const QRgb *colours, bool premultiplied) const;
+
+    QSize m_size;
+    int m_nLines = 0;
+    bool m_bUsable = true;
+    std::vector<Band> m_bands;
+};
+
+#endif
