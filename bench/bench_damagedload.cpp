@@ -16,6 +16,7 @@
 #include "CFileSNR.h"
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
+#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,27 +75,6 @@ QString Recording(const Case &c)
     return path;
 }
 
-// The peak resident memory from here on: the kernel resets its high-water
-// mark to the current size.
-void ResetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double PeakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // As the document loads a recording: the project and pipeline rows, then
 // the frames; the first failure ends it.
 Outcome Load(const QString &path)
@@ -119,12 +99,12 @@ void BM_Load(benchmark::State &state, Case c)
     }
     Outcome outcome;
     for (auto _ : state) {
-        ResetPeakMemory();
+        PeakMemory::Reset();
         QElapsedTimer timer;
         timer.start();
         const double seconds = (outcome = Load(path), timer.nsecsElapsed() / 1e9);
         outcome.seconds = seconds;
-        outcome.peakMb = PeakMemoryMb();
+        outcome.peakMb = PeakMemory::Megabytes();
     }
     state.counters["frames"] = outcome.frames;
     state.counters["peak_MB"] = outcome.peakMb;
