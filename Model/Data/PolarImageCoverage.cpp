@@ -169,7 +169,7 @@ void PolarImageCoverage::Build(Band &band, const QVector<QLineF> &lines, double 
     std::vector<Link> links(1);
     // A stroke leaves a few pixels to each band it crosses; growing the
     // chain store from nothing would copy it many times over.
-    links.reserve(size_t(lines.size()) * 12 / m_bands.size() + 1024);
+    links.reserve(size_t(lines.size()) * 24 / m_bands.size() + 1024);
     std::vector<double> scratch;
     PainterStrokes painterStrokes(m_size, penWidth);
     const double reach = penWidth + 1;

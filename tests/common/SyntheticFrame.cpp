@@ -111,5 +111,7 @@ void SyntheticFrame::Speckle(CSonarFrame &frame, quint32 seed, int top)
         }
         CSonarWaveBeam fresh(samples.size(), samples.constData());
         beam->Copy(&fresh);
+        // Wall and minimum found again, as the live assembly finds them.
+        beam->ReCalc(CSonarWaveBeam::CalcFromIndexFor(beam->SampleCount(), frame.nScanRadius));
     }
 }
