@@ -306,22 +306,25 @@ bool CSonarFramePainter::DrawSonarImageCovered(QImage &image, const QRect &rect,
     for (const BeamGeometry &g : beams)
         key.insert(key.end(), {double(g.R), g.adjustPx, g.blindPx, double(g.k), g.c1, g.s1, g.c2, g.s2,
                                double(g.count)});
-    const PolarImageCoverageCache::Coverage coverage = PolarImageCoverageCache::Find(key, [&] {
-        QVector<QLineF> lines;
+    const auto lines = [&] {
+        QVector<QLineF> device;
         ForEachSampleLine(beams, [&](const QPointF &from, const QPointF &to, qint16) {
-            lines.append(QLineF(from + middle, to + middle));
+            device.append(QLineF(from + middle, to + middle));
         });
-        return std::make_shared<PolarImageCoverage>(rect.size(), lines, kSamplePenWidth);
-    });
-    if (!coverage->IsUsable())
+        return device;
+    };
+    const PolarImageCoverageCache::Coverage coverage = PolarImageCoverageCache::Find(
+        key, [&] { return std::make_shared<PolarImageCoverage>(rect.size(), lines(), kSamplePenWidth); });
+    if (coverage && !coverage->IsUsable())
         return false;
     QVector<QRgb> table(colours.size());
     std::transform(colours.cbegin(), colours.cend(), table.begin(), [](const QColor &c) { return c.rgba(); });
     std::vector<QRgb> lineColours;
-    lineColours.reserve(size_t(coverage->LineCount()));
     ForEachSampleLine(beams, [&](const QPointF &, const QPointF &, qint16 sample) {
         lineColours.push_back(table.at(ColourIndex(sample)));
     });
+    if (!coverage)
+        return PolarImageCoverage::PaintOnce(image, lines(), kSamplePenWidth, lineColours.data());
     coverage->Paint(image, lineColours.data());
     return true;
 }

@@ -73,6 +73,18 @@ inline quint32 BlendStrokes(quint32 pixel, const quint32 *e, const quint32 *end,
 #endif
 }
 
+// One stroke over a pixel as the image stores it. The painter blends
+// premultiplied and, for an image without premultiplied alpha, converts
+// back after every stroke; where the pixel is opaque both are the same.
+inline quint32 BlendStored(quint32 stored, const quint32 *entry, const QRgb *colours, bool premultiplied)
+{
+    if (premultiplied)
+        return BlendStrokes(stored, entry, entry + 1, colours);
+    const quint32 under = qAlpha(stored) == 255 ? stored : qPremultiply(stored);
+    const quint32 over = BlendStrokes(under, entry, entry + 1, colours);
+    return qAlpha(over) == 255 ? over : qUnpremultiply(over);
+}
+
 // A stroke within 1/64 of upright is left to the painter itself: its
 // rasteriser treats the nearly level caps of such a stroke in a way of its
 // own, which only it reproduces.
@@ -127,26 +139,62 @@ private:
 };
 } // namespace
 
-PolarImageCoverage::PolarImageCoverage(const QSize &size, const QVector<QLineF> &lines, double penWidth)
-    : m_size(size), m_nLines(lines.size())
+bool PolarImageCoverage::WithinPicture(const QSize &size, const QVector<QLineF> &lines, double penWidth)
 {
     // A stroke's outline lies within the pen width of its ends; the painter
     // would clip one reaching beyond the picture, which this does not do.
     const QRectF inside = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(penWidth, penWidth, -penWidth, -penWidth);
-    for (const QLineF &line : lines) {
-        if (!inside.contains(line.p1()) || !inside.contains(line.p2())) {
-            m_bUsable = false;
-            return;
-        }
-    }
+    return std::all_of(lines.cbegin(), lines.cend(), [&inside](const QLineF &line) {
+        return inside.contains(line.p1()) && inside.contains(line.p2());
+    });
+}
+
+std::vector<std::pair<int, int>> PolarImageCoverage::RowBands(int height)
+{
     // Bands of rows share no pixel, so each is worked out on its own thread;
     // more bands than threads even out the disc's wide middle and narrow ends.
-    const int bandCount = std::max(1, std::min(size.height(), 2 * ParallelWork::Threads()));
-    const int rows = (size.height() + bandCount - 1) / bandCount;
-    for (int top = 0; top < size.height(); top += rows) {
+    const int bandCount = std::max(1, std::min(height, 2 * ParallelWork::Threads()));
+    const int rows = (height + bandCount - 1) / bandCount;
+    std::vector<std::pair<int, int>> bands;
+    for (int top = 0; top < height; top += rows)
+        bands.emplace_back(top, std::min(height, top + rows));
+    return bands;
+}
+
+// Calls cell(x, y, coverage) for the pixels of rows top … bottom - 1 that
+// stroke i covers, for the strokes reaching those rows, last stroke first
+// when backwards.
+template <typename Cell>
+void PolarImageCoverage::ForEachStrokeCell(const QSize &size, const QVector<QLineF> &lines, double penWidth,
+                                           int top, int bottom, bool backwards, Cell cell)
+{
+    std::vector<double> scratch;
+    PainterStrokes painterStrokes(size, penWidth);
+    const double reach = penWidth + 1;
+    for (int k = 0; k < lines.size(); ++k) {
+        const int i = backwards ? lines.size() - 1 - k : k;
+        const QLineF &line = lines.at(i);
+        if (std::max(line.y1(), line.y2()) + reach < top || std::min(line.y1(), line.y2()) - reach >= bottom)
+            continue;
+        const auto stroke = [&cell, i](int x, int y, int coverage) { cell(i, x, y, coverage); };
+        StrokeCoverage::Outline outline;
+        if (LeftToPainter(line) || !StrokeCoverage::MakeOutline(line.p1(), line.p2(), penWidth, outline))
+            painterStrokes.Cover(line, top, bottom, stroke);
+        else
+            StrokeCoverage::Cover(outline, top, bottom, scratch, stroke);
+    }
+}
+
+PolarImageCoverage::PolarImageCoverage(const QSize &size, const QVector<QLineF> &lines, double penWidth)
+    : m_size(size), m_nLines(lines.size())
+{
+    m_bUsable = WithinPicture(size, lines, penWidth);
+    if (!m_bUsable)
+        return;
+    for (const auto &rows : RowBands(size.height())) {
         Band band;
-        band.top = top;
-        band.bottom = std::min(size.height(), top + rows);
+        band.top = rows.first;
+        band.bottom = rows.second;
         m_bands.push_back(band);
     }
     ParallelWork::Run(static_cast<int>(m_bands.size()),
@@ -170,29 +218,14 @@ void PolarImageCoverage::Build(Band &band, const QVector<QLineF> &lines, double 
     // A stroke leaves a few pixels to each band it crosses; growing the
     // chain store from nothing would copy it many times over.
     links.reserve(size_t(lines.size()) * 24 / m_bands.size() + 1024);
-    std::vector<double> scratch;
-    PainterStrokes painterStrokes(m_size, penWidth);
-    const double reach = penWidth + 1;
-    for (int i = lines.size() - 1; i >= 0; --i) {
-        const QLineF &line = lines.at(i);
-        if (std::max(line.y1(), line.y2()) + reach < band.top
-            || std::min(line.y1(), line.y2()) - reach >= band.bottom)
-            continue;
-        const quint32 stroke = static_cast<quint32>(i) << kCoverageBits;
-        const auto add = [&](int x, int y, int coverage) {
-            const size_t at = static_cast<size_t>(y - band.top) * width + x;
-            if (closed[at])
-                return;
-            links.push_back({head[at], stroke | static_cast<quint32>(coverage)});
-            head[at] = static_cast<quint32>(links.size() - 1);
-            closed[at] = coverage == int(kFull);
-        };
-        StrokeCoverage::Outline outline;
-        if (LeftToPainter(line) || !StrokeCoverage::MakeOutline(line.p1(), line.p2(), penWidth, outline))
-            painterStrokes.Cover(line, band.top, band.bottom, add);
-        else
-            StrokeCoverage::Cover(outline, band.top, band.bottom, scratch, add);
-    }
+    ForEachStrokeCell(m_size, lines, penWidth, band.top, band.bottom, true, [&](int i, int x, int y, int coverage) {
+        const size_t at = static_cast<size_t>(y - band.top) * width + x;
+        if (closed[at])
+            return;
+        links.push_back({head[at], static_cast<quint32>(i) << kCoverageBits | static_cast<quint32>(coverage)});
+        head[at] = static_cast<quint32>(links.size() - 1);
+        closed[at] = coverage == int(kFull);
+    });
 
     // Laid out pixel by pixel. Collected backwards, each pixel's chain
     // starts at its earliest stroke: it is in painting order already.
@@ -258,14 +291,29 @@ void PolarImageCoverage::PaintBand(const Band &band, quint32 *pixels, const QRgb
         if (premultiplied || qAlpha(stored) == 255) {
             stored = BlendStrokes(stored, e, end, colours);
         } else {
-            // The painter blends premultiplied and converts back after
-            // every stroke; where the pixel is opaque both are the same.
-            for (; e != end; ++e) {
-                const quint32 under = qAlpha(stored) == 255 ? stored : qPremultiply(stored);
-                const quint32 over = BlendStrokes(under, e, e + 1, colours);
-                stored = qAlpha(over) == 255 ? over : qUnpremultiply(over);
-            }
+            for (; e != end; ++e)
+                stored = BlendStored(stored, e, colours, false);
         }
         pixel = stored;
     }
+}
+
+bool PolarImageCoverage::PaintOnce(QImage &image, const QVector<QLineF> &lines, double penWidth,
+                                   const QRgb *colours)
+{
+    if (!CanPaint(image) || !WithinPicture(image.size(), lines, penWidth))
+        return false;
+    auto *pixels = reinterpret_cast<quint32 *>(image.bits());
+    const bool premultiplied = image.format() != QImage::Format_ARGB32;
+    const int width = image.width();
+    const std::vector<std::pair<int, int>> bands = RowBands(image.height());
+    ParallelWork::Run(static_cast<int>(bands.size()), [&](int b) {
+        ForEachStrokeCell(image.size(), lines, penWidth, bands[size_t(b)].first, bands[size_t(b)].second, false,
+                          [&](int i, int x, int y, int coverage) {
+                              quint32 &pixel = pixels[static_cast<size_t>(y) * width + x];
+                              const quint32 entry = static_cast<quint32>(i) << kCoverageBits | quint32(coverage);
+                              pixel = BlendStored(pixel, &entry, colours, premultiplied);
+                          });
+    });
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QVector>
 
+#include <utility>
 #include <vector>
 
 // The polar image of a frame is some 200,000 short antialiased strokes,
@@ -44,6 +45,12 @@ public:
     // Blends stroke i in colours[i] (opaque, LineCount() of them) over the
     // image, which is of Size() and holds what lies under the strokes.
     void Paint(QImage &image, const QRgb *colours) const;
+    // The same picture from the strokes' coverages worked out stroke by
+    // stroke and blended at once, for a geometry drawn only once (a head
+    // rolling from frame to frame, its roll corrected), where keeping them
+    // would cost more than it saves. False, with nothing drawn, where Paint
+    // could not draw either.
+    static bool PaintOnce(QImage &image, const QVector<QLineF> &lines, double penWidth, const QRgb *colours);
 
 private:
     // The pixels of a run of rows, each with the strokes that decide it.
@@ -56,6 +63,12 @@ private:
         std::vector<quint32> entries;  // stroke << 8 | coverage, in painting order
     };
 
+    static bool WithinPicture(const QSize &size, const QVector<QLineF> &lines, double penWidth);
+    // Runs of rows, as (top, bottom) pairs.
+    static std::vector<std::pair<int, int>> RowBands(int height);
+    template <typename Cell>
+    static void ForEachStrokeCell(const QSize &size, const QVector<QLineF> &lines, double penWidth, int top,
+                                  int bottom, bool backwards, Cell cell);
     void Build(Band &band, const QVector<QLineF> &lines, double penWidth) const;
     void PaintBand(const Band &band, quint32 *pixels, const QRgb *colours, bool premultiplied) const;
 

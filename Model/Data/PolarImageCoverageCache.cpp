@@ -5,6 +5,7 @@
 std::mutex PolarImageCoverageCache::s_lock;
 std::vector<std::pair<PolarImageCoverageCache::Key, PolarImageCoverageCache::Coverage>>
     PolarImageCoverageCache::s_kept;
+std::vector<PolarImageCoverageCache::Key> PolarImageCoverageCache::s_seen;
 
 std::vector<std::pair<PolarImageCoverageCache::Key, PolarImageCoverageCache::Coverage>>::iterator
 PolarImageCoverageCache::Kept(const Key &key)
@@ -18,11 +19,19 @@ PolarImageCoverageCache::Coverage PolarImageCoverageCache::Find(const Key &key,
 {
     {
         std::lock_guard<std::mutex> lock(s_lock);
-        const auto it = Kept(key);
-        if (it != s_kept.end()) {
-            std::rotate(s_kept.begin(), it, it + 1);
+        const auto kept = Kept(key);
+        if (kept != s_kept.end()) {
+            std::rotate(s_kept.begin(), kept, kept + 1);
             return s_kept.front().second;
         }
+        const auto seen = std::find(s_seen.begin(), s_seen.end(), key);
+        if (seen == s_seen.end()) {
+            s_seen.insert(s_seen.begin(), key);
+            if (s_seen.size() > kSeen)
+                s_seen.resize(kSeen);
+            return nullptr;
+        }
+        s_seen.erase(seen);
     }
     // Made without the lock: another thread drawing another geometry need
     // not wait for it.
@@ -31,9 +40,9 @@ PolarImageCoverageCache::Coverage PolarImageCoverageCache::Find(const Key &key,
     if (!made->IsUsable())
         return made;
     std::lock_guard<std::mutex> lock(s_lock);
-    const auto it = Kept(key);
-    if (it != s_kept.end())
-        s_kept.erase(it);  // made meanwhile by another thread
+    const auto kept = Kept(key);
+    if (kept != s_kept.end())
+        s_kept.erase(kept);  // made meanwhile by another thread
     s_kept.insert(s_kept.begin(), {key, made});
     if (s_kept.size() > kKept)
         s_kept.resize(kKept);
@@ -44,6 +53,7 @@ void PolarImageCoverageCache::Clear()
 {
     std::lock_guard<std::mutex> lock(s_lock);
     s_kept.clear();
+    s_seen.clear();
 }
 
 int PolarImageCoverageCache::Count()

@@ -630,9 +630,11 @@ void TestDrawing::pictureMatchesOnePainter_data()
     QTest::newRow("negative range, wide") << QSize(864, 122) << argb << negativeWide << false;
 }
 
-// toImage blends the strokes from their coverage (or, where strokes leave
-// the picture, draws them with several threads); a single painter drawing
-// the same frame stroke by stroke must give the same picture.
+// toImage draws a geometry's strokes from their coverage, worked out
+// stroke by stroke the first time and kept from the second on (or, where
+// strokes leave the picture, with several painters); a single painter
+// drawing the same frame stroke by stroke must give the same picture
+// either way.
 void TestDrawing::pictureMatchesOnePainter()
 {
     QFETCH(QSize, size);
@@ -642,17 +644,20 @@ void TestDrawing::pictureMatchesOnePainter()
     const std::unique_ptr<CSonarFrame> f = PictureFrame(frame);
     SonarVideoParam options = PictureOptions(frame.correct);
     PolarImageCoverageCache::Clear();
-    QImage drawn(size, QImage::Format(format));
-    f->toImage(drawn, options);
+    for (const char *time : {"first", "second"}) {
+        QImage drawn(size, QImage::Format(format));
+        f->toImage(drawn, options);
+        const QImage single = OnePainterPicture(*f, size, QImage::Format(format));
+        QVERIFY2(LargestDifference(drawn, single) <= (covered ? kLevels : 0),
+                 qPrintable(QStringLiteral("%1 time: %2").arg(time, DifferenceText(drawn, single))));
+    }
     QCOMPARE(PolarImageCoverageCache::Count() > 0, covered);
-    const QImage single = OnePainterPicture(*f, size, QImage::Format(format));
-    QVERIFY2(LargestDifference(drawn, single) <= (covered ? kLevels : 0),
-             qPrintable(DifferenceText(drawn, single)));
 }
 
 // One cache serves frame after frame. Each step changes one thing the
-// strokes' places depend on, or only what they look like; every picture
-// must still match the painter's, so no step may reuse a stale geometry.
+// strokes' places depend on, or only what they look like, and draws twice
+// (the second time from the kept coverage); every picture must still match
+// the painter's, so no step may reuse a stale geometry.
 void TestDrawing::coverageFollowsEveryGeometryChange()
 {
     PictureCase base;
@@ -698,11 +703,16 @@ void TestDrawing::coverageFollowsEveryGeometryChange()
     PolarImageCoverageCache::Clear();
     for (const Step &step : steps) {
         step.change();
-        QImage drawn(size, format);
-        frame->toImage(drawn, options);
-        const QImage single = OnePainterPicture(*frame, size, format);
-        QVERIFY2(LargestDifference(drawn, single) <= kLevels,
-                 qPrintable(QStringLiteral("%1: %2").arg(step.name, DifferenceText(drawn, single))));
+        for (int time = 1; time <= 2; ++time) {
+            QImage drawn(size, format);
+            frame->toImage(drawn, options);
+            const QImage single = OnePainterPicture(*frame, size, format);
+            QVERIFY2(LargestDifference(drawn, single) <= kLevels,
+                     qPrintable(QStringLiteral("%1, time %2: %3")
+                                    .arg(step.name)
+                                    .arg(time)
+                                    .arg(DifferenceText(drawn, single))));
+        }
         QVERIFY(PolarImageCoverageCache::Count() > 0);
     }
 }
