@@ -1,5 +1,6 @@
 // Drawing one frame into a 1024x768 picture, as the live image and the
-// video export do for every frame: 400 beams of 500 samples.
+// video export do for every frame: 400 beams of 500 samples. The same
+// picture drawn by one painter, stroke by stroke, is the anchor.
 #include "CSonarFrame.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
@@ -36,10 +37,11 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-// rollStep: degrees the head rolls between frames; with the roll
-// corrected, every frame then has strokes of its own.
+// format: the export and the report draw on RGB32, the image widget on
+// ARGB32_Premultiplied. rollStep: degrees the head rolls between frames;
+// with the roll corrected, every frame then has strokes of its own.
 void DrawFrames(benchmark::State &state, CSonarFrame &frame,
-                QImage::Format format = QImage::Format_ARGB32, float rollStep = 0.0f)
+                QImage::Format format = QImage::Format_RGB32, float rollStep = 0.0f)
 {
     qInstallMessageHandler(Quiet);
     frame.CalcWallContour();
@@ -71,20 +73,28 @@ void BM_ToImageSpeckled(benchmark::State &state)
 }
 BENCHMARK(BM_ToImageSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// As the video export draws: a 32-bit picture without alpha.
-void BM_ToImageExportSpeckled(benchmark::State &state)
+// As the image widget draws: premultiplied alpha.
+void BM_ToImageWidgetSpeckled(benchmark::State &state)
 {
     std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    DrawFrames(state, *frame, QImage::Format_RGB32);
+    DrawFrames(state, *frame, QImage::Format_ARGB32_Premultiplied);
 }
-BENCHMARK(BM_ToImageExportSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ToImageWidgetSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Alpha kept apart from the colours: drawn stroke by stroke, as before.
+void BM_ToImageAlphaSpeckled(benchmark::State &state)
+{
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    DrawFrames(state, *frame, QImage::Format_ARGB32);
+}
+BENCHMARK(BM_ToImageAlphaSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A head rolling a little from frame to frame, drawn with the roll
 // corrected: no two frames share their strokes' places.
 void BM_ToImageRollingSpeckled(benchmark::State &state)
 {
     std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    DrawFrames(state, *frame, QImage::Format_ARGB32, 0.1f);
+    DrawFrames(state, *frame, QImage::Format_RGB32, 0.1f);
 }
 BENCHMARK(BM_ToImageRollingSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same picture from one painter, as a widget draws a frame: what the
@@ -98,7 +108,7 @@ void BM_DrawOnePainterSpeckled(benchmark::State &state)
     options.bShowWallContour = true;
     options.bAutoSetCenter = true;
     options.bCorrectImageFromCorner = true;
-    QImage image(1024, 768, QImage::Format_ARGB32);
+    QImage image(1024, 768, QImage::Format_RGB32);
     frame->toImage(image, options);
     for (auto _ : state) {
         image.fill(qRgba(255, 255, 255, 128));

@@ -313,9 +313,11 @@ bool CSonarFramePainter::DrawSonarImageCovered(QImage &image, const QRect &rect,
         });
         return device;
     };
+    // A geometry seen for the first time is drawn stroke by stroke: its
+    // coverage costs more than that, and pays only when it comes again.
     const PolarImageCoverageCache::Coverage coverage = PolarImageCoverageCache::Find(
         key, [&] { return std::make_shared<PolarImageCoverage>(rect.size(), lines(), kSamplePenWidth); });
-    if (coverage && !coverage->IsUsable())
+    if (!coverage || !coverage->IsUsable())
         return false;
     QVector<QRgb> table(colours.size());
     std::transform(colours.cbegin(), colours.cend(), table.begin(), [](const QColor &c) { return c.rgba(); });
@@ -323,8 +325,6 @@ bool CSonarFramePainter::DrawSonarImageCovered(QImage &image, const QRect &rect,
     ForEachSampleLine(beams, [&](const QPointF &, const QPointF &, qint16 sample) {
         lineColours.push_back(table.at(ColourIndex(sample)));
     });
-    if (!coverage)
-        return PolarImageCoverage::PaintOnce(image, lines(), kSamplePenWidth, lineColours.data());
     coverage->Paint(image, lineColours.data());
     return true;
 }

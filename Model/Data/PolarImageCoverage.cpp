@@ -1,7 +1,6 @@
 #include "PolarImageCoverage.h"
 
 #include "ParallelWork.h"
-#include "StrokeCoverage.h"
 
 #include <QPainter>
 #include <QPen>
@@ -73,39 +72,28 @@ inline quint32 BlendStrokes(quint32 pixel, const quint32 *e, const quint32 *end,
 #endif
 }
 
-// One stroke over a pixel as the image stores it. The painter blends
-// premultiplied and, for an image without premultiplied alpha, converts
-// back after every stroke; where the pixel is opaque both are the same.
-inline quint32 BlendStored(quint32 stored, const quint32 *entry, const QRgb *colours, bool premultiplied)
-{
-    if (premultiplied)
-        return BlendStrokes(stored, entry, entry + 1, colours);
-    const quint32 under = qAlpha(stored) == 255 ? stored : qPremultiply(stored);
-    const quint32 over = BlendStrokes(under, entry, entry + 1, colours);
-    return qAlpha(over) == 255 ? over : qUnpremultiply(over);
-}
-
-// A stroke within 1/64 of upright is left to the painter itself: its
-// rasteriser treats the nearly level caps of such a stroke in a way of its
-// own, which only it reproduces.
-bool LeftToPainter(const QLineF &line)
-{
-    return std::abs(line.dx()) * 64 < std::abs(line.dy());
-}
-
-// The painter's coverage of single strokes, drawn white on a transparent
-// mask where each pixel's alpha is the coverage. The mask is as large as
-// the picture and the strokes lie where they lie on it: the rasteriser's
-// treatment of these strokes depends on where they are, not only on their
-// shape. Only the rows near the strokes drawn are ever touched.
+// The painter's own coverage of single strokes, drawn white on a
+// transparent mask where each pixel's alpha is the coverage: the pixels of
+// a picture blended from it are the painter's. The mask is as large as the
+// picture and the strokes lie where they lie on it, since how the painter's
+// rasteriser rounds a stroke depends on where it is, not only on its shape.
+// Only the rows near the strokes drawn are ever touched.
 class PainterStrokes
 {
 public:
     PainterStrokes(const QSize &size, double penWidth) : m_size(size), m_penWidth(penWidth) {}
 
+    // Calls cell(x, y, coverage) for each pixel of rows top … bottom - 1
+    // the stroke covers at all.
     template <typename Cell>
     void Cover(const QLineF &line, int top, int bottom, Cell cell)
     {
+        // The stroke's outline lies within the pen width of its ends.
+        const double reach = m_penWidth + 1;
+        const int y0 = std::max(0, static_cast<int>(std::floor(std::min(line.y1(), line.y2()) - reach)));
+        const int y1 = std::min(m_size.height(), static_cast<int>(std::ceil(std::max(line.y1(), line.y2()) + reach)));
+        if (y1 <= top || y0 >= bottom)
+            return;
         if (m_mask.isNull()) {
             m_mask = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
             if (m_mask.isNull())
@@ -114,11 +102,8 @@ public:
             m_painter.setRenderHint(QPainter::Antialiasing, true);
             m_painter.setPen(QPen(QBrush(Qt::white), m_penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         }
-        const double reach = m_penWidth + 1;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min(line.x1(), line.x2()) - reach)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(std::min(line.y1(), line.y2()) - reach)));
         const int x1 = std::min(m_size.width(), static_cast<int>(std::ceil(std::max(line.x1(), line.x2()) + reach)));
-        const int y1 = std::min(m_size.height(), static_cast<int>(std::ceil(std::max(line.y1(), line.y2()) + reach)));
         for (int y = y0; y < y1; ++y)
             std::memset(m_mask.scanLine(y) + 4 * x0, 0, static_cast<size_t>(x1 - x0) * 4);
         m_painter.drawLine(line);
@@ -161,30 +146,6 @@ std::vector<std::pair<int, int>> PolarImageCoverage::RowBands(int height)
     return bands;
 }
 
-// Calls cell(x, y, coverage) for the pixels of rows top … bottom - 1 that
-// stroke i covers, for the strokes reaching those rows, last stroke first
-// when backwards.
-template <typename Cell>
-void PolarImageCoverage::ForEachStrokeCell(const QSize &size, const QVector<QLineF> &lines, double penWidth,
-                                           int top, int bottom, bool backwards, Cell cell)
-{
-    std::vector<double> scratch;
-    PainterStrokes painterStrokes(size, penWidth);
-    const double reach = penWidth + 1;
-    for (int k = 0; k < lines.size(); ++k) {
-        const int i = backwards ? lines.size() - 1 - k : k;
-        const QLineF &line = lines.at(i);
-        if (std::max(line.y1(), line.y2()) + reach < top || std::min(line.y1(), line.y2()) - reach >= bottom)
-            continue;
-        const auto stroke = [&cell, i](int x, int y, int coverage) { cell(i, x, y, coverage); };
-        StrokeCoverage::Outline outline;
-        if (LeftToPainter(line) || !StrokeCoverage::MakeOutline(line.p1(), line.p2(), penWidth, outline))
-            painterStrokes.Cover(line, top, bottom, stroke);
-        else
-            StrokeCoverage::Cover(outline, top, bottom, scratch, stroke);
-    }
-}
-
 PolarImageCoverage::PolarImageCoverage(const QSize &size, const QVector<QLineF> &lines, double penWidth)
     : m_size(size), m_nLines(lines.size())
 {
@@ -218,14 +179,18 @@ void PolarImageCoverage::Build(Band &band, const QVector<QLineF> &lines, double 
     // A stroke leaves a few pixels to each band it crosses; growing the
     // chain store from nothing would copy it many times over.
     links.reserve(size_t(lines.size()) * 24 / m_bands.size() + 1024);
-    ForEachStrokeCell(m_size, lines, penWidth, band.top, band.bottom, true, [&](int i, int x, int y, int coverage) {
-        const size_t at = static_cast<size_t>(y - band.top) * width + x;
-        if (closed[at])
-            return;
-        links.push_back({head[at], static_cast<quint32>(i) << kCoverageBits | static_cast<quint32>(coverage)});
-        head[at] = static_cast<quint32>(links.size() - 1);
-        closed[at] = coverage == int(kFull);
-    });
+    PainterStrokes painterStrokes(m_size, penWidth);
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        const quint32 stroke = static_cast<quint32>(i) << kCoverageBits;
+        painterStrokes.Cover(lines.at(i), band.top, band.bottom, [&](int x, int y, int coverage) {
+            const size_t at = static_cast<size_t>(y - band.top) * width + x;
+            if (closed[at])
+                return;
+            links.push_back({head[at], stroke | static_cast<quint32>(coverage)});
+            head[at] = static_cast<quint32>(links.size() - 1);
+            closed[at] = coverage == int(kFull);
+        });
+    }
 
     // Laid out pixel by pixel. Collected backwards, each pixel's chain
     // starts at its earliest stroke: it is in painting order already.
@@ -253,9 +218,12 @@ size_t PolarImageCoverage::Bytes() const
 
 bool PolarImageCoverage::CanPaint(const QImage &image)
 {
+    // The formats pictures are drawn in: the export's and the report's,
+    // and the widget's. Where alpha is kept apart from the colours, the
+    // painter converts every pixel under a stroke and back, with rounding
+    // of its own; such a picture is left to it.
     const QImage::Format f = image.format();
-    const bool format = f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied
-                        || f == QImage::Format_RGB32;
+    const bool format = f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB32;
     return format && image.bytesPerLine() == image.width() * 4;
 }
 
@@ -266,54 +234,23 @@ void PolarImageCoverage::Paint(QImage &image, const QRgb *colours) const
     // The pixels are written while the image may have a painter open on it:
     // taken without detaching, as the painter draws into them too.
     auto *pixels = reinterpret_cast<quint32 *>(image.bits());
-    const bool premultiplied = image.format() != QImage::Format_ARGB32;
     ParallelWork::Run(static_cast<int>(m_bands.size()),
-                      [&](int i) { PaintBand(m_bands[size_t(i)], pixels, colours, premultiplied); });
+                      [&](int i) { PaintBand(m_bands[size_t(i)], pixels, colours); });
 }
 
-void PolarImageCoverage::PaintBand(const Band &band, quint32 *pixels, const QRgb *colours,
-                                   bool premultiplied) const
+void PolarImageCoverage::PaintBand(const Band &band, quint32 *pixels, const QRgb *colours) const
 {
     const quint32 *entries = band.entries.data();
     for (size_t k = 0; k < band.pixels.size(); ++k) {
         const quint32 *e = entries + band.starts[k];
         const quint32 *end = entries + band.starts[k + 1];
         quint32 &pixel = pixels[band.pixels[k]];
-        // What is stored: premultiplied, or not, as the image keeps it.
-        quint32 stored = pixel;
+        quint32 under = pixel;
         if ((*e & kFull) == kFull) {
             // Fully covered: what lay under it no longer shows.
-            stored = colours[*e >> kCoverageBits];
+            under = colours[*e >> kCoverageBits];
             ++e;
         }
-        // Opaque colours over an opaque pixel stay opaque, where both forms
-        // are the same: nearly every pixel of the disc.
-        if (premultiplied || qAlpha(stored) == 255) {
-            stored = BlendStrokes(stored, e, end, colours);
-        } else {
-            for (; e != end; ++e)
-                stored = BlendStored(stored, e, colours, false);
-        }
-        pixel = stored;
+        pixel = BlendStrokes(under, e, end, colours);
     }
-}
-
-bool PolarImageCoverage::PaintOnce(QImage &image, const QVector<QLineF> &lines, double penWidth,
-                                   const QRgb *colours)
-{
-    if (!CanPaint(image) || !WithinPicture(image.size(), lines, penWidth))
-        return false;
-    auto *pixels = reinterpret_cast<quint32 *>(image.bits());
-    const bool premultiplied = image.format() != QImage::Format_ARGB32;
-    const int width = image.width();
-    const std::vector<std::pair<int, int>> bands = RowBands(image.height());
-    ParallelWork::Run(static_cast<int>(bands.size()), [&](int b) {
-        ForEachStrokeCell(image.size(), lines, penWidth, bands[size_t(b)].first, bands[size_t(b)].second, false,
-                          [&](int i, int x, int y, int coverage) {
-                              quint32 &pixel = pixels[static_cast<size_t>(y) * width + x];
-                              const quint32 entry = static_cast<quint32>(i) << kCoverageBits | quint32(coverage);
-                              pixel = BlendStored(pixel, &entry, colours, premultiplied);
-                          });
-    });
-    return true;
 }

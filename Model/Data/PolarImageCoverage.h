@@ -20,11 +20,10 @@
 // a pixel keeps only that stroke and the later ones. Painting a frame is
 // then a few blends per pixel instead of stroking every sample.
 //
-// The blends are the painter's (an opaque colour over the pixel in
-// proportion to the coverage, in premultiplied form, and for a picture
-// without premultiplied alpha converted back after every stroke, as the
-// painter stores it), so the picture matches the painter's within the
-// rounding of the coverages.
+// The coverages are the painter's own, each stroke rasterised by it once,
+// and the blends are its (an opaque colour over the premultiplied pixel in
+// proportion to the coverage, rounded as it rounds), so the picture is the
+// painter's.
 class PolarImageCoverage
 {
 public:
@@ -32,25 +31,22 @@ public:
     // penWidth wide with square caps.
     PolarImageCoverage(const QSize &size, const QVector<QLineF> &lines, double penWidth);
 
-    // False when a stroke reaches beyond the picture, where the painter
-    // would clip it: such a picture is left to the painter.
+    // False when a stroke reaches beyond the picture (only a damaged
+    // recording's range puts one there): working out strokes that long
+    // would cost more than drawing them, so such a picture is left to the
+    // painter.
     bool IsUsable() const { return m_bUsable; }
     QSize Size() const { return m_size; }
     int LineCount() const { return m_nLines; }
     // Memory held, in bytes.
     size_t Bytes() const;
 
-    // Whether Paint can work on the image: 32 bits a pixel, rows unpadded.
+    // Whether Paint can work on the image: 32 bits a pixel, premultiplied or
+    // opaque, rows unpadded.
     static bool CanPaint(const QImage &image);
     // Blends stroke i in colours[i] (opaque, LineCount() of them) over the
     // image, which is of Size() and holds what lies under the strokes.
     void Paint(QImage &image, const QRgb *colours) const;
-    // The same picture from the strokes' coverages worked out stroke by
-    // stroke and blended at once, for a geometry drawn only once (a head
-    // rolling from frame to frame, its roll corrected), where keeping them
-    // would cost more than it saves. False, with nothing drawn, where Paint
-    // could not draw either.
-    static bool PaintOnce(QImage &image, const QVector<QLineF> &lines, double penWidth, const QRgb *colours);
 
 private:
     // The pixels of a run of rows, each with the strokes that decide it.
@@ -66,11 +62,8 @@ private:
     static bool WithinPicture(const QSize &size, const QVector<QLineF> &lines, double penWidth);
     // Runs of rows, as (top, bottom) pairs.
     static std::vector<std::pair<int, int>> RowBands(int height);
-    template <typename Cell>
-    static void ForEachStrokeCell(const QSize &size, const QVector<QLineF> &lines, double penWidth, int top,
-                                  int bottom, bool backwards, Cell cell);
     void Build(Band &band, const QVector<QLineF> &lines, double penWidth) const;
-    void PaintBand(const Band &band, quint32 *pixels, const QRgb *colours, bool premultiplied) const;
+    void PaintBand(const Band &band, quint32 *pixels, const QRgb *colours) const;
 
     QSize m_size;
     int m_nLines = 0;

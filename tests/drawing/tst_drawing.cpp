@@ -566,8 +566,10 @@ int LargestDifference(const QImage &a, const QImage &b, QPoint *at = nullptr)
     return largest;
 }
 
-// Up to two levels of rounding per channel: the coverage of a pixel by a
-// stroke is worked out apart from the painter's own, in finer steps.
+// The most any channel of any pixel may differ from the painter's picture.
+// Blended from the painter's own coverages with its own rounding, the
+// pictures come out the same; the margin leaves room for the blend to be
+// done in other arithmetic.
 const int kLevels = 2;
 
 QString DifferenceText(const QImage &a, const QImage &b)
@@ -588,8 +590,14 @@ void TestDrawing::pictureMatchesOnePainter_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<PictureCase>("frame");
     QTest::addColumn<bool>("covered");
+    // The formats pictures are drawn in: the export's and the report's
+    // (opaque) and the widget's (premultiplied). The frame's variations at
+    // a smaller size, which draws the same strokes at a smaller scale and
+    // keeps the sanitizer runs short.
     const QSize full(1024, 768);
-    const int argb = QImage::Format_ARGB32;
+    const QSize small(640, 480);
+    const int opaque = QImage::Format_RGB32;
+    const int premultiplied = QImage::Format_ARGB32_Premultiplied;
     PictureCase pipe;
     PictureCase speckled;
     speckled.speckled = true;
@@ -609,25 +617,26 @@ void TestDrawing::pictureMatchesOnePainter_data()
     negative.scanRadius = -10;
     PictureCase negativeWide = speckled;
     negativeWide.scanRadius = -3;
-    QTest::newRow("synthetic pipe") << full << argb << pipe << true;
-    QTest::newRow("speckled") << full << argb << speckled << true;
-    QTest::newRow("rolled head, corrected") << full << argb << speckled << true;
-    QTest::newRow("rolled head, not corrected") << full << argb << uncorrected << true;
-    QTest::newRow("level head") << full << argb << level << true;
-    QTest::newRow("adjust length") << full << argb << adjust << true;
-    QTest::newRow("no blind radius") << full << argb << noBlind << true;
-    QTest::newRow("wide blind radius") << full << argb << wideBlind << true;
-    QTest::newRow("fewer beams") << full << argb << fewBeams << true;
-    QTest::newRow("export picture") << full << int(QImage::Format_RGB32) << speckled << true;
-    QTest::newRow("widget picture") << full << int(QImage::Format_ARGB32_Premultiplied) << speckled << true;
-    QTest::newRow("odd size") << QSize(1023, 767) << int(QImage::Format_RGB32) << speckled << true;
-    QTest::newRow("tall") << QSize(301, 997) << int(QImage::Format_ARGB32_Premultiplied) << speckled
-                          << true;
+    QTest::newRow("synthetic pipe") << full << opaque << pipe << true;
+    QTest::newRow("speckled") << full << opaque << speckled << true;
+    QTest::newRow("speckled, widget picture") << full << premultiplied << speckled << true;
+    QTest::newRow("rolled head, corrected") << small << premultiplied << speckled << true;
+    QTest::newRow("rolled head, not corrected") << small << opaque << uncorrected << true;
+    QTest::newRow("level head") << small << premultiplied << level << true;
+    QTest::newRow("adjust length") << small << opaque << adjust << true;
+    QTest::newRow("no blind radius") << small << premultiplied << noBlind << true;
+    QTest::newRow("wide blind radius") << small << opaque << wideBlind << true;
+    QTest::newRow("fewer beams") << small << premultiplied << fewBeams << true;
+    QTest::newRow("odd size") << QSize(1023, 767) << opaque << speckled << true;
+    QTest::newRow("tall") << QSize(301, 997) << premultiplied << speckled << true;
+    // Alpha kept apart: the painter's own rounding of every pixel under a
+    // stroke, so its threads draw the very same picture.
+    QTest::newRow("picture with alpha") << small << int(QImage::Format_ARGB32) << speckled << false;
     // A damaged file's negative range turns sample 0 far across the middle:
     // long lines, many of them beyond the picture's edges, which only the
-    // painter clips. Its threads draw the very same picture.
-    QTest::newRow("negative range") << full << argb << negative << false;
-    QTest::newRow("negative range, wide") << QSize(864, 122) << argb << negativeWide << false;
+    // painter clips.
+    QTest::newRow("negative range") << full << opaque << negative << false;
+    QTest::newRow("negative range, wide") << QSize(864, 122) << premultiplied << negativeWide << false;
 }
 
 // toImage draws a geometry's strokes from their coverage, worked out
@@ -644,10 +653,12 @@ void TestDrawing::pictureMatchesOnePainter()
     const std::unique_ptr<CSonarFrame> f = PictureFrame(frame);
     SonarVideoParam options = PictureOptions(frame.correct);
     PolarImageCoverageCache::Clear();
+    QImage single;
     for (const char *time : {"first", "second"}) {
         QImage drawn(size, QImage::Format(format));
         f->toImage(drawn, options);
-        const QImage single = OnePainterPicture(*f, size, QImage::Format(format));
+        if (single.isNull())
+            single = OnePainterPicture(*f, size, QImage::Format(format));
         QVERIFY2(LargestDifference(drawn, single) <= (covered ? kLevels : 0),
                  qPrintable(QStringLiteral("%1 time: %2").arg(time, DifferenceText(drawn, single))));
     }
@@ -664,8 +675,8 @@ void TestDrawing::coverageFollowsEveryGeometryChange()
     base.speckled = true;
     std::unique_ptr<CSonarFrame> frame = PictureFrame(base);
     SonarVideoParam options = PictureOptions(true);
-    QSize size(1024, 768);
-    const QImage::Format format = QImage::Format_ARGB32;
+    QSize size(640, 480);
+    const QImage::Format format = QImage::Format_RGB32;
     struct Step
     {
         const char *name;
@@ -677,7 +688,7 @@ void TestDrawing::coverageFollowsEveryGeometryChange()
         {"roll, corrected", [&] { frame->fProbeCorner += 0.25f; }},
         {"correction off", [&] { options.bCorrectImageFromCorner = false; }},
         {"roll, not corrected", [&] { frame->fProbeCorner += 5.0f; }},
-        {"picture size", [&] { size = QSize(800, 600); }},
+        {"picture size", [&] { size = QSize(600, 450); }},
         {"range", [&] { frame->nScanRadius = 2400; }},
         {"adjust length", [&] { frame->nAdjustScanLen = 40; }},
         {"blind radius", [&] { frame->nClearWallContourD = 150; }},
@@ -697,16 +708,18 @@ void TestDrawing::coverageFollowsEveryGeometryChange()
          [&] {
              frame = PictureFrame(base);
              options = PictureOptions(true);
-             size = QSize(1024, 768);
+             size = QSize(640, 480);
          }},
     };
     PolarImageCoverageCache::Clear();
     for (const Step &step : steps) {
         step.change();
+        QImage single;
         for (int time = 1; time <= 2; ++time) {
             QImage drawn(size, format);
             frame->toImage(drawn, options);
-            const QImage single = OnePainterPicture(*frame, size, format);
+            if (single.isNull())
+                single = OnePainterPicture(*frame, size, format);
             QVERIFY2(LargestDifference(drawn, single) <= kLevels,
                      qPrintable(QStringLiteral("%1, time %2: %3")
                                     .arg(step.name)
