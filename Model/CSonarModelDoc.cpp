@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +104,7 @@ QString CSonarModelDoc::HardVersion() const
 CSonarFrame *CSonarModelDoc::GetCurShowFrame()
 {
     if (m_VideoParam.nCurVideoState == 3) {
+        PublishSettings();
         const quint64 serial = m_nLiveSerial.load();
         if (serial != m_nShownLiveSerial) {
             std::lock_guard<std::mutex> lock(m_LiveLock);
@@ -142,17 +144,67 @@ std::unique_lock<std::mutex> CSonarModelDoc::LockSonarVideo() const
     return std::unique_lock<std::mutex>(m_SonarVideoLock);
 }
 
-void CSonarModelDoc::PublishAssemblyInput()
+CSonarModelDoc::AssemblyInput CSonarModelDoc::SettingsInput() const
 {
     AssemblyInput input;
-    input.fDistance = m_ControlParam.fDistance;
     input.nScanRadius = m_VideoParam.nScanRadius;
     input.nAdjustScanLen = m_VideoParam.nAdjustScanLen;
     input.nSonicVelocity = m_ControlParam.nSonicVelocity;
     input.nCurSampleState = m_VideoParam.nCurSampleState;
     input.nStepDistanceToRecord = m_SysConfigParam.nStepDistanceToRecord;
+    return input;
+}
+
+void CSonarModelDoc::PublishAssemblyInput()
+{
+    AssemblyInput input = SettingsInput();
+    input.fDistance = m_ControlParam.fDistance;
     std::lock_guard<std::mutex> lock(m_InputLock);
     m_Input = input;
+}
+
+void CSonarModelDoc::PublishSettings()
+{
+    AssemblyInput input = SettingsInput();
+    std::lock_guard<std::mutex> lock(m_InputLock);
+    input.fDistance = m_Input.fDistance;
+    m_Input = input;
+}
+
+void CSonarModelDoc::SetVideoState(int state)
+{
+    m_VideoParam.SetCurVideoState(state);
+    PublishAssemblyInput();
+}
+
+void CSonarModelDoc::SetSampleState(int state)
+{
+    m_VideoParam.nCurSampleState = state;
+    PublishAssemblyInput();
+}
+
+void CSonarModelDoc::BeginRecording()
+{
+    {
+        // A list left from a loaded recording would number the new
+        // recording's frames after its own.
+        std::lock_guard<std::mutex> assembly(m_AssemblyLock);
+        std::lock_guard<std::mutex> list(m_SonarVideoLock);
+        m_SonarVideo.Release();
+    }
+    SetSampleState(2);
+}
+
+void CSonarModelDoc::EndRecording()
+{
+    SetSampleState(0);
+    // A turn whose assembly began before the publish still records under the
+    // old state; it must be in the file before the file closes, and the list
+    // must be released after it, or the next recording would count from 2.
+    std::lock_guard<std::mutex> assembly(m_AssemblyLock);
+    m_FileSNR.CloseFile();
+    std::lock_guard<std::mutex> list(m_SonarVideoLock);
+    m_SonarVideo.Release();
 }
 
 CSonarModelDoc::AssemblyInput CSonarModelDoc::CurrentInput() const
@@ -221,12 +273,15 @@ bool CSonarModelDoc::SonarStateChanged()
 
 bool CSonarModelDoc::SonarStateChanged(const SonarBeamPacket &packet)
 {
+    // The settings are read under the assembly lock, so that a change the
+    // GUI published and then waited for on this lock (EndRecording) holds
+    // for every turn completed afterwards.
+    std::lock_guard<std::mutex> assembly(m_AssemblyLock);
     const AssemblyInput input = CurrentInput();
     const float roll = packet.RollAngle();
     const float dip = packet.DipAngle();
     const int beamIndex = packet.BeamIndex();
 
-    std::lock_guard<std::mutex> assembly(m_AssemblyLock);
     m_SonarFrame.fProbeCorner = roll;
     m_SonarFrame.fProbeDip = dip;
     m_SonarFrame.nScanRadius = input.nScanRadius;
@@ -304,7 +359,7 @@ bool CSonarModelDoc::WinchStateChanged(const WinchStatusPacket &packet)
     if (m_SysConfigParam.fDistanceCorrectionFactor > 0)
         cable = cable * m_SysConfigParam.fDistanceCorrectionFactor;
     m_ControlParam.fCableDistance = cable;
-    m_ControlParam.fDistance = cable - m_ControlParam.fZeroDistance + m_SysConfigParam.fSetStartDistance;
+    UpdateDistance();
     m_PipelineParam.startWell.fLatitude = packet.Latitude();
     m_PipelineParam.startWell.fLongitude = packet.Longitude();
     PublishAssemblyInput();
@@ -314,6 +369,12 @@ bool CSonarModelDoc::WinchStateChanged(const WinchStatusPacket &packet)
         return true;
     }
     return false;
+}
+
+void CSonarModelDoc::UpdateDistance()
+{
+    m_ControlParam.fDistance =
+        m_ControlParam.fCableDistance - m_ControlParam.fZeroDistance + m_SysConfigParam.fSetStartDistance;
 }
 
 int CSonarModelDoc::OpenINIFile()
@@ -334,16 +395,31 @@ int CSonarModelDoc::OpenINIFile()
     return 1;
 }
 
-int CSonarModelDoc::SaveINIFile()
+int CSonarModelDoc::SaveINIFile(QString *error)
 {
-    SaveDectionParamINIFile(QString());
+    // Saved settings are accepted ones (the record step among them).
+    PublishAssemblyInput();
+    QString paramError;
+    SaveDectionParamINIFile(QString(), &paramError);
+    const QString path = myHelper::GetAppFilePath() + kConfigFileName;
+    QString reason;
     const bool written = SettingsFile::Write(
-        myHelper::GetAppFilePath() + kConfigFileName, kConfigRoot, [this](QDomDocument &doc, QDomElement &root) {
+        path, kConfigRoot,
+        [this](QDomDocument &doc, QDomElement &root) {
             m_SysConfigParam.SaveToXml(doc, root);
             m_ControlParam.SaveToXml(doc, root);
             m_ColorMapParam.SaveToXml(doc, root);
             m_VideoParam.SaveToXml(doc, root);
-        });
+        },
+        &reason);
+    if (error) {
+        QStringList failures;
+        if (!written)
+            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+        if (!paramError.isEmpty())
+            failures << paramError;
+        *error = failures.join(QLatin1Char('\n'));
+    }
     return written ? 1 : 0;
 }
 

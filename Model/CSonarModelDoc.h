@@ -70,7 +70,8 @@ public:
     bool WinchStateChanged(const WinchStatusPacket &packet);
 
     int OpenINIFile();
-    int SaveINIFile();
+    // On failure, error (when given) names each file not written and why.
+    int SaveINIFile(QString *error = nullptr);
     int OpenDectionParamINIFile(QString path);
     // On failure, error (when given) names the file and why it was not written.
     int SaveDectionParamINIFile(QString path, QString *error = nullptr);
@@ -101,10 +102,26 @@ public:
 
     // Copies, on the GUI thread, what frame assembly reads of the records:
     // the distance, the display range and nAdjustScanLen, the sound
-    // velocity, the sampling state and the record step. SonarIOCtrlChanged()
-    // and WinchStateChanged() call it; call it after changing one of these
-    // elsewhere.
+    // velocity, the sampling state and the record step. Every operation of
+    // the document that changes one of these publishes. Every live frame the
+    // GUI takes (GetCurShowFrame) publishes the settings too, so a record
+    // edited directly reaches assembly within one turn even when its editor
+    // did not publish; the distance is left to the operations that move it
+    // (WinchStateChanged, CreateSNRFile).
     void PublishAssemblyInput();
+
+    // GUI thread. The play state (SonarVideoParam::SetCurVideoState; 0 and
+    // 3 also end sampling) and the sampling state, published at once.
+    void SetVideoState(int state);
+    void SetSampleState(int state);
+    // GUI thread, with the recording file just created: every turn completed
+    // from now on goes into the emptied frame list and the file, numbered
+    // from 1.
+    void BeginRecording();
+    // GUI thread. No turn completed after this returns goes into the list or
+    // the file: sampling state 0 is published first, then, once a turn being
+    // assembled has finished, the file is closed and the list released.
+    void EndRecording();
 
     // Fewer beams before the index falls back are no turn yet.
     static constexpr int kMinBeamsPerFrame = 17;
@@ -139,6 +156,10 @@ private:
     };
 
     AssemblyInput CurrentInput() const;
+    // Everything assembly reads but the distance.
+    AssemblyInput SettingsInput() const;
+    void PublishSettings();
+    void UpdateDistance();
     CSonarWaveBeam *BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const;
     bool CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input);
     void RecordFrame(const AssemblyInput &input);

@@ -39,7 +39,13 @@ bool CSonarModelDoc::IsDEBUG() const
 
 bool CSonarModelDoc::CreateSNRFile()
 {
-    return m_RecordingFiles.CreateSNRFile();
+    if (!m_RecordingFiles.CreateSNRFile())
+        return false;
+    // The distance restarts from the start distance with the new zero; the
+    // recording's first frames must not wait for the winch to say so.
+    UpdateDistance();
+    PublishAssemblyInput();
+    return true;
 }
 
 bool CSonarModelDoc::UpdateParamToSNRFile()

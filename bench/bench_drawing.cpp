@@ -2,6 +2,7 @@
 // video export do for every frame: 400 beams of 500 samples. The same
 // picture drawn by one painter, stroke by stroke, is the anchor.
 #include "CSonarFrame.h"
+#include "QtBenchmarkMain.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
@@ -124,11 +125,5 @@ BENCHMARK(BM_DrawOnePainterSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    // Text needs a GUI application; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunQtBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "MergeFileDlg.h"
+#include "QtBenchmarkMain.h"
 #include "RecordingFixture.h"
 #include "TipView.h"
 
@@ -128,11 +129,5 @@ BENCHMARK(BM_InsertFramesInOneTransaction)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks<QApplication>(argc, argv);
 }

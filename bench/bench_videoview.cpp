@@ -6,6 +6,7 @@
 #include "CSonarVideoView.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
+#include "QtBenchmarkMain.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
@@ -114,11 +115,5 @@ BENCHMARK(BM_PaintAlarmBoxes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // No window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunQtBenchmarks<QApplication>(argc, argv);
 }

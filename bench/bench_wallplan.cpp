@@ -2,7 +2,8 @@
 // main dialog gives it, the way the main dialog repaints it after every live
 // frame; and the panel's whole refresh (range, distance strip, plan).
 #include "CSonarModelDoc.h"
-#include "SyntheticFrame.h"
+#include "QtBenchmarkMain.h"
+#include "SyntheticRecording.h"
 #include "WallPlanDlg.h"
 #include "WallPlanView.h"
 
@@ -11,38 +12,14 @@
 #include <QApplication>
 #include <QImage>
 
-#include <cmath>
 
 namespace {
 const int kFrames = 2000;
 const QSize kPlanSize(400, 900);
 
-// 360 beams per frame with the contour found; short beams, as only the
-// sample at the wall is read. Sediment every 10 m makes the colours vary
-// along each band.
 void RecordPipe()
 {
-    auto lock = g_SonarDoc.LockSonarVideo();
-    if (g_SonarDoc.m_SonarVideo.SonarFrameCount() == kFrames)
-        return;
-    g_SonarDoc.m_SonarVideo.Release();
-    for (int i = 0; i < kFrames; ++i) {
-        SyntheticPipe pipe;
-        pipe.sampleCount = 80;
-        pipe.scanRadius = 1600;  // 10 mm per sample: the wall lies past the 80 mm blind zone
-        pipe.centre = QPointF(0.0, 3.0);
-        pipe.radius = 30.0;
-        pipe.roll = 180.0f;
-        pipe.echo = static_cast<short>(100 + i % 150);
-        pipe.sedimentEcho = 250;
-        const float distance = 0.05f * i;
-        if (std::fmod(distance, 10.0f) < 3.0f)
-            SyntheticFrame::SetSedimentDepth(pipe, 20.0);
-        CSonarFrame *frame = SyntheticFrame::Build(pipe);
-        frame->fDistance = distance;
-        frame->CalcWallContour();
-        g_SonarDoc.m_SonarVideo.InsertFrame(frame, false);
-    }
+    SyntheticRecording::LongRun(kFrames, 360, false);
     g_SonarDoc.m_VideoParam.nCurFrameIndex = kFrames / 2;
 }
 
@@ -77,11 +54,5 @@ BENCHMARK(BM_PanelRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks<QApplication>(argc, argv);
 }

@@ -16,6 +16,15 @@ set(ARDVANE_TEST_ENV
   "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1"
 )
 
+# For threaded tests whose links reach the GUI thread through queued signals:
+# Qt copies each posted event into the GUI thread's queue under its own
+# mutex, which ThreadSanitizer cannot see in Debian's uninstrumented Qt. So
+# the copies that Qt's code makes (memmove and the like, called from Qt) go
+# unchecked there; every access our own code makes is still checked.
+set(ARDVANE_QUEUED_THREADS_ENV ${ARDVANE_TEST_ENV})
+list(TRANSFORM ARDVANE_QUEUED_THREADS_ENV REPLACE "^TSAN_OPTIONS=(.*)$"
+  "TSAN_OPTIONS=\\1:ignore_noninstrumented_modules=1")
+
 function(ardvane_add_test area)
   cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "LIBS;SOURCES;LABELS" ${ARGN})
   set(target tst_${area})

@@ -1,11 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "qMain.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Ardvane");
-    window.showMaximized();
-    return app.exec();
+    return qMain(argc, argv);
 }

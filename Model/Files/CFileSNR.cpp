@@ -422,9 +422,13 @@ bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
          {":bNormal", Text(NormalText(frame))},
          {":strDefectInfo", Text(frame->m_defectParam.toXMLString())},
          {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
-    // A frame number the file does not hold has not been written.
+    // A frame number the file does not hold has not been written. When the
+    // statement itself failed, the database's reason goes to the operator.
     if (!ok || query.numRowsAffected() < 1) {
-        SetLastError(QStringLiteral("UPDATE SonarVideo failed!"));
+        QString error = QStringLiteral("UPDATE SonarVideo failed!");
+        if (!ok)
+            error += QLatin1Char(' ') + query.lastError().text();
+        SetLastError(error);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "CSonarModelDoc.h"
 #include "OddTexts.h"
 #include "FakePackets.h"
+#include "TurnFeeder.h"
 #include "FakeSonarHead.h"
 #include "FakeWinch.h"
 #include "QuickLinkTimings.h"
@@ -98,6 +99,19 @@ SonarBeamPacket BeamPacket(const Beam &b)
     return SonarBeamPacket::FromAccepted(bytes.constData(), bytes.size());
 }
 
+// The packets of one turn, beam indices 0 .. beams-1.
+QVector<SonarBeamPacket> TurnPackets(int beams, int samples)
+{
+    QVector<SonarBeamPacket> packets;
+    for (int i = 0; i < beams; ++i) {
+        Beam beam;
+        beam.index = i;
+        beam.samples = samples;
+        packets.append(BeamPacket(beam));
+    }
+    return packets;
+}
+
 WinchStatusPacket WinchPacket(float counter, double latitude = 30.58, double longitude = 114.3)
 {
     return WinchStatusPacket::FromAccepted(FakePackets::WinchPacket(counter, latitude, longitude).constData());
@@ -178,6 +192,8 @@ private slots:
     void destroyedWhileLinksRun();
 
     void threadedHandOver();
+    void recordingEndsBetweenTurns();
+    void editedSettingsReachAssembly();
 };
 
 void TestDocument::settingsFilesAreGbkUnderGb2312()
@@ -934,24 +950,11 @@ void TestDocument::threadedHandOver()
     QVERIFY(doc.m_FileSNR.CreateNewFile(dir.filePath("threads.snr")));
     QVERIFY(doc.m_FileSNR.CreateTable());
 
-    QVector<SonarBeamPacket> packets;
-    for (int i = 0; i < beamsPerTurn; ++i) {
-        Beam beam;
-        beam.index = i;
-        beam.samples = 200;
-        packets.append(BeamPacket(beam));
-    }
+    const QVector<SonarBeamPacket> packets = TurnPackets(beamsPerTurn, 200);
     std::atomic<bool> sonarDone{false};
     std::atomic<int> completed{0};
     std::thread sonar([&] {
-        for (int t = 0; t <= turns; ++t) {
-            for (const SonarBeamPacket &packet : packets) {
-                if (doc.SonarStateChanged(packet))
-                    ++completed;
-                if (t == turns)
-                    break;  // the first beam of one more turn completes the last
-            }
-        }
+        TurnFeeder::Feed(doc, packets, turns, &completed);
         sonarDone = true;
     });
     std::thread winch([&] {
@@ -996,6 +999,76 @@ void TestDocument::threadedHandOver()
     QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), beamsPerTurn);
     QVERIFY(qAbs(doc.GetCurDistance() - winchUpdates * 0.01f) < 1e-3f);
     QCOMPARE(doc.m_FileSNR.GetFailedFrameCount(), 0);
+}
+
+// The operator stops recordings while the head goes on scanning: once the
+// stop returns, no turn goes into the closed file or the released list, so
+// every recording holds frames 1, 2, ... and nothing of the one before.
+void TestDocument::recordingEndsBetweenTurns()
+{
+    const int beamsPerTurn = 180;
+    const int recordings = 40;
+    CSonarModelDoc doc;
+    doc.m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc.SetVideoState(3);
+    doc.SetSampleState(1);
+    const QVector<SonarBeamPacket> packets = TurnPackets(beamsPerTurn, 20);
+    std::atomic<bool> stop{false};
+    std::thread sonar([&] {
+        while (!stop) {
+            for (const SonarBeamPacket &packet : packets)
+                doc.SonarStateChanged(packet);
+        }
+    });
+
+    QTemporaryDir dir;
+    QStringList late;
+    for (int r = 0; r < recordings; ++r) {
+        const QString path = dir.filePath(QString("r%1.snr").arg(r));
+        QVERIFY(doc.m_FileSNR.CreateNewFile(path));
+        QVERIFY(doc.m_FileSNR.CreateTable());
+        doc.BeginRecording();
+        QTRY_VERIFY(doc.SonarFrameCount() >= 1 + r % 3);
+        doc.EndRecording();
+        const int left = doc.SonarFrameCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (left != 0 || doc.SonarFrameCount() != 0)
+            late << QString("recording %1 left %2 frames in the list").arg(r).arg(doc.SonarFrameCount());
+        CFileSNR reader;
+        CSonarFrame first;
+        QVERIFY(reader.OpenFile(path));
+        if (!reader.LoadSonarFrame(1, &first))
+            late << QString("recording %1 has no frame 1").arg(r);
+        reader.CloseFile();
+    }
+    stop = true;
+    sonar.join();
+    QVERIFY2(late.isEmpty(), qPrintable(late.join("; ")));
+    QCOMPARE(doc.m_FileSNR.GetFailedFrameCount(), 0);
+}
+
+// A window that writes a record straight into the document and forgets to
+// publish: the next live frame the GUI takes publishes for it.
+void TestDocument::editedSettingsReachAssembly()
+{
+    CSonarModelDoc doc;
+    doc.m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc.SetVideoState(3);
+    doc.BeginRecording();
+    const QVector<SonarBeamPacket> packets = TurnPackets(20, 500);
+    auto turn = [&doc, &packets] {
+        for (const SonarBeamPacket &packet : packets)
+            doc.SonarStateChanged(packet);
+    };
+    turn();
+    turn();
+    QCOMPARE(doc.SonarFrameCount(), 1);
+
+    doc.m_SysConfigParam.nStepDistanceToRecord = 1000;  // the probe stands still
+    doc.GetCurShowFrame();
+    turn();
+    QCOMPARE(doc.SonarFrameCount(), 1);
+    doc.EndRecording();
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

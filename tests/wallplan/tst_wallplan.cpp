@@ -1,5 +1,6 @@
 #include "CSonarModelDoc.h"
 #include "FakePackets.h"
+#include "TurnFeeder.h"
 #include "SyntheticFrame.h"
 #include "WallPlanDlg.h"
 #include "WallPlanSnapshot.h"
@@ -639,12 +640,7 @@ void TestWallPlan::appendWhileRepainting()
     g_SonarDoc.m_VideoParam.nCurSampleState = 2;
     g_SonarDoc.SonarIOCtrlChanged();
 
-    QVector<SonarBeamPacket> packets;
-    QVector<QByteArray> bytes;
-    for (int i = 0; i < beamsPerTurn; ++i)
-        bytes << FakePackets::PlainBeam(i, 100, beamsPerTurn);
-    for (const QByteArray &b : qAsConst(bytes))
-        packets << SonarBeamPacket::FromAccepted(b.constData(), b.size());
+    const QVector<SonarBeamPacket> packets = TurnFeeder::PlainTurn(beamsPerTurn, 100);
 
     WallPlanDlg dlg;
     dlg.resize(380, 900);
@@ -654,12 +650,7 @@ void TestWallPlan::appendWhileRepainting()
 
     std::atomic<bool> done{false};
     std::thread link([&] {
-        for (int t = 0; t <= turns; ++t)
-            for (const SonarBeamPacket &packet : qAsConst(packets)) {
-                g_SonarDoc.SonarStateChanged(packet);
-                if (t == turns)
-                    break;  // the first beam of one more turn completes the last
-            }
+        TurnFeeder::Feed(g_SonarDoc, packets, turns);
         done = true;
     });
     float counter = 0;

@@ -1,0 +1,10 @@
+#ifndef QMAIN_H
+#define QMAIN_H
+
+// The station's start-up: the process-wide look, text encoding, settings
+// and language, then the main window, maximised, until it closes. The
+// arguments go to the application object only; there are no options.
+// Returns the event loop's result as the process exit code.
+int qMain(int argc, char *argv[]);
+
+#endif

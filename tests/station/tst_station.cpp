@@ -1,0 +1,1156 @@
+// The station as the operator uses it: the real main dialog, its buttons
+// clicked, its sliders moved, its key chords pressed and its boxes answered,
+// live against the fake devices program on loopback, recordings checked in
+// the file with sqlite3 and the scan commands in the bytes the fake head
+// logged. Also the start-up, run as the program runs it, and keeping the
+// machine awake, against D-Bus daemons of the test's own.
+#include "CFileSNR.h"
+#include "CSonarModelDoc.h"
+#include "CSonarVideoView.h"
+#include "FakeDevicesProgram.h"
+#include "FakeLogind.h"
+#include "FakeScreenSaver.h"
+#include "KeepAwake.h"
+#include "KeepGLDriverLoaded.h"
+#include "PrivateBus.h"
+#include "QDrawMudImages.h"
+#include "QuickLinkTimings.h"
+#include "RecordingFixture.h"
+#include "SettingsFile.h"
+#include "StationOperator.h"
+#include "VelmoraMainDlg.h"
+#include "CDefectsMarkView.h"
+#include "qcustomplot.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const int kLiveWait = 20000;  // ms a live condition may take
+const QString kAppTitle = QStringLiteral("ZEK-SNR 管道声纳检测系统-V1.0.220705");
+
+enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Sampling = 3 };
+
+// The links and the report log a great deal; debug lines show only with
+// STATION_DEBUG set. Lines from the links' threads go straight to standard
+// error, past QtTest's logger, which is not made for other threads. Lines
+// of the keep-awake are kept for the tests that count them.
+QtMessageHandler g_testLogger = nullptr;
+std::mutex g_logLock;
+QStringList g_keepAwakeLines;
+
+void Log(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("keep-awake:"))) {
+        std::lock_guard<std::mutex> hold(g_logLock);
+        g_keepAwakeLines << text;
+    }
+    if (type == QtDebugMsg && !qEnvironmentVariableIsSet("STATION_DEBUG"))
+        return;
+    if (QThread::currentThread() == qApp->thread()) {
+        g_testLogger(type, context, text);
+        return;
+    }
+    std::lock_guard<std::mutex> hold(g_logLock);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+QStringList KeepAwakeLines()
+{
+    std::lock_guard<std::mutex> hold(g_logLock);
+    return g_keepAwakeLines;
+}
+
+// The 17 bytes the head is sent for these settings.
+QByteArray ScanCommand(bool scanOn, qint32 range, int pulse, int gain)
+{
+    QByteArray c(17, '\0');
+    c[0] = 'S';
+    c[1] = 17;
+    c[8] = char(scanOn ? 1 : 0);
+    for (int i = 0; i < 4; ++i)
+        c[9 + i] = char((range >> (8 * i)) & 0xff);
+    c[13] = char(pulse);
+    c[14] = char(gain);
+    c[16] = 'E';
+    return c;
+}
+
+QString ConfigFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/VELMAR_CONFIG.INI");
+}
+
+QString ParamFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Velmat_DectionParam.INI");
+}
+
+int Rows(const QString &snr)
+{
+    return RecordingFixture::Sqlite(snr, QStringLiteral("select count(*) from SonarVideo")).toInt();
+}
+
+} // namespace
+
+class TestStation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void startup_data();
+    void startup();
+    void formAtStart();
+    void scanControls_data();
+    void scanControls();
+    void startDistance_data();
+    void startDistance();
+    void stopAcquisition_data();
+    void stopAcquisition();
+    void acquisitionKeepsPanelEdits();
+    void recordingNeedsSavedParameters();
+    void endToEnd();
+    void keyChords_data();
+    void keyChords();
+    void chordStaysArmed();
+    void mergeRefreshesViews();
+    void commandButtons_data();
+    void commandButtons();
+    void report_data();
+    void report();
+    void settings_data();
+    void settings();
+    void closing_data();
+    void closing();
+    void keepAwake_data();
+    void keepAwake();
+
+private:
+    template <typename T>
+    T *Find(const char *name) const
+    {
+        T *w = m_dlg->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    void Click(const char *name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
+    static SonarVideoParam &Display() { return g_SonarDoc.m_VideoParam; }
+    QString Recording(const QString &name) const { return m_dir.filePath(name); }
+    // A recording written in code, in place of any earlier one of the name.
+    QString NewRecording(const QString &name, const QVector<float> &distances) const;
+    QStringList RecordingsMade() const;
+    void ShowParameterPage();
+    QString PanelCell(const char *table, int row, int column) const;
+    void EditPanelCell(const char *table, int row, int column, const QString &text);
+    void TypeInto(const char *spinBox, const QString &text);
+    void SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers);
+    void PressChord(Qt::Key key);
+    void PressWithCtrlHeld(Qt::Key key);
+    void ReleaseCtrl();
+
+    void StartAcquisition();
+    void StartPreview();
+    void StartRecording();
+    void StopRecording();
+    void EnterSampleState(int sample);
+    void OpenRecording(const QString &path);
+    bool HeadIsSent(const QByteArray &command);
+
+    QTemporaryDir m_dir;
+    FakeDevicesProgram m_devices;
+    std::unique_ptr<VelmoraMainDlg> m_dlg;
+    std::unique_ptr<StationOperator> m_operator;
+};
+
+void TestStation::initTestCase()
+{
+    g_testLogger = qInstallMessageHandler(Log);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    qApp->setQuitOnLastWindowClosed(false);
+    QVERIFY(m_dir.isValid());
+    // Ten turns a second of 180 beams; the cable pays out 2 cm per answer.
+    QVERIFY(m_devices.Start({QStringLiteral("--beams"), QStringLiteral("180"), QStringLiteral("--samples"),
+                             QStringLiteral("300"), QStringLiteral("--rate"), QStringLiteral("1800"),
+                             QStringLiteral("--step"), QStringLiteral("500")}));
+    m_devices.PointLinks();
+    // The product's link clock, shortened so a test sees the head in a second.
+    g_SonarDoc.m_SonarCtrl.SetTimings(QuickLinkTimings(1000, 500));
+    g_SonarDoc.m_WinchCtrl.SetTimings(QuickLinkTimings(1000, 500));
+}
+
+void TestStation::cleanupTestCase()
+{
+    m_devices.Quit();
+    QFile::remove(ConfigFile());
+    QFile::remove(ParamFile());
+}
+
+void TestStation::init()
+{
+    g_SonarDoc.SetVideoState(Stopped);
+    {
+        auto lock = g_SonarDoc.LockSonarVideo();
+        g_SonarDoc.m_SonarVideo.Release();
+    }
+    g_SonarDoc.m_ControlParam.SetDefault();
+    g_SonarDoc.m_ControlParam.fZeroDistance = 0.0f;
+    SonarSysConfigParam &system = g_SonarDoc.m_SysConfigParam;
+    system.SetDefault();
+    system.strVideoPath = m_dir.path();
+    system.nStepDistanceToRecord = 0;
+    SonarVideoParam &display = Display();
+    display.strVideoPath = m_dir.path();
+    display.fSpeedFactor = 1.0f;
+    display.bShowProbeStateInfo = true;
+    display.nAlarmAngle = 0;
+    g_SonarDoc.m_ProjectParam.SetDefault();
+    g_SonarDoc.m_ProjectParam.strProjectName = QStringLiteral("P1");
+    g_SonarDoc.m_ProjectParam.strTestSite = QStringLiteral("S1");
+    g_SonarDoc.m_PipelineParam.SetDefault();
+    g_SonarDoc.m_PipelineParam.startWell.strID = QStringLiteral("W1");
+    g_SonarDoc.m_PipelineParam.endWell.strID = QStringLiteral("W2");
+    g_SonarDoc.SonarIOCtrlChanged();
+    QFile::remove(ConfigFile());
+    QFile::remove(ParamFile());
+
+    m_operator = std::make_unique<StationOperator>();
+    m_dlg = std::make_unique<VelmoraMainDlg>();
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+}
+
+void TestStation::cleanup()
+{
+    if (Display().nCurVideoState == Sampling) {
+        m_operator->answers = {true, true};
+        if (Display().nCurSampleState == 2)
+            StopRecording();
+        if (Display().nCurSampleState == 1)
+            Click("PreviewBtn");
+        Click("SampleDataBtn");
+    }
+    m_dlg.reset();
+    m_operator.reset();
+    QDir(m_dir.filePath(QStringLiteral("P1"))).removeRecursively();
+    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/VELMAR_CONFIG.INI")).removeRecursively();
+}
+
+// ---------------------------------------------------------------- helpers
+
+QString TestStation::NewRecording(const QString &name, const QVector<float> &distances) const
+{
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    if (!RecordingFixture::Write(path, distances))
+        qWarning("recording %s not written", qPrintable(path));
+    return path;
+}
+
+QStringList TestStation::RecordingsMade() const
+{
+    QStringList paths;
+    const QDir work(m_dir.filePath(QStringLiteral("P1")));
+    for (const QString &name : work.entryList({QStringLiteral("*.snr")}, QDir::Files, QDir::Name))
+        paths << work.filePath(name);
+    return paths;
+}
+
+void TestStation::ShowParameterPage()
+{
+    QTabBar *tabs = Find<QTabWidget>("tabWidget_2")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(Find<QTabWidget>("tabWidget_2")->currentIndex(), 0);
+}
+
+QString TestStation::PanelCell(const char *table, int row, int column) const
+{
+    const QAbstractItemModel *model = Find<QTableView>(table)->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+// What an editor of the cell hands the model when the operator leaves it.
+void TestStation::EditPanelCell(const char *table, int row, int column, const QString &text)
+{
+    QAbstractItemModel *model = Find<QTableView>(table)->model();
+    QVERIFY(model->setData(model->index(row, column), text, Qt::EditRole));
+}
+
+void TestStation::TypeInto(const char *spinBox, const QString &text)
+{
+    auto *box = Find<QAbstractSpinBox>(spinBox);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// One key event to the dialog itself. (QTest's key functions press the
+// modifier keys again before the key, which would arm a chord anew.)
+void TestStation::SendKey(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(m_dlg.get(), &event);
+}
+
+// Ctrl, then the key, to the dialog itself; Ctrl stays down.
+void TestStation::PressChord(Qt::Key key)
+{
+    SendKey(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    PressWithCtrlHeld(key);
+}
+
+void TestStation::PressWithCtrlHeld(Qt::Key key)
+{
+    SendKey(QEvent::KeyPress, key, Qt::ControlModifier);
+    SendKey(QEvent::KeyRelease, key, Qt::ControlModifier);
+}
+
+void TestStation::ReleaseCtrl()
+{
+    SendKey(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+}
+
+void TestStation::StartAcquisition()
+{
+    Click("SampleDataBtn");
+    QCOMPARE(Display().nCurVideoState, int(Sampling));
+}
+
+void TestStation::StartPreview()
+{
+    Click("PreviewBtn");
+    QCOMPARE(Display().nCurSampleState, 1);
+}
+
+void TestStation::StartRecording()
+{
+    m_operator->answers << true;
+    Click("RecordBtn");
+    QCOMPARE(Display().nCurSampleState, 2);
+}
+
+void TestStation::StopRecording()
+{
+    m_operator->answers << true;
+    Click("RecordBtn");
+    QCOMPARE(Display().nCurSampleState, 0);
+}
+
+void TestStation::EnterSampleState(int sample)
+{
+    StartAcquisition();
+    if (sample == 1)
+        StartPreview();
+    if (sample == 2)
+        StartRecording();
+}
+
+void TestStation::OpenRecording(const QString &path)
+{
+    m_operator->files << path;
+    Click("OpenFileBtn");
+    QTRY_COMPARE(Display().nCurVideoState, int(Playing));
+}
+
+bool TestStation::HeadIsSent(const QByteArray &command)
+{
+    const QList<QByteArray> sent = m_devices.SonarCommands();
+    return !sent.isEmpty() && sent.last() == command;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TestStation::startup_data()
+{
+    QTest::addColumn<int>("language");  // -1: no configuration file
+    QTest::addColumn<QByteArray>("action");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("radiusLabel");
+    QTest::addColumn<bool>("languageAsked");
+
+    QTest::newRow("no settings files, closed") << -1 << QByteArray("close") << 0 << "110mm" << false;
+    QTest::newRow("English without a translation") << 1 << QByteArray("3") << 3 << "1532mm" << true;
+    QTest::newRow("language 0") << 0 << QByteArray("0") << 0 << "1532mm" << false;
+    QTest::newRow("language 2") << 2 << QByteArray("5") << 5 << "1532mm" << false;
+}
+
+// The program's start-up with the settings files beside it: the launcher
+// is the station's own start-up with a look at the window.
+void TestStation::startup()
+{
+    QFETCH(int, language);
+    QFETCH(QByteArray, action);
+    QFETCH(int, exitCode);
+    QFETCH(QString, radiusLabel);
+    QFETCH(bool, languageAsked);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("Ardvane"));
+    QVERIFY(QFile::copy(QStringLiteral(STATION_LAUNCHER), program));
+    const QString config = folder.filePath(QStringLiteral("VELMAR_CONFIG.INI"));
+    if (language >= 0) {
+        SonarSysConfigParam system;
+        system.nLanguage = language;
+        SonarControlParam control;
+        control.SetScanRadiusLevel(7);
+        QVERIFY(SettingsFile::Write(config, QStringLiteral("ZEK_CONFIG"), [&](QDomDocument &doc, QDomElement &root) {
+            system.SaveToXml(doc, root);
+            control.SaveToXml(doc, root);
+        }));
+    }
+
+    QProcess station;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("STATION_LAUNCHER_ACTION"), QString::fromLatin1(action));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    station.setProcessEnvironment(env);
+    station.start(program, QStringList());
+    QVERIFY(station.waitForFinished(60000));
+    const QString out = QString::fromUtf8(station.readAllStandardOutput());
+    const QString err = QString::fromUtf8(station.readAllStandardError());
+
+    QCOMPARE(station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(station.exitCode(), exitCode);
+    QVERIFY2(out.contains(QStringLiteral("maximized=1\n")), qPrintable(out));
+    QVERIFY(out.contains(QStringLiteral("title=") + kAppTitle + QLatin1Char('\n')));
+    QVERIFY(out.contains(QStringLiteral("caption=数据采集\n")));
+    QVERIFY(out.contains(QStringLiteral("radiusLabel=") + radiusLabel + QLatin1Char('\n')));
+    QVERIFY(out.contains(QStringLiteral("pulse=1\ngain=210\nvelocity=1500\n")));
+    QCOMPARE(err.contains(QStringLiteral("SetLanguage:")), languageAsked);
+    if (languageAsked)
+        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("SetLanguage: \".*English.qm\" false"))), qPrintable(err));
+    // Closing saves the settings, and so creates the files.
+    QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("Velmat_DectionParam.INI"))), action == "close");
+    QCOMPARE(QFile::exists(config), action == "close" || language >= 0);
+}
+
+// ---------------------------------------------------------------- the form
+
+void TestStation::formAtStart()
+{
+    QCOMPARE(m_dlg->windowTitle(), kAppTitle);
+    QVERIFY(m_dlg->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    QVERIFY(m_dlg->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(Find<QPushButton>("SampleDataBtn")->text(), QStringLiteral("数据采集"));
+
+    const QSlider *radius = Find<QSlider>("ScanRadiusSlider");
+    const QSlider *pulse = Find<QSlider>("PulseWidthSlider");
+    const QSlider *gain = Find<QSlider>("SignalGainSlider");
+    QCOMPARE(QList<int>({radius->minimum(), radius->maximum(), radius->pageStep(), radius->value()}),
+             QList<int>({0, 11, 1, 0}));
+    QCOMPARE(QList<int>({pulse->minimum(), pulse->maximum(), pulse->pageStep(), pulse->value()}),
+             QList<int>({1, 5, 1, 1}));
+    QCOMPARE(QList<int>({gain->minimum(), gain->maximum(), gain->pageStep(), gain->value()}),
+             QList<int>({140, 255, 5, 210}));
+    QCOMPARE(Find<QLabel>("ScanRadiusLabel")->text(), QStringLiteral("110mm"));
+    QCOMPARE(Find<QLabel>("PulseWidthLabel")->text(), QStringLiteral("4us"));
+    QCOMPARE(Find<QLabel>("SignalGainLabel")->text(), QStringLiteral("210"));
+    QCOMPARE(Find<QSpinBox>("nSonicVelocity")->value(), 1500);
+    QCOMPARE(Find<QDoubleSpinBox>("fStartDistance")->value(), 0.0);
+    QVERIFY(Find<QCheckBox>("bShowProbeStateInfo")->isChecked());
+
+    QVERIFY(!Find<QWidget>("tabScanParamConfigWidget")->isEnabled());
+    QCOMPARE(Find<QTabWidget>("tabWidget_2")->currentIndex(), 1);
+    QCOMPARE(Find<QTabWidget>("tabWidget")->currentIndex(), 1);
+    for (const char *button : {"OpenFileBtn", "GenerateReportBtn", "GenerateVideoBtn", "Show3DBtn"})
+        QVERIFY2(Find<QPushButton>(button)->isEnabled(), button);
+    // The head would be told the defaults, scan off.
+    QCOMPARE(g_SonarDoc.m_SonarCtrl.ScanCommand(), ScanCommand(false, 220, 4, 210));
+    // The parameter panel shows the document's records.
+    QCOMPARE(PanelCell("ProjectParamTableView", 4, 1), QStringLiteral("P1"));
+    QCOMPARE(PanelCell("PipelineParamTableView", 0, 0), QStringLiteral("W1"));
+}
+
+void TestStation::scanControls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("pulse");
+    QTest::addColumn<int>("gain");
+    QTest::addColumn<int>("velocity");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("range level 1") << "ScanRadiusSlider" << "1" << 440 << 4 << 210 << 1500 << "ScanRadiusLabel" << "220mm";
+    QTest::newRow("range level 7") << "ScanRadiusSlider" << "7" << 3064 << 4 << 210 << 1500 << "ScanRadiusLabel"
+                                   << "1532mm";
+    QTest::newRow("range level 11") << "ScanRadiusSlider" << "11" << 12000 << 4 << 210 << 1500 << "ScanRadiusLabel"
+                                    << "6000mm";
+    QTest::newRow("pulse 2") << "PulseWidthSlider" << "2" << 220 << 8 << 210 << 1500 << "PulseWidthLabel" << "8us";
+    QTest::newRow("pulse 5") << "PulseWidthSlider" << "5" << 220 << 20 << 210 << 1500 << "PulseWidthLabel" << "20us";
+    QTest::newRow("gain 140") << "SignalGainSlider" << "140" << 220 << 4 << 140 << 1500 << "SignalGainLabel" << "140";
+    QTest::newRow("gain 255") << "SignalGainSlider" << "255" << 220 << 4 << 255 << 1500 << "SignalGainLabel" << "255";
+    QTest::newRow("sound velocity") << "nSonicVelocity" << "1450" << 220 << 4 << 210 << 1450 << "ScanRadiusLabel"
+                                    << "110mm";
+}
+
+// Each control while acquiring (its page is enabled only then): the
+// document, the value label and the command the head gets next.
+void TestStation::scanControls()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(int, range);
+    QFETCH(int, pulse);
+    QFETCH(int, gain);
+    QFETCH(int, velocity);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+
+    StartAcquisition();
+    QVERIFY(Find<QWidget>("tabScanParamConfigWidget")->isEnabled());
+    const QByteArray name = control.toLatin1();
+    if (auto *slider = m_dlg->findChild<QSlider *>(control))
+        slider->setValue(value.toInt());  // as a drag does, tracking on
+    else
+        TypeInto(name.constData(), value);
+
+    const SonarControlParam &c = g_SonarDoc.m_ControlParam;
+    QCOMPARE(QList<int>({c.nScanRadius, c.nPulseWidth, c.nSignalGain, c.nSonicVelocity}),
+             QList<int>({range, pulse, gain, velocity}));
+    QCOMPARE(Display().nScanRadius, range);
+    QCOMPARE(Find<QLabel>(label.toLatin1().constData())->text(), shown);
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(false, range, pulse, gain)), kLiveWait);
+}
+
+void TestStation::startDistance_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("set, head idle") << 0 << "SetStartDistanceBtn" << true;
+    QTest::newRow("clear, head idle") << 0 << "ClearStartDistanceBtn" << true;
+    QTest::newRow("set, preview") << 1 << "SetStartDistanceBtn" << true;
+    QTest::newRow("clear, preview") << 1 << "ClearStartDistanceBtn" << true;
+    QTest::newRow("set, recording") << 2 << "SetStartDistanceBtn" << false;
+    QTest::newRow("clear, recording") << 2 << "ClearStartDistanceBtn" << false;
+}
+
+// 3.5 m is set first; then 12.25 is typed and the row's button pressed.
+void TestStation::startDistance()
+{
+    QFETCH(int, sample);
+    QFETCH(QString, button);
+    QFETCH(bool, taken);
+
+    StartAcquisition();
+    TypeInto("fStartDistance", QStringLiteral("3.5"));
+    Click("SetStartDistanceBtn");
+    QCOMPARE(g_SonarDoc.m_SysConfigParam.fSetStartDistance, 3.5f);
+    if (sample == 1)
+        StartPreview();
+    if (sample == 2)
+        StartRecording();
+
+    m_operator->Forget();
+    TypeInto("fStartDistance", QStringLiteral("12.25"));
+    Click(button.toLatin1().constData());
+    const bool clear = button == QLatin1String("ClearStartDistanceBtn");
+    const float expected = !taken ? 3.5f : clear ? 0.0f : 12.25f;
+    QCOMPARE(g_SonarDoc.m_SysConfigParam.fSetStartDistance, expected);
+    QCOMPARE(m_operator->Seen(QStringLiteral("tip:")),
+             taken ? QStringList() : QStringList{QStringLiteral("正在录像,不能修改")});
+    // A refused set shows the stored value again; a refused clear leaves
+    // the typed one.
+    const double box = taken ? double(expected) : clear ? 12.25 : 3.5;
+    QCOMPARE(Find<QDoubleSpinBox>("fStartDistance")->value(), box);
+}
+
+void TestStation::stopAcquisition_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::newRow("head idle") << 0;
+    QTest::newRow("preview") << 1;
+    QTest::newRow("recording") << 2;
+}
+
+// Acquisition ends only with the head idle; then the links go, the page
+// and the buttons follow, the distance zero is dropped.
+void TestStation::stopAcquisition()
+{
+    QFETCH(int, sample);
+
+    EnterSampleState(sample);
+    KeepAwake *awake = m_dlg->findChild<KeepAwake *>();
+    QVERIFY(awake && awake->IsHeld());
+    for (const char *button : {"OpenFileBtn", "GenerateReportBtn", "GenerateVideoBtn", "Show3DBtn"})
+        QVERIFY2(!Find<QPushButton>(button)->isEnabled(), button);
+    QCOMPARE(Find<QPushButton>("SampleDataBtn")->text(), QStringLiteral("停止采集"));
+    g_SonarDoc.m_ControlParam.fZeroDistance = 1.25f;
+
+    if (sample != 0) {
+        Click("SampleDataBtn");
+        QCOMPARE(m_operator->Seen(QStringLiteral("tip:")), QStringList{QStringLiteral("请先停止扫描或录制,再停止采集")});
+        QCOMPARE(Display().nCurVideoState, int(Sampling));
+        QCOMPARE(Display().nCurSampleState, sample);
+        QCOMPARE(Find<QPushButton>("SampleDataBtn")->text(), QStringLiteral("停止采集"));
+        QVERIFY(awake->IsHeld());
+        if (sample == 1)
+            Click("PreviewBtn");
+        else
+            StopRecording();
+    }
+
+    Click("SampleDataBtn");
+    QCOMPARE(Display().nCurVideoState, int(Stopped));
+    QCOMPARE(Find<QPushButton>("SampleDataBtn")->text(), QStringLiteral("开始采集"));
+    QCOMPARE(g_SonarDoc.m_ControlParam.fZeroDistance, 0.0f);
+    QVERIFY(!awake->IsHeld());
+    QVERIFY(!Find<QWidget>("tabScanParamConfigWidget")->isEnabled());
+    for (const char *button : {"OpenFileBtn", "GenerateReportBtn", "GenerateVideoBtn", "Show3DBtn"})
+        QVERIFY2(Find<QPushButton>(button)->isEnabled(), button);
+    QCOMPARE(g_SonarDoc.m_SonarCtrl.ThreadState(), int(CSonarCtrl::Stopped));
+    QCOMPARE(g_SonarDoc.m_WinchCtrl.ThreadState(), int(CSonarCtrl::Stopped));
+}
+
+// Starting acquisition over an open recording: the operator's unsaved
+// edits stay in the tables; the recording's tested length and well defects
+// do not carry over, in the tables or the document.
+void TestStation::acquisitionKeepsPanelEdits()
+{
+    OpenRecording(NewRecording(QStringLiteral("wells.snr"), {0.0f, 0.5f, 1.0f}));
+    QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QStringLiteral("1.00"));
+    ShowParameterPage();
+    // Well defects judged while playing, saved into the document.
+    EditPanelCell("PipelineParamTableView", 4, 0, QStringLiteral("井盖破损"));
+    EditPanelCell("PipelineParamTableView", 12, 0, QStringLiteral("井壁渗漏"));
+    Click("SaveChangesBtn");
+    QCOMPARE(g_SonarDoc.m_PipelineParam.startWell.strListDefect, QStringList{QStringLiteral("井盖破损")});
+
+    EditPanelCell("ProjectParamTableView", 1, 1, QStringLiteral("张工"));
+    EditPanelCell("PipelineParamTableView", 23, 0, QStringLiteral("市政"));
+    StartAcquisition();
+
+    QCOMPARE(PanelCell("ProjectParamTableView", 1, 1), QStringLiteral("张工"));
+    QCOMPARE(PanelCell("PipelineParamTableView", 23, 0), QStringLiteral("市政"));
+    QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QStringLiteral("0.00"));
+    QCOMPARE(PanelCell("PipelineParamTableView", 4, 0), QString());
+    QCOMPARE(PanelCell("PipelineParamTableView", 12, 0), QString());
+    const SonarPipelineParam &pipeline = g_SonarDoc.m_PipelineParam;
+    QCOMPARE(pipeline.fTestLen, 0.0f);
+    QVERIFY(pipeline.startWell.strListDefect.join(QString()).isEmpty());
+    QVERIFY(pipeline.endWell.strListDefect.join(QString()).isEmpty());
+    QCOMPARE(m_dlg->windowTitle(), kAppTitle);
+    QCOMPARE(g_SonarDoc.SonarFrameCount(), 0);
+}
+
+// The record button saves the edited parameters first; refused ones start
+// no recording.
+void TestStation::recordingNeedsSavedParameters()
+{
+    EditPanelCell("ProjectParamTableView", 4, 1, QStringLiteral("  "));
+    StartAcquisition();
+    m_operator->answers << true;
+    Click("RecordBtn");
+    QTRY_COMPARE(m_operator->Seen(QStringLiteral("tip:")), QStringList{QStringLiteral("工程名称、检测地点不能为空!")});
+    QCOMPARE(Display().nCurSampleState, 0);
+    QVERIFY(RecordingsMade().isEmpty());
+}
+
+// ---------------------------------------------------------------- end to end
+
+// A survey as the operator runs it against the fake head and winch, and the
+// recording it makes played back.
+void TestStation::endToEnd()
+{
+    KeepAwake *awake = m_dlg->findChild<KeepAwake *>();
+
+    // Acquisition: the head is told the slider's range, scan off.
+    StartAcquisition();
+    QVERIFY(awake->IsHeld());
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(false, 220, 4, 210)), kLiveWait);
+
+    // One level up: a click on the groove above the handle.
+    QSlider *range = Find<QSlider>("ScanRadiusSlider");
+    QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(range->width() / 2, 4));
+    QCOMPARE(range->value(), 1);
+    QCOMPARE(Find<QLabel>("ScanRadiusLabel")->text(), QStringLiteral("220mm"));
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(false, 440, 4, 210)), kLiveWait);
+
+    // Preview: scanning, live turns on the image.
+    StartPreview();
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(true, 440, 4, 210)), kLiveWait);
+    auto *view = Find<CSonarVideoView>("SonarVideoView");
+    QTRY_VERIFY_WITH_TIMEOUT(view->GetSonarFrame()->WaveBeamCount() >= 170, kLiveWait);
+
+    // Recording, with the parameters saved.
+    StartRecording();
+    QCOMPARE(RecordingsMade().size(), 1);
+    const QString snr = RecordingsMade().first();
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 15, kLiveWait);
+    QTRY_VERIFY_WITH_TIMEOUT(PanelCell("PipelineParamTableView", 20, 0).toDouble() > 0.0, kLiveWait);
+    QVERIFY(Find<QLabel>("nFrame")->text().startsWith(QStringLiteral("已检测长度:")));
+
+    // Neither acquisition nor the window may end while recording; the
+    // settings are written all the same.
+    m_operator->Forget();
+    Click("SampleDataBtn");
+    QFile::remove(ConfigFile());
+    Click("CloseBtn");
+    QCOMPARE(m_operator->Seen(QStringLiteral("tip:")),
+             QStringList({QStringLiteral("请先停止扫描或录制,再停止采集"), QStringLiteral("请先停止采集,再退出!")}));
+    QVERIFY(m_dlg->isVisible());
+    QCOMPARE(Display().nCurSampleState, 2);
+    QVERIFY(QFile::exists(ConfigFile()));
+
+    const int counted = g_SonarDoc.SonarFrameCount();
+    StopRecording();
+    // The head is told to stop scanning.
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(false, 440, 4, 210)), kLiveWait);
+    Click("SampleDataBtn");
+    QCOMPARE(Display().nCurVideoState, int(Stopped));
+    QVERIFY(!awake->IsHeld());
+
+    // The file holds every frame counted, numbered from 1 without a gap,
+    // all scanned at the range asked for.
+    const int rows = Rows(snr);
+    QVERIFY2(rows >= counted, qPrintable(QStringLiteral("%1 rows, %2 counted").arg(rows).arg(counted)));
+    QCOMPARE(RecordingFixture::Sqlite(snr, QStringLiteral("select min(nFrameIndex), max(nFrameIndex) from SonarVideo")),
+             QStringLiteral("1|%1").arg(rows));
+    QCOMPARE(RecordingFixture::Sqlite(snr, QStringLiteral("select count(*) from SonarVideo where strFrameParam "
+                                                          "like '%<nScanRadius>440</nScanRadius>%'"))
+                 .toInt(),
+             rows);
+    QCOMPARE(RecordingFixture::Sqlite(snr, QStringLiteral("select strProjectName from ProjectParam")),
+             QStringLiteral("P1"));
+
+    // Played back through the player: plays, steps, wraps to its start.
+    OpenRecording(snr);
+    QCOMPARE(m_dlg->windowTitle(), kAppTitle + QStringLiteral(" 文件名:") + QFileInfo(snr).fileName());
+    QCOMPARE(Find<QTabWidget>("tabWidget")->currentIndex(), 0);
+    QCOMPARE(Display().nFrameCount, rows);
+    QTRY_VERIFY(Display().nCurFrameIndex >= 1);
+    Click("PlayPauseBtn");
+    QCOMPARE(Display().nCurVideoState, int(Paused));
+    const int at = Display().nCurFrameIndex;
+    Click("NextFrameBtn");
+    QCOMPARE(Display().nCurFrameIndex, at + 1);
+    Find<QSlider>("FrameIndexSlider")->setValue(rows - 2);
+    Click("PlayPauseBtn");
+    QTRY_COMPARE(Display().nCurFrameIndex, rows - 1);
+    QTRY_COMPARE(Display().nCurVideoState, int(Paused));
+    QCOMPARE(Display().nCurFrameIndex, 0);
+}
+
+// ---------------------------------------------------------------- key chords
+
+void TestStation::keyChords_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("seen");
+
+    const QStringList none;
+    const QStringList upload{QStringLiteral("dialog:SonarUploadDlg")};
+    // Asked to merge with no file chosen, it asks for one.
+    const QStringList merge{QStringLiteral("dialog:MergeFileDlg"), QStringLiteral("tip:请先选择一个要合并的文件")};
+    const QStringList refused{QStringLiteral("dialog:MergeFileDlg"), QStringLiteral("info:正在采集，不能合并文件，请先停止采集")};
+    for (const char *state : {"stopped", "playing", "paused", "preview", "recording"})
+        QTest::newRow(qPrintable(QStringLiteral("Ctrl U, %1").arg(QLatin1String(state))))
+            << state << int(Qt::Key_U) << upload;
+    QTest::newRow("Ctrl M, stopped") << "stopped" << int(Qt::Key_M) << none;
+    QTest::newRow("Ctrl M, playing") << "playing" << int(Qt::Key_M) << merge;
+    QTest::newRow("Ctrl M, paused") << "paused" << int(Qt::Key_M) << none;
+    QTest::newRow("Ctrl M, preview") << "preview" << int(Qt::Key_M) << none;
+    QTest::newRow("Ctrl M, recording") << "recording" << int(Qt::Key_M) << refused;
+}
+
+// The merge dialog, when it opens, is asked to merge at once: while a
+// recording is made it refuses. The upload dialog is left at once.
+void TestStation::keyChords()
+{
+    QFETCH(QString, state);
+    QFETCH(int, key);
+    QFETCH(QStringList, seen);
+
+    if (state == QLatin1String("playing") || state == QLatin1String("paused")) {
+        const QString path = NewRecording(QStringLiteral("chords.snr"), {0.0f, 0.5f, 1.0f, 1.5f});
+        OpenRecording(path);
+        if (state == QLatin1String("paused"))
+            Click("PlayPauseBtn");
+    } else if (state == QLatin1String("preview")) {
+        EnterSampleState(1);
+    } else if (state == QLatin1String("recording")) {
+        EnterSampleState(2);
+    }
+    m_operator->onDialog = [](QDialog *dialog, int step) {
+        if (!dialog->inherits("MergeFileDlg"))
+            dialog->reject();
+        else
+            dialog->findChild<QPushButton *>(QLatin1String(step == 0 ? "OKBtn" : "CANCELBtn"))->click();
+        return true;
+    };
+    m_operator->Forget();
+
+    PressChord(Qt::Key(key));
+    ReleaseCtrl();
+    QTRY_COMPARE(m_operator->Seen(), seen);
+}
+
+// Ctrl then M that the state does not allow leaves the chord armed until
+// Ctrl is released.
+void TestStation::chordStaysArmed()
+{
+    const QString path = NewRecording(QStringLiteral("armed.snr"), {0.0f, 0.5f, 1.0f, 1.5f});
+    OpenRecording(path);
+    Click("PlayPauseBtn");
+    QCOMPARE(Display().nCurVideoState, int(Paused));
+    m_operator->onDialog = [](QDialog *dialog, int) {
+        dialog->findChild<QPushButton *>(QStringLiteral("CANCELBtn"))->click();
+        return true;
+    };
+    m_operator->Forget();
+
+    PressChord(Qt::Key_M);
+    QTest::qWait(50);
+    QVERIFY(m_operator->Seen().isEmpty());
+    Click("PlayPauseBtn");
+    QCOMPARE(Display().nCurVideoState, int(Playing));
+    PressWithCtrlHeld(Qt::Key_M);
+    QTRY_COMPARE(m_operator->Seen(), QStringList{QStringLiteral("dialog:MergeFileDlg")});
+
+    // Fired, the chord is spent: M again needs Ctrl again.
+    PressWithCtrlHeld(Qt::Key_M);
+    ReleaseCtrl();
+    PressWithCtrlHeld(Qt::Key_M);
+    QTest::qWait(50);
+    QCOMPARE(m_operator->Seen().size(), 1);
+}
+
+// Frames merged into the played recording show in the player's slider,
+// frame counter and defect strip and in the wall plan at once.
+void TestStation::mergeRefreshesViews()
+{
+    const QString open = NewRecording(QStringLiteral("merge-into.snr"), {0.0f, 0.5f, 1.0f, 1.5f, 2.0f});
+    const QString second = NewRecording(QStringLiteral("merge-from.snr"), {100.0f, 100.5f, 101.0f});
+    OpenRecording(open);
+    m_operator->files << second;
+    // Choose the file, merge, leave; nothing while the dialog reads or writes.
+    m_operator->onDialog = [](QDialog *dialog, int step) {
+        const bool reading = dialog->findChild<QLabel *>(QStringLiteral("MergeInfo"))->text()
+                             == QStringLiteral("正在加载待合并的文件，请稍等...");
+        auto *leave = dialog->findChild<QPushButton *>(QStringLiteral("CANCELBtn"));
+        if (reading || !leave->isEnabled())
+            return false;
+        const char *button = step == 0 ? "SelMergeFilePathNameBtn" : step == 1 ? "OKBtn" : "CANCELBtn";
+        dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+        return true;
+    };
+
+    PressChord(Qt::Key_M);
+    ReleaseCtrl();
+    QTRY_VERIFY2(m_operator->Seen().contains(QStringLiteral("tip:合并完成")), qPrintable(m_operator->Seen().join('|')));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(Rows(open), 8);
+    QCOMPARE(Display().nFrameCount, 8);
+    QCOMPARE(Find<QSlider>("FrameIndexSlider")->maximum(), 7);
+    QVERIFY(Find<QLabel>("nFrame")->text().endsWith(QStringLiteral("/8帧")));
+    QCOMPARE(Find<CDefectsMarkView>("DefectsMarkView")->Marks().size(), 8);
+    // The plan reaches 4 m beyond the deepest frame.
+    QCOMPARE(Find<QCustomPlot>("YAxisView")->yAxis->range().upper, 105.0);
+}
+
+// ---------------------------------------------------------------- command buttons
+
+void TestStation::commandButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("recordingOpen");
+    QTest::addColumn<QStringList>("seen");
+
+    const QString about = QStringLiteral("about:管道声纳检测系统|Kestrova-管道声纳检测系统\r\n软件版本号:V1.0.220705\r\n"
+                                         "固件版本号:%1");
+    QTest::newRow("help") << "HelpBtn" << false << QStringList{QStringLiteral("tip:help!")};
+    QTest::newRow("about") << "AboutBtn" << false << QStringList{about.arg(g_SonarDoc.HardVersion())};
+    QTest::newRow("image settings") << "ImageConfigBtn" << true << QStringList();
+    QTest::newRow("report, nothing open") << "GenerateReportBtn" << false
+                                          << QStringList{QStringLiteral("tip:请先打开声纳文件")};
+    QTest::newRow("video, nothing open") << "GenerateVideoBtn" << false
+                                         << QStringList{QStringLiteral("tip:请先打开声纳数据,再生成视频!")};
+    QTest::newRow("video, recording open") << "GenerateVideoBtn" << true
+                                           << QStringList{QStringLiteral("dialog:GenerateVideoDlg")};
+    QTest::newRow("3D, nothing open") << "Show3DBtn" << false << QStringList{QStringLiteral("dialog:C3DModelDlg")};
+    QTest::newRow("3D, recording open") << "Show3DBtn" << true << QStringList{QStringLiteral("dialog:C3DModelDlg")};
+}
+
+void TestStation::commandButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, recordingOpen);
+    QFETCH(QStringList, seen);
+
+    if (recordingOpen) {
+        const QString path = NewRecording(QStringLiteral("buttons.snr"), {0.0f, 0.5f});
+        OpenRecording(path);
+        QCOMPARE(Find<QTabWidget>("tabWidget")->currentIndex(), 0);
+    }
+    m_operator->Forget();
+    Click(button.toLatin1().constData());
+    QTRY_COMPARE(m_operator->Seen(), seen);
+    if (button == QLatin1String("ImageConfigBtn"))
+        QCOMPARE(Find<QTabWidget>("tabWidget")->currentIndex(), 1);
+}
+
+void TestStation::report_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("file dialog cancelled") << false;
+    QTest::newRow("report written") << true;
+}
+
+// The report of the open recording: the name offered, the wall-plan and
+// 3D pictures in the station's own folder (never beside the program), and
+// the question to open it.
+void TestStation::report()
+{
+    QFETCH(bool, chosen);
+
+    const QString path = NewRecording(QStringLiteral("report.snr"), {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f});
+    OpenRecording(path);
+    Click("PlayPauseBtn");
+    const QString pictures = QFileInfo(QDrawMudImages::TempDirectory()).path();
+    const QString wallPlan = pictures + QStringLiteral("/WallPlanGraph.png");
+    const QString pipe3D = pictures + QStringLiteral("/Pipe3DPic.png");
+    QFile::remove(wallPlan);
+    QFile::remove(pipe3D);
+    const QString report = Recording(QStringLiteral("report.doc"));
+    QFile::remove(report);
+    m_operator->files << (chosen ? report : QString());
+    m_operator->answers << false;
+    m_operator->Forget();
+
+    Click("GenerateReportBtn");
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !m_operator->Seen().isEmpty(), kLiveWait);
+
+    const QStringList offered = m_operator->Seen(QStringLiteral("file:"));
+    QCOMPARE(offered.size(), 1);
+    const QFileInfo name(offered.first());
+    QCOMPARE(name.absolutePath(), QFileInfo(path).absolutePath());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}-Y01-Y02-声纳检测报告\\.doc$")).match(name.fileName()).hasMatch(),
+             qPrintable(name.fileName()));
+    QCOMPARE(QFile::exists(report), chosen);
+    QCOMPARE(QFile::exists(wallPlan), chosen);
+    QCOMPARE(QFile::exists(pipe3D), chosen);
+    for (const char *picture : {"/WallPlanGraph.png", "/Pipe3DPic.png"})
+        QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + QLatin1String(picture)));
+    QCOMPARE(m_operator->Seen(QStringLiteral("question:")),
+             chosen ? QStringList{QStringLiteral("导出报告成功，您是否需要打开它?")} : QStringList());
+    if (chosen) {
+        QCOMPARE(QImage(wallPlan).size(), QSize(600, 1600));
+        QCOMPARE(QImage(pipe3D).size(), QSize(1024, 768));
+    }
+}
+
+// ---------------------------------------------------------------- settings and closing
+
+void TestStation::settings_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("blocked");  // the configuration file cannot be written
+
+    QTest::newRow("accepted") << true << false;
+    QTest::newRow("cancelled") << false << false;
+    QTest::newRow("accepted, file not writable") << true << true;
+}
+
+// The alarm angle set in the dialog; the parameter tables keep what the
+// operator typed and has not saved.
+void TestStation::settings()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, blocked);
+
+    if (blocked)
+        QVERIFY(QDir().mkpath(ConfigFile()));
+    EditPanelCell("ProjectParamTableView", 1, 1, QStringLiteral("李工"));
+    m_operator->onDialog = [accept](QDialog *dialog, int) {
+        dialog->findChild<QSpinBox *>(QStringLiteral("nAlarmAngle"))->setValue(30);
+        dialog->findChild<QPushButton *>(accept ? QStringLiteral("OKBtn") : QStringLiteral("CANCELBtn"))->click();
+        return true;
+    };
+
+    Click("SysParamConfigBtn");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    const int angle = accept ? 30 : 0;
+    QCOMPARE(g_SonarDoc.m_SysConfigParam.nAlarmAngle, angle);
+    QCOMPARE(Display().nAlarmAngle, angle);
+    QCOMPARE(PanelCell("ProjectParamTableView", 1, 1), QStringLiteral("李工"));
+    const QStringList told = m_operator->Seen(QStringLiteral("info:"));
+    if (blocked) {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("配置文件保存失败:\n") + ConfigFile()), qPrintable(told.first()));
+        return;
+    }
+    QVERIFY(told.isEmpty());
+    QCOMPARE(QFile::exists(ConfigFile()), accept);
+    if (accept) {
+        QFile file(ConfigFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("<nAlarmAngle>30</nAlarmAngle>"));
+    }
+}
+
+void TestStation::closing_data()
+{
+    QTest::addColumn<bool>("acquiring");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("blocked");
+
+    for (const char *how : {"button", "title bar", "escape"}) {
+        QTest::newRow(qPrintable(QStringLiteral("playing, %1").arg(QLatin1String(how)))) << false << how << false;
+        QTest::newRow(qPrintable(QStringLiteral("acquiring, %1").arg(QLatin1String(how)))) << true << how << false;
+    }
+    QTest::newRow("playing, button, file not writable") << false << "button" << true;
+    QTest::newRow("acquiring, title bar, file not writable") << true << "title bar" << true;
+}
+
+// Every way out saves the settings first; while acquiring the window stays.
+void TestStation::closing()
+{
+    QFETCH(bool, acquiring);
+    QFETCH(QString, how);
+    QFETCH(bool, blocked);
+
+    const QString path = NewRecording(QStringLiteral("closing.snr"), {0.0f, 0.5f, 1.0f});
+    OpenRecording(path);
+    if (acquiring)
+        StartAcquisition();
+    if (blocked)
+        QVERIFY(QDir().mkpath(ConfigFile()));
+    m_operator->Forget();
+
+    if (how == QLatin1String("button"))
+        Click("CloseBtn");
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    else
+        m_dlg->close();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(m_dlg->isVisible(), acquiring);
+    QCOMPARE(QFileInfo(ConfigFile()).isFile(), !blocked);
+    QCOMPARE(m_operator->Seen(QStringLiteral("tip:")),
+             acquiring ? QStringList{QStringLiteral("请先停止采集,再退出!")} : QStringList());
+    QCOMPARE(m_operator->Seen(QStringLiteral("info:")).size(), blocked ? 1 : 0);
+    if (!acquiring)
+        QCOMPARE(g_SonarDoc.SonarFrameCount(), 0);
+}
+
+// ---------------------------------------------------------------- keep-awake
+
+void TestStation::keepAwake_data()
+{
+    QTest::addColumn<bool>("sessionBus");
+    QTest::addColumn<bool>("systemBus");
+    QTest::addColumn<bool>("releasedAtOnce");
+
+    QTest::newRow("both buses") << true << true << false;
+    QTest::newRow("session bus only") << true << false << false;
+    QTest::newRow("no bus") << false << false << false;
+    QTest::newRow("released before the grants arrive") << true << true << true;
+}
+
+void TestStation::keepAwake()
+{
+    QFETCH(bool, sessionBus);
+    QFETCH(bool, systemBus);
+    QFETCH(bool, releasedAtOnce);
+
+    PrivateBus session;
+    PrivateBus system;
+    FakeScreenSaver saver;
+    FakeLogind logind;
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const auto connectionName = [&tag](const char *what) { return tag + QLatin1Char('-') + QLatin1String(what); };
+    QDBusConnection stationSession(connectionName("none"));
+    QDBusConnection stationSystem(connectionName("none"));
+    if (sessionBus) {
+        QVERIFY(session.Start());
+        QDBusConnection services = session.Connect(connectionName("saver"));
+        QVERIFY(services.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        QVERIFY(services.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
+                                        QDBusConnection::ExportAllSlots));
+        stationSession = session.Connect(connectionName("station-session"));
+    }
+    if (systemBus) {
+        QVERIFY(system.Start());
+        QDBusConnection services = system.Connect(connectionName("logind"));
+        QVERIFY(services.registerService(QStringLiteral("org.freedesktop.login1")));
+        QVERIFY(services.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
+                                        QDBusConnection::ExportAllSlots));
+        stationSystem = system.Connect(connectionName("station-system"));
+    }
+    const int linesBefore = KeepAwakeLines().size();
+
+    {
+        KeepAwake awake(stationSession, stationSystem);
+        awake.Hold();
+        awake.Hold();  // held already: asks nothing more
+        QVERIFY(awake.IsHeld());
+        if (releasedAtOnce) {
+            awake.Release();
+            QTRY_COMPARE(saver.issued.size(), 1);
+            QTRY_COMPARE(saver.returned, saver.issued);
+            QTRY_COMPARE(logind.requests.size(), 1);
+            QTRY_COMPARE(logind.HeldLocks(), 0);
+            QVERIFY(!awake.ScreenSaverInhibited() && !awake.SleepInhibited());
+        } else {
+            QTRY_COMPARE(awake.ScreenSaverInhibited(), sessionBus);
+            QTRY_COMPARE(awake.SleepInhibited(), systemBus);
+            QCOMPARE(saver.Held().size(), sessionBus ? 1 : 0);
+            QCOMPARE(logind.HeldLocks(), systemBus ? 1 : 0);
+            if (systemBus)
+                QCOMPARE(logind.requests.first().mid(0, 1) + logind.requests.first().mid(3),
+                         QStringList({QStringLiteral("sleep:idle"), QStringLiteral("block")}));
+            awake.Release();
+            QVERIFY(!awake.IsHeld());
+            QTRY_VERIFY(saver.Held().isEmpty());
+            QTRY_COMPARE(logind.HeldLocks(), 0);
+        }
+    }
+    // A missing bus is said once per acquisition.
+    QCOMPARE(KeepAwakeLines().size() - linesBefore, sessionBus && systemBus ? 0 : 1);
+    for (const char *what : {"saver", "station-session", "logind", "station-system"})
+        QDBusConnection::disconnectFromBus(connectionName(what));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    // The report and the 3D dialog draw with OpenGL.
+    KeepGLDriverLoaded();
+    TestStation test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_station.moc"
