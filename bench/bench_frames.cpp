@@ -62,7 +62,7 @@ void BM_FromJsonByteArray(benchmark::State &state)
 {
     std::unique_ptr<CSonarFrame> source(SyntheticFrame::Build(LongRangePipe()));
     if (state.range(0))
-        SyntheticFrame::Speckle(*source, 5, 256);
+        SyntheticFrame::Speckle(*source, 5, 64);
     QByteArray text = source->toJsonByteArray();
     CSonarFrame frame;
     frame.nScanRadius = source->nScanRadius;

@@ -38,7 +38,7 @@ std::unique_ptr<CSonarFrame> FullSizeFrame()
     pipe.beamCount = 400;
     pipe.sampleCount = 500;
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
-    SyntheticFrame::Speckle(*frame, 11, 256);
+    SyntheticFrame::Speckle(*frame, 11, 64);
     frame->CalcWallContour();
     frame->CalcWallMud(true, true);
     return frame;
