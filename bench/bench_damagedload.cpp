@@ -16,19 +16,17 @@
 #include "CFileSNR.h"
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
+#include "BenchFolder.h"
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -56,15 +54,7 @@ QMap<QString, Outcome> g_outcomes;
 
 QString Folder()
 {
-    static std::unique_ptr<QTemporaryDir> temporary;
-    const QString named = qEnvironmentVariable("ARDVANE_DAMAGED_DIR");
-    if (!named.isEmpty()) {
-        QDir().mkpath(named);
-        return named;
-    }
-    if (!temporary)
-        temporary = std::make_unique<QTemporaryDir>();
-    return temporary->path();
+    return BenchFolder::Path("ARDVANE_DAMAGED_DIR");
 }
 
 QString Recording(const Case &c)

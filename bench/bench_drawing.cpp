@@ -39,6 +39,16 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
+// The live image's options: wall contour shown, centred, roll corrected.
+SonarVideoParam DrawnOptions()
+{
+    SonarVideoParam options;
+    options.bShowWallContour = true;
+    options.bAutoSetCenter = true;
+    options.bCorrectImageFromCorner = true;
+    return options;
+}
+
 // format: the export and the report draw on RGB32, the image widget on
 // ARGB32_Premultiplied. rollStep: degrees the head rolls between frames;
 // with the roll corrected, every frame then has strokes of its own.
@@ -47,10 +57,7 @@ void DrawFrames(benchmark::State &state, CSonarFrame &frame,
 {
     qInstallMessageHandler(Quiet);
     frame.CalcWallContour();
-    SonarVideoParam options;
-    options.bShowWallContour = true;
-    options.bAutoSetCenter = true;
-    options.bCorrectImageFromCorner = true;
+    SonarVideoParam options = DrawnOptions();
     QImage image(1024, 768, format);
     // A steady geometry's coverage is kept from its second picture on:
     // what follows is the picture of every later frame.
@@ -112,10 +119,7 @@ void BM_ToImageKeepingCoverage(benchmark::State &state)
     qInstallMessageHandler(Quiet);
     std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
     frame->CalcWallContour();
-    SonarVideoParam options;
-    options.bShowWallContour = true;
-    options.bAutoSetCenter = true;
-    options.bCorrectImageFromCorner = true;
+    SonarVideoParam options = DrawnOptions();
     QImage image(1024, 768, QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
@@ -133,10 +137,7 @@ void BM_DrawOnePainterSpeckled(benchmark::State &state)
     qInstallMessageHandler(Quiet);
     std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
     frame->CalcWallContour();
-    SonarVideoParam options;
-    options.bShowWallContour = true;
-    options.bAutoSetCenter = true;
-    options.bCorrectImageFromCorner = true;
+    SonarVideoParam options = DrawnOptions();
     QImage image(1024, 768, QImage::Format_RGB32);
     frame->toImage(image, options);
     for (auto _ : state) {

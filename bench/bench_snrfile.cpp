@@ -12,6 +12,7 @@
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "LoadFileThread.h"
+#include "BenchFolder.h"
 #include "PeakMemory.h"
 #include "SyntheticFrame.h"
 
@@ -19,11 +20,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -55,15 +54,7 @@ Figures g_figures;
 
 QString Folder()
 {
-    static std::unique_ptr<QTemporaryDir> temporary;
-    const QString named = qEnvironmentVariable("ARDVANE_BENCH_DIR");
-    if (!named.isEmpty()) {
-        QDir().mkpath(named);
-        return named;
-    }
-    if (!temporary)
-        temporary = std::make_unique<QTemporaryDir>();
-    return temporary->path();
+    return BenchFolder::Path("ARDVANE_BENCH_DIR");
 }
 
 // The 1,000-frame recording, written through CFileSNR as a recording is,
