@@ -1,25 +1,36 @@
 #include "FfmpegToolRun.h"
 
+#include <QFile>
 #include <QProcess>
 
-QStringList FfmpegToolRun::InputArguments()
+bool FfmpegToolRun::WriteRawFile(const QString &path, int count,
+                                 const std::function<const QImage &(int)> &picture)
 {
-    return {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "1024x768",
-            "-framerate", "2", "-i", "-"};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QImage &image = picture(i);
+        if (image.format() != QImage::Format_RGB888 || image.bytesPerLine() != image.width() * 3)
+            return false;
+        if (file.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())
+            != image.sizeInBytes())
+            return false;
+    }
+    return file.flush();
 }
 
-bool FfmpegToolRun::Encode(const QStringList &arguments, int count,
-                           const std::function<const QImage &(int)> &picture)
+QStringList FfmpegToolRun::InputArguments(const QString &rawFile)
+{
+    return {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "1024x768",
+            "-framerate", "2", "-i", rawFile};
+}
+
+bool FfmpegToolRun::Run(const QStringList &arguments)
 {
     QProcess tool;
+    tool.setStandardInputFile(QProcess::nullDevice());
     tool.start("ffmpeg", arguments);
-    bool ok = tool.waitForStarted();
-    for (int i = 0; i < count && ok; ++i) {
-        const QImage &image = picture(i);
-        tool.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
-        while (ok && tool.bytesToWrite() > 0)
-            ok = tool.waitForBytesWritten(30000);
-    }
-    tool.closeWriteChannel();
-    return tool.waitForFinished(300000) && ok && tool.exitCode() == 0;
+    return tool.waitForStarted() && tool.waitForFinished(300000) && tool.exitStatus() == QProcess::NormalExit
+           && tool.exitCode() == 0;
 }

@@ -6,18 +6,21 @@
 
 #include <functional>
 
-// The ffmpeg command-line tool encoding pictures that it reads as raw RGB24
-// through a pipe, for comparison with the program's own export.
+// The ffmpeg command-line tool encoding pictures from a file of raw RGB24
+// frames, as a user would hand them to it, for comparison with the
+// program's own export. The file is written beforehand, outside what is
+// measured; the tool's start-up and its reading of the file are inside.
 class FfmpegToolRun
 {
 public:
-    // The tool's arguments up to and including its input ("-i -"), for
-    // 1024x768 pictures at two per second.
-    static QStringList InputArguments();
-    // Runs the tool with the arguments and feeds it count pictures; true
-    // when it finished cleanly.
-    static bool Encode(const QStringList &arguments, int count,
-                       const std::function<const QImage &(int)> &picture);
+    // Writes count 1024x768 RGB888 pictures one after the other into path.
+    static bool WriteRawFile(const QString &path, int count,
+                             const std::function<const QImage &(int)> &picture);
+    // The tool's arguments up to and including its input, the raw file, at
+    // two pictures per second.
+    static QStringList InputArguments(const QString &rawFile);
+    // Runs the tool to its end; true when it finished cleanly.
+    static bool Run(const QStringList &arguments);
 
 private:
     FfmpegToolRun() = delete;

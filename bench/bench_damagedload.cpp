@@ -16,18 +16,17 @@
 #include "CFileSNR.h"
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
+#include "BenchFolder.h"
+#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -55,15 +54,7 @@ QMap<QString, Outcome> g_outcomes;
 
 QString Folder()
 {
-    static std::unique_ptr<QTemporaryDir> temporary;
-    const QString named = qEnvironmentVariable("ARDVANE_DAMAGED_DIR");
-    if (!named.isEmpty()) {
-        QDir().mkpath(named);
-        return named;
-    }
-    if (!temporary)
-        temporary = std::make_unique<QTemporaryDir>();
-    return temporary->path();
+    return BenchFolder::Path("ARDVANE_DAMAGED_DIR");
 }
 
 QString Recording(const Case &c)
@@ -72,27 +63,6 @@ QString Recording(const Case &c)
     if (!QFileInfo::exists(path) && !DamagedRecording::Write(path, c.damage, DamagedRecording::Sizes()))
         QFile::remove(path);
     return path;
-}
-
-// The peak resident memory from here on: the kernel resets its high-water
-// mark to the current size.
-void ResetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double PeakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // As the document loads a recording: the project and pipeline rows, then
@@ -119,12 +89,12 @@ void BM_Load(benchmark::State &state, Case c)
     }
     Outcome outcome;
     for (auto _ : state) {
-        ResetPeakMemory();
+        PeakMemory::Reset();
         QElapsedTimer timer;
         timer.start();
         const double seconds = (outcome = Load(path), timer.nsecsElapsed() / 1e9);
         outcome.seconds = seconds;
-        outcome.peakMb = PeakMemoryMb();
+        outcome.peakMb = PeakMemory::Megabytes();
     }
     state.counters["frames"] = outcome.frames;
     state.counters["peak_MB"] = outcome.peakMb;

@@ -1,7 +1,8 @@
 // Drawing one frame into a 1024x768 picture, as the live image and the
-// video export do for every frame: 400 beams of 500 samples.
+// video export do for every frame: 400 beams of 500 samples. The same
+// picture drawn by one painter, stroke by stroke, is the anchor.
 #include "CSonarFrame.h"
-#include "CSonarWaveBeam.h"
+#include "PolarImageCoverageCache.h"
 #include "QtBenchmarkMain.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 
 #include <memory>
-#include <random>
 
 namespace {
 SyntheticPipe LongRangePipe()
@@ -31,14 +31,7 @@ SyntheticPipe LongRangePipe()
 CSonarFrame *SpeckledFrame()
 {
     auto *frame = SyntheticFrame::Build(LongRangePipe());
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> amplitude(0, 255);
-    QVector<qint16> samples(500);
-    for (int i = 0; i < frame->WaveBeamCount(); ++i) {
-        for (qint16 &s : samples)
-            s = static_cast<qint16>(amplitude(random));
-        frame->WaveBeam(i)->Copy(std::make_unique<CSonarWaveBeam>(500, samples.constData()).get());
-    }
+    SyntheticFrame::Speckle(*frame, 7, 64);
     return frame;
 }
 
@@ -46,16 +39,34 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-void DrawFrames(benchmark::State &state, CSonarFrame &frame)
+// The live image's options: wall contour shown, centred, roll corrected.
+SonarVideoParam DrawnOptions()
 {
-    qInstallMessageHandler(Quiet);
-    frame.CalcWallContour();
     SonarVideoParam options;
     options.bShowWallContour = true;
     options.bAutoSetCenter = true;
     options.bCorrectImageFromCorner = true;
-    QImage image(1024, 768, QImage::Format_ARGB32);
+    return options;
+}
+
+// format: the export and the report draw on RGB32, the image widget on
+// ARGB32_Premultiplied. rollStep: degrees the head rolls between frames;
+// with the roll corrected, every frame then has strokes of its own.
+void DrawFrames(benchmark::State &state, CSonarFrame &frame,
+                QImage::Format format = QImage::Format_RGB32, float rollStep = 0.0f)
+{
+    qInstallMessageHandler(Quiet);
+    frame.CalcWallContour();
+    SonarVideoParam options = DrawnOptions();
+    QImage image(1024, 768, format);
+    // A steady geometry's coverage is kept from its second picture on:
+    // what follows is the picture of every later frame.
+    if (rollStep == 0.0f) {
+        frame.toImage(image, options);
+        frame.toImage(image, options);
+    }
     for (auto _ : state) {
+        frame.fProbeCorner += rollStep;
         frame.toImage(image, options);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -76,18 +87,58 @@ void BM_ToImageSpeckled(benchmark::State &state)
     DrawFrames(state, *frame);
 }
 BENCHMARK(BM_ToImageSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
-// The same picture from one painter, as a widget draws a frame: what the
-// threads of toImage save.
+
+// As the image widget draws: premultiplied alpha.
+void BM_ToImageWidgetSpeckled(benchmark::State &state)
+{
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    DrawFrames(state, *frame, QImage::Format_ARGB32_Premultiplied);
+}
+BENCHMARK(BM_ToImageWidgetSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Alpha kept apart from the colours: drawn stroke by stroke, as before.
+void BM_ToImageAlphaSpeckled(benchmark::State &state)
+{
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    DrawFrames(state, *frame, QImage::Format_ARGB32);
+}
+BENCHMARK(BM_ToImageAlphaSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A head rolling a little from frame to frame, drawn with the roll
+// corrected: no two frames share their strokes' places.
+void BM_ToImageRollingSpeckled(benchmark::State &state)
+{
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    DrawFrames(state, *frame, QImage::Format_RGB32, 0.1f);
+}
+BENCHMARK(BM_ToImageRollingSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The second picture of a geometry, which works out and keeps its
+// coverage: paid once for a steady head, then every frame is quick.
+void BM_ToImageKeepingCoverage(benchmark::State &state)
+{
+    qInstallMessageHandler(Quiet);
+    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
+    frame->CalcWallContour();
+    SonarVideoParam options = DrawnOptions();
+    QImage image(1024, 768, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PolarImageCoverageCache::Clear();
+        frame->toImage(image, options);
+        state.ResumeTiming();
+        frame->toImage(image, options);
+    }
+}
+BENCHMARK(BM_ToImageKeepingCoverage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same picture from one painter, stroke by stroke: the anchor.
 void BM_DrawOnePainterSpeckled(benchmark::State &state)
 {
     qInstallMessageHandler(Quiet);
     std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
     frame->CalcWallContour();
-    SonarVideoParam options;
-    options.bShowWallContour = true;
-    options.bAutoSetCenter = true;
-    options.bCorrectImageFromCorner = true;
-    QImage image(1024, 768, QImage::Format_ARGB32);
+    SonarVideoParam options = DrawnOptions();
+    QImage image(1024, 768, QImage::Format_RGB32);
     frame->toImage(image, options);
     for (auto _ : state) {
         image.fill(qRgba(255, 255, 255, 128));

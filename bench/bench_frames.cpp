@@ -56,9 +56,13 @@ void BM_ToJsonByteArray(benchmark::State &state)
 }
 BENCHMARK(BM_ToJsonByteArray);
 
+// speckled: every sample a different amplitude, as in a turbid pipe,
+// rather than a quiet background with one echo.
 void BM_FromJsonByteArray(benchmark::State &state)
 {
     std::unique_ptr<CSonarFrame> source(SyntheticFrame::Build(LongRangePipe()));
+    if (state.range(0))
+        SyntheticFrame::Speckle(*source, 5, 64);
     QByteArray text = source->toJsonByteArray();
     CSonarFrame frame;
     frame.nScanRadius = source->nScanRadius;
@@ -71,7 +75,7 @@ void BM_FromJsonByteArray(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     state.counters["json_bytes"] = text.size();
 }
-BENCHMARK(BM_FromJsonByteArray);
+BENCHMARK(BM_FromJsonByteArray)->ArgName("speckled")->Arg(0)->Arg(1);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,25 +1,35 @@
 // Recording file speed: appending full-size frames with the per-frame
-// commit a recording makes, and loading a 500-frame recording, against the
-// sqlite3 shell reading the same beam bytes from the same file.
+// commit a recording makes, and opening a 1,000-frame recording of 400
+// beams x 500 samples as the player does (LoadFileThread into the
+// document), against the anchor of the sqlite3 C API stepping through every
+// row of the same file and touching every byte of every column, in the same
+// run. The load's peak resident memory is reported beside the file's size.
+//
+// The recording is made once into ARDVANE_BENCH_DIR (a temporary folder
+// when unset) and reused by later runs there.
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
+#include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
+#include "LoadFileThread.h"
+#include "BenchFolder.h"
+#include "PeakMemory.h"
 #include "SyntheticFrame.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-const int kLoadFrames = 500;
+const int kLoadFrames = 1000;
 
 std::unique_ptr<CSonarFrame> FullSizeFrame()
 {
@@ -27,6 +37,7 @@ std::unique_ptr<CSonarFrame> FullSizeFrame()
     pipe.beamCount = 400;
     pipe.sampleCount = 500;
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    SyntheticFrame::Speckle(*frame, 11, 64);
     frame->CalcWallContour();
     frame->CalcWallMud(true, true);
     return frame;
@@ -35,55 +46,74 @@ std::unique_ptr<CSonarFrame> FullSizeFrame()
 struct Figures
 {
     double loadSeconds = 0;
-    double frameBytes = 0;  // FrameData bytes of the loaded recording
-    double shellLengthSeconds = 0;
-    double shellScanSeconds = 0;
+    double anchorSeconds = 0;
+    double peakMb = 0;
+    double fileMb = 0;
 };
 Figures g_figures;
 
-QTemporaryDir &Folder()
+QString Folder()
 {
-    static QTemporaryDir dir;
-    return dir;
+    return BenchFolder::Path("ARDVANE_BENCH_DIR");
 }
 
-// The 500-frame recording, written once through CFileSNR as a recording is.
+// The 1,000-frame recording, written through CFileSNR as a recording is,
+// a frame row at a time.
 QString Recording()
 {
-    static QString path;
-    if (path.isEmpty()) {
-        path = Folder().filePath("bench500.snr");
+    const QString path = Folder() + QStringLiteral("/bench1000.snr");
+    if (QFileInfo::exists(path))
+        return path;
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    {
         CFileSNR file;
-        file.CreateNewFile(path);
+        file.CreateNewFile(part);
         file.CreateTable();
         file.UpdateProjectParam();
         file.UpdatePipelineParam();
         const auto frame = FullSizeFrame();
         for (int n = 1; n <= kLoadFrames; ++n) {
             frame->fDistance = n * 0.05f;
+            frame->fProbeCorner = static_cast<float>(n % 17) - 8.0f;
             file.InsertSonarFrame(n, frame.get());
         }
         file.CloseFile();
     }
+    QFile::rename(part, path);
     return path;
 }
 
-double ShellSeconds(const QString &path, const QString &statement, QByteArray *output = nullptr)
+// The least any reader must do: step through every row and touch every
+// column's bytes, as a C program on the sqlite3 API would.
+double SqliteStepSeconds(const QString &path, qint64 &bytes)
 {
     QElapsedTimer timer;
     timer.start();
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {path, statement});
-    shell.waitForFinished(-1);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (output)
-        *output = shell.readAllStandardOutput().trimmed();
-    return seconds;
+    sqlite3 *db = nullptr;
+    bytes = 0;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select * from SonarVideo order by nFrameIndex", -1, &statement, nullptr)
+            == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                    const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(statement, c));
+                    const int n = sqlite3_column_bytes(statement, c);
+                    benchmark::DoNotOptimize(n > 0 ? p[n - 1] : 0);
+                    bytes += n;
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return timer.nsecsElapsed() / 1e9;
 }
 
 void BM_InsertFrame(benchmark::State &state)
 {
-    const QString path = Folder().filePath("insert.snr");
+    const QString path = Folder() + QStringLiteral("/insert.snr");
     QFile::remove(path);
     CFileSNR file;
     file.CreateNewFile(path);
@@ -95,6 +125,8 @@ void BM_InsertFrame(benchmark::State &state)
         if (!file.InsertSonarFrame(++n, frame.get()))
             state.SkipWithError("insert failed");
     }
+    file.CloseFile();
+    QFile::remove(path);
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -117,66 +149,70 @@ void BM_FrameRowTexts(benchmark::State &state)
 }
 BENCHMARK(BM_FrameRowTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The anchor, run right before each load so both meet the same machine.
+void BM_SqliteStepRows(benchmark::State &state)
+{
+    const QString path = Recording();
+    qint64 bytes = 0;
+    for (auto _ : state)
+        g_figures.anchorSeconds = SqliteStepSeconds(path, bytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["MB"] = bytes / 1e6;
+}
+BENCHMARK(BM_SqliteStepRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// As the player opens a recording: LoadFileThread into the document, whose
+// frame list is emptied beforehand so that the peak is the load's own.
 void BM_LoadRecording(benchmark::State &state)
 {
     const QString path = Recording();
-    QByteArray sum;
-    ShellSeconds(path, "select sum(length(FrameData)) from SonarVideo", &sum);
-    const double bytes = sum.toDouble();
+    g_figures.fileMb = QFileInfo(path).size() / 1e6;
+    double ratioSum = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        qint64 bytes = 0;
+        const double anchor = SqliteStepSeconds(path, bytes);
+        g_SonarDoc.m_SonarVideo.Release();
+        PeakMemory::Reset();
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        CFileSNR file;
-        CSonarVideo video;
-        const bool ok = file.OpenFile(path) && file.LoadProjectParam() && file.LoadPipelineParam()
-            && file.LoadSonarVideoData(&video);
-        file.CloseFile();
-        if (!ok || video.SonarFrameCount() != kLoadFrames)
-            state.SkipWithError("load failed");
+        LoadFileThread loader(path, nullptr);
+        loader.start();
+        loader.wait();
         g_figures.loadSeconds = timer.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        g_figures.peakMb = PeakMemory::Megabytes();
+        if (!loader.bResult || g_SonarDoc.m_SonarVideo.SonarFrameCount() != kLoadFrames)
+            state.SkipWithError("load failed");
+        ratioSum += g_figures.loadSeconds / anchor;
+        state.ResumeTiming();
     }
-    g_figures.frameBytes = bytes;
-    state.SetBytesProcessed(int64_t(state.iterations() * bytes));
     state.counters["frames"] = kLoadFrames;
-    state.counters["MB"] = bytes / 1e6;
+    state.counters["x_anchor"] = ratioSum / double(state.iterations());
+    state.counters["peak_MB"] = g_figures.peakMb;
+    state.counters["file_MB"] = g_figures.fileMb;
 }
 BENCHMARK(BM_LoadRecording)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// What the shell needs for the same bytes. length() of a blob may be
-// answered from the record header without reading the overflow pages, so
-// a scan that must read every byte (instr for a byte JSON never holds) is
-// timed beside it.
-void BM_ShellReadFrameData(benchmark::State &state)
+void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
-    const QString path = Recording();
-    for (auto _ : state) {
-        g_figures.shellLengthSeconds =
-            ShellSeconds(path, "select sum(length(FrameData)) from SonarVideo");
-        g_figures.shellScanSeconds =
-            ShellSeconds(path, "select sum(instr(FrameData, X'FF')) from SonarVideo");
-    }
-    state.counters["length_s"] = g_figures.shellLengthSeconds;
-    state.counters["scan_s"] = g_figures.shellScanSeconds;
 }
-BENCHMARK(BM_ShellReadFrameData)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(Quiet);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_figures.loadSeconds > 0 && g_figures.shellLengthSeconds > 0) {
-        const double mb = g_figures.frameBytes / 1e6;
-        std::printf("\nLoad %d frames (%.1f MB FrameData): %.3f s, %.1f MB/s\n", kLoadFrames, mb,
-                    g_figures.loadSeconds, mb / g_figures.loadSeconds);
-        std::printf("sqlite3 sum(length(FrameData)): %.3f s  -> load / shell = %.1f\n",
-                    g_figures.shellLengthSeconds, g_figures.loadSeconds / g_figures.shellLengthSeconds);
-        std::printf("sqlite3 full scan of FrameData: %.3f s, %.1f MB/s  -> load / shell = %.1f\n",
-                    g_figures.shellScanSeconds, mb / g_figures.shellScanSeconds,
-                    g_figures.loadSeconds / g_figures.shellScanSeconds);
+    if (g_figures.loadSeconds > 0 && g_figures.anchorSeconds > 0) {
+        std::printf("\nLoad %d frames (%.0f MB file): %.3f s, peak resident %.0f MB\n", kLoadFrames,
+                    g_figures.fileMb, g_figures.loadSeconds, g_figures.peakMb);
+        std::printf("sqlite3 C API stepping every row: %.3f s  -> load / anchor = %.2f\n",
+                    g_figures.anchorSeconds, g_figures.loadSeconds / g_figures.anchorSeconds);
     }
     return 0;
 }

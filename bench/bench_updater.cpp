@@ -1,5 +1,8 @@
 // Firmware update figures: the CRC over a data packet, and a whole image
-// sent to the fake head over loopback with the program's own waits.
+// sent over loopback to a fake head that has just been switched on, with the
+// program's own waits: the update command, the head's readiness and the
+// transfer. Each run has a head of its own, ready at once, so that a run
+// measures the transfer and not the fake's resend timer.
 #include "Crc16.h"
 #include "FakeUpdateHead.h"
 #include "TcpCom.h"
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 static void BM_Crc16DataPacket(benchmark::State &state)
 {
@@ -35,14 +40,22 @@ static void BM_UpdateOverLoopback(benchmark::State &state)
     file.write(image);
     file.close();
 
-    FakeUpdateHead head;
-    TcpCom com;
-    com.SetPeer(QStringLiteral("127.0.0.1"), head.Port());
-    Xymodem modem(&com);
+    FakeUpdateHead::Script script;
+    script.nReadyDelayMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto head = std::make_unique<FakeUpdateHead>(script);
+        TcpCom com;
+        com.SetPeer(QStringLiteral("127.0.0.1"), head->Port());
+        Xymodem modem(&com);
         modem.SetFile(path);
-        if (modem.start(true) != 0)
+        state.ResumeTiming();
+        const int result = modem.start(true);
+        state.PauseTiming();
+        if (result != 0 || head->ReceivedImage() != image)
             state.SkipWithError("update failed");
+        head.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * image.size());
 }

@@ -1,6 +1,7 @@
 // How long an upload keeps the sonar link waiting for the frame list: the
 // frame is copied under the lock and its texts are built after it is let
-// go. The second figure is what holding the lock for the texts would cost.
+// go. The upload texts of one frame are measured against the compact beam
+// text of the same frame (what a recording row stores), in the same run.
 // A frame as the head sends it at a long range: 400 beams of 500 samples.
 #include "CSonarFrame.h"
 #include "SyntheticFrame.h"
@@ -30,6 +31,16 @@ void BM_FrameCopy(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+
+// The anchor: the compact beam text of the same frame.
+void BM_FrameCompactBeamText(benchmark::State &state)
+{
+    const std::unique_ptr<CSonarFrame> frame = LongRangeFrame();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(frame->toJsonByteArray().size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameCompactBeamText)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameUploadTexts(benchmark::State &state)
 {

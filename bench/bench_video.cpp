@@ -87,19 +87,24 @@ void BM_QFFmpegUtil(benchmark::State &state)
     setFramesPerSecond(state);
 }
 
-// The tool reads the same RGB24 pictures through a pipe; its start-up is part
-// of what an operator would wait for, so it is inside the measurement.
+// The tool reads the same RGB24 pictures from a raw file, written before
+// the measurement; its start-up is part of what an operator would wait
+// for, so it is inside.
 void BM_FfmpegTool(benchmark::State &state)
 {
     const QList<QImage> &input = pictures();
     QTemporaryDir dir;
+    const QString raw = dir.filePath("pictures.rgb");
+    if (!FfmpegToolRun::WriteRawFile(raw, input.size(), [&input](int i) -> const QImage & { return input[i]; })) {
+        state.SkipWithError("raw file not written");
+        return;
+    }
     const QStringList arguments =
-        FfmpegToolRun::InputArguments()
+        FfmpegToolRun::InputArguments(raw)
         + QStringList{"-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency", "-g", "1",
                       "-pix_fmt", "yuv420p", "-f", "avi", dir.filePath("bench.mp4")};
     for (auto _ : state) {
-        if (!FfmpegToolRun::Encode(arguments, input.size(),
-                                   [&input](int i) -> const QImage & { return input[i]; })) {
+        if (!FfmpegToolRun::Run(arguments)) {
             state.SkipWithError("ffmpeg failed");
             break;
         }

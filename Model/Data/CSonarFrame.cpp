@@ -5,6 +5,7 @@
 #include "CompactBeamJson.h"
 #include "RecordXml.h"
 #include "SonarWire.h"
+#include "Utf16Cursor.h"
 #include "xmlHelper.h"
 
 #include <QJsonArray>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -283,14 +285,6 @@ bool CSonarFrame::ReadWrittenXml(const QString &text)
     return true;
 }
 
-QJsonArray CSonarFrame::BeamArray() const
-{
-    QJsonArray beams;
-    for (const CSonarWaveBeam *beam : qAsConst(m_vecWaveBeam))
-        beams.append(beam->toJson());
-    return beams;
-}
-
 QByteArray CSonarFrame::toJsonByteArray() const
 {
     QByteArray out;
@@ -314,12 +308,13 @@ CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
     // Beams join those already held; the range must be the frame's before
     // the beams are read, since it scales where their wall search starts.
     const CompactBeamJson::Limits limits{kMaxBeams - WaveBeamCount(), kMaxSamplesPerBeam};
-    QVector<BeamJsonFields> compact;
+    std::vector<BeamJsonFields> compact;
     switch (CompactBeamJson::Read(bytes, compact, limits)) {
     case CompactBeamJson::Taken:
-        for (const BeamJsonFields &fields : qAsConst(compact)) {
+        m_vecWaveBeam.reserve(m_vecWaveBeam.size() + static_cast<int>(compact.size()));
+        for (BeamJsonFields &fields : compact) {
             auto *beam = new CSonarWaveBeam();
-            beam->fromFields(fields, nScanRadius);
+            beam->fromFields(std::move(fields), nScanRadius);
             InsertWaveBeam(beam);
         }
         return BeamText::Taken;
@@ -381,20 +376,71 @@ QString CSonarFrame::BeamTextRefusal(BeamText result)
     return QString();
 }
 
+namespace {
+// One value as the JSON document writes it, for the few members that are
+// not whole numbers: its rules for doubles (whole ones as integers, others
+// in the fewest digits, non-finite ones as null) and for escaping strings.
+QString DocumentValueText(const QJsonValue &value)
+{
+    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(text.mid(1, text.size() - 2));
+}
+} // namespace
+
+// Byte for byte the indented text of the JSON document holding these
+// members (in key order), written directly into the text: building the
+// document costs ten times as much for a frame of 200,000 samples.
 QString CSonarFrame::toJson(QString uuid) const
 {
-    QJsonObject object;
-    object.insert(QStringLiteral("nFrameIndex"), nFrameIndex);
-    object.insert(QStringLiteral("uuid"), uuid);
-    object.insert(QStringLiteral("bNormal"), m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false"));
-    object.insert(QStringLiteral("fDistance"), static_cast<double>(fDistance));
-    object.insert(QStringLiteral("fProbeCorner"), static_cast<double>(fProbeCorner));
-    object.insert(QStringLiteral("fProbeDip"), static_cast<double>(fProbeDip));
-    object.insert(QStringLiteral("nScanRadius"), nScanRadius);
-    object.insert(QStringLiteral("nSonicVelocity"), nSonicVelocity);
-    object.insert(QStringLiteral("nAdjustScanLen"), nAdjustScanLen);
-    object.insert(QStringLiteral("frameData"), BeamArray());
-    return RecordXml::JsonText(object);
+    struct Member
+    {
+        const char *key;
+        QString value;
+    };
+    const Member before[] = {
+        {"bNormal", m_defectParam.bNormal() ? QStringLiteral("\"true\"") : QStringLiteral("\"false\"")},
+        {"fDistance", DocumentValueText(static_cast<double>(fDistance))},
+        {"fProbeCorner", DocumentValueText(static_cast<double>(fProbeCorner))},
+        {"fProbeDip", DocumentValueText(static_cast<double>(fProbeDip))}};
+    const Member after[] = {{"nAdjustScanLen", QString::number(nAdjustScanLen)},
+                            {"nFrameIndex", QString::number(nFrameIndex)},
+                            {"nScanRadius", QString::number(nScanRadius)},
+                            {"nSonicVelocity", QString::number(nSonicVelocity)},
+                            {"uuid", DocumentValueText(uuid)}};
+    int room = 64;
+    for (const Member &m : before)
+        room += 32 + m.value.size();
+    for (const Member &m : after)
+        room += 32 + m.value.size();
+    for (const CSonarWaveBeam *beam : m_vecWaveBeam)
+        room += 16 + beam->IndentedJsonRoom(2);
+
+    QString text;
+    text.resize(room);
+    Utf16Cursor out(text.data());
+    const auto member = [&out](const Member &m, const char *end) {
+        out.Ascii("    \"");
+        out.Ascii(m.key);
+        out.Ascii("\": ");
+        out.Text(m.value);
+        out.Ascii(end);
+    };
+    out.Ascii("{\n");
+    for (const Member &m : before)
+        member(m, ",\n");
+    out.Ascii("    \"frameData\": [\n");
+    for (int i = 0; i < m_vecWaveBeam.size(); ++i) {
+        out.Spaces(8);
+        out = Utf16Cursor(m_vecWaveBeam.at(i)->WriteIndentedJson(out.Position(), 2));
+        out.Ascii(i + 1 < m_vecWaveBeam.size() ? ",\n" : "\n");
+    }
+    out.Ascii("    ],\n");
+    const size_t last = std::size(after) - 1;
+    for (size_t i = 0; i <= last; ++i)
+        member(after[i], i < last ? ",\n" : "\n");
+    out.Ascii("}\n");
+    text.resize(int(out.Position() - text.constData()));
+    return text;
 }
 
 void CSonarFrame::toImage(QImage &image, SonarVideoParam &options)

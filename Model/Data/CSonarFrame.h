@@ -7,7 +7,6 @@
 #include "WallContourParam.h"
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -106,7 +105,6 @@ private:
     friend class CSonarVideo;
 
     void DeleteBeams();
-    QJsonArray BeamArray() const;
     BeamText ReadGeneralBeamText(const QByteArray &bytes);
     bool ReadWrittenXml(const QString &text);
 

@@ -4,6 +4,8 @@
 #include "CSonarModelDoc.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
+#include "ParallelWork.h"
+#include "PolarImageCoverageCache.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -34,6 +36,7 @@ const QColor kContour(90, 167, 45, 255);
 const QColor kMarker(228, 0, 0, 255);
 const QColor kAlarm(255, 0, 0);
 const int kMaxBands = 8;
+const double kSamplePenWidth = 2.0;
 
 QPen SolidPen(const QColor &color, int width)
 {
@@ -226,20 +229,9 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
     return placeable;
 }
 
-void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams,
-                                   double top, double bottom) const
+template <typename Visit>
+void CSonarFramePainter::ForEachSampleLine(const QVector<BeamGeometry> &beams, Visit visit)
 {
-    // Reach of a 2 px line with square caps beyond its end points, and then
-    // some for the antialiased edge.
-    const double reach = 3.0;
-    // One pen per amplitude, made once: painters on several threads would
-    // otherwise keep copying pens whose shared data they all touch. Without
-    // a colour map every sample keeps the starting white.
-    QVector<QPen> pens(ColorMapParam::TableSize);
-    for (int v = 0; v < pens.size(); ++v)
-        pens[v] = SolidPen(m_style.colorMap ? m_style.colorMap->ColorFromIndex(v) : QColor(Qt::white), 2);
-    painter.setPen(SolidPen(Qt::white, 2));
-    QRgb current = QColor(Qt::white).rgba();
     for (const BeamGeometry &g : beams) {
         for (int j = 0; j < g.count; ++j) {
             const double rho = j * g.k + g.adjustPx;
@@ -248,20 +240,93 @@ void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry
             if (rho < g.blindPx)
                 continue;
             const double outer = rho + g.k;
-            const QPointF from(rho * g.c1, rho * g.s1);
-            const QPointF to(outer * g.c2, outer * g.s2);
-            if (std::max(from.y(), to.y()) + reach < top || std::min(from.y(), to.y()) - reach >= bottom)
-                continue;
-            // Negative samples take the first colour, as the map clamps them.
-            const int v = std::clamp<int>(g.samples[j], 0, 255);
-            const QPen &pen = pens.at(v);
-            if (pen.color().rgba() != current) {
-                current = pen.color().rgba();
-                painter.setPen(pen);
-            }
-            painter.drawLine(from, to);
+            visit(QPointF(rho * g.c1, rho * g.s1), QPointF(outer * g.c2, outer * g.s2), g.samples[j]);
         }
     }
+}
+
+QVector<QColor> CSonarFramePainter::SampleColours() const
+{
+    // Without a colour map every sample keeps the starting white.
+    QVector<QColor> colours(ColorMapParam::TableSize, QColor(Qt::white));
+    if (m_style.colorMap) {
+        for (int v = 0; v < colours.size(); ++v)
+            colours[v] = m_style.colorMap->ColorFromIndex(v);
+    }
+    return colours;
+}
+
+int CSonarFramePainter::ColourIndex(qint16 sample)
+{
+    // Negative samples take the first colour, as the map clamps them, and
+    // above 255 the last.
+    return std::clamp<int>(sample, 0, ColorMapParam::TableSize - 1);
+}
+
+void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams,
+                                   double top, double bottom) const
+{
+    // Reach of a 2 px line with square caps beyond its end points, and then
+    // some for the antialiased edge.
+    const double reach = 3.0;
+    // One pen per amplitude, made once: painters on several threads would
+    // otherwise keep copying pens whose shared data they all touch.
+    const QVector<QColor> colours = SampleColours();
+    QVector<QPen> pens(colours.size());
+    for (int v = 0; v < pens.size(); ++v)
+        pens[v] = SolidPen(colours.at(v), kSamplePenWidth);
+    painter.setPen(SolidPen(Qt::white, kSamplePenWidth));
+    QRgb current = QColor(Qt::white).rgba();
+    ForEachSampleLine(beams, [&](const QPointF &from, const QPointF &to, qint16 sample) {
+        if (std::max(from.y(), to.y()) + reach < top || std::min(from.y(), to.y()) - reach >= bottom)
+            return;
+        const QPen &pen = pens.at(ColourIndex(sample));
+        if (pen.color().rgba() != current) {
+            current = pen.color().rgba();
+            painter.setPen(pen);
+        }
+        painter.drawLine(from, to);
+    });
+}
+
+bool CSonarFramePainter::DrawSonarImageCovered(QImage &image, const QRect &rect,
+                                               const QVector<BeamGeometry> &beams) const
+{
+    const QVector<QColor> colours = SampleColours();
+    // A translucent colour would let what lies under a fully covered pixel
+    // show through, which the coverage has already dropped.
+    if (!PolarImageCoverage::CanPaint(image)
+        || std::any_of(colours.cbegin(), colours.cend(), [](const QColor &c) { return c.alpha() != 255; }))
+        return false;
+    // The window puts logical (0,0) at the middle of the device, in whole
+    // pixels.
+    const QPointF middle(rect.width() / 2, rect.height() / 2);
+    PolarImageCoverageCache::Key key{double(rect.width()), double(rect.height()), kSamplePenWidth};
+    key.reserve(key.size() + 9 * size_t(beams.size()));
+    for (const BeamGeometry &g : beams)
+        key.insert(key.end(), {double(g.R), g.adjustPx, g.blindPx, double(g.k), g.c1, g.s1, g.c2, g.s2,
+                               double(g.count)});
+    const auto lines = [&] {
+        QVector<QLineF> device;
+        ForEachSampleLine(beams, [&](const QPointF &from, const QPointF &to, qint16) {
+            device.append(QLineF(from + middle, to + middle));
+        });
+        return device;
+    };
+    // A geometry seen for the first time is drawn stroke by stroke: its
+    // coverage costs more than that, and pays only when it comes again.
+    const PolarImageCoverageCache::Coverage coverage = PolarImageCoverageCache::Find(
+        key, [&] { return std::make_shared<PolarImageCoverage>(rect.size(), lines(), kSamplePenWidth); });
+    if (!coverage || !coverage->IsUsable())
+        return false;
+    QVector<QRgb> table(colours.size());
+    std::transform(colours.cbegin(), colours.cend(), table.begin(), [](const QColor &c) { return c.rgba(); });
+    std::vector<QRgb> lineColours;
+    ForEachSampleLine(beams, [&](const QPointF &, const QPointF &, qint16 sample) {
+        lineColours.push_back(table.at(ColourIndex(sample)));
+    });
+    coverage->Paint(image, lineColours.data());
+    return true;
 }
 
 double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
@@ -289,7 +354,8 @@ void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect, QI
     QVector<BeamGeometry> beams;
     if (ImageGeometry(rect, beams)) {
         if (bandTarget) {
-            DrawSonarImageInBands(painter, *bandTarget, rect, beams);
+            if (!DrawSonarImageCovered(*bandTarget, rect, beams))
+                DrawSonarImageInBands(painter, *bandTarget, rect, beams);
         } else {
             double top = -std::numeric_limits<double>::infinity();
             double bottom = std::numeric_limits<double>::infinity();
@@ -326,7 +392,7 @@ void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image,
 {
     const int w = rect.width();
     const int h = rect.height();
-    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxBands);
+    const int bands = std::clamp(ParallelWork::Threads(), 1, kMaxBands);
     const int rows = (h + bands - 1) / bands;
     // Where a line lands depends on the device's size and on the offset of
     // its coordinates: the painter clips against the device, and the last

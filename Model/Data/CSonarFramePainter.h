@@ -3,6 +3,7 @@
 
 #include "FrameDrawStyle.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -79,14 +80,24 @@ private:
     };
 
     float RollCorrection() const;
+    // The colour of each amplitude, and the amplitude a sample is drawn as.
+    QVector<QColor> SampleColours() const;
+    static int ColourIndex(qint16 sample);
     double Pixels(float R, float mm) const;
     // Also stores each drawn beam's display angle in its nWaveBeamDip.
     bool ImageGeometry(const QRect &rect, QVector<BeamGeometry> &beams);
     void AngleDirections(int displayAngle, double step, BeamGeometry &g) const;
     static double LongestLine(const QVector<BeamGeometry> &beams);
+    // Calls visit(from, to, sample) for every sample's line, in the order
+    // they are drawn, in the painter's logical coordinates.
+    template <typename Visit>
+    static void ForEachSampleLine(const QVector<BeamGeometry> &beams, Visit visit);
     // Lines reaching logical rows top … bottom only.
     void DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams, double top,
                    double bottom) const;
+    // The lines blended from the coverage of their geometry; false, with
+    // nothing drawn, when the picture must be left to the painter.
+    bool DrawSonarImageCovered(QImage &image, const QRect &rect, const QVector<BeamGeometry> &beams) const;
     void DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect,
                                const QVector<BeamGeometry> &beams);
     void BlankInnerZone(QPainter &painter, float R) const;

@@ -1,6 +1,7 @@
 #include "CSonarWaveBeam.h"
 
 #include "CompactBeamJson.h"
+#include "Utf16Cursor.h"
 
 #include <QJsonArray>
 
@@ -148,9 +149,12 @@ void CSonarWaveBeam::ReCalc(int from)
     const int count = SampleCount();
     // The wall is the strongest four-sample window, compared against the
     // single sample at the best index so far; the index lands mid-window.
+    // The window's mean in single precision is exact (the sum stays within
+    // 2^24 and a quarter is exact), so comparing the sum with four times
+    // the sample is the same test in whole numbers.
     for (int i = m_nCalcFromIndex; i < count - 5; ++i) {
-        const float mean = (s[i] + s[i + 1] + s[i + 2] + s[i + 3]) / 4.0f;
-        if (mean > s[m_nMaxIndex])
+        const int sum = s[i] + s[i + 1] + s[i + 2] + s[i + 3];
+        if (sum > 4 * s[m_nMaxIndex])
             m_nMaxIndex = i + 2;
         if (s[i] < s[m_nMinIndex])
             m_nMinIndex = i;
@@ -217,6 +221,54 @@ void CSonarWaveBeam::AppendCompactJson(QByteArray &out) const
     out.append('}');
 }
 
+int CSonarWaveBeam::IndentedJsonRoom(int level) const
+{
+    // Each sample on a line of its own, and the six other members.
+    const int indent = 4 * level;
+    return 7 * (indent + 32) + SampleCount() * (indent + 8 + 6 + 2);
+}
+
+QChar *CSonarWaveBeam::WriteIndentedJson(QChar *at, int level) const
+{
+    Utf16Cursor out(at);
+    const int count = SampleCount();
+    const int indent = 4 * level;
+    out.Ascii("{\n");
+    if (nDataLen <= 0 || count <= 0) {
+        out.Spaces(indent);
+        out.Ascii("}");
+        return out.Position();
+    }
+    out.Spaces(indent + 4);
+    out.Ascii("\"Data\": [\n");
+    for (int i = 0; i < count; ++i) {
+        out.Spaces(indent + 8);
+        out.Int(m_pData[i]);
+        out.Ascii(i + 1 < count ? ",\n" : "\n");
+    }
+    out.Spaces(indent + 4);
+    out.Ascii("]");
+    const struct
+    {
+        const char *key;
+        int value;
+    } members[] = {{"m_nMaxIndex", m_nMaxIndex},         {"m_nMinIndex", m_nMinIndex},
+                   {"nDataLen", count},                  {"nSampleInterval", nSampleInterval},
+                   {"nWaveBeamDip", nWaveBeamDip},       {"nWaveBeamIndex", nWaveBeamIndex}};
+    for (const auto &m : members) {
+        out.Ascii(",\n");
+        out.Spaces(indent + 4);
+        out.Ascii("\"");
+        out.Ascii(m.key);
+        out.Ascii("\": ");
+        out.Int(m.value);
+    }
+    out.Ascii("\n");
+    out.Spaces(indent);
+    out.Ascii("}");
+    return out.Position();
+}
+
 bool CSonarWaveBeam::GetJsonValue(QJsonObject &object, QString key, int &value)
 {
     const auto it = object.find(key);
@@ -257,7 +309,7 @@ bool CSonarWaveBeam::fromJson(QJsonObject &object, int range)
     return true;
 }
 
-bool CSonarWaveBeam::fromFields(const BeamJsonFields &fields, int range)
+bool CSonarWaveBeam::fromFields(BeamJsonFields &&fields, int range)
 {
     Release();
     if (fields.empty)
@@ -270,10 +322,11 @@ bool CSonarWaveBeam::fromFields(const BeamJsonFields &fields, int range)
     m_nMinIndex = fields.m_nMinIndex;
     if (nDataLen < 1)
         return false;
-    nDataLen = fields.data.size();
+    nDataLen = fields.sampleCount;
     if (nDataLen > 0) {
-        Allocate(nDataLen);
-        std::memcpy(m_pData.get(), fields.data.constData(), sizeof(qint16) * static_cast<size_t>(nDataLen));
+        // The samples were read into an array of their own: taken over.
+        m_pData = std::move(fields.samples);
+        m_nAllocated = nDataLen;
     }
     KeepOrFindIndexes(range);
     return true;

@@ -41,9 +41,16 @@ public:
     // QJsonDocument writes, without building the object: a recording's
     // frames are all written this way and number formatting dominates.
     void AppendCompactJson(QByteArray &out) const;
+    // The indented text of toJson() as an element at the given depth of an
+    // indented document, written at `at` without building the object (an
+    // upload sends the beams of every frame this way); returns where it
+    // ended. IndentedJsonRoom is the most it can take.
+    QChar *WriteIndentedJson(QChar *at, int level) const;
+    int IndentedJsonRoom(int level) const;
     bool fromJson(QJsonObject &object, int range);
-    // The same as fromJson, from members already read off the text.
-    bool fromFields(const BeamJsonFields &fields, int range);
+    // The same as fromJson, from members already read off the text; the
+    // beam takes the samples over.
+    bool fromFields(BeamJsonFields &&fields, int range);
     static bool GetJsonValue(QJsonObject &object, QString key, int &value);
 
     // Sample index lying 80 mm from the head: where the wall search starts,

@@ -2,9 +2,15 @@
 #define COMPACTBEAMJSON_H
 
 #include <QByteArray>
-#include <QVector>
 
-// The members of one beam object as the recording file stores them.
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// The members of one beam object as the recording file stores them. The
+// samples are read straight into an array of their own count, which the
+// beam then takes over.
 struct BeamJsonFields
 {
     bool empty = true;  // the object "{}" of a beam without samples
@@ -14,17 +20,18 @@ struct BeamJsonFields
     int nSampleInterval = 0;
     int m_nMaxIndex = -1;
     int m_nMinIndex = -1;
-    QVector<qint16> data;
+    std::unique_ptr<qint16[]> samples;
+    int sampleCount = 0;
 };
 
 // Reads a beam array in exactly the compact form the frame writes it (keys
-// in order, no blanks, whole numbers only) several times faster than the
+// in order, no blanks, whole numbers only) many times faster than the
 // general JSON parser, which loading a recording of thousands of frames
 // would otherwise wait on. Any other text, even valid JSON, is refused as a
 // whole so that the caller reads it with the general parser instead.
 //
 // Reading stops at the first beam or sample beyond the limits, so a damaged
-// text announcing millions of them costs no more than the limits allow.
+// text announcing millions of them holds no more than the limits allow.
 class CompactBeamJson
 {
 public:
@@ -35,7 +42,7 @@ public:
     };
     enum Result { Taken, NotCompact, TooManyBeams, TooManySamples };
 
-    static Result Read(const QByteArray &bytes, QVector<BeamJsonFields> &beams, const Limits &limits);
+    static Result Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams, const Limits &limits);
 
 private:
     CompactBeamJson(const char *begin, const char *end, const Limits &limits)
@@ -43,13 +50,34 @@ private:
     {
     }
 
-    bool ReadArray(QVector<BeamJsonFields> &beams);
+    bool ReadArray(std::vector<BeamJsonFields> &beams);
     bool ReadBeam(BeamJsonFields &beam);
-    bool ReadSamples(QVector<qint16> &samples);
-    bool ReadMember(const char *keyWithQuotesAndColon, int &value);
+    bool ReadSamples(BeamJsonFields &beam);
     bool ReadInt(int &value);
-    bool Expect(const char *literal);
-    bool Peek(char c) const { return m_p < m_end && *m_p == c; }
+
+    // A literal's length is known where it is written, so comparing it is
+    // a few loads rather than a library call.
+    template <size_t N>
+    bool Expect(const char (&literal)[N])
+    {
+        const size_t n = N - 1;
+        if (static_cast<size_t>(m_end - m_p) < n || std::memcmp(m_p, literal, n) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
+    bool Expect(char c)
+    {
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+    template <size_t N>
+    bool ReadMember(const char (&keyWithQuotesAndColon)[N], int &value)
+    {
+        return Expect(keyWithQuotesAndColon) && ReadInt(value);
+    }
 
     const char *m_p;
     const char *m_end;

@@ -1,15 +1,17 @@
 #include "SonarVideoLoader.h"
 
+#include "BoundedQueue.h"
 #include "CSonarFrame.h"
+#include "ParallelWork.h"
 
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThread>
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -20,39 +22,14 @@ namespace {
 const double kSameDistance = 0.00001;  // m
 const double kSpreadStep = 0.6;        // m per frame
 
-// Rows read before they are decoded together: enough to keep every core
-// busy, few enough that the raw texts stay a small part of the load. A
-// batch ends at whichever bound it reaches first: a recording's frames of
-// a megabyte each make batches of about 64, tiny rows make long batches
-// (starting the helper threads for each batch is then the cost), and a
-// file of huge (damaged) rows is never held many rows at a time.
-const int kRowsPerBatch = 8192;
-const qint64 kBytesPerBatch = 64LL * 1024 * 1024;
-
-// Runs work(0) .. work(count - 1) spread over the cores; returns when all
-// are done. The calls must not share anything they write.
-template <typename Work>
-void InParallel(int count, Work work)
-{
-    std::atomic<int> next(0);
-    const auto drain = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> helpers;
-    const int helperCount = qMin(count, QThread::idealThreadCount()) - 1;
-    for (int t = 0; t < helperCount; ++t) {
-        // Without another thread to be had, this one does the rest.
-        try {
-            helpers.emplace_back(drain);
-        } catch (const std::system_error &) {
-            break;
-        }
-    }
-    drain();
-    for (std::thread &helper : helpers)
-        helper.join();
-}
+// Rows are read on the thread that owns the connection and decoded on the
+// others as they come. Rows travel in chunks: a frame of a recording (most
+// of a megabyte) on its own, tiny rows many together, so that handing them
+// over costs little either way. At most kQueuedBytes of raw rows wait, so
+// the raw texts stay a small part of the load however large the file.
+const int kRowsPerChunk = 256;
+const qint64 kBytesPerChunk = 1024 * 1024;
+const qint64 kQueuedBytes = 32LL * 1024 * 1024;
 
 } // namespace
 
@@ -135,45 +112,102 @@ void SonarVideoLoader::Refuse(int frameNo, const QString &reason)
     m_Refusals << QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
 }
 
+qint64 SonarVideoLoader::Row::Bytes() const
+{
+    return beams.size() + 2LL * (frameXml.size() + normal.size() + defectXml.size() + wallContourXml.size());
+}
+
 bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
 {
-    QVector<CSonarFrame *> loaded;
-    QVector<Row> batch;
-    bool more = true;
-    while (more) {
-        batch.clear();
-        qint64 bytes = 0;
-        while (batch.size() < kRowsPerBatch && bytes < kBytesPerBatch && (more = query.next())) {
-            batch.append(Read(query));
-            bytes += batch.last().beams.size();
+    struct Chunk
+    {
+        int first = 0;  // place of its first row among all rows
+        std::vector<Row> rows;
+    };
+    struct Decoded
+    {
+        int place;
+        int frameNo;
+        std::unique_ptr<CSonarFrame> frame;
+        QString refusal;
+    };
+    const auto decode = [this](Chunk &chunk, std::vector<Decoded> &out) {
+        for (size_t i = 0; i < chunk.rows.size(); ++i) {
+            Row &row = chunk.rows[i];
+            std::unique_ptr<CSonarFrame> frame(new CSonarFrame);
+            QString refusal = Decode(row, *frame);
+            out.push_back({chunk.first + int(i), row.frameNo, std::move(frame), std::move(refusal)});
+            row = Row();  // its texts are in the frame now; keep the peak low
         }
-        // Making a frame costs as much as filling a small one: both are
-        // done on the helper threads.
-        std::vector<std::unique_ptr<CSonarFrame>> decoded(static_cast<size_t>(batch.size()));
-        QVector<QString> refusals(batch.size());
-        InParallel(batch.size(), [&](int i) {
-            decoded[size_t(i)].reset(new CSonarFrame);
-            refusals[i] = Decode(batch[i], *decoded[size_t(i)]);
-        });
-        for (int i = 0; i < batch.size(); ++i) {
-            if (!refusals[i].isEmpty()) {
-                Refuse(batch[i].frameNo, refusals[i]);
-                continue;
-            }
-            CSonarFrame *frame = decoded[size_t(i)].release();
-            // The first frame loaded is measured against 0, every later one
-            // against it.
-            SpreadSameDistance(*frame, loaded.isEmpty() ? 0.0 : double(loaded.first()->fDistance));
-            loaded.append(frame);
+    };
+
+    BoundedQueue<Chunk> queue(kQueuedBytes);
+    const int helperCount = std::max(1, ParallelWork::Threads() - 1);
+    std::vector<std::vector<Decoded>> decoded(static_cast<size_t>(helperCount) + 1);
+    std::vector<std::thread> helpers;
+    for (int t = 0; t < helperCount; ++t) {
+        try {
+            helpers.emplace_back([&queue, &decode, &out = decoded[size_t(t)]] {
+                Chunk chunk;
+                while (queue.Pop(chunk))
+                    decode(chunk, out);
+            });
+        } catch (const std::system_error &) {
+            break;
         }
     }
+    // Without a helper to be had, this thread decodes as it reads.
+    const auto handOver = [&](Chunk &chunk, qint64 bytes) {
+        if (helpers.empty())
+            decode(chunk, decoded.back());
+        else
+            queue.Push(std::move(chunk), bytes);
+        chunk = Chunk();
+    };
+    Chunk chunk;
+    qint64 bytes = 0;
+    int place = 0;
+    while (query.next()) {
+        if (chunk.rows.empty())
+            chunk.first = place;
+        chunk.rows.push_back(Read(query));
+        bytes += chunk.rows.back().Bytes();
+        ++place;
+        if (int(chunk.rows.size()) >= kRowsPerChunk || bytes >= kBytesPerChunk) {
+            handOver(chunk, bytes);
+            bytes = 0;
+        }
+    }
+    if (!chunk.rows.empty())
+        handOver(chunk, bytes);
+    queue.Close();
+    for (std::thread &helper : helpers)
+        helper.join();
+
+    std::vector<Decoded> all;
+    all.reserve(size_t(place));
+    for (std::vector<Decoded> &part : decoded)
+        std::move(part.begin(), part.end(), std::back_inserter(all));
+    std::sort(all.begin(), all.end(), [](const Decoded &a, const Decoded &b) { return a.place < b.place; });
     if (query.lastError().isValid()) {
         qDebug() << query.lastQuery();
         qDebug() << "  ERROR:" << query.lastError().text();
         const QSqlError error = query.lastError();
         m_strError = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-        qDeleteAll(loaded);
         return false;
+    }
+    QVector<CSonarFrame *> loaded;
+    loaded.reserve(int(all.size()));
+    for (Decoded &d : all) {
+        if (!d.refusal.isEmpty()) {
+            Refuse(d.frameNo, d.refusal);
+            continue;
+        }
+        CSonarFrame *frame = d.frame.release();
+        // The first frame loaded is measured against 0, every later one
+        // against it.
+        SpreadSameDistance(*frame, loaded.isEmpty() ? 0.0 : double(loaded.first()->fDistance));
+        loaded.append(frame);
     }
     frames += loaded;
     return true;

@@ -18,9 +18,10 @@ class QSqlRecord;
 // named; the rest of the recording loads.
 //
 // Decoding a row (its XML texts, its beams, the contour and sediment) is
-// most of a load, so rows are read a batch at a time on the calling thread,
-// which owns the connection, and decoded on all cores. Time and memory grow
-// with the rows and their bytes, never faster.
+// most of a load, so the calling thread, which owns the connection, reads
+// the rows while the other cores decode them. Time and memory grow with the
+// rows and their bytes, never faster; the raw rows waiting to be decoded
+// stay a bounded part of it.
 class SonarVideoLoader
 {
 public:
@@ -61,6 +62,8 @@ private:
         QString defectXml;
         QByteArray beams;
         QString wallContourXml;  // empty in files of the first format
+
+        qint64 Bytes() const;  // held in memory
     };
 
     Row Read(const QSqlQuery &query) const;

@@ -5,6 +5,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,4 +99,20 @@ CSonarFrame *SyntheticFrame::Build(const SyntheticPipe &pipe)
     auto *frame = new CSonarFrame();
     Fill(*frame, pipe);
     return frame;
+}
+
+void SyntheticFrame::Speckle(CSonarFrame &frame, quint32 seed, int top)
+{
+    for (int i = 0; i < frame.WaveBeamCount(); ++i) {
+        CSonarWaveBeam *beam = frame.WaveBeam(i);
+        QVector<qint16> samples(beam->Data(), beam->Data() + beam->SampleCount());
+        for (qint16 &v : samples) {
+            seed = seed * 1103515245u + 12345u;
+            v = static_cast<qint16>(std::min(32767, v + static_cast<int>((seed >> 16) % static_cast<quint32>(top))));
+        }
+        CSonarWaveBeam fresh(samples.size(), samples.constData());
+        beam->Copy(&fresh);
+        // Wall and minimum found again, as the live assembly finds them.
+        beam->ReCalc(CSonarWaveBeam::CalcFromIndexFor(beam->SampleCount(), frame.nScanRadius));
+    }
 }

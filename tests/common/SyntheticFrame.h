@@ -2,6 +2,7 @@
 #define SYNTHETICFRAME_H
 
 #include <QPointF>
+#include <QtGlobal>
 
 class CSonarFrame;
 
@@ -36,6 +37,11 @@ public:
     static CSonarFrame *Build(const SyntheticPipe &pipe);
     // Appends the pipe's beams to an existing frame and sets its fields.
     static void Fill(CSonarFrame &frame, const SyntheticPipe &pipe);
+    // Adds pseudo-random noise 0 … top - 1 to every sample, as in a turbid
+    // pipe where neighbouring samples differ, and finds each beam's wall
+    // again (mostly still the pipe's echo): the same seed gives the same
+    // frame.
+    static void Speckle(CSonarFrame &frame, quint32 seed, int top = 300);
 
     // Distance in samples from the head to the first surface along beam b.
     static double WallDistance(const SyntheticPipe &pipe, int beam);

@@ -4,6 +4,7 @@
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 #include "PicturePixels.h"
+#include "PolarImageCoverageCache.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
@@ -11,11 +12,27 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 
 using namespace PicturePixels;
+
+// A frame as the picture tests draw it: the long-range pipe with sediment,
+// its contour found.
+struct PictureCase
+{
+    int beams = 400;
+    float roll = 33.0f;
+    bool correct = true;
+    bool speckled = false;
+    int scanRadius = 2000;
+    int adjust = 12;
+    int blind = 80;
+};
+
+Q_DECLARE_METATYPE(PictureCase)
 
 namespace {
 const int kWidth = 1024;
@@ -88,8 +105,9 @@ private slots:
     void undefinedScalesDrawWhatTheyCan_data();
     void undefinedScalesDrawWhatTheyCan();
     void savedPicture();
-    void bandsDrawTheSamePicture_data();
-    void bandsDrawTheSamePicture();
+    void pictureMatchesOnePainter_data();
+    void pictureMatchesOnePainter();
+    void coverageFollowsEveryGeometryChange();
     void scaledPictureDrawnAsOnePainterDraws();
 };
 
@@ -490,74 +508,226 @@ void TestDrawing::savedPicture()
     QVERIFY(CountPixels(image, image.rect(), [](QRgb c) { return c == kContour; }) > 100);
 }
 
-void TestDrawing::bandsDrawTheSamePicture_data()
+namespace {
+std::unique_ptr<CSonarFrame> PictureFrame(const PictureCase &c)
 {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("speckled");
-    QTest::addColumn<int>("format");
-    QTest::addColumn<int>("scanRadius");
-    QTest::newRow("1024x768 pipe") << QSize(1024, 768) << false << int(QImage::Format_ARGB32) << 2000;
-    QTest::newRow("1024x768 speckled") << QSize(1024, 768) << true << int(QImage::Format_ARGB32)
-                                       << 2000;
-    QTest::newRow("odd size") << QSize(1023, 767) << true << int(QImage::Format_RGB32) << 2000;
-    QTest::newRow("tall") << QSize(301, 997) << true << int(QImage::Format_ARGB32_Premultiplied)
-                          << 2000;
-    // A damaged file's negative range turns sample 0 far across the middle:
-    // long lines, many of them beyond the picture's edges.
-    QTest::newRow("negative range") << QSize(1024, 768) << true << int(QImage::Format_ARGB32) << -10;
-    QTest::newRow("negative range, wide") << QSize(864, 122) << true << int(QImage::Format_ARGB32)
-                                          << -3;
-}
-
-// toImage draws the polar image with several threads; a single painter
-// drawing the same frame must give the very same pixels.
-void TestDrawing::bandsDrawTheSamePicture()
-{
-    QFETCH(QSize, size);
-    QFETCH(bool, speckled);
-    QFETCH(int, format);
-    QFETCH(int, scanRadius);
     SyntheticPipe pipe;
-    pipe.beamCount = 400;
-    pipe.roll = 33.0f;
+    pipe.beamCount = c.beams;
+    pipe.roll = c.roll;
     SyntheticFrame::SetSedimentDepth(pipe, 80.0);
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
-    if (speckled) {
-        quint32 seed = 12345;
-        QVector<qint16> samples(pipe.sampleCount);
-        for (int i = 0; i < frame->WaveBeamCount(); ++i) {
-            for (qint16 &v : samples) {
-                seed = seed * 1103515245u + 12345u;
-                v = static_cast<qint16>((seed >> 16) % 300);
-            }
-            CSonarWaveBeam fresh(pipe.sampleCount, samples.constData());
-            frame->WaveBeam(i)->Copy(&fresh);
-        }
-    }
+    if (c.speckled)
+        SyntheticFrame::Speckle(*frame, 12345);
     frame->CalcWallContour();
-    frame->nScanRadius = scanRadius;
+    frame->nScanRadius = c.scanRadius;
+    frame->nAdjustScanLen = c.adjust;
+    frame->nClearWallContourD = c.blind;
+    return frame;
+}
+
+SonarVideoParam PictureOptions(bool correct)
+{
     SonarVideoParam options;
     options.bShowWallContour = true;
     options.bAutoSetCenter = true;
-    options.bCorrectImageFromCorner = true;
+    options.bCorrectImageFromCorner = correct;
+    return options;
+}
 
-    QImage banded(size, QImage::Format(format));
-    frame->toImage(banded, options);
-    QVERIFY(CSonarFramePainter::CanDrawInBands(banded, banded.rect()));
-
-    QImage single(size, QImage::Format(format));
+// The frame as one painter draws it, stroke by stroke, on the picture
+// toImage starts from; the frame keeps the options toImage gave it.
+QImage OnePainterPicture(CSonarFrame &frame, const QSize &size, QImage::Format format)
+{
+    QImage single(size, format);
     single.fill(qRgba(255, 255, 255, 128));
-    {
-        QPainter painter(&single);
-        QRect rect = single.rect();
-        frame->Draw(painter, rect);
+    QPainter painter(&single);
+    QRect rect = single.rect();
+    frame.Draw(painter, rect);
+    return single;
+}
+
+// The largest difference of any channel of any pixel, and where it is.
+int LargestDifference(const QImage &a, const QImage &b, QPoint *at = nullptr)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (d > largest) {
+                largest = d;
+                if (at)
+                    *at = QPoint(x, y);
+            }
+        }
     }
-    int differing = 0;
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            if (banded.pixel(x, y) != single.pixel(x, y))
-                ++differing;
-    QCOMPARE(differing, 0);
+    return largest;
+}
+
+// The most any channel of any pixel may differ from the painter's picture.
+// Blended from the painter's own coverages with its own rounding, the
+// pictures come out the same; the margin leaves room for the blend to be
+// done in other arithmetic.
+const int kLevels = 2;
+
+QString DifferenceText(const QImage &a, const QImage &b)
+{
+    QPoint at;
+    const int d = LargestDifference(a, b, &at);
+    return QStringLiteral("%1 levels at (%2,%3): %4 against %5")
+        .arg(d)
+        .arg(at.x())
+        .arg(at.y())
+        .arg(Describe(a.pixel(at)), Describe(b.pixel(at)));
+}
+} // namespace
+
+void TestDrawing::pictureMatchesOnePainter_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<PictureCase>("frame");
+    QTest::addColumn<bool>("covered");
+    // The formats pictures are drawn in: the export's and the report's
+    // (opaque) and the widget's (premultiplied). The frame's variations at
+    // a smaller size, which draws the same strokes at a smaller scale and
+    // keeps the sanitizer runs short.
+    const QSize full(1024, 768);
+    const QSize small(640, 480);
+    const int opaque = QImage::Format_RGB32;
+    const int premultiplied = QImage::Format_ARGB32_Premultiplied;
+    PictureCase pipe;
+    PictureCase speckled;
+    speckled.speckled = true;
+    PictureCase uncorrected = speckled;
+    uncorrected.correct = false;
+    PictureCase level = speckled;
+    level.roll = 0.0f;
+    PictureCase adjust = speckled;
+    adjust.adjust = 150;
+    PictureCase noBlind = speckled;
+    noBlind.blind = 0;
+    PictureCase wideBlind = speckled;
+    wideBlind.blind = 400;
+    PictureCase fewBeams = speckled;
+    fewBeams.beams = 90;
+    PictureCase negative = speckled;
+    negative.scanRadius = -10;
+    PictureCase negativeWide = speckled;
+    negativeWide.scanRadius = -3;
+    QTest::newRow("synthetic pipe") << full << opaque << pipe << true;
+    QTest::newRow("speckled") << full << opaque << speckled << true;
+    QTest::newRow("speckled, widget picture") << full << premultiplied << speckled << true;
+    QTest::newRow("rolled head, corrected") << small << premultiplied << speckled << true;
+    QTest::newRow("rolled head, not corrected") << small << opaque << uncorrected << true;
+    QTest::newRow("level head") << small << premultiplied << level << true;
+    QTest::newRow("adjust length") << small << opaque << adjust << true;
+    QTest::newRow("no blind radius") << small << premultiplied << noBlind << true;
+    QTest::newRow("wide blind radius") << small << opaque << wideBlind << true;
+    QTest::newRow("fewer beams") << small << premultiplied << fewBeams << true;
+    QTest::newRow("odd size") << QSize(1023, 767) << opaque << speckled << true;
+    QTest::newRow("tall") << QSize(301, 997) << premultiplied << speckled << true;
+    // Alpha kept apart: the painter's own rounding of every pixel under a
+    // stroke, so its threads draw the very same picture.
+    QTest::newRow("picture with alpha") << small << int(QImage::Format_ARGB32) << speckled << false;
+    // A damaged file's negative range turns sample 0 far across the middle:
+    // long lines, many of them beyond the picture's edges, which only the
+    // painter clips.
+    QTest::newRow("negative range") << full << opaque << negative << false;
+    QTest::newRow("negative range, wide") << QSize(864, 122) << premultiplied << negativeWide << false;
+}
+
+// toImage draws a geometry's strokes from their coverage, worked out
+// stroke by stroke the first time and kept from the second on (or, where
+// strokes leave the picture, with several painters); a single painter
+// drawing the same frame stroke by stroke must give the same picture
+// either way.
+void TestDrawing::pictureMatchesOnePainter()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    QFETCH(PictureCase, frame);
+    QFETCH(bool, covered);
+    const std::unique_ptr<CSonarFrame> f = PictureFrame(frame);
+    SonarVideoParam options = PictureOptions(frame.correct);
+    PolarImageCoverageCache::Clear();
+    QImage single;
+    for (const char *time : {"first", "second"}) {
+        QImage drawn(size, QImage::Format(format));
+        f->toImage(drawn, options);
+        if (single.isNull())
+            single = OnePainterPicture(*f, size, QImage::Format(format));
+        QVERIFY2(LargestDifference(drawn, single) <= (covered ? kLevels : 0),
+                 qPrintable(QStringLiteral("%1 time: %2").arg(time, DifferenceText(drawn, single))));
+    }
+    QCOMPARE(PolarImageCoverageCache::Count() > 0, covered);
+}
+
+// One cache serves frame after frame. Each step changes one thing the
+// strokes' places depend on, or only what they look like, and draws twice
+// (the second time from the kept coverage); every picture must still match
+// the painter's, so no step may reuse a stale geometry.
+void TestDrawing::coverageFollowsEveryGeometryChange()
+{
+    PictureCase base;
+    base.speckled = true;
+    std::unique_ptr<CSonarFrame> frame = PictureFrame(base);
+    SonarVideoParam options = PictureOptions(true);
+    QSize size(640, 480);
+    const QImage::Format format = QImage::Format_RGB32;
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"new samples only", [&] { SyntheticFrame::Speckle(*frame, 777); }},
+        {"roll, corrected", [&] { frame->fProbeCorner += 0.25f; }},
+        {"correction off", [&] { options.bCorrectImageFromCorner = false; }},
+        {"roll, not corrected", [&] { frame->fProbeCorner += 5.0f; }},
+        {"picture size", [&] { size = QSize(600, 450); }},
+        {"range", [&] { frame->nScanRadius = 2400; }},
+        {"adjust length", [&] { frame->nAdjustScanLen = 40; }},
+        {"blind radius", [&] { frame->nClearWallContourD = 150; }},
+        {"one beam shorter",
+         [&] {
+             const QVector<qint16> shorter(300, 120);
+             frame->WaveBeam(7)->Copy(std::make_unique<CSonarWaveBeam>(300, shorter.constData()).get());
+         }},
+        {"one beam without samples", [&] { frame->WaveBeam(20)->Release(); }},
+        {"beam count",
+         [&] {
+             PictureCase fewer = base;
+             fewer.beams = 399;
+             frame = PictureFrame(fewer);
+         }},
+        {"back to the first geometry",
+         [&] {
+             frame = PictureFrame(base);
+             options = PictureOptions(true);
+             size = QSize(640, 480);
+         }},
+    };
+    PolarImageCoverageCache::Clear();
+    for (const Step &step : steps) {
+        step.change();
+        QImage single;
+        for (int time = 1; time <= 2; ++time) {
+            QImage drawn(size, format);
+            frame->toImage(drawn, options);
+            if (single.isNull())
+                single = OnePainterPicture(*frame, size, format);
+            QVERIFY2(LargestDifference(drawn, single) <= kLevels,
+                     qPrintable(QStringLiteral("%1, time %2: %3")
+                                    .arg(step.name)
+                                    .arg(time)
+                                    .arg(DifferenceText(drawn, single))));
+        }
+        QVERIFY(PolarImageCoverageCache::Count() > 0);
+    }
 }
 
 // A picture with a device pixel ratio is painted through a scale; bands,

@@ -16,7 +16,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -76,6 +78,8 @@ private slots:
     void frameBeamJsonMalformed_data();
     void frameBeamJsonMalformed();
     void frameUploadJson();
+    void frameUploadTextAsTheDocumentWritesIt_data();
+    void frameUploadTextAsTheDocumentWritesIt();
     void compactReaderAgrees_data();
     void compactReaderAgrees();
 
@@ -1158,6 +1162,101 @@ void TestFrames::frameUploadJson()
     QCOMPARE(o.value("bNormal").toString(), QStringLiteral("false"));
 }
 
+void TestFrames::frameUploadTextAsTheDocumentWritesIt_data()
+{
+    QTest::addColumn<int>("frameCase");
+    QTest::addColumn<QString>("uuid");
+    QTest::newRow("a pipe") << 0 << "城东-Y01-Y02";
+    QTest::newRow("no beams") << 1 << "";
+    QTest::newRow("a beam without samples") << 2 << "u";
+    QTest::newRow("negative and extreme samples") << 3 << "u";
+    QTest::newRow("samples without a count") << 4 << "u";
+    QTest::newRow("not a number and odd angles") << 5 << "u";
+    QTest::newRow("judged defect, escaped uuid") << 6 << "a\"b\\c\n\t\u0001 é";
+    QTest::newRow("one sample per beam") << 7 << "u";
+}
+
+// The upload text is written directly; it must be byte for byte what the
+// JSON document writes for the frame's members: key order, indentation,
+// numbers, null for what is not a number, escapes.
+void TestFrames::frameUploadTextAsTheDocumentWritesIt()
+{
+    QFETCH(int, frameCase);
+    QFETCH(QString, uuid);
+    SyntheticPipe pipe;
+    pipe.beamCount = 6;
+    pipe.sampleCount = 40;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->nFrameIndex = 17;
+    frame->fDistance = 12.34f;
+    frame->fProbeCorner = -0.1f;
+    frame->fProbeDip = 3.0f;
+    switch (frameCase) {
+    case 1:
+        frame->Release();
+        break;
+    case 2:
+        frame->WaveBeam(3)->Release();
+        break;
+    case 3: {
+        const QVector<qint16> extremes = {-32768, 32767, -1, 0, 9, -10, 100, -999, 1000, 10000};
+        frame->WaveBeam(1)->Copy(std::make_unique<CSonarWaveBeam>(extremes.size(), extremes.constData()).get());
+        frame->WaveBeam(1)->m_nMaxIndex = -2147483647 - 1;
+        frame->WaveBeam(1)->nSampleInterval = 2147483647;
+        break;
+    }
+    case 4: {
+        // A damaged text announces samples it does not hold.
+        QByteArray text = R"([{"Data":{},"m_nMaxIndex":1,"m_nMinIndex":1,"nDataLen":9,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])";
+        frame->ReadBeamText(text);
+        break;
+    }
+    case 5:
+        frame->fDistance = std::numeric_limits<float>::quiet_NaN();
+        frame->fProbeCorner = std::numeric_limits<float>::infinity();
+        frame->fProbeDip = -0.0f;
+        frame->nScanRadius = -2147483647 - 1;
+        break;
+    case 6:
+        frame->m_defectParam.SetDefectName(5);
+        frame->fDistance = 1e-7f;
+        frame->fProbeDip = 123456792.0f;
+        break;
+    case 7: {
+        SyntheticPipe thin;
+        thin.beamCount = 3;
+        thin.sampleCount = 1;
+        frame.reset(SyntheticFrame::Build(thin));
+        break;
+    }
+    }
+
+    QJsonArray beams;
+    for (int b = 0; b < frame->WaveBeamCount(); ++b)
+        beams.append(frame->WaveBeam(b)->toJson());
+    QJsonObject object;
+    object.insert("nFrameIndex", frame->nFrameIndex);
+    object.insert("uuid", uuid);
+    object.insert("bNormal", frame->m_defectParam.bNormal() ? "true" : "false");
+    object.insert("fDistance", double(frame->fDistance));
+    object.insert("fProbeCorner", double(frame->fProbeCorner));
+    object.insert("fProbeDip", double(frame->fProbeDip));
+    object.insert("nScanRadius", frame->nScanRadius);
+    object.insert("nSonicVelocity", frame->nSonicVelocity);
+    object.insert("nAdjustScanLen", frame->nAdjustScanLen);
+    object.insert("frameData", beams);
+    const QString expected = QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    const QString text = frame->toJson(uuid);
+    if (text != expected) {
+        int at = 0;
+        while (at < text.size() && at < expected.size() && text[at] == expected[at])
+            ++at;
+        QFAIL(qPrintable(QStringLiteral("differs at %1: [%2] against [%3]")
+                             .arg(at)
+                             .arg(text.mid(std::max(0, at - 40), 80), expected.mid(std::max(0, at - 40), 80))));
+    }
+}
+
 void TestFrames::compactReaderAgrees_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -1190,6 +1289,17 @@ void TestFrames::compactReaderAgrees_data()
     QTest::newRow("leading zero") << QByteArray(R"([{"Data":[01],)") + beam + "]" << 200 << notCompact;
     QTest::newRow("cut short") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":1)") << 200 << notCompact;
     QTest::newRow("trailing bytes") << QByteArray("[]]") << 200 << notCompact;
+    // Up to four digits are read eight bytes at a time, longer ones and
+    // signed ones digit by digit.
+    QTest::newRow("every length of number")
+        << QByteArray(R"([{"Data":[0,7,10,99,100,999,1000,9999,10000,32767,32768,65535,-1,-0,-32768,1234567890],)")
+               + beam + "]"
+        << 200 << taken;
+    QTest::newRow("zero before digits") << QByteArray(R"([{"Data":[5,0012,3,4,5,6,7,8],)") + beam + "]" << 200
+                                        << notCompact;
+    QTest::newRow("cut in the samples") << QByteArray(R"([{"Data":[1,2,3)") << 200 << notCompact;
+    QTest::newRow("letter among the samples") << QByteArray(R"([{"Data":[1,2x,3,4,5,6,7,8],)") + beam + "]"
+                                              << 200 << notCompact;
 
     // No turn of the head holds more; reading stops at the first beyond.
     const QByteArray empty = "{}";
@@ -1209,6 +1319,10 @@ void TestFrames::compactReaderAgrees_data()
     QTest::newRow("most samples") << beams(2, samples(CSonarFrame::kMaxSamplesPerBeam)) << 200 << taken;
     QTest::newRow("a sample too many") << beams(2, samples(CSonarFrame::kMaxSamplesPerBeam + 1)) << 200
                                        << int(CompactBeamJson::TooManySamples);
+    // A damaged number before the limit makes it no beam text at all.
+    QByteArray damaged = samples(CSonarFrame::kMaxSamplesPerBeam + 1);
+    damaged.replace(12, 1, "x");
+    QTest::newRow("too many, damaged early") << beams(2, damaged) << 200 << notCompact;
 }
 
 void TestFrames::compactReaderAgrees()
@@ -1218,7 +1332,7 @@ void TestFrames::compactReaderAgrees()
     QFETCH(QByteArray, bytes);
     QFETCH(int, range);
     const CompactBeamJson::Limits limits{CSonarFrame::kMaxBeams, CSonarFrame::kMaxSamplesPerBeam};
-    QVector<BeamJsonFields> fields;
+    std::vector<BeamJsonFields> fields;
     QTEST(int(CompactBeamJson::Read(bytes, fields, limits)), "compact");
     QCOMPARE(CompactBeamJson::Read(" " + bytes, fields, limits), CompactBeamJson::NotCompact);
 

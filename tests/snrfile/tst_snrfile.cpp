@@ -1,6 +1,7 @@
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
+#include "CSonarWaveBeam.h"
 #include "DamagedRecording.h"
 #include "OddTexts.h"
 #include "SonarDefectParam.h"
@@ -9,16 +10,21 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <numeric>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +137,133 @@ bool WriteOldFormatRecording(const QString &current, const QString &old)
         && Shell(old, "select count(*) from SonarVideo") == QLatin1String("3");
 }
 
+// A recording as the recording code writes one, with frames that differ in
+// every way a row can: speckled and negative samples, a beam without
+// samples, fewer beams, a judged defect, an edited contour, a roll, and
+// distances that repeat the first one (spread on loading).
+bool WriteVariedRecording(const QString &path)
+{
+    CFileSNR file;
+    if (!StartRecording(file, path))
+        return false;
+    for (int n = 1; n <= 8; ++n) {
+        auto frame = MakeFrame(n % 3 == 0 ? 0.35f : n * 0.35f);
+        frame->fProbeCorner = n * 1.5f - 4.0f;
+        frame->fProbeDip = -0.5f * n;
+        frame->nAdjustScanLen = 10 + n;
+        if (n % 2 == 0)
+            SyntheticFrame::Speckle(*frame, quint32(n), 400);
+        if (n == 3) {
+            const QVector<qint16> negative = {-5, -32768, 32767, 0, -1, 12, -300, 7};
+            frame->WaveBeam(4)->Copy(std::make_unique<CSonarWaveBeam>(negative.size(), negative.constData()).get());
+            frame->WaveBeam(9)->Release();
+        }
+        if (n == 4)
+            frame->m_defectParam.SetDefectName(3);
+        if (n == 6 && !frame->EditWallContour(2, 77, true, true))
+            return false;
+        if (!file.InsertSonarFrame(n, frame.get()))
+            return false;
+    }
+    SyntheticPipe fewer;
+    fewer.beamCount = 130;
+    fewer.sampleCount = 200;
+    std::unique_ptr<CSonarFrame> last(SyntheticFrame::Build(fewer));
+    last->CalcWallContour();
+    last->CalcWallMud(true, true);
+    return file.InsertSonarFrame(9, last.get()) && file.CloseFile();
+}
+
+// Every row read on its own with the general parsers, as a row of the
+// recording is defined: the reference the loader's quick reading and its
+// threads must agree with, field for field.
+std::vector<std::unique_ptr<CSonarFrame>> ReadRowByRow(const QString &path)
+{
+    std::vector<std::unique_ptr<CSonarFrame>> frames;
+    CFileSNR file;
+    if (!file.OpenFile(path) || !file.LoadPipelineParam())
+        return frames;
+    const int pipeDiameter = file.m_PipelineParam.nPipeDiameter;
+    file.CloseFile();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rowbyrow"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            return frames;
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("select * from SonarVideo order by nFrameIndex"));
+        const bool hasContour = query.record().indexOf(QStringLiteral("strWallContour")) >= 0;
+        while (query.next()) {
+            auto frame = std::make_unique<CSonarFrame>();
+            frame->nFrameIndex = query.value(QStringLiteral("nFrameIndex")).toInt();
+            QString xml = query.value(QStringLiteral("strFrameParam")).toString();
+            frame->fromXMLString(xml);
+            if (query.value(QStringLiteral("bNormal")).toString() == QLatin1String("false")) {
+                QString defect = query.value(QStringLiteral("strDefectInfo")).toString();
+                frame->m_defectParam.fromXMLString(defect);
+            }
+            // A blank first is still JSON, but only the general parser reads it.
+            frame->ReadBeamText(" " + query.value(QStringLiteral("FrameData")).toByteArray());
+            frame->nPipeDiameter = pipeDiameter;
+            QString contour = hasContour ? query.value(QStringLiteral("strWallContour")).toString() : QString();
+            if (!contour.isEmpty()) {
+                frame->m_wallContourParam.fromXMLString(contour);
+                frame->CalcCirle(true);
+            }
+            if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
+                frame->CalcWallContour();
+                frame->CalcCirle(true);
+            }
+            const double first = frames.empty() ? 0.0 : double(frames.front()->fDistance);
+            if (frame->nFrameIndex > 0 && std::fabs(double(frame->fDistance) - first) <= 0.00001)
+                frame->fDistance = float((frame->nFrameIndex - 1) * 0.6);
+            frame->CalcWallMud(true, true);
+            frames.push_back(std::move(frame));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rowbyrow"));
+    return frames;
+}
+
+// Every field of two frames, beams and records included; the first
+// difference is named.
+QString FrameDifference(const CSonarFrame &a, const CSonarFrame &b)
+{
+    const auto differ = [](const char *what, const QVariant &x, const QVariant &y) {
+        return x == y ? QString() : QStringLiteral("%1: %2 against %3").arg(what, x.toString(), y.toString());
+    };
+    const QString scan = differ("index", a.nFrameIndex, b.nFrameIndex) + differ("distance", a.fDistance, b.fDistance)
+        + differ("roll", a.fProbeCorner, b.fProbeCorner) + differ("dip", a.fProbeDip, b.fProbeDip)
+        + differ("range", a.nScanRadius, b.nScanRadius) + differ("velocity", a.nSonicVelocity, b.nSonicVelocity)
+        + differ("adjust", a.nAdjustScanLen, b.nAdjustScanLen) + differ("pipe", a.nPipeDiameter, b.nPipeDiameter)
+        + differ("blind", a.nClearWallContourD, b.nClearWallContourD)
+        + differ("beams", a.WaveBeamCount(), b.WaveBeamCount());
+    if (!scan.isEmpty())
+        return scan;
+    for (int i = 0; i < a.WaveBeamCount(); ++i) {
+        const CSonarWaveBeam &p = *a.WaveBeam(i);
+        const CSonarWaveBeam &q = *b.WaveBeam(i);
+        const QString beam = differ("count", p.nDataLen, q.nDataLen) + differ("held", p.SampleCount(), q.SampleCount())
+            + differ("wall", p.m_nMaxIndex, q.m_nMaxIndex) + differ("minimum", p.m_nMinIndex, q.m_nMinIndex)
+            + differ("search from", p.CalcFromIndex(), q.CalcFromIndex())
+            + differ("interval", p.nSampleInterval, q.nSampleInterval) + differ("dip", p.nWaveBeamDip, q.nWaveBeamDip)
+            + differ("beam index", p.nWaveBeamIndex, q.nWaveBeamIndex)
+            + (std::equal(p.Data(), p.Data() + p.SampleCount(), q.Data()) ? QString() : QStringLiteral("samples"));
+        if (!beam.isEmpty())
+            return QStringLiteral("beam %1 %2").arg(i).arg(beam);
+    }
+    const WallContourParam &w = a.m_wallContourParam;
+    const WallContourParam &v = b.m_wallContourParam;
+    return differ("defect", a.m_defectParam.toXMLString(), b.m_defectParam.toXMLString())
+        + differ("defect code", a.m_defectParam.DefectName, b.m_defectParam.DefectName)
+        + differ("contour", w.toXMLString(), v.toXMLString())
+        + differ("contour amplitudes", QVariantList{w.nWallContourMax, w.nWallContourMin},
+                 QVariantList{v.nWallContourMax, v.nWallContourMin})
+        + differ("centres", QVariantList{w.ptCenter, w.ptCenterCustom}, QVariantList{v.ptCenter, v.ptCenterCustom})
+        + differ("sediment", QVariantList{w.nMudIndex, w.nMudWidth, w.nMudDepth},
+                 QVariantList{v.nMudIndex, v.nMudWidth, v.nMudDepth});
+}
+
 int RecordUntilKilled(const QString &path)
 {
     CFileSNR file;
@@ -190,6 +323,8 @@ private slots:
     void defectTextReadOnlyForAbnormalFrames();
     void storedContourKeptWhenItFitsTheBeams();
     void oldFormatFileLoadsAndIsUpgraded();
+    void loadedFramesMatchRowByRowReading_data();
+    void loadedFramesMatchRowByRowReading();
     void framesMergedIntoOldFormatFileLand();
     void distancesOnLoad_data();
     void distancesOnLoad();
@@ -526,6 +661,37 @@ void TestSnrFile::oldFormatFileLoadsAndIsUpgraded()
     QCOMPARE(again.SonarFrame(1)->m_wallContourParam.vecWallContour.at(0), 77);
     QCOMPARE(again.SonarFrame(0)->m_wallContourParam.vecWallContour,
              fresh->m_wallContourParam.vecWallContour);
+}
+
+void TestSnrFile::loadedFramesMatchRowByRowReading_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("made by the recording code") << "varied";
+    QTest::newRow("old format") << "old";
+}
+
+// The loader reads rows on one thread and decodes them on others with a
+// quick reader of the beam text; what it loads must be, in every field,
+// what reading each row on its own with the general parsers gives.
+void TestSnrFile::loadedFramesMatchRowByRowReading()
+{
+    QFETCH(QString, fixture);
+    const QString path = Path(fixture + ".snr");
+    if (fixture == QLatin1String("varied"))
+        QVERIFY(WriteVariedRecording(path));
+    else
+        QVERIFY(WriteOldFormatRecording(Path("current.snr"), path));
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    const std::vector<std::unique_ptr<CSonarFrame>> reference = ReadRowByRow(path);
+    QVERIFY(!reference.empty());
+    QCOMPARE(video.SonarFrameCount(), int(reference.size()));
+    for (int i = 0; i < video.SonarFrameCount(); ++i) {
+        const QString difference = FrameDifference(*video.SonarFrame(i), *reference[size_t(i)]);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(difference)));
+    }
 }
 
 void TestSnrFile::framesMergedIntoOldFormatFileLand()
