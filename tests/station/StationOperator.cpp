@@ -36,6 +36,11 @@ void StationOperator::Poll()
     if (modal->inherits("WaitView"))
         return;
     m_pending = modal;
+    // A tip closes itself after a moment: its text is taken now, since a
+    // GUI thread held up by drawing may let its timer run out before the
+    // answer below.
+    if (auto *tip = qobject_cast<TipView *>(modal))
+        m_seen << QStringLiteral("tip:") + tip->title();
     QPointer<QWidget> target(modal);
     QTimer::singleShot(0, this, [this, target] {
         m_pending = nullptr;
@@ -47,7 +52,6 @@ void StationOperator::Poll()
 void StationOperator::Answer(QWidget *modal)
 {
     if (auto *tip = qobject_cast<TipView *>(modal)) {
-        m_seen << QStringLiteral("tip:") + tip->title();
         tip->accept();
     } else if (auto *box = qobject_cast<frmMessageBox *>(modal)) {
         const QString text = box->findChild<QLabel *>(QStringLiteral("labInfo"))->text();
