@@ -426,7 +426,8 @@ void VelmoraMainDlg::WriteReport(const QString &reportPath, const QString &wallP
     bool written = false;
     {
         // The report is written on this thread: the box over the window is
-        // painted before the window stops answering for the seconds it takes.
+        // painted first, and turns while the office lays the report out,
+        // which is most of the seconds it takes.
         WaitView wait(this);
         wait.setTitle(tr("正在生成报告..."));
         wait.repaint();

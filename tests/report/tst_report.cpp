@@ -12,6 +12,7 @@
 #include "DocxDocument.h"
 #include "DocxPackage.h"
 #include "DocxTables.h"
+#include "LibreOfficeLayout.h"
 #include "MyImageUnitConverter.h"
 #include "OfficeCheck.h"
 #include "QDrawMudImages.h"
@@ -918,12 +919,21 @@ void tst_Report::wholeReport()
     const QString plan = picture("WallPlanGraph.png", 600, 1600, QColor(0, 110, 220));
     const QString model = picture("Pipe3DPic.png", 1024, 768, QColor(0, 150, 80));
     const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
+    // Ticks of a clock like the wait box's: the office's layout pass must
+    // let the window paint while it runs.
+    int ticks = 0;
+    QTimer clock;
+    connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    clock.start(40);
     QElapsedTimer timer;
     timer.start();
     CModelReport builder;
     QVERIFY(builder.GenerateReport(report, plan, model));
     const qint64 made = timer.elapsed();
-    qInfo().noquote() << "report of 60 frames and 4 defects made in" << made << "ms";
+    clock.stop();
+    qInfo().noquote() << "report of 60 frames and 4 defects made in" << made << "ms," << ticks << "clock ticks";
+    if (!LibreOfficeLayout::officeProgram().isEmpty())
+        QVERIFY2(ticks > 10, qPrintable(QString::number(ticks)));
     QCOMPARE(AutomationRegistry::instance().unknownMemberCount(), 0);
     QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
 

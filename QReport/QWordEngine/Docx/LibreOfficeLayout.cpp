@@ -5,9 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 #include <unistd.h>
@@ -37,6 +39,24 @@ void stopGroup(qint64 group)
 {
     if (group > 0)
         ::kill(-static_cast<pid_t>(group), SIGKILL);
+}
+
+// The office takes seconds to lay a report out. Waiting in an event loop
+// keeps the station's window painting meanwhile (its wait box turns);
+// the operator's clicks and keys wait until the pass is over.
+bool waitForPass(QProcess &process, int timeoutMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return process.state() == QProcess::NotRunning;
 }
 
 } // namespace
@@ -76,7 +96,7 @@ bool LibreOfficeLayout::measure(const QString &documentPath, LayoutResult &resul
     const qint64 group = process.processId();
     process.write(script.readAll());
     process.closeWriteChannel();
-    const bool finished = process.waitForFinished(kTimeoutMs);
+    const bool finished = waitForPass(process, kTimeoutMs);
     stopGroup(group);
     if (!finished) {
         process.waitForFinished(5000);
