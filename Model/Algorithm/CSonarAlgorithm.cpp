@@ -138,15 +138,24 @@ QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
 int CSonarAlgorithm::MudBeamIndex(const QVector<int> &contour, const QPointF &centre) const
 {
     // The first pair of neighbouring wall points that straddles the vertical
-    // through the centre, walking from beam 0: the bottom of the pipe.
+    // through the centre, walking from beam 0: the bottom of the pipe. A
+    // level head under the pipe's centre looks straight at the bottom with
+    // beam 0, so the pair that closes the circle (the last beam and beam 0)
+    // is walked too.
     const int n = contour.size();
-    for (int i = 0; i < n - 1; ++i) {
+    for (int i = 0; i < n; ++i) {
+        const int next = (i + 1) % n;
         const QPointF p = PtFromSonarPos(i, contour[i], n);
-        const QPointF q = PtFromSonarPos(i + 1, contour[i + 1], n);
+        const QPointF q = PtFromSonarPos(next, contour[next], n);
         if (p.x() >= centre.x() && centre.x() >= q.x()) {
             qDebug() << "ptWallBot:" << p;
             const int beam = SonarPosFromPt(p, n, 0.0f).x();
-            return beam > 0 ? beam : 0;
+            if (beam > 0 && beam < n)
+                return beam;
+            // 0 in the record means no sediment: a bottom seen by beam 0 is
+            // measured at beam 1, the pair's other end. Wall points at the
+            // head itself (no wall found) are no bottom.
+            return contour[i] > 0 && contour[next] > 0 ? 1 : 0;
         }
     }
     return 0;

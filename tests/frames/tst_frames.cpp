@@ -1406,6 +1406,12 @@ void TestFrames::sediment_data()
     QTest::newRow("250 mm, right") << QPointF(40, 20) << 175.0 << 250.0;
     QTest::newRow("120 mm, below head") << QPointF(15, -60) << 200.0 << 120.0;
     QTest::newRow("surface above centre") << QPointF(-10, 60) << 150.0 << 320.0;
+    // A level head on the pipe's vertical centreline: beam 0 looks at the
+    // bottom, and the bottom is where the sediment lies.
+    QTest::newRow("150 mm, head on the centreline") << QPointF(0, 40) << 150.0 << 150.0;
+    QTest::newRow("150 mm, centre a little to one side") << QPointF(0.4, 40) << 150.0 << 150.0;
+    QTest::newRow("150 mm, centre a little to the other") << QPointF(-0.4, 40) << 150.0 << 150.0;
+    QTest::newRow("120 mm, head on the centreline below") << QPointF(0, -60) << 200.0 << 120.0;
 }
 
 void TestFrames::sediment()
