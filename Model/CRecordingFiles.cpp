@@ -85,6 +85,16 @@ bool OnGuiThread()
     const QCoreApplication *app = QCoreApplication::instance();
     return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
 }
+// The row a frame of the list is written back to. A loaded frame knows
+// the row it came from: a recording whose rows have a gap (an insert that
+// failed while recording) or a damaged row left out at loading no longer
+// numbers its rows by list position. Frames that never came from a row
+// (the live list) are numbered by position, as they were inserted.
+int RowOf(const CSonarFrame *frame, int index)
+{
+    return frame && frame->nFrameIndex > 0 ? frame->nFrameIndex : index + 1;
+}
+
 } // namespace
 
 CRecordingFiles::CRecordingFiles(const Parts &parts) : m_parts(parts)
@@ -267,7 +277,8 @@ bool CRecordingFiles::UpdateCurFrameToSNRFile()
 {
     return WriteBack("update frame to SNR file:", [this](CFileSNR &file) {
         const int index = m_parts.display.nCurFrameIndex;
-        return file.UpdateSonarFrame(index + 1, m_parts.frames.SonarFrame(index));
+        CSonarFrame *frame = m_parts.frames.SonarFrame(index);
+        return file.UpdateSonarFrame(RowOf(frame, index), frame);
     });
 }
 
@@ -276,8 +287,10 @@ bool CRecordingFiles::UpdateAllFrameToSNRFile()
     return WriteBack("update frame to SNR file:", [this](CFileSNR &file) {
         const int count = m_parts.frames.SonarFrameCount();
         bool written = count > 0;
-        for (int i = 0; i < count; ++i)
-            written = file.UpdateSonarFrame(i + 1, m_parts.frames.SonarFrame(i)) && written;
+        for (int i = 0; i < count; ++i) {
+            CSonarFrame *frame = m_parts.frames.SonarFrame(i);
+            written = file.UpdateSonarFrame(RowOf(frame, i), frame) && written;
+        }
         return written;
     });
 }

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 #include <mutex>
 
@@ -190,6 +192,8 @@ private slots:
 
     void loadRecording();
     void writeBackCurrentFrameOnlyTouchesItsText();
+    void writeBackFindsEachFramesOwnRow_data();
+    void writeBackFindsEachFramesOwnRow();
     void writeBackParamsAndAllFrames();
     void writeBackWithoutFile();
     void failedLoadKeepsOpenRecording_data();
@@ -508,6 +512,58 @@ void TestHandover::writeBackCurrentFrameOnlyTouchesItsText()
     QVERIFY(is.at(3) != was.at(3));                             // defect
     QVERIFY(is.at(5) != was.at(5));                             // wall contour
     QCOMPARE(is.at(5).toString(), frame->m_wallContourParam.toXMLString());
+}
+
+void TestHandover::writeBackFindsEachFramesOwnRow_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("a row missing (an insert failed while recording)") << false;
+    QTest::newRow("a damaged row left out at loading") << true;
+}
+
+// Frames 1, 2, 4 and 5 loaded: the third in the list is frame 4, and its
+// edits belong in row 4, not in row 3.
+void TestHandover::writeBackFindsEachFramesOwnRow()
+{
+    QFETCH(bool, damaged);
+    Document recorder(VideoFolder());
+    const QString path = Record(recorder, 5);
+    if (damaged)
+        QVERIFY(DamagedRecording::Execute(path, {"update SonarVideo set FrameData = ? where nFrameIndex = 3"},
+                                          {DamagedRecording::BeamText(1, CSonarFrame::kMaxSamplesPerBeam + 1)}));
+    else
+        QVERIFY(DamagedRecording::Execute(path, {"delete from SonarVideo where nFrameIndex = 3"}));
+    BoxWatcher boxes;
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.frames.SonarFrameCount(), 4);
+    const QList<QVariantList> before = FrameRows(path);
+
+    doc.display.nCurFrameIndex = 2;
+    doc.frames.SonarFrame(2)->m_defectParam.SetDefectName(3);
+    QVERIFY(doc.files.UpdateCurFrameToSNRFile());
+    QList<QVariantList> after = FrameRows(path);
+    QCOMPARE(after.size(), before.size());
+    for (int r = 0; r < after.size(); ++r) {
+        const bool frame4 = after.at(r).at(0).toInt() == 4;
+        QCOMPARE(after.at(r).at(2).toString(), frame4 ? QStringLiteral("false") : QStringLiteral("true"));
+        QCOMPARE(after.at(r).at(1), frame4 ? QVariant(doc.frames.SonarFrame(2)->toXMLString()) : before.at(r).at(1));
+    }
+
+    // Every frame back to its own row: each row keeps its own frame text.
+    for (int i = 0; i < doc.frames.SonarFrameCount(); ++i)
+        doc.frames.SonarFrame(i)->m_defectParam.SetDefectName(i + 1);
+    QVERIFY(doc.files.UpdateAllFrameToSNRFile());
+    after = FrameRows(path);
+    for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+        const CSonarFrame *frame = doc.frames.SonarFrame(i);
+        const auto row = std::find_if(after.begin(), after.end(), [frame](const QVariantList &r) {
+            return r.at(0).toInt() == frame->nFrameIndex;
+        });
+        QVERIFY(row != after.end());
+        QCOMPARE(row->at(1).toString(), frame->toXMLString());
+        QCOMPARE(row->at(3).toString(), frame->m_defectParam.toXMLString());
+    }
 }
 
 void TestHandover::writeBackParamsAndAllFrames()
