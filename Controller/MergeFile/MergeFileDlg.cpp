@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -71,8 +72,14 @@ bool MergeFileDlg::LoadSNRFile(QString path)
     if (!loaded) {
         qDebug() << "LoadSNRFile:" << error;
         myHelper::ShowMessageBoxQuesion(error);
+        return false;
     }
-    return loaded;
+    // As when a recording is opened: frames left out are named, so that no
+    // frame goes missing from the merged recording unnoticed.
+    const QString refused = m_MergeFile.GetRefusedFrameInfo();
+    if (!refused.isEmpty())
+        myHelper::ShowMessageBoxInfo(tr("以下帧已损坏，未载入:\n%1").arg(refused));
+    return true;
 }
 
 // Worker thread. A file whose project or pipeline row cannot be read still
@@ -156,10 +163,6 @@ void MergeFileDlg::on_OKBtn_clicked()
 
     UpdateBtnEnabled(false);
     const int firstFrameNo = g_SonarDoc.SonarFrameCount() + 1;
-    for (int i = 0; i < count; ++i) {
-        m_MergeVideo.SonarFrame(i)->nFrameIndex = firstFrameNo + i;
-        qDebug() << "Merge insert:" << i + 1 << " Frame:" << firstFrameNo + i;
-    }
     QString error;
     bool written = false;
     RunAside([&] { written = WriteToOpenRecording(firstFrameNo, error); });
@@ -185,9 +188,14 @@ bool MergeFileDlg::WriteToOpenRecording(int firstFrameNo, QString &error)
         error = file.GetLastErrorInfo();
         return false;
     }
+    // The frames are numbered on from the list's end, and past the file's
+    // last row: a recording with a gap in its rows or a damaged row left
+    // out at loading holds fewer frames than its highest number.
+    const int first = std::max(firstFrameNo, file.LastFrameNo() + 1);
+    NumberMergedFrames(first);
     QProgressBar *bar = m_pForm->progressBar;
     const int count = m_MergeVideo.SonarFrameCount();
-    const bool written = file.InsertSonarFrames(firstFrameNo, &m_MergeVideo, [bar, count](int done) {
+    const bool written = file.InsertSonarFrames(first, &m_MergeVideo, [bar, count](int done) {
         const int percent = int(done * 100.0 / count);
         QMetaObject::invokeMethod(bar, "setValue", Qt::QueuedConnection, Q_ARG(int, percent));
     });
@@ -195,6 +203,15 @@ bool MergeFileDlg::WriteToOpenRecording(int firstFrameNo, QString &error)
         error = tr("合并失败，数据文件没有改变：") + QLatin1Char('\n') + file.GetLastErrorInfo();
     file.CloseFile();
     return written;
+}
+
+// Worker thread; the window reads nothing of the frames to merge meanwhile.
+void MergeFileDlg::NumberMergedFrames(int firstFrameNo)
+{
+    for (int i = 0; i < m_MergeVideo.SonarFrameCount(); ++i) {
+        m_MergeVideo.SonarFrame(i)->nFrameIndex = firstFrameNo + i;
+        qDebug() << "Merge insert:" << i + 1 << " Frame:" << firstFrameNo + i;
+    }
 }
 
 void MergeFileDlg::AppendToDocument()

@@ -51,6 +51,7 @@ private:
     static QString RefusalToMerge();
     bool ReadMergeFile(const QString &path, QString &error);
     bool WriteToOpenRecording(int firstFrameNo, QString &error);
+    void NumberMergedFrames(int firstFrameNo);
     void AppendToDocument();
     void RunAside(const std::function<void()> &work);
 

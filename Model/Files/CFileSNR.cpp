@@ -26,6 +26,13 @@ const char *const kDriver = "QSQLITE";
 // a statement gives up.
 const char *const kConnectOptions = "QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000";
 
+// SQLite's "database is locked" and "database table is locked".
+bool IsBusy(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
 QString NextConnectionPrefix()
 {
     static QAtomicInteger<quint64> serial(0);
@@ -392,9 +399,10 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
                         {":strWallContour", wallContourXml}});
     };
     // Frames merged into a recording of the first format would otherwise
-    // never reach it.
+    // never reach it. A file another program holds is not asked again: its
+    // table cannot be read either, and each question waits out the lock.
     bool ok = insert();
-    if (!ok && db.isValid() && AddWallContourColumn())
+    if (!ok && db.isValid() && !IsBusy(query.lastError()) && AddWallContourColumn())
         ok = insert();
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
@@ -455,6 +463,16 @@ bool CFileSNR::SaveSonarVideoData(CSonarVideo *video)
     for (int i = 0; i < video->SonarFrameCount(); ++i)
         InsertSonarFrame(i + 1, video->SonarFrame(i));
     return true;
+}
+
+int CFileSNR::LastFrameNo()
+{
+    QMutexLocker lock(&m_Lock);
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!Execute(query, QStringLiteral("select max(nFrameIndex) from SonarVideo")) || !query.next())
+        return 0;
+    return query.value(0).toInt();
 }
 
 bool CFileSNR::InsertSonarFrames(int firstFrameNo, CSonarVideo *video,

@@ -68,6 +68,9 @@ public:
                            const std::function<void(int written)> &progress = {});
     bool LoadSonarVideoData(CSonarVideo *video);
     bool LoadSonarFrame(int frameNo, CSonarFrame *frame);
+    // The highest frame number among the rows; 0 for a recording without
+    // frames or one that cannot be read.
+    int LastFrameNo();
     bool LoadProjectParam();
     bool LoadPipelineParam();
     bool queryProjectParam();

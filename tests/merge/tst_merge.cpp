@@ -1,6 +1,7 @@
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
+#include "DamagedRecording.h"
 #include "MergeFileDlg.h"
 #include "RecordingFixture.h"
 #include "TipView.h"
@@ -162,6 +163,27 @@ QString FrameNumbers(const QString &path)
                                           "(select nFrameIndex from SonarVideo order by nFrameIndex)");
 }
 
+// Leaves a recording's row out: "gap" removes it, as an insert that
+// failed while recording does; "damaged" gives it a beam the loader
+// refuses, so it is left out at loading.
+bool LeaveOut(const QString &path, const QString &how, int frameNo)
+{
+    if (how == QLatin1String("gap"))
+        return DamagedRecording::Execute(path, {QStringLiteral("delete from SonarVideo where nFrameIndex = %1").arg(frameNo)});
+    return DamagedRecording::Execute(
+        path, {QStringLiteral("update SonarVideo set FrameData = ? where nFrameIndex = %1").arg(frameNo)},
+        {DamagedRecording::BeamText(1, CSonarFrame::kMaxSamplesPerBeam + 1)});
+}
+
+QList<int> DocumentFrameNumbers()
+{
+    QList<int> numbers;
+    auto lock = g_SonarDoc.LockSonarVideo();
+    for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i)
+        numbers << g_SonarDoc.m_SonarVideo.SonarFrame(i)->nFrameIndex;
+    return numbers;
+}
+
 Distances DocumentDistances()
 {
     Distances distances;
@@ -200,6 +222,9 @@ private slots:
     void refusedUnlessPlayingOrPaused();
     void failureLeavesRecordingUnchanged_data();
     void failureLeavesRecordingUnchanged();
+    void numberedPastRowsLeftOut_data();
+    void numberedPastRowsLeftOut();
+    void framesLeftOutOfTheMergedFileAreNamed();
     void tipsBeforeMerging();
     void oneMergePerDialog();
     void windowPaintsWhileWorking();
@@ -489,6 +514,64 @@ void TestMerge::failureLeavesRecordingUnchanged()
     QCOMPARE(Child<QProgressBar>(&dialog, "progressBar")->value(), 0);
     // Nothing was merged: the operator may try again.
     QVERIFY(Child<QPushButton>(&dialog, "OKBtn")->isEnabled());
+}
+
+void TestMerge::numberedPastRowsLeftOut_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("frameNo");
+    QTest::addColumn<QString>("numbers");
+    QTest::newRow("a gap in the rows") << "gap" << 3 << "1,2,4,5,6,7";
+    QTest::newRow("a damaged row") << "damaged" << 3 << "1,2,3,4,5,6,7";
+    QTest::newRow("a damaged last row") << "damaged" << 5 << "1,2,3,4,5,6,7";
+}
+
+// The open recording holds fewer frames than its highest frame number: the
+// merged frames follow its last row instead of taking a number in use.
+void TestMerge::numberedPastRowsLeftOut()
+{
+    QFETCH(QString, how);
+    QFETCH(int, frameNo);
+    QFETCH(QString, numbers);
+    QVERIFY(RecordingFixture::Write(m_open, Spaced(5, 1.0f, 0.5f)));
+    QVERIFY(LeaveOut(m_open, how, frameNo));
+    WriteSecond(Spaced(2, 10.0f, 0.5f));
+    Operator op;
+    QVERIFY(g_SonarDoc.LoadSNRFile(m_open));
+    g_SonarDoc.m_VideoParam.nCurVideoState = 1;
+    QCOMPARE(g_SonarDoc.SonarFrameCount(), 4);
+    const QString openRowsBefore = FrameRows(m_open, 0);
+
+    MergeFileDlg dialog;
+    dialog.show();
+    Choose(dialog, op, m_second);
+    op.seen.clear();
+    PressMerge(dialog);
+
+    QCOMPARE(op.seen, QStringList{kDone});
+    QCOMPARE(FrameNumbers(m_open), numbers);
+    QCOMPARE(FrameRows(m_open, 0).left(openRowsBefore.size()), openRowsBefore);
+    QCOMPARE(FrameRows(m_open, 5, false), FrameRows(m_second, 0, false));
+    QCOMPARE(DocumentFrameNumbers().mid(4), (QList<int>{6, 7}));
+}
+
+void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
+{
+    OpenForPlayback(Spaced(3, 1.0f, 0.5f));
+    WriteSecond(Spaced(4, 10.0f, 0.5f));
+    QVERIFY(LeaveOut(m_second, "damaged", 2));
+
+    Operator op;
+    MergeFileDlg dialog;
+    dialog.show();
+    Choose(dialog, op, m_second);
+    QCOMPARE(op.seen.size(), 1);
+    QVERIFY2(op.seen.first().startsWith(QStringLiteral("info: 以下帧已损坏，未载入:\nFrame 2: ")),
+             qPrintable(op.seen.first()));
+    QCOMPARE(Child<QLabel>(&dialog, "MergeInfo")->text(), QStringLiteral("待合并文件总帧数3"));
+    PressMerge(dialog);
+    QCOMPARE(op.seen.last(), kDone);
+    QCOMPARE(FrameNumbers(m_open), QStringLiteral("1,2,3,4,5,6"));
 }
 
 void TestMerge::tipsBeforeMerging()
