@@ -139,6 +139,14 @@ void VelmoraMainDlg::UpdateControlInfo()
     ui->ScanRadiusSlider->setValue(control.nScanRadiusIndex);
     ui->PulseWidthSlider->setValue(control.nPulseWidth / kPulseWidthStepUs);
     ui->SignalGainSlider->setValue(control.nSignalGain);
+    // A value from the settings file that no slider position stands for
+    // (a pulse width of -5 us, a gain of 100) would reach the head as it
+    // is when the slider happens to sit where the value is clamped to: it
+    // becomes the slider's, as if the operator had moved it there.
+    if (control.nPulseWidth != kPulseWidthStepUs * ui->PulseWidthSlider->value())
+        on_PulseWidthSlider_valueChanged(ui->PulseWidthSlider->value());
+    if (control.nSignalGain != ui->SignalGainSlider->value())
+        on_SignalGainSlider_valueChanged(ui->SignalGainSlider->value());
 
     // The range table holds diameters; the operator reads the radius.
     ui->ScanRadiusLabel->setText(QString::number(control.nScanRadius / 2) + QStringLiteral("mm"));

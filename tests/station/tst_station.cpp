@@ -126,6 +126,8 @@ private slots:
     void formAtStart();
     void scanControls_data();
     void scanControls();
+    void storedControlsTheSlidersCannotShow_data();
+    void storedControlsTheSlidersCannotShow();
     void startDistance_data();
     void startDistance();
     void stopAcquisition_data();
@@ -537,6 +539,43 @@ void TestStation::scanControls()
     QCOMPARE(Display().nScanRadius, range);
     QCOMPARE(Find<QLabel>(label.toLatin1().constData())->text(), shown);
     QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(false, range, pulse, gain)), kLiveWait);
+}
+
+void TestStation::storedControlsTheSlidersCannotShow_data()
+{
+    QTest::addColumn<int>("storedPulse");
+    QTest::addColumn<int>("storedGain");
+    QTest::addColumn<int>("pulse");
+    QTest::addColumn<int>("gain");
+    QTest::newRow("negative pulse width") << -5 << 210 << 4 << 210;
+    QTest::newRow("pulse width between steps") << 6 << 210 << 4 << 210;
+    QTest::newRow("pulse width past the last step") << 100 << 210 << 20 << 210;
+    QTest::newRow("gain below the slider") << 4 << 100 << 4 << 140;
+    QTest::newRow("gain past the slider") << 4 << 99999 << 4 << 255;
+}
+
+// Settings read from the file that no slider position stands for become
+// the sliders' before the head hears them.
+void TestStation::storedControlsTheSlidersCannotShow()
+{
+    QFETCH(int, storedPulse);
+    QFETCH(int, storedGain);
+    QFETCH(int, pulse);
+    QFETCH(int, gain);
+    // As read from the settings file at start-up.
+    m_dlg.reset();
+    g_SonarDoc.m_ControlParam.nPulseWidth = storedPulse;
+    g_SonarDoc.m_ControlParam.nSignalGain = storedGain;
+    m_dlg = std::make_unique<VelmoraMainDlg>();
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+
+    QCOMPARE(g_SonarDoc.m_ControlParam.nPulseWidth, pulse);
+    QCOMPARE(g_SonarDoc.m_ControlParam.nSignalGain, gain);
+    QCOMPARE(Find<QLabel>("PulseWidthLabel")->text(), QStringLiteral("%1us").arg(pulse));
+    QCOMPARE(Find<QLabel>("SignalGainLabel")->text(), QString::number(gain));
+    StartAcquisition();
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(false, 220, pulse, gain)), kLiveWait);
 }
 
 void TestStation::startDistance_data()
