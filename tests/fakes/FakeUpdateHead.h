@@ -24,7 +24,7 @@ public:
     {
         bool bAnswerUpdateCmd = true;
         QByteArray updateReply = "ZEKSETOK";
-        bool bEnterUpdateMode = true;        // false: the reply refuses
+        bool bEnterUpdateMode = true;        // false: stays out of update mode whatever it replies
         bool bRestartAfterUpdateCmd = false; // drop the link after answering
         bool bSendReady = true;              // send "C" when ready for the header
         int nReadyDelayMs = 100;

@@ -48,7 +48,11 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     FakeUpdateHead::Script script;
-    script.bEnterUpdateMode = !parser.isSet(refuse);
+    if (parser.isSet(refuse)) {
+        // Kobbel takes any answer holding "ZEKSETOK" for consent.
+        script.updateReply = "BUSY";
+        script.bEnterUpdateMode = false;
+    }
     script.nSilentFromBlock = parser.value(silentFrom).toInt();
     FakeUpdateHead head(script, quint16(parser.value(port).toUInt()));
     if (!head.IsListening()) {
