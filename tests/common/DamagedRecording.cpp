@@ -1,5 +1,6 @@
 #include "DamagedRecording.h"
 
+#include "CSonarFrame.h"
 #include "RecordingFixture.h"
 
 #include <QDebug>
@@ -40,6 +41,14 @@ QByteArray DamagedRecording::BeamText(int beams, int samples)
     }
     text.append(']');
     return text;
+}
+
+bool DamagedRecording::LoseRow(const QString &path, int frameNo, RowLoss loss)
+{
+    if (loss == Removed)
+        return Execute(path, {QStringLiteral("delete from SonarVideo where nFrameIndex = %1").arg(frameNo)});
+    return Execute(path, {QStringLiteral("update SonarVideo set FrameData = ? where nFrameIndex = %1").arg(frameNo)},
+                   {BeamText(1, CSonarFrame::kMaxSamplesPerBeam + 1)});
 }
 
 bool DamagedRecording::Execute(const QString &path, const QStringList &statements, const QVariantList &values)

@@ -37,6 +37,12 @@ public:
     // 0; beams of 0 samples are written "{}".
     static QByteArray BeamText(int beams, int samples);
 
+    // Leaves a frame's row out of an existing recording: removed, as an
+    // insert that failed while recording leaves it, or (spoiled) given a
+    // beam the loader refuses, so that loading leaves it out.
+    enum RowLoss { Removed, Spoiled };
+    static bool LoseRow(const QString &path, int frameNo, RowLoss loss);
+
     // Runs statements on the file on a connection of its own.
     static bool Execute(const QString &path, const QStringList &statements, const QVariantList &values = {});
 

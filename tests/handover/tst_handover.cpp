@@ -528,11 +528,7 @@ void TestHandover::writeBackFindsEachFramesOwnRow()
     QFETCH(bool, damaged);
     Document recorder(VideoFolder());
     const QString path = Record(recorder, 5);
-    if (damaged)
-        QVERIFY(DamagedRecording::Execute(path, {"update SonarVideo set FrameData = ? where nFrameIndex = 3"},
-                                          {DamagedRecording::BeamText(1, CSonarFrame::kMaxSamplesPerBeam + 1)}));
-    else
-        QVERIFY(DamagedRecording::Execute(path, {"delete from SonarVideo where nFrameIndex = 3"}));
+    QVERIFY(DamagedRecording::LoseRow(path, 3, damaged ? DamagedRecording::Spoiled : DamagedRecording::Removed));
     BoxWatcher boxes;
     Document doc(VideoFolder());
     QVERIFY(doc.files.LoadSNRFile(path));

@@ -163,18 +163,6 @@ QString FrameNumbers(const QString &path)
                                           "(select nFrameIndex from SonarVideo order by nFrameIndex)");
 }
 
-// Leaves a recording's row out: "gap" removes it, as an insert that
-// failed while recording does; "damaged" gives it a beam the loader
-// refuses, so it is left out at loading.
-bool LeaveOut(const QString &path, const QString &how, int frameNo)
-{
-    if (how == QLatin1String("gap"))
-        return DamagedRecording::Execute(path, {QStringLiteral("delete from SonarVideo where nFrameIndex = %1").arg(frameNo)});
-    return DamagedRecording::Execute(
-        path, {QStringLiteral("update SonarVideo set FrameData = ? where nFrameIndex = %1").arg(frameNo)},
-        {DamagedRecording::BeamText(1, CSonarFrame::kMaxSamplesPerBeam + 1)});
-}
-
 QList<int> DocumentFrameNumbers()
 {
     QList<int> numbers;
@@ -518,23 +506,23 @@ void TestMerge::failureLeavesRecordingUnchanged()
 
 void TestMerge::numberedPastRowsLeftOut_data()
 {
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("loss");
     QTest::addColumn<int>("frameNo");
     QTest::addColumn<QString>("numbers");
-    QTest::newRow("a gap in the rows") << "gap" << 3 << "1,2,4,5,6,7";
-    QTest::newRow("a damaged row") << "damaged" << 3 << "1,2,3,4,5,6,7";
-    QTest::newRow("a damaged last row") << "damaged" << 5 << "1,2,3,4,5,6,7";
+    QTest::newRow("a gap in the rows") << int(DamagedRecording::Removed) << 3 << "1,2,4,5,6,7";
+    QTest::newRow("a damaged row") << int(DamagedRecording::Spoiled) << 3 << "1,2,3,4,5,6,7";
+    QTest::newRow("a damaged last row") << int(DamagedRecording::Spoiled) << 5 << "1,2,3,4,5,6,7";
 }
 
 // The open recording holds fewer frames than its highest frame number: the
 // merged frames follow its last row instead of taking a number in use.
 void TestMerge::numberedPastRowsLeftOut()
 {
-    QFETCH(QString, how);
+    QFETCH(int, loss);
     QFETCH(int, frameNo);
     QFETCH(QString, numbers);
     QVERIFY(RecordingFixture::Write(m_open, Spaced(5, 1.0f, 0.5f)));
-    QVERIFY(LeaveOut(m_open, how, frameNo));
+    QVERIFY(DamagedRecording::LoseRow(m_open, frameNo, DamagedRecording::RowLoss(loss)));
     WriteSecond(Spaced(2, 10.0f, 0.5f));
     Operator op;
     QVERIFY(g_SonarDoc.LoadSNRFile(m_open));
@@ -559,7 +547,7 @@ void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
 {
     OpenForPlayback(Spaced(3, 1.0f, 0.5f));
     WriteSecond(Spaced(4, 10.0f, 0.5f));
-    QVERIFY(LeaveOut(m_second, "damaged", 2));
+    QVERIFY(DamagedRecording::LoseRow(m_second, 2, DamagedRecording::Spoiled));
 
     Operator op;
     MergeFileDlg dialog;
