@@ -1,6 +1,8 @@
 #include "WaitView.h"
 
+#include <QApplication>
 #include <QConicalGradient>
+#include <QEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -30,6 +32,53 @@ WaitView::~WaitView()
 {
     if (m_timer)
         m_timer->stop();
+    qApp->removeEventFilter(this);
+}
+
+void WaitView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void WaitView::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
+
+namespace {
+bool IsOperatorInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+// Whatever waits behind the box (a recording being loaded into the
+// document) must not meet a save or a second open pressed meanwhile, nor
+// an Escape that would end the box's own wait early.
+bool WaitView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!IsOperatorInput(event->type()))
+        return false;
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    return widget && widget->window() == window();
 }
 
 void WaitView::setActive(bool active)

@@ -7,7 +7,9 @@
 class QTimer;
 
 // Busy box over its parent: a dark overlay with a turning green ring and a
-// caption. Shown while a recording loads on a worker thread.
+// caption. Shown while a recording loads on a worker thread. The box lies
+// inside its parent's window, where modality does not reach: while it is
+// shown it keeps the operator's keys and clicks from that window itself.
 class WaitView : public QDialog
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void paintAnimate(QPainter *painter, QRect ring, long phase);
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     long m_phase = 0; // animation clock in ms, 0..999

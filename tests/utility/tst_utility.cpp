@@ -64,6 +64,7 @@ private slots:
     void waitBoxWithoutParentIsInert();
     void waitBoxCloseAccepts();
 
+    void waitBoxHoldsTheWindowsInput();
     void iconHelperIsSingleton();
     void iconFontHasEveryGlyph();
     void setIconKeepsSizePerWidget();
@@ -325,6 +326,43 @@ void TestUtility::waitBoxCloseAccepts()
     QTimer::singleShot(100, &wait, &WaitView::Close);
     QCOMPARE(wait.exec(), 1);
     QVERIFY(!wait.timer()->isActive());
+}
+
+// While the box turns, nothing in the window under it takes a key or a
+// click, and the box cannot be sent away by Escape; afterwards all works.
+void TestUtility::waitBoxHoldsTheWindowsInput()
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *save = new QPushButton(QStringLiteral("保存修改"), &window);
+    save->setFocus();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int pressed = 0;
+    connect(save, &QPushButton::clicked, [&pressed] { ++pressed; });
+    QWidget elsewhere;  // another window is not held
+    auto *other = new QPushButton(&elsewhere);
+    int otherPressed = 0;
+    connect(other, &QPushButton::clicked, [&otherPressed] { ++otherPressed; });
+
+    int result = -1;
+    {
+        WaitView wait(&window);
+        QTimer::singleShot(50, [&] {
+            QTest::keyClick(save, Qt::Key_Space);
+            QTest::keyClick(save, Qt::Key_Return);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QTest::keyClick(&wait, Qt::Key_Escape);
+            QTest::mouseClick(other, Qt::LeftButton);
+            QTimer::singleShot(50, &wait, &WaitView::Close);
+        });
+        result = wait.exec();
+    }
+    QCOMPARE(result, 1);  // closed by its work, not by Escape
+    QCOMPARE(pressed, 0);
+    QCOMPARE(otherPressed, 1);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(pressed, 1);
 }
 
 void TestUtility::iconHelperIsSingleton()
