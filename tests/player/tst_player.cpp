@@ -369,14 +369,19 @@ void TestPlayer::WaitForRecordedFrames(int atLeast)
 }
 
 // With the winch standing still no frame is more than the record step from
-// the last one: the count settles after at most one more turn.
+// the last one: the count settles after at most one more turn. A turn
+// assembled late (a loaded machine, a sanitizer) must not pass for a
+// settled count, so the count must hold for several turns' time.
 int TestPlayer::SettledRecordedCount()
 {
+    const int kSteadyReads = 4;
     int last = -1;
-    for (int i = 0; i < 50; ++i) {
+    int steady = 0;
+    for (int i = 0; i < 60; ++i) {
         QTest::qWait(400);
         const int now = RecordedCount(Find<QLabel>("nFrame"));
-        if (now == last)
+        steady = now == last ? steady + 1 : 0;
+        if (steady == kSteadyReads - 1)
             return now;
         last = now;
     }
