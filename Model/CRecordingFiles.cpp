@@ -253,7 +253,7 @@ bool CRecordingFiles::WriteBack(const char *debugLine, const std::function<bool(
 {
     CFileSNR &file = m_parts.file;
     bool written = false;
-    if (file.OpenFile(m_parts.display.strSNRFilePath)) {
+    if (file.OpenFile(m_parts.display.strSNRFilePath) && file.WaitForWriteAccess()) {
         if (debugLine)
             qDebug() << debugLine << m_parts.display.strSNRFilePath;
         written = write(file);

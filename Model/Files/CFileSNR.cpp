@@ -447,7 +447,10 @@ bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
 bool CFileSNR::AddWallContourColumn()
 {
     const QSqlDatabase db = Connection();
-    if (db.record(QStringLiteral("SonarVideo")).contains(QStringLiteral("strWallContour")))
+    const QSqlRecord columns = db.record(QStringLiteral("SonarVideo"));
+    // Columns that cannot be read (the file held by another program) tell
+    // nothing of the format.
+    if (columns.isEmpty() || columns.contains(QStringLiteral("strWallContour")))
         return false;
     // A query of its own, so that the caller's still tells why it failed.
     QSqlQuery query(db);
@@ -463,6 +466,16 @@ bool CFileSNR::SaveSonarVideoData(CSonarVideo *video)
     for (int i = 0; i < video->SonarFrameCount(); ++i)
         InsertSonarFrame(i + 1, video->SonarFrame(i));
     return true;
+}
+
+bool CFileSNR::WaitForWriteAccess()
+{
+    QMutexLocker lock(&m_Lock);
+    QSqlQuery query(Connection());
+    if (Execute(query, QStringLiteral("BEGIN IMMEDIATE")))
+        return Execute(query, QStringLiteral("ROLLBACK"));
+    SetLastError(WithReason(QStringLiteral("The recording file cannot be written now"), m_strStatementFailure));
+    return false;
 }
 
 int CFileSNR::LastFrameNo()

@@ -68,6 +68,11 @@ public:
                            const std::function<void(int written)> &progress = {});
     bool LoadSonarVideoData(CSonarVideo *video);
     bool LoadSonarFrame(int frameNo, CSonarFrame *frame);
+    // Waits (as long as any statement would) until the file can be written:
+    // false, with the reason as the last error, while another program holds
+    // it. An edit written back then fails once, after one wait, instead of
+    // waiting out the lock at every statement.
+    bool WaitForWriteAccess();
     // The highest frame number among the rows; 0 for a recording without
     // frames or one that cannot be read.
     int LastFrameNo();
