@@ -322,6 +322,7 @@ bool CSonarFramePainter::DrawSonarImageCovered(QImage &image, const QRect &rect,
     QVector<QRgb> table(colours.size());
     std::transform(colours.cbegin(), colours.cend(), table.begin(), [](const QColor &c) { return c.rgba(); });
     std::vector<QRgb> lineColours;
+    lineColours.reserve(size_t(coverage->LineCount()));
     ForEachSampleLine(beams, [&](const QPointF &, const QPointF &, qint16 sample) {
         lineColours.push_back(table.at(ColourIndex(sample)));
     });

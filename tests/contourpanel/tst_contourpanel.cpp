@@ -1130,12 +1130,7 @@ void TestContourPanel::panelWhileLinkRecords()
     const int beamsPerTurn = 60;
     const int turns = 30;
     QTemporaryDir dir;
-    QVERIFY(g_SonarDoc.m_FileSNR.CreateNewFile(dir.filePath("live.snr")));
-    QVERIFY(g_SonarDoc.m_FileSNR.CreateTable());
-    g_SonarDoc.m_SysConfigParam.nStepDistanceToRecord = 0;
-    g_SonarDoc.m_VideoParam.nCurVideoState = 3;
-    g_SonarDoc.m_VideoParam.nCurSampleState = 2;
-    g_SonarDoc.SonarIOCtrlChanged();
+    QVERIFY(TurnFeeder::RecordInto(g_SonarDoc, dir.filePath("live.snr")));
 
     const QVector<SonarBeamPacket> packets = TurnFeeder::PlainTurn(beamsPerTurn, 100);
     Station station;

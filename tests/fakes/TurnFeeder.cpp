@@ -3,6 +3,17 @@
 #include "CSonarModelDoc.h"
 #include "FakePackets.h"
 
+bool TurnFeeder::RecordInto(CSonarModelDoc &doc, const QString &path)
+{
+    if (!doc.m_FileSNR.CreateNewFile(path) || !doc.m_FileSNR.CreateTable())
+        return false;
+    doc.m_SysConfigParam.nStepDistanceToRecord = 0;
+    doc.m_VideoParam.nCurVideoState = 3;
+    doc.m_VideoParam.nCurSampleState = 2;
+    doc.SonarIOCtrlChanged();
+    return true;
+}
+
 QVector<SonarBeamPacket> TurnFeeder::PlainTurn(int beamsPerTurn, int sampleCount)
 {
     QVector<SonarBeamPacket> packets;

@@ -632,13 +632,8 @@ void TestWallPlan::appendWhileRepainting()
     const int beamsPerTurn = 60;
     const int turns = 40;
     QTemporaryDir dir;
-    QVERIFY(g_SonarDoc.m_FileSNR.CreateNewFile(dir.filePath("threads.snr")));
-    QVERIFY(g_SonarDoc.m_FileSNR.CreateTable());
-    g_SonarDoc.m_SysConfigParam.nStepDistanceToRecord = 0;
     g_SonarDoc.m_SysConfigParam.fDistanceCorrectionFactor = 1.0f;
-    g_SonarDoc.m_VideoParam.nCurVideoState = 3;
-    g_SonarDoc.m_VideoParam.nCurSampleState = 2;
-    g_SonarDoc.SonarIOCtrlChanged();
+    QVERIFY(TurnFeeder::RecordInto(g_SonarDoc, dir.filePath("threads.snr")));
 
     const QVector<SonarBeamPacket> packets = TurnFeeder::PlainTurn(beamsPerTurn, 100);
 
