@@ -6,6 +6,7 @@
 #include "ui_WallPlanDlg.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPixmap>
 
@@ -155,7 +156,20 @@ void WallPlanDlg::UpdateGraph()
 
 bool WallPlanDlg::SavePng(QString path, int w, int h)
 {
+    // The picture is the report's, which speaks its template's language
+    // whatever the station's: its two captions are the report's words while
+    // it is taken.
+    QLabel *clock = ui->label_10;
+    QCPAxis *distance = ui->YAxisView->yAxis;
+    const QString shownClock = clock->text();
+    const QString shownDistance = distance->label();
+    clock->setText(QStringLiteral("时钟12"));
+    distance->setLabel(QStringLiteral("距离(m)"));
+    ui->YAxisView->replot(QCustomPlot::rpImmediateRefresh);
     const QImage panel = grab(QRect(QPoint(0, 0), QSize(-1, -1))).toImage();
+    clock->setText(shownClock);
+    distance->setLabel(shownDistance);
+    ui->YAxisView->replot(QCustomPlot::rpImmediateRefresh);
     return panel.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(path);
 }
 

@@ -32,7 +32,7 @@ void SonarDefectsFoundDlg::InitDefectsInfo()
     m_pForm->DefectName->clear();
     for (int i = 0; i < descriptions.size(); ++i) {
         const int code = i == 0 ? SonarDefectParam::kNormal : m_DefectParam.vecDefectNameIndex.at(i - 1);
-        m_pForm->DefectName->addItem(descriptions.at(i), code);
+        m_pForm->DefectName->addItem(SonarDefectParam::Shown(descriptions.at(i)), code);
     }
     FillDefectLevel();
 }
@@ -55,14 +55,23 @@ void SonarDefectsFoundDlg::SetInfo()
     m_pForm->DefectLevel->setCurrentIndex(grade);
     m_pForm->RingStart->setValue(m_DefectParam.nRingStart);
     m_pForm->RingEnd->setValue(m_DefectParam.nRingEnd);
-    m_pForm->strRemark->setPlainText(m_DefectParam.strRemark);
+    ShowRemark();
 }
 
 void SonarDefectsFoundDlg::GetInfo()
 {
     m_DefectParam.nRingStart = m_pForm->RingStart->value();
     m_DefectParam.nRingEnd = m_pForm->RingEnd->value();
-    m_DefectParam.strRemark = m_pForm->strRemark->toPlainText();
+    // The remark is shown in the interface's language; one left as shown
+    // keeps the words it is stored in.
+    const QString remark = m_pForm->strRemark->toPlainText();
+    if (remark != SonarDefectParam::Shown(m_DefectParam.strRemark))
+        m_DefectParam.strRemark = remark;
+}
+
+void SonarDefectsFoundDlg::ShowRemark()
+{
+    m_pForm->strRemark->setPlainText(SonarDefectParam::Shown(m_DefectParam.strRemark));
 }
 
 QString SonarDefectsFoundDlg::LineWrap(QString &text, int width)
@@ -88,7 +97,7 @@ int SonarDefectsFoundDlg::DefectNameIndex(int code)
     const int extra = m_DefectParam.vecDefectNameIndex.size() + 1;
     if (names->count() <= extra)
         names->addItem(QString(), code);
-    names->setItemText(extra, SonarDefectParam::strDefectDecription(code));
+    names->setItemText(extra, SonarDefectParam::Shown(SonarDefectParam::strDefectDecription(code)));
     names->setItemData(extra, code);
     return extra;
 }
@@ -98,7 +107,7 @@ void SonarDefectsFoundDlg::FillDefectLevel()
     // Clearing sets the grade index to -1 through the slot; the first item
     // added makes it 0. A normal frame has no grades.
     m_pForm->DefectLevel->clear();
-    for (QString grade : SonarDefectParam::strDefectLevelFromName(m_DefectParam.DefectName))
+    for (QString grade : SonarDefectParam::ShownDefectLevels(m_DefectParam.DefectName))
         m_pForm->DefectLevel->addItem(LineWrap(grade, kGradeTextWidth));
 }
 
@@ -108,7 +117,7 @@ void SonarDefectsFoundDlg::on_DefectName_currentIndexChanged(int i)
         return;
     m_DefectParam.SetDefectName(m_pForm->DefectName->itemData(i).toInt());
     FillDefectLevel();
-    m_pForm->strRemark->setPlainText(m_DefectParam.strRemark);
+    ShowRemark();
 }
 
 void SonarDefectsFoundDlg::on_DefectLevel_currentIndexChanged(int i)
