@@ -4,9 +4,27 @@
 
 namespace {
 
-// Grade texts are broken at this many characters whatever the language, so
-// the longest still fits the combo box's width.
+// Grade texts are broken at this many characters, so the longest still fits
+// the combo box's width; translated ones between words, at about the same
+// width: a Chinese character is as wide as two latin letters.
 const int kGradeTextWidth = 30;
+const int kTranslatedGradeTextWidth = 2 * kGradeTextWidth;
+
+QString WordWrap(const QString &text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -107,8 +125,13 @@ void SonarDefectsFoundDlg::FillDefectLevel()
     // Clearing sets the grade index to -1 through the slot; the first item
     // added makes it 0. A normal frame has no grades.
     m_pForm->DefectLevel->clear();
-    for (QString grade : SonarDefectParam::ShownDefectLevels(m_DefectParam.DefectName))
-        m_pForm->DefectLevel->addItem(LineWrap(grade, kGradeTextWidth));
+    const QStringList stored = SonarDefectParam::strDefectLevelFromName(m_DefectParam.DefectName);
+    const QStringList shown = SonarDefectParam::ShownDefectLevels(m_DefectParam.DefectName);
+    for (int i = 0; i < shown.size(); ++i) {
+        QString grade = shown.at(i);
+        m_pForm->DefectLevel->addItem(grade == stored.at(i) ? LineWrap(grade, kGradeTextWidth)
+                                                            : WordWrap(grade, kTranslatedGradeTextWidth));
+    }
 }
 
 void SonarDefectsFoundDlg::on_DefectName_currentIndexChanged(int i)

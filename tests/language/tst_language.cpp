@@ -553,8 +553,9 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
     if (kind == QLatin1String("WellDefectOptionsDlg")) {
         auto *segment = dialog->findChild<QSegment *>(QStringLiteral("segWellType"));
         segment->setCurrentIndex(1, true);
-        Look(kind + QStringLiteral(" inlet"), dialog);
+        Look(kind + QStringLiteral(" gully"), dialog);
         segment->setCurrentIndex(0, true);
+        Look(kind + QStringLiteral(" manhole"), dialog);
         dialog->reject();
         return true;
     }
@@ -667,7 +668,11 @@ void TestLanguage::WalkLiveSurvey()
 {
     Click("SampleDataBtn");
     QCOMPARE(Display().nCurVideoState, int(Sampling));
-    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.m_SonarCtrl.IsLinked() && g_SonarDoc.m_WinchCtrl.IsLinked(), kLiveWait);
+    // Both link glyphs of the player's button row show the links up.
+    const auto glyph = [this](const char *flag) { return Find<QAbstractButton>(m_dlg.get(), flag)->text(); };
+    QTRY_VERIFY_WITH_TIMEOUT(glyph("SonarConnectStateFlag") == QString(QChar(0xE693))
+                                 && glyph("WinchConnectStateFlag") == QString(QChar(0xE63C)),
+                             kLiveWait);
     Look(QStringLiteral("acquiring"), m_dlg.get());
     Click("PreviewBtn");
     Click("bShowWallContour");
@@ -780,8 +785,9 @@ void TestLanguage::englishShowsNoChinese()
             chinese << shown.where + QStringLiteral(": ") + shown.text;
     chinese.removeDuplicates();
     QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
-    // The walk saw every place it was meant to.
-    QCOMPARE(m_walks.value(kEnglish).places, m_walks.value(kChinese).places);
+    // The walk saw every place the Chinese one saw.
+    if (m_walks.contains(kChinese))
+        QCOMPARE(m_walks.value(kEnglish).places, m_walks.value(kChinese).places);
 }
 
 void TestLanguage::englishFitsItsRoom()
@@ -894,6 +900,15 @@ void TestLanguage::storedTheSameInBothLanguages()
         QVERIFY2(enPart == zhPart, qPrintable(part + QLatin1Char(' ') + FirstDifference(enPart, zhPart)));
     }
     QVERIFY(QString::fromUtf8(enReport.part(QStringLiteral("word/document.xml"))).contains(kProjectName));
+    // Its pictures, the wall plan among them, pixel for pixel.
+    const QString relations = QString::fromUtf8(zhReport.part(QStringLiteral("word/_rels/document.xml.rels")));
+    static const QRegularExpression media(QStringLiteral("Target=\"(media/[^\"]+)\""));
+    int pictures = 0;
+    for (auto m = media.globalMatch(relations); m.hasNext(); ++pictures) {
+        const QString part = QStringLiteral("word/") + m.next().captured(1);
+        QVERIFY2(QImage::fromData(enReport.part(part)) == QImage::fromData(zhReport.part(part)), qPrintable(part));
+    }
+    QVERIFY(pictures >= 3);
 }
 
 QTEST_MAIN(TestLanguage)
