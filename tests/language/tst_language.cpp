@@ -7,6 +7,7 @@
 // shows without any translation. The recording, the judged recording, the
 // report and the upload made in each language are then compared.
 #include "CSonarModelDoc.h"
+#include "DamagedRecording.h"
 #include "DocxPackage.h"
 #include "FakeDevicesProgram.h"
 #include "KeepGLDriverLoaded.h"
@@ -73,11 +74,14 @@ const QString kWellMaterial = QStringLiteral("砖砌");
 const QString kLidMaterial = QStringLiteral("铸铁");
 // The report is named after its own title: a file name, data.
 const QString kReportName = QStringLiteral("声纳检测报告");
+// The project of the damaged recording the walk opens.
+const QString kDamagedProject = QStringLiteral("城东干管");
 
 const QStringList &EnteredData()
 {
     static const QStringList data{kProjectName, kTestSite, kTester, kTestUnit, kOwnUnit, kPipeType,
-                                  kPipeMaterial, kWellType, kWellMaterial, kLidMaterial, kReportName};
+                                  kPipeMaterial, kWellType, kWellMaterial, kLidMaterial, kReportName,
+                                  kDamagedProject};
     return data;
 }
 
@@ -706,6 +710,17 @@ void TestLanguage::WalkLiveSurvey()
 
 void TestLanguage::WalkPlayback()
 {
+    // A recording with a damaged frame opens with a box naming it.
+    const QString damaged = QDir(Folder()).filePath(QStringLiteral("damaged.snr"));
+    DamagedRecording::Sizes sizes;
+    sizes.samples = 3000;
+    QVERIFY(DamagedRecording::Write(damaged, DamagedRecording::HugeSamples, sizes));
+    m_operator->files << damaged;
+    Click("OpenFileBtn");
+    QTRY_COMPARE(Display().nCurVideoState, int(Playing));
+    QTRY_VERIFY(m_looks.contains(QStringLiteral("frmMessageBox")));
+    Click("StopBtn");
+
     m_walk.judged = QDir(Folder()).filePath(QStringLiteral("survey.snr"));
     QVERIFY(QFile::copy(m_fixture, m_walk.judged));
     m_operator->files << m_walk.judged;
