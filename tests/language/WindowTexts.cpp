@@ -176,7 +176,7 @@ QVector<ShownText> WindowTexts::Of(QWidget *window)
     QList<QWidget *> widgets{window};
     widgets += window->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (!widget->isVisible() || widget->window() != window || !Paints(widget))
+        if (!widget->isVisible() || (widget != window && widget->window() != window) || !Paints(widget))
             continue;
         const QString where = Where(window, widget);
         const bool qtOwn = IsQtOwn(widget);

@@ -20,6 +20,7 @@
 #include "StationOperator.h"
 #include "UploadServiceAddress.h"
 #include "VelmoraMainDlg.h"
+#include "WaitView.h"
 #include "WindowTexts.h"
 #include "qMain.h"
 
@@ -381,6 +382,19 @@ void TestLanguage::walk()
 
     m_operator = std::make_unique<StationOperator>();
     m_operator->onShown = [this](QWidget *modal) { LookAtModal(modal); };
+    // The busy boxes lie over the window, not modal: watched for as well.
+    QTimer busyBoxes;
+    QSet<QString> busySeen;
+    connect(&busyBoxes, &QTimer::timeout, this, [this, &busySeen] {
+        if (!m_dlg || m_bLooking)
+            return;
+        for (WaitView *wait : m_dlg->findChildren<WaitView *>())
+            if (wait->isVisible() && !busySeen.contains(wait->title())) {
+                busySeen << wait->title();
+                Look(QStringLiteral("WaitView"), wait, true);
+            }
+    });
+    busyBoxes.start(10);
     m_operator->onDialog = [this](QDialog *dialog, int step) { return OnDialog(dialog, step); };
     m_dlg = std::make_unique<VelmoraMainDlg>();
     m_dlg->show();
