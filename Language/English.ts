@@ -483,7 +483,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>（CK）错口</source>
-        <translation>(CK) Joint displacement</translation>
+        <translation>(CK) Displaced joint</translation>
     </message>
     <message>
         <source>（QF）起伏</source>
@@ -495,15 +495,15 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>（TL）接口材料脱落</source>
-        <translation>(TL) Displaced joint material</translation>
+        <translation>(TL) Seal intrusion</translation>
     </message>
     <message>
         <source>（AJ）支管暗接</source>
-        <translation>(AJ) Intruding connection</translation>
+        <translation>(AJ) Direct lateral</translation>
     </message>
     <message>
         <source>（CR）异物穿入</source>
-        <translation>(CR) Intruding object</translation>
+        <translation>(CR) Foreign object</translation>
     </message>
     <message>
         <source>（SL）渗漏</source>
@@ -515,7 +515,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>（JG）结垢</source>
-        <translation>(JG) Attached deposits</translation>
+        <translation>(JG) Encrustation</translation>
     </message>
     <message>
         <source>（ZW）障碍物</source>
@@ -523,7 +523,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>（CQ）残墙、坝根</source>
-        <translation>(CQ) Remains of a test wall</translation>
+        <translation>(CQ) Residual wall</translation>
     </message>
     <message>
         <source>（SG）树根</source>
@@ -555,7 +555,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>错口：同一接口的两个管口产生横向偏差，未处于管道的正确位置。</source>
-        <translation>Joint displacement: the two pipe ends at a joint are offset sideways, out of line.</translation>
+        <translation>Displaced joint: the two pipe ends at a joint are offset sideways, out of line.</translation>
     </message>
     <message>
         <source>起伏：接口位置偏移，管道竖向位置发生变化，在低处形成洼水。</source>
@@ -567,15 +567,15 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>接口材料脱落：橡胶圈、沥青、水泥等类似的接口材料进入管道。</source>
-        <translation>Displaced joint material: rubber rings, bitumen, mortar or similar jointing material hangs into the pipe.</translation>
+        <translation>Seal intrusion: a rubber ring, bitumen, mortar or similar jointing material hangs into the pipe.</translation>
     </message>
     <message>
         <source>支管暗接：支管未通过检查井直接侧向接入主管。</source>
-        <translation>Intruding connection: a lateral joins the side of the main pipe directly, not at a manhole.</translation>
+        <translation>Direct lateral: a lateral joins the side of the main pipe directly, not at a manhole.</translation>
     </message>
     <message>
         <source>异物穿入：非管道系统附属设施的物体穿透管壁进入管内。</source>
-        <translation>Intruding object: an object that is no part of the sewer has come through the pipe wall.</translation>
+        <translation>Foreign object: an object that is no part of the sewer has come through the pipe wall.</translation>
     </message>
     <message>
         <source>渗漏：管外的水流入管道。</source>
@@ -587,7 +587,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>结垢：管道内壁上的附着物。</source>
-        <translation>Attached deposits: material stuck to the inner wall of the pipe.</translation>
+        <translation>Encrustation: deposits stuck to the inner wall of the pipe.</translation>
     </message>
     <message>
         <source>障碍物：管道内影响过流的阻挡物。</source>
@@ -595,7 +595,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>残墙、坝根：管道闭水试验时砌筑的临时砖墙封堵，试验后未拆除或拆除不彻底的遗留物。</source>
-        <translation>Remains of a test wall: a temporary brick wall that plugged the pipe for a watertightness test and was not, or not fully, removed.</translation>
+        <translation>Residual wall: a temporary wall built to plug the pipe for a watertightness test and not fully removed.</translation>
     </message>
     <message>
         <source>树根：单根树根或是树根群自然生长进入管道。</source>
@@ -603,7 +603,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>浮渣：管道内水面上的漂浮物（该缺陷需记入检测记录表，不参与计算）。</source>
-        <translation>Floating debris: matter floating on the water in the pipe (entered in the survey log, not counted in the assessment).</translation>
+        <translation>Floating debris: matter floating on the water (logged in the survey, not counted in the assessment).</translation>
     </message>
     <message>
         <source>在管壁上由细裂缝处冒出少量沉积物</source>

@@ -157,15 +157,18 @@ void CheckHeader(QWidget *window, QHeaderView *header, QStringList &clipped)
     }
 }
 
+// Every item, as the closed box shows one and its list shows them all at
+// the box's width.
 void CheckCombo(QWidget *window, QComboBox *combo, QStringList &clipped)
 {
-    const QString text = combo->currentText();
-    if (text.isEmpty())
-        return;
     const int arrow = combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
-    const int needed = Widest(QFontMetrics(combo->font()), text) + arrow;
-    if (needed > combo->width())
-        clipped << Report(window, combo, text, needed, combo->width());
+    const QFontMetrics metrics(combo->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        const int needed = Widest(metrics, text) + arrow;
+        if (!text.isEmpty() && needed > combo->width())
+            clipped << Report(window, combo, text, needed, combo->width());
+    }
 }
 } // namespace
 

@@ -759,6 +759,15 @@ void TestLanguage::WalkJudgement()
     QTRY_VERIFY(m_looks.contains(QStringLiteral("SonarDefectsFoundDlg sediment")));
     QTRY_VERIFY(!QApplication::activeModalWidget());
     Look(QStringLiteral("judged"), m_dlg.get());
+    // The button shows whichever defect a frame was judged to have.
+    auto *button = Find<QAbstractButton>(m_dlg.get(), "PipelineDefectBtn");
+    const QFontMetrics metrics(button->font());
+    for (int code = SonarDefectParam::kNormal; code < SonarDefectParam::kDefectCodeCount; ++code) {
+        const QString name = SonarDefectParam::Shown(SonarDefectParam().strDefectName(code));
+        if (metrics.horizontalAdvance(name) > button->width())
+            m_walk.clipped << QStringLiteral("PipelineDefectBtn: \"%1\" needs %2 px, has %3")
+                                  .arg(name).arg(metrics.horizontalAdvance(name)).arg(button->width());
+    }
 }
 
 void TestLanguage::WalkMergeAnd3D()
