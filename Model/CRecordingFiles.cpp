@@ -86,13 +86,15 @@ bool OnGuiThread()
     return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
 }
 // The row a frame of the list is written back to. A loaded frame knows
-// the row it came from: a recording whose rows have a gap (an insert that
-// failed while recording) or a damaged row left out at loading no longer
-// numbers its rows by list position. Frames that never came from a row
-// (the live list) are numbered by position, as they were inserted.
-int RowOf(const CSonarFrame *frame, int index)
+// the row it came from, whatever its number (0 and negative keys are rows
+// too): a recording whose rows have a gap (an insert that failed while
+// recording), a damaged row left out at loading or rows renumbered by
+// another program no longer number their rows by list position. Frames
+// that never came from a row (the live list) are numbered by position, as
+// they were inserted.
+qint64 RowOf(const CSonarFrame *frame, int index)
 {
-    return frame && frame->nFrameIndex > 0 ? frame->nFrameIndex : index + 1;
+    return frame && frame->bRowKnown ? frame->nFrameIndex : index + 1;
 }
 
 } // namespace

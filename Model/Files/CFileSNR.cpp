@@ -374,7 +374,7 @@ bool CFileSNR::ReplacePipelineRow()
         && query.numRowsAffected() > 0;
 }
 
-bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
@@ -411,7 +411,7 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
     return ok;
 }
 
-bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
@@ -478,17 +478,17 @@ bool CFileSNR::WaitForWriteAccess()
     return false;
 }
 
-int CFileSNR::LastFrameNo()
+qint64 CFileSNR::LastFrameNo()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
     if (!Execute(query, QStringLiteral("select max(nFrameIndex) from SonarVideo")) || !query.next())
         return 0;
-    return query.value(0).toInt();
+    return query.value(0).toLongLong();
 }
 
-bool CFileSNR::InsertSonarFrames(int firstFrameNo, CSonarVideo *video,
+bool CFileSNR::InsertSonarFrames(qint64 firstFrameNo, CSonarVideo *video,
                                  const std::function<void(int written)> &progress)
 {
     if (!video)
@@ -557,7 +557,7 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
 // The frame number and loaded distance of the first frame the file loads,
 // which decide the distance rule for every later one; the first itself is
 // measured against 0.
-bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
+bool CFileSNR::FirstFrameDistance(qint64 &frameNo, double &distance)
 {
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
@@ -577,13 +577,13 @@ bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
     return false;
 }
 
-bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
-    int firstFrameNo = 0;
+    qint64 firstFrameNo = 0;
     double firstDistance = 0.0;
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
@@ -769,7 +769,7 @@ void CFileSNR::SetRefusedFrames(const QStringList &refusals)
     m_strRefusedFrames = lines.join(QLatin1Char('\n'));
 }
 
-void CFileSNR::CountFailedFrame(int frameNo, const QString &reason)
+void CFileSNR::CountFailedFrame(qint64 frameNo, const QString &reason)
 {
     QMutexLocker lock(&m_ErrorLock);
     ++m_nFailedFrames;

@@ -5,6 +5,7 @@
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
 #include "LoadFileThread.h"
+#include "RecordingFixture.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <mutex>
@@ -108,6 +110,22 @@ QList<QVariantList> FrameRows(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
     return rows;
+}
+
+// The sqlite3 shell's dump of the file, line by line, with the line that
+// holds frame `frameNo`'s row taken out into `row` (empty when none does).
+QStringList DumpWithoutRow(const QString &path, qint64 frameNo, QString &row)
+{
+    const QString prefix = QStringLiteral("INSERT INTO SonarVideo VALUES(%1,").arg(frameNo);
+    QStringList lines = RecordingFixture::Dump(path).split(QLatin1Char('\n'));
+    row.clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(prefix)) {
+            row = lines.takeAt(i);
+            break;
+        }
+    }
+    return lines;
 }
 
 QStringList EntriesUnder(const QString &folder)
@@ -194,6 +212,8 @@ private slots:
     void writeBackCurrentFrameOnlyTouchesItsText();
     void writeBackFindsEachFramesOwnRow_data();
     void writeBackFindsEachFramesOwnRow();
+    void writeBackToRenumberedRow_data();
+    void writeBackToRenumberedRow();
     void writeBackParamsAndAllFrames();
     void writeBackWithoutFile();
     void failedLoadKeepsOpenRecording_data();
@@ -559,6 +579,78 @@ void TestHandover::writeBackFindsEachFramesOwnRow()
         QVERIFY(row != after.end());
         QCOMPARE(row->at(1).toString(), frame->toXMLString());
         QCOMPARE(row->at(3).toString(), frame->m_defectParam.toXMLString());
+    }
+}
+
+void TestHandover::writeBackToRenumberedRow_data()
+{
+    QTest::addColumn<qint64>("frameNo");  // frame 3's number once renumbered
+    QTest::newRow("-1") << qint64(-1);
+    QTest::newRow("0") << qint64(0);
+    QTest::newRow("2^31") << (qint64(1) << 31);
+    QTest::newRow("2^62") << (qint64(1) << 62);
+    QTest::newRow("2^32 + 2") << (qint64(1) << 32) + 2;
+}
+
+// Another program renumbered frame 3 of five. Its edits (a judgement, a
+// contour edit, the contour applied to all) go to its own row whatever the
+// number, and leave every other row as it was, byte for byte.
+void TestHandover::writeBackToRenumberedRow()
+{
+    QFETCH(qint64, frameNo);
+    Document recorder(VideoFolder());
+    const QString path = Record(recorder, 5);
+    QVERIFY(DamagedRecording::Execute(
+        path, {QStringLiteral("update SonarVideo set nFrameIndex = %1 where nFrameIndex = 3").arg(frameNo)}));
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.frames.SonarFrameCount(), 5);
+    // Frame 3 was recorded at 1.5 m.
+    int index = -1;
+    for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+        if (doc.frames.SonarFrame(i)->fDistance == 1.5f)
+            index = i;
+    }
+    QVERIFY(index >= 0);
+    CSonarFrame *frame = doc.frames.SonarFrame(index);
+    QCOMPARE(frame->nFrameIndex, frameNo);
+    doc.display.nCurFrameIndex = index;
+
+    const std::function<void(CSonarFrame &)> edits[] = {
+        [](CSonarFrame &f) { f.m_defectParam.SetDefectName(3); },
+        [](CSonarFrame &f) { QVERIFY(f.EditWallContour(5, 30, true, true)); },
+    };
+    for (const auto &edit : edits) {
+        QString rowBefore;
+        const QStringList othersBefore = DumpWithoutRow(path, frameNo, rowBefore);
+        QVERIFY(!rowBefore.isEmpty());
+        edit(*frame);
+        QVERIFY(doc.files.UpdateCurFrameToSNRFile());
+        QString rowAfter;
+        QCOMPARE(DumpWithoutRow(path, frameNo, rowAfter), othersBefore);
+        QVERIFY(rowAfter != rowBefore);
+    }
+
+    // Every frame back to its own row: each row holds the text of the
+    // frame that came from it.
+    CSonarFrame centred;
+    centred.Copy(frame);
+    centred.m_wallContourParam.ptCenterCustom = QPoint(7, 21);
+    QVERIFY(doc.frames.SaveWallContourToAllFrame(&centred));
+    QVERIFY(doc.files.UpdateAllFrameToSNRFile());
+    const QList<QVariantList> rows = FrameRows(path);
+    QCOMPARE(rows.size(), 5);
+    for (const QVariantList &row : rows) {
+        const qint64 number = row.at(0).toLongLong();
+        const CSonarFrame *from = nullptr;
+        for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+            if (doc.frames.SonarFrame(i)->nFrameIndex == number)
+                from = doc.frames.SonarFrame(i);
+        }
+        QVERIFY(from);
+        QCOMPARE(row.at(1).toString(), from->toXMLString());
+        QCOMPARE(row.at(3).toString(), from->m_defectParam.toXMLString());
+        QCOMPARE(row.at(5).toString(), from->m_wallContourParam.toXMLString());
     }
 }
 
