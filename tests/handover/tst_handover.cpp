@@ -128,6 +128,20 @@ QStringList DumpWithoutRow(const QString &path, qint64 frameNo, QString &row)
     return lines;
 }
 
+// A folder whose absolute path is `bytes` long, nested under `base`.
+QString DeepFolder(const QString &base, int bytes)
+{
+    QString path = QDir(base).absolutePath();
+    while (path.size() < bytes) {
+        const int remaining = bytes - path.size();
+        int step = remaining - 1;
+        if (step > 200)
+            step = remaining - 201 >= 2 ? 200 : 150;
+        path += QLatin1Char('/') + QString(step, QLatin1Char('d'));
+    }
+    return QDir().mkpath(path) ? path : QString();
+}
+
 QStringList EntriesUnder(const QString &folder)
 {
     QStringList all;
@@ -203,6 +217,8 @@ private slots:
     void twoRecordingsInOneSecond();
     void longNamesAreShortened_data();
     void longNamesAreShortened();
+    void longPathsFitWhatSQLiteOpens_data();
+    void longPathsFitWhatSQLiteOpens();
     void failedCreationLeavesNothing();
     void snapshotNames_data();
     void snapshotNames();
@@ -413,6 +429,68 @@ void TestHandover::longNamesAreShortened()
     QCOMPARE(reader.project.strTestSite, site);
     QCOMPARE(reader.pipeline.startWell.strID, startWell);
     QCOMPARE(reader.pipeline.endWell.strID, endWell);
+    QCOMPARE(reader.frames.SonarFrameCount(), 2);
+}
+
+void TestHandover::longPathsFitWhatSQLiteOpens_data()
+{
+    QTest::addColumn<int>("folderBytes");  // of the video folder; 0: the test's own
+    QTest::addColumn<bool>("throughLink");  // the video folder named by a short link to it
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("245-byte project folder") << 0 << false << QString(245, QLatin1Char('p')) << true;
+    QTest::newRow("400-byte video folder") << 400 << false << "P1" << true;
+    QTest::newRow("400-byte video folder behind a short link") << 400 << true << "P1" << true;
+    QTest::newRow("no room for the time stamp") << 485 << false << "P1" << false;
+}
+
+// SQLite opens no file whose path, with "-journal", passes 512 bytes. The
+// typed parts of the name are cut until the whole path fits; where not even
+// the time stamp fits, the operator is told the path is too long and no
+// recording starts.
+void TestHandover::longPathsFitWhatSQLiteOpens()
+{
+    QFETCH(int, folderBytes);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, project);
+    QFETCH(bool, recorded);
+    const int kSqliteLimit = 504;
+    QString folder = folderBytes ? DeepFolder(m_dir->path() + "/deep", folderBytes) : VideoFolder();
+    QVERIFY(!folder.isEmpty());
+    if (throughLink) {
+        const QString link = m_dir->path() + "/link";
+        QVERIFY(QFile::link(folder, link));
+        folder = link;
+    }
+    Document doc(folder);
+    doc.project.strProjectName = project;
+    doc.project.strTestSite = QString(120, QLatin1Char('s'));
+    doc.pipeline.startWell.strID = QString(50, QLatin1Char('a'));
+    doc.pipeline.endWell.strID = QString(50, QLatin1Char('b'));
+    const QString uncut = QFileInfo(folder).canonicalFilePath() + "/" + project + "/20260101-101010-"
+                          + doc.project.strTestSite + "-" + doc.pipeline.GetStrWellID() + ".snr";
+    QVERIFY(QFile::encodeName(uncut).size() > kSqliteLimit);
+
+    BoxWatcher boxes;
+    const QString path = Record(doc, 2);
+    if (!recorded) {
+        QVERIFY(path.isEmpty());
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString refused = CRecordingFiles::SnrPathFor(doc.videoPathName);
+        QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("记录文件路径太长")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().endsWith(refused), qPrintable(boxes.texts.first()));
+        QCOMPARE(EntriesUnder(doc.workSpace), QStringList());
+        return;
+    }
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(boxes.texts, QStringList());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    QVERIFY2(QFile::encodeName(canonical).size() <= kSqliteLimit, qPrintable(canonical));
+    QVERIFY(QRegularExpression(R"(/\d{8}-\d{6}-s+-a*-?b*\.snr$)").match(canonical).hasMatch());
+    Document reader(folder);
+    QVERIFY(reader.files.LoadSNRFile(path));
+    QCOMPARE(reader.project.strTestSite, doc.project.strTestSite);
+    QCOMPARE(reader.pipeline.GetStrWellID(), doc.pipeline.GetStrWellID());
     QCOMPARE(reader.frames.SonarFrameCount(), 2);
 }
 
