@@ -406,7 +406,9 @@ bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
         ok = insert();
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
-        CountFailedFrame(frameNo, db.isValid() ? query.lastError().text() : m_strConnectionError);
+        // SQLite's own words ("database or disk is full"): the operator
+        // reads them in a tip while recording.
+        CountFailedFrame(frameNo, db.isValid() ? SqlReason(query.lastError()) : m_strConnectionError);
     }
     return ok;
 }
