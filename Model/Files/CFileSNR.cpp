@@ -132,7 +132,7 @@ bool CFileSNR::Open(const QString &path, bool create)
     m_Connections.insert(CurrentThreadSerial(), db);
     m_bOpen = true;
     SetOpen(this, true);
-    QMutexLocker errorLock(&m_ErrorLock);
+    std::lock_guard<std::mutex> errorLock(m_ErrorLock);
     m_strPath = path;
     // Errors tell about the file now open: a load that finds a table
     // without rows must not show an earlier file's failure.
@@ -726,37 +726,37 @@ bool CFileSNR::queryTrackLog()
 
 QString CFileSNR::GetLastErrorInfo() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strLastError;
 }
 
 QString CFileSNR::GetFilePath() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strPath;
 }
 
 int CFileSNR::GetFailedFrameCount() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_nFailedFrames;
 }
 
 QString CFileSNR::GetFailedFrameError() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strFailedFrameError;
 }
 
 void CFileSNR::SetLastError(const QString &text)
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     m_strLastError = text;
 }
 
 QString CFileSNR::GetRefusedFrameInfo() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strRefusedFrames;
 }
 
@@ -767,13 +767,13 @@ void CFileSNR::SetRefusedFrames(const QStringList &refusals)
     QStringList lines = refusals.mid(0, kListed);
     if (refusals.size() > kListed)
         lines << QStringLiteral("... %1 more frames refused").arg(refusals.size() - kListed);
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     m_strRefusedFrames = lines.join(QLatin1Char('\n'));
 }
 
 void CFileSNR::CountFailedFrame(qint64 frameNo, const QString &reason)
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     ++m_nFailedFrames;
     m_strFailedFrameError = QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
 }

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <mutex>
 #include <utility>
 
 class CSonarFrame;
@@ -130,9 +131,11 @@ private:
     QString m_strStatementFailure;  // SQLite's reason for the last failed statement
 
     // m_Lock keeps operations from overlapping; m_ErrorLock guards only the
-    // error texts and counter, so the GUI can read them during a long load.
+    // error texts and counter, so the GUI can read them during a long load
+    // and while the sonar link's thread records (a std::mutex, which the
+    // thread checker sees, unlike Qt's own).
     QRecursiveMutex m_Lock;
-    mutable QMutex m_ErrorLock;
+    mutable std::mutex m_ErrorLock;
     QString m_strPath;  // of the last file opened; kept after closing
     QString m_strLastError;
     int m_nFailedFrames;
