@@ -180,6 +180,7 @@ private slots:
     void cleanNamePart();
     void snrPathFor_data();
     void snrPathFor();
+    void recordingNamePattern_data();
     void recordingNamePattern();
     void namesCannotLeaveVideoFolder();
     void twoRecordingsInOneSecond();
@@ -258,9 +259,21 @@ void TestHandover::snrPathFor()
     QCOMPARE(CRecordingFiles::SnrPathFor(video), snr);
 }
 
+void TestHandover::recordingNamePattern_data()
+{
+    QTest::addColumn<QString>("separator");  // after the video folder as set
+    QTest::newRow("video folder") << "";
+    QTest::newRow("video folder ending in a separator") << "/";
+}
+
+// The names of a new recording; a video folder typed with a trailing
+// separator gives none doubled. The recording starts with its tested
+// length at 0, whatever the last one left in the record.
 void TestHandover::recordingNamePattern()
 {
-    Document doc(VideoFolder());
+    QFETCH(QString, separator);
+    Document doc(VideoFolder() + separator);
+    doc.pipeline.fTestLen = 12.22f;
     doc.control.fCableDistance = 3.5f;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const QString name = doc.files.SetVideoPathName();
@@ -291,6 +304,8 @@ void TestHandover::recordingNamePattern()
     QVERIFY(check.LoadPipelineParam());
     QCOMPARE(check.m_ProjectParam.strProjectName, QStringLiteral("P1"));
     QCOMPARE(check.m_PipelineParam.GetStrWellID(), QStringLiteral("W1-W2"));
+    QCOMPARE(doc.pipeline.fTestLen, 0.0f);
+    QCOMPARE(check.m_PipelineParam.fTestLen, 0.0f);
 }
 
 void TestHandover::namesCannotLeaveVideoFolder()

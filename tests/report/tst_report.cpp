@@ -186,6 +186,8 @@ private slots:
     void temporaryPictures();
     void reportEdgeCases_data();
     void reportEdgeCases();
+    void templateMissing_data();
+    void templateMissing();
     void reportNotWritten_data();
     void reportNotWritten();
     void openWord_data();
@@ -843,6 +845,49 @@ void tst_Report::reportNotWritten_data()
     QTest::newRow("name of a folder") << true << "." << "";
 }
 
+void tst_Report::templateMissing_data()
+{
+    QTest::addColumn<bool>("word");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("Word, its template gone") << true << "Report-Sonar.dot";
+    QTest::newRow("WPS, its template gone") << false << "Report-Sonar_wps.dot";
+    QTest::newRow("Word, the whole folder gone") << true << "";
+}
+
+// The word processor that answers finds no template: the operator is told
+// which file is missing, and offered nothing.
+void tst_Report::templateMissing()
+{
+    QFETCH(bool, word);
+    QFETCH(QString, missing);
+    smallSurvey(600, 4.0f, {0, 1, 2, 3});
+    if (!word)
+        AutomationRegistry::instance().registerApplication(QStringLiteral("Kwps.Application"), &DocxApplication::create);
+    const QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Report-Modal")));
+    const QString gone = missing.isEmpty() ? folder.path() : folder.filePath(missing);
+    // Beside it: a folder moves only within its file system.
+    const QString moved = gone + QStringLiteral(".away");
+    // Put back by the guard whatever the test's outcome.
+    struct PutBack
+    {
+        QString from, to;
+        ~PutBack() { QFile::rename(from, to); }
+    } putBack{moved, gone};
+    QVERIFY(QFile::rename(gone, moved));
+    const QString expected = missing.isEmpty()
+                                 ? folder.filePath(QStringLiteral("Report-Sonar.dot"))
+                                 : gone;
+
+    QTest::ignoreMessage(QtDebugMsg, "Open Word Failed");
+    BoxAnswer answer;
+    CModelReport builder;
+    const QString report = path(QStringLiteral("no-template.doc"));
+    QVERIFY(!builder.GenerateReport(report, QString(), QString()));
+    QTRY_COMPARE(answer.seen, QStringList{QStringLiteral("报告模板不存在：") + QDir::toNativeSeparators(expected)});
+    QVERIFY(!QFileInfo::exists(report));
+    QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+}
+
 void tst_Report::reportNotWritten()
 {
     QFETCH(bool, wordProcessor);
@@ -875,19 +920,36 @@ void tst_Report::reportNotWritten()
 void tst_Report::openWord_data()
 {
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("open it") << true;
-    QTest::newRow("not now") << false;
+    QTest::addColumn<bool>("desktopHandler");
+    QTest::newRow("open it") << true << true;
+    QTest::newRow("not now") << false << true;
+    QTest::newRow("open it, nothing on the desktop opens it") << true << false;
+    QTest::newRow("not now, nothing on the desktop opens it") << false << false;
 }
 
+// Without a handler for the document the operator is shown where it is.
 void tst_Report::openWord()
 {
     QFETCH(bool, confirm);
+    QFETCH(bool, desktopHandler);
     m_openedUrls.clear();
     const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
+    QTemporaryDir noPrograms;
+    const QByteArray programs = qgetenv("PATH");
+    if (!desktopHandler) {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("PATH", noPrograms.path().toUtf8());
+    }
     BoxAnswer answer(confirm);
     CModelReport::OpenWord(report);
-    QCOMPARE(answer.seen, QStringList{QStringLiteral("导出报告成功，您是否需要打开它?")});
-    QCOMPARE(m_openedUrls, confirm ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
+    qputenv("PATH", programs);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+
+    QStringList seen{QStringLiteral("导出报告成功，您是否需要打开它?")};
+    if (confirm && !desktopHandler)
+        seen << QStringLiteral("无法打开报告，请手动打开：\n") + QDir::toNativeSeparators(report);
+    QTRY_COMPARE(answer.seen, seen);
+    QCOMPARE(m_openedUrls, confirm && desktopHandler ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
 }
 
 // --- the whole report, looked at through LibreOffice ------------------------------------------------
