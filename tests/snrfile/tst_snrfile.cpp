@@ -339,6 +339,8 @@ private slots:
     void damagedFileFailsUntouched();
     void damagedRecordingRefusedOrLoaded_data();
     void damagedRecordingRefusedOrLoaded();
+    void deepRowTextLoadsAsUnreadable_data();
+    void deepRowTextLoadsAsUnreadable();
     void closedObjectFails();
     void workerThreadFramesAllLand();
     void failedFrameRowsCounted();
@@ -1015,6 +1017,60 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded()
     // spreads them 0.6 m apart.
     if (damage == DamagedRecording::ManyRows)
         QCOMPARE(video.SonarFrame(1499)->fDistance, float(1499 * 0.6));
+}
+
+// A row text nested some ten thousand levels deep once killed the loader
+// thread inside the DOM parser. It is refused unparsed and the recording
+// loads as it does with that text unreadable.
+void TestSnrFile::deepRowTextLoadsAsUnreadable_data()
+{
+    QTest::addColumn<QString>("update");  // puts the bound text into the row
+    QTest::addColumn<QString>("head");    // the text around the nesting
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("pipeline row, 25,000 deep")
+        << "update PipelineParam set strParam = ?" << "<ZEK_CONFIG><PipelineParam><nPipeDiameter>300</nPipeDiameter>"
+        << "</PipelineParam></ZEK_CONFIG>" << 25000;
+    QTest::newRow("defect text, 30,000 deep")
+        << "update SonarVideo set bNormal = 'false', strDefectInfo = ? where nFrameIndex = 2"
+        << "<DefectParam><DefectParam><DefectName>3</DefectName>" << "</DefectParam></DefectParam>" << 30000;
+    QTest::newRow("frame text, 25,000 deep")
+        << "update SonarVideo set strFrameParam = ? where nFrameIndex = 2"
+        << "<SonarFrameParam><fDistance>12.5</fDistance>" << "</SonarFrameParam>" << 25000;
+    QTest::newRow("wall contour text, 25,000 deep")
+        << "update SonarVideo set strWallContour = ? where nFrameIndex = 2"
+        << "<ZEK_WallContourParam><WallContourParam><nMudIndex>7</nMudIndex>"
+        << "</WallContourParam></ZEK_WallContourParam>" << 25000;
+}
+
+void TestSnrFile::deepRowTextLoadsAsUnreadable()
+{
+    QFETCH(QString, update);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    QFETCH(int, depth);
+    const QString deep = Path("deep.snr");
+    const QString unreadable = Path("unreadable.snr");
+    QVERIFY(WriteRecording(deep, {1.0f, 2.0f, 3.0f}));
+    QVERIFY(QFile::copy(deep, unreadable));
+    const QString nesting = QString("<x>").repeated(depth) + QString("</x>").repeated(depth);
+    QVERIFY(DamagedRecording::Execute(deep, {update}, {head + nesting + tail}));
+    QVERIFY(DamagedRecording::Execute(unreadable, {update}, {QString("<")}));
+
+    CFileSNR deepFile, unreadableFile;
+    CSonarVideo deepVideo, unreadableVideo;
+    QVERIFY(Load(deep, deepVideo, deepFile));
+    QVERIFY(Load(unreadable, unreadableVideo, unreadableFile));
+    QCOMPARE(deepFile.m_PipelineParam.toXMLString(), unreadableFile.m_PipelineParam.toXMLString());
+    QCOMPARE(deepVideo.SonarFrameCount(), 3);
+    QCOMPARE(unreadableVideo.SonarFrameCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const CSonarFrame *a = deepVideo.SonarFrame(i);
+        const CSonarFrame *b = unreadableVideo.SonarFrame(i);
+        QCOMPARE(a->toXMLString(), b->toXMLString());
+        QCOMPARE(a->m_defectParam.toXMLString(), b->m_defectParam.toXMLString());
+        QCOMPARE(a->m_wallContourParam.toXMLString(), b->m_wallContourParam.toXMLString());
+    }
 }
 
 void TestSnrFile::closedObjectFails()
