@@ -341,6 +341,8 @@ private slots:
     void damagedRecordingRefusedOrLoaded();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
+    void foreignParamColumnsRefused_data();
+    void foreignParamColumnsRefused();
     void closedObjectFails();
     void workerThreadFramesAllLand();
     void failedFrameRowsCounted();
@@ -1071,6 +1073,84 @@ void TestSnrFile::deepRowTextLoadsAsUnreadable()
         QCOMPARE(a->m_defectParam.toXMLString(), b->m_defectParam.toXMLString());
         QCOMPARE(a->m_wallContourParam.toXMLString(), b->m_wallContourParam.toXMLString());
     }
+}
+
+// The project and pipeline rows are read by position: columns that are not
+// the format's would shift every text into another field, so such a file
+// is refused, naming the table and the column.
+void TestSnrFile::foreignParamColumnsRefused_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::addColumn<QString>("projectError");
+    QTest::addColumn<QString>("pipelineError");
+    const QString project = "id INTEGER UNIQUE PRIMARY KEY, strTester VARCHAR, strTestUnit VARCHAR, "
+                            "strTestDevice VARCHAR, strTestSite VARCHAR, strTestDate VARCHAR, strProjectName VARCHAR";
+    const QString projectColumns = "id, strTester, strTestUnit, strTestDevice, strTestSite, strTestDate, strProjectName";
+    const auto rebuilt = [](const QString &table, const QString &columns, const QString &selected) {
+        return QStringList{QString("CREATE TABLE rebuilt (%1)").arg(columns),
+                           QString("INSERT INTO rebuilt SELECT %1 FROM %2").arg(selected, table),
+                           QString("DROP TABLE %1").arg(table), QString("ALTER TABLE rebuilt RENAME TO %1").arg(table)};
+    };
+    QTest::newRow("format kept") << rebuilt("ProjectParam", project, projectColumns) << "" << "";
+    QTest::newRow("extra first project column")
+        << rebuilt("ProjectParam", "nSerial INTEGER, " + project, "1, " + projectColumns)
+        << "LoadProjectParam failed! : ProjectParam has a column nSerial the format lacks" << "";
+    QTest::newRow("strTester dropped")
+        << QStringList{"ALTER TABLE ProjectParam DROP COLUMN strTester"}
+        << "LoadProjectParam failed! : ProjectParam has no column strTester" << "";
+    QTest::newRow("project column at the end")
+        << rebuilt("ProjectParam", project + ", strRemark VARCHAR", projectColumns + ", 'x'")
+        << "LoadProjectParam failed! : ProjectParam has a column strRemark the format lacks" << "";
+    QTest::newRow("pipeline columns reordered")
+        << rebuilt("PipelineParam", "strParam VARCHAR, strStartWellID VARCHAR, strEndWellID VARCHAR",
+                   "strParam, strStartWellID, strEndWellID")
+        << "" << "LoadPipelineParam failed! : PipelineParam has column strParam where strStartWellID belongs";
+    QTest::newRow("pipeline names in another case")
+        << rebuilt("PipelineParam", "STRSTARTWELLID VARCHAR, strendwellid VARCHAR, StrParam VARCHAR",
+                   "strStartWellID, strEndWellID, strParam")
+        << "" << "";
+}
+
+void TestSnrFile::foreignParamColumnsRefused()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(QString, projectError);
+    QFETCH(QString, pipelineError);
+    const QString path = Path("columns.snr");
+    {
+        CFileSNR file;
+        QVERIFY(file.CreateNewFile(path) && file.CreateTable());
+        file.m_ProjectParam.strTester = "Tester";
+        file.m_ProjectParam.strTestUnit = "Brandlow";
+        file.m_ProjectParam.strTestDate = "2020-04-15";
+        file.m_ProjectParam.strProjectName = "P1";
+        file.m_PipelineParam.startWell.strID = "W1";
+        file.m_PipelineParam.endWell.strID = "W2";
+        file.m_PipelineParam.nPipeDiameter = 800;
+        QVERIFY(file.UpdateProjectParam() && file.UpdatePipelineParam());
+    }
+    QVERIFY(DamagedRecording::Execute(path, damage));
+    const QByteArray before = FileHash(path);
+
+    CFileSNR file;
+    QVERIFY(file.OpenFile(path));
+    QCOMPARE(file.LoadProjectParam(), projectError.isEmpty());
+    QCOMPARE(file.GetLastErrorInfo(), projectError);
+    if (projectError.isEmpty()) {
+        QCOMPARE(file.m_ProjectParam.strTester, QString("Tester"));
+        QCOMPARE(file.m_ProjectParam.strTestUnit, QString("Brandlow"));
+        QCOMPARE(file.m_ProjectParam.strTestDate, QString("2020-04-15"));
+        QCOMPARE(file.m_ProjectParam.strProjectName, QString("P1"));
+    }
+    QCOMPARE(file.LoadPipelineParam(), pipelineError.isEmpty());
+    QCOMPARE(file.GetLastErrorInfo(), pipelineError.isEmpty() ? projectError : pipelineError);
+    if (pipelineError.isEmpty()) {
+        QCOMPARE(file.m_PipelineParam.startWell.strID, QString("W1"));
+        QCOMPARE(file.m_PipelineParam.endWell.strID, QString("W2"));
+        QCOMPARE(file.m_PipelineParam.nPipeDiameter, 800);
+    }
+    file.CloseFile();
+    QCOMPARE(FileHash(path), before);
 }
 
 void TestSnrFile::closedObjectFails()
