@@ -130,13 +130,13 @@ bool AfterFault(const Reading &reading, int openingsAhead, int maxDepth, QString
                               .arg(maxDepth));
 }
 
-} // namespace
-
 // Every element opens with a start tag of its own, or of an entity's text
 // declared within the document, which is counted as well: a text with no
 // more start tags than maxDepth cannot nest deeper, and most records are
-// that small, so they are not read twice.
-bool XmlNesting::Within(const QString &text, int maxDepth, QString *reason)
+// that small, so they are not read twice. After a fault, aheadOfFault
+// counts the start tags that may still open from where the reader stopped.
+template <class Text, class AheadOfFault>
+bool Measure(const Text &text, int maxDepth, QString *reason, const AheadOfFault &aheadOfFault)
 {
     const int openings = StartTags(text, 0);
     if (openings <= maxDepth)
@@ -147,15 +147,21 @@ bool XmlNesting::Within(const QString &text, int maxDepth, QString *reason)
         return Refuse(reason, TooDeep(maxDepth));
     if (!reading.faulty)
         return true;
-    // Counted from the tag the reader stopped in, which the DOM may open.
-    int ahead = openings;
-    if (!text.contains(QLatin1String("<!ENTITY"))) {
-        const int stop = int(qBound<qint64>(0, reading.offset, text.size()));
+    return AfterFault(reading, aheadOfFault(reading.offset, openings), maxDepth, reason);
+}
+
+} // namespace
+
+bool XmlNesting::Within(const QString &text, int maxDepth, QString *reason)
+{
+    return Measure(text, maxDepth, reason, [&text](qint64 offset, int openings) {
+        if (text.contains(QLatin1String("<!ENTITY")))
+            return openings;
+        // From the tag the reader stopped in, which the DOM may open.
+        const int stop = int(qBound<qint64>(0, offset, text.size()));
         const int from = stop > 0 ? text.lastIndexOf(QLatin1Char('<'), stop - 1) : -1;
-        if (from >= 0)
-            ahead = StartTags(text, from);
-    }
-    return AfterFault(reading, ahead, maxDepth, reason);
+        return from < 0 ? openings : StartTags(text, from);
+    });
 }
 
 // Undecoded, every '<' is still a byte 0x3C in each encoding Qt reads
@@ -164,16 +170,7 @@ bool XmlNesting::Within(const QString &text, int maxDepth, QString *reason)
 // only; after a fault the whole text counts.
 bool XmlNesting::Within(const QByteArray &bytes, int maxDepth, QString *reason)
 {
-    const int openings = StartTags(bytes, 0);
-    if (openings <= maxDepth)
-        return true;
-    QXmlStreamReader reader(Blanked(bytes));
-    const Reading reading = Read(reader, maxDepth);
-    if (reading.tooDeep)
-        return Refuse(reason, TooDeep(maxDepth));
-    if (!reading.faulty)
-        return true;
-    return AfterFault(reading, openings, maxDepth, reason);
+    return Measure(bytes, maxDepth, reason, [](qint64, int openings) { return openings; });
 }
 
 bool XmlNesting::SetContent(QDomDocument &doc, const QByteArray &bytes, bool namespaceProcessing, int maxDepth,

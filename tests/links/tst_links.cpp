@@ -143,6 +143,19 @@ std::unique_ptr<CSonarCtrl> MakeLink(int type, quint16 port, LinkWatch &watch,
     return link;
 }
 
+// A running winch link against the fake winch, which reports 10 m of cable
+// at 30.58 N, 114.3 E; none when the fake cannot listen.
+std::unique_ptr<CSonarCtrl> StartWinchLink(FakeWinch &winch, LinkWatch &watch)
+{
+    winch.SetCounter(250000.0f);
+    winch.SetPosition(30.58, 114.3);
+    if (!winch.Listen())
+        return nullptr;
+    auto link = MakeLink(CSonarCtrl::WinchLink, winch.Port(), watch);
+    link->TStart();
+    return link;
+}
+
 // A listener whose accept queue is full, so a further connect hangs in
 // SYN-SENT: a device that does not answer a connection attempt.
 class BlackHole
@@ -527,12 +540,9 @@ void TestLinks::winchCheck()
 void TestLinks::winchCounterNotANumberIgnored()
 {
     FakeWinch winch;
-    winch.SetCounter(250000.0f);
-    winch.SetPosition(30.58, 114.3);
-    QVERIFY(winch.Listen());
     LinkWatch watch;
-    auto link = MakeLink(CSonarCtrl::WinchLink, winch.Port(), watch);
-    link->TStart();
+    auto link = StartWinchLink(winch, watch);
+    QVERIFY(link);
     QTRY_COMPARE(link->LastWinchPacket().Counter(), 250000.0f);
 
     for (const float counter : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -823,12 +833,9 @@ void TestLinks::beamsReachTheHandler()
 void TestLinks::winchStatusOverTheWire()
 {
     FakeWinch winch;
-    winch.SetCounter(250000.0f);
-    winch.SetPosition(30.58, 114.3);
-    QVERIFY(winch.Listen());
     LinkWatch watch;
-    auto link = MakeLink(CSonarCtrl::WinchLink, winch.Port(), watch);
-    link->TStart();
+    auto link = StartWinchLink(winch, watch);
+    QVERIFY(link);
 
     QTRY_VERIFY(watch.nStateChanged >= 3);
     const WinchStatusPacket w = link->LastWinchPacket();
