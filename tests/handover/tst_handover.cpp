@@ -629,6 +629,8 @@ void TestHandover::failedLoadKeepsOpenRecording_data()
     QTest::newRow("not a database") << "garbage" << "LoadProjectParam failed! : file is not a database";
     QTest::newRow("database without tables") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam";
     QTest::newRow("no pipeline row") << "nopipeline" << "LoadPipelineParam failed! : PipelineParam has no row";
+    QTest::newRow("project table without its tester")
+        << "notester" << "LoadProjectParam failed! : ProjectParam has no column strTester";
     QTest::newRow("damaged frame table") << "noframes" << "Load SonarVideo failed! : no such table: SonarVideo";
 }
 
@@ -662,6 +664,8 @@ void TestHandover::failedLoadKeepsOpenRecording()
             QVERIFY(query.exec("drop table ProjectParam"));
         } else if (kind == "nopipeline") {
             QVERIFY(query.exec("delete from PipelineParam"));
+        } else if (kind == "notester") {
+            QVERIFY(query.exec("alter table ProjectParam drop column strTester"));
         } else {
             QVERIFY(query.exec("drop table SonarVideo"));
         }

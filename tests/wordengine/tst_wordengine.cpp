@@ -71,6 +71,7 @@ private slots:
     void openPicksApplication_data();
     void openPicksApplication();
     void operationsWithoutDocument();
+    void deepPartsRefused();
     void replaceText_data();
     void replaceText();
     void tableCells_data();
@@ -265,6 +266,31 @@ void tst_WordEngine::operationsWithoutDocument()
     engine.close(false);
     engine.close(false); // twice: only the reset
     QVERIFY(AutomationRegistry::instance().journal().isEmpty());
+}
+
+// A template part nested some ten thousand levels deep would overflow the
+// stack inside the DOM parser; it is refused unparsed with the reason.
+void tst_WordEngine::deepPartsRefused()
+{
+    const QString deep = QString("<w:x>").repeated(25000) + QString("</w:x>").repeated(25000);
+    const QString deepBody = miniTemplate("deep-body.dotx", "<w:p>" + deep + "</w:p>");
+    QVERIFY(!deepBody.isEmpty());
+    DocxDocument document;
+    QString error;
+    QVERIFY(!document.open(deepBody, &error));
+    QVERIFY2(error.contains("XML nests deeper than 1024 elements"), qPrintable(error));
+
+    // The other parts a report reads: styles, settings, charts.
+    const QString plain = miniTemplate("plain.dotx", MiniTemplate::paragraph("text"));
+    DocxPackage package;
+    QVERIFY(package.load(plain, &error));
+    QVERIFY(!package.dom("word/styles.xml").documentElement().isNull());
+    const QByteArray deepPart = "<c:chartSpace>" + deep.toUtf8() + "</c:chartSpace>";
+    package.setPart("word/styles.xml", deepPart);
+    QVERIFY(package.dom("word/styles.xml").documentElement().isNull());
+    package.setPart("word/charts/chart1.xml", deepPart);
+    DocxChart chart;
+    QVERIFY(!chart.load(package, "word/charts/chart1.xml"));
 }
 
 void tst_WordEngine::replaceText_data()
