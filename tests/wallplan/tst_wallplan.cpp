@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
@@ -483,6 +484,9 @@ void TestWallPlan::clockStripUnderColumns()
     }
     QCOMPARE(strip->height(), 32);
     QCOMPARE(dlg.findChild<QWidget *>("widget")->height(), 40);
+    // The strip's first label falls off its left edge: the caption in the
+    // corner beside it names that hour.
+    QCOMPARE(dlg.findChild<QLabel *>("label_10")->text(), QStringLiteral("时钟6"));
 }
 
 void TestWallPlan::syntheticRecording_data()
