@@ -691,12 +691,14 @@ void TestLinks::syntheticPipeEchoes_data()
     QTest::addColumn<int>("beam");
     QTest::addColumn<double>("roll");
     QTest::addColumn<int>("echoSample");
-    // 400 beams, 500 samples over a range of 3000 mm: 3 mm per sample.
-    QTest::newRow("beam 0: down to the sediment") << 0 << 0.0 << 150;
-    QTest::newRow("beam 100: the wall") << 100 << 0.0 << 200;
-    QTest::newRow("beam 200: up to the crown") << 200 << 0.0 << 200;
-    QTest::newRow("rolled 90: beam 100 looks down") << 100 << 90.0 << 150;
-    QTest::newRow("rolled 90: beam 0 looks sideways") << 0 << 90.0 << 200;
+    // 400 beams, 500 samples over a range of 3000 mm, as the station reads
+    // them at 1500 m/s: it keeps 500 x 1400 / 1500 = 466 samples for the
+    // range, 3.22 mm each.
+    QTest::newRow("beam 0: down to the sediment") << 0 << 0.0 << 140;
+    QTest::newRow("beam 100: the wall") << 100 << 0.0 << 186;
+    QTest::newRow("beam 200: up to the crown") << 200 << 0.0 << 186;
+    QTest::newRow("rolled 90: beam 100 looks down") << 100 << 90.0 << 140;
+    QTest::newRow("rolled 90: beam 0 looks sideways") << 0 << 90.0 << 186;
 }
 
 void TestLinks::syntheticPipeEchoes()

@@ -133,15 +133,32 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Width x height of each picture in a PDF, in the order pdfimages lists them.
+// Each picture in a PDF as pdfimages lists it: "width x height" in pixels,
+// and the pixels per inch it is drawn at across and down.
+struct PdfPicture
+{
+    QString size;
+    int xPpi = 0;
+    int yPpi = 0;
+};
+
+QVector<PdfPicture> pdfPictures(const QString &pdf)
+{
+    QVector<PdfPicture> pictures;
+    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n')) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() > 13 && columns.at(2) == QLatin1String("image"))
+            pictures.append({columns.at(3) + 'x' + columns.at(4), columns.at(12).toInt(), columns.at(13).toInt()});
+    }
+    return pictures;
+}
+
 QStringList pdfPictureSizes(const QString &pdf)
 {
     QStringList sizes;
-    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n')) {
-        const QStringList columns = line.simplified().split(' ');
-        if (columns.size() > 4 && columns.at(2) == QLatin1String("image"))
-            sizes << columns.at(3) + 'x' + columns.at(4);
-    }
+    for (const PdfPicture &picture : pdfPictures(pdf))
+        sizes << picture.size;
     return sizes;
 }
 
@@ -1087,6 +1104,17 @@ void tst_Report::wholeReport()
     sizes.sort();
     QCOMPARE(sizes, (QStringList{"1024x768", "440x440", "440x440", "440x440", "440x440", "600x1600", "829x200",
                                  "854x244"}));
+    // The wall plan and the 3D picture keep their proportions: as many
+    // pixels to the inch across as down, and 395 points high.
+    for (const PdfPicture &picture : pdfPictures(rendered.pdf)) {
+        const int height = picture.size.section('x', 1).toInt();
+        if (picture.size != QLatin1String("600x1600") && picture.size != QLatin1String("1024x768"))
+            continue;
+        QVERIFY2(picture.xPpi == picture.yPpi,
+                 qPrintable(QStringLiteral("%1 at %2 x %3 ppi").arg(picture.size).arg(picture.xPpi).arg(picture.yPpi)));
+        QVERIFY2(qAbs(picture.yPpi - height * 72.0 / 395) <= 1,
+                 qPrintable(QStringLiteral("%1 at %2 ppi down").arg(picture.size).arg(picture.yPpi)));
+    }
 
     const QString shots = qEnvironmentVariable("REPORT_SHOTS");
     if (!shots.isEmpty()) {

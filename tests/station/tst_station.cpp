@@ -5,6 +5,7 @@
 // logged. Also the start-up, run as the program runs it, and keeping the
 // machine awake, against D-Bus daemons of the test's own.
 #include "CFileSNR.h"
+#include "CReportValueDictionary.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideoView.h"
 #include "FakeDevicesProgram.h"
@@ -19,6 +20,7 @@
 #include "SettingsFile.h"
 #include "StationOperator.h"
 #include "TypeText.h"
+#include "SyntheticFrame.h"
 #include "VelmoraMainDlg.h"
 #include "CDefectsMarkView.h"
 #include "qcustomplot.h"
@@ -162,6 +164,7 @@ private slots:
     void eachRecordingItsOwnTestedLength();
     void returnPressesNoButton_data();
     void returnPressesNoButton();
+    void firstSurveyMeasuresSediment();
     void keyChords_data();
     void keyChords();
     void chordStaysArmed();
@@ -962,6 +965,68 @@ void TestStation::returnPressesNoButton()
     // Nor would any other key that clicks the default button.
     for (QPushButton *button : m_dlg->findChildren<QPushButton *>())
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+}
+
+// A first survey as the README walks it: the fake's pipe at its defaults
+// (a 600 mm bore with 150 mm of sediment, the head on its axis), the
+// station's default pipe diameter, and the scan radius turned up until the
+// label shows the pipe's radius. The opened recording measures the
+// sediment as the station measures a frame of that pipe built in its own
+// geometry, and so does the report's mean.
+void TestStation::firstSurveyMeasuresSediment()
+{
+    QCOMPARE(g_SonarDoc.m_PipelineParam.nPipeDiameter, 600);
+    StartAcquisition();
+    QSlider *range = Find<QSlider>("ScanRadiusSlider");
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(range->width() / 2, 4));
+    QCOMPARE(Find<QLabel>("ScanRadiusLabel")->text(), QStringLiteral("330mm"));
+    StartPreview();
+    // As the operator watches the image before recording: the turn under
+    // way when the head took the new range is over.
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(true, 660, 4, 210)), kLiveWait);
+    QSignalSpy turns(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(turns.count() >= 2, kLiveWait);
+    StartRecording();
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 10, kLiveWait);
+    StopRecording();
+    Click("SampleDataBtn");
+    const QString snr = RecordingsMade().value(0);
+    QVERIFY(!snr.isEmpty());
+
+    // The same pipe in the station's geometry: 180 beams of the 280 samples
+    // it keeps of the head's 300 at 1500 m/s, over 660 mm.
+    SyntheticPipe pipe;
+    pipe.beamCount = 180;
+    pipe.sampleCount = 280;
+    pipe.scanRadius = 660;
+    pipe.centre = QPointF(0.0, 0.0);
+    pipe.radius = 300.0 / SyntheticFrame::MmPerSample(pipe);
+    SyntheticFrame::SetSedimentDepth(pipe, 150.0);
+    std::unique_ptr<CSonarFrame> reference(SyntheticFrame::Build(pipe));
+    reference->nPipeDiameter = 600;
+    reference->CalcWallContour();
+    reference->CalcWallMud(true, true);
+    const WallContourParam &expected = reference->m_wallContourParam;
+    QVERIFY(expected.nMudDepth > 50);
+
+    OpenRecording(snr);
+    Click("PlayPauseBtn");
+    QVector<CSonarFrame *> frames;
+    {
+        auto lock = g_SonarDoc.LockSonarVideo();
+        for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i)
+            frames << g_SonarDoc.m_SonarVideo.SonarFrame(i);
+    }
+    QVERIFY(frames.size() >= 10);
+    for (const CSonarFrame *frame : frames) {
+        const WallContourParam &wall = frame->m_wallContourParam;
+        QVERIFY2(qAbs(wall.nMudDepth - expected.nMudDepth) <= 5 && qAbs(wall.nMudWidth - expected.nMudWidth) <= 10,
+                 qPrintable(QStringLiteral("frame %1: %2 mm deep, %3 mm wide; a frame of the pipe: %4, %5")
+                                .arg(frame->nFrameIndex).arg(wall.nMudDepth).arg(wall.nMudWidth)
+                                .arg(expected.nMudDepth).arg(expected.nMudWidth)));
+    }
+    QVERIFY(qAbs(CReportValueDictionary::CalculateAvgMud(frames) - expected.nMudDepth) <= 5);
 }
 
 // ---------------------------------------------------------------- key chords
