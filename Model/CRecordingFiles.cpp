@@ -96,12 +96,13 @@ void FitRecordingName(const QString &stamp, QString &site, QString &wellId, int 
     }
 }
 
-// No folder set means the current folder, never the file system's root.
+// No folder set means the current folder, never the file system's root;
+// a folder typed with a trailing "/" gives no doubled separator.
 QString InFolder(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
+    if (folder.isEmpty())
+        return name;
+    return QDir(folder).filePath(name);
 }
 
 // Message boxes belong to the GUI thread; elsewhere the failure is handed
@@ -156,9 +157,8 @@ bool CRecordingFiles::CreateWorkSpace()
     const QDateTime now = QDateTime::currentDateTime();
     m_parts.project.strTestDate = now.toString(QStringLiteral("yyyy-MM-dd"));
     m_parts.project.strTestTime = now.toString(QStringLiteral("hh:mm:ss"));
-    m_parts.workSpace = m_parts.system.strVideoPath + QLatin1Char('/')
-                        + CutToBytes(CleanNamePart(m_parts.project.strProjectName), kMaxFileNameBytes)
-                        + QLatin1Char('/');
+    const QString project = CutToBytes(CleanNamePart(m_parts.project.strProjectName), kMaxFileNameBytes);
+    m_parts.workSpace = InFolder(m_parts.system.strVideoPath, project) + QLatin1Char('/');
     QDir folder(m_parts.workSpace);
     if (folder.exists())
         return true;
@@ -167,6 +167,9 @@ bool CRecordingFiles::CreateWorkSpace()
 
 QString CRecordingFiles::SetVideoPathName()
 {
+    // A new recording has covered no length yet: what the previous one left
+    // in the record must neither be stored with this one nor shown for it.
+    m_parts.pipeline.fTestLen = 0.0f;
     CreateWorkSpace();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString site = CleanNamePart(m_parts.project.strTestSite);

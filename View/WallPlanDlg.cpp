@@ -90,10 +90,13 @@ void WallPlanDlg::FixMargins(QCustomPlot &plot, const QMargins &margins)
 
 void WallPlanDlg::ShowClockTicks(QCustomPlot &plot)
 {
-    // Twenty columns are two clock hours; 12 o'clock at both ends, where
-    // the pipe was cut open.
+    // Twenty columns are two clock hours. Column 0 is beam 0, which points
+    // straight down from a level head, and the beams turn clockwise on the
+    // sonar image: so 6 o'clock at both ends, where the pipe was
+    // cut open, and 12 o'clock in the middle. The plan applies no roll
+    // correction, so the hours are true for a level head only.
     QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
-    ticker->setTicks({0, 20, 40, 60, 80, 100, 120}, {"12", "2", "4", "6", "8", "10", "12"});
+    ticker->setTicks({0, 20, 40, 60, 80, 100, 120}, {"6", "8", "10", "12", "2", "4", "6"});
     ticker->setSubTickCount(kClockSubTicks);
     plot.xAxis->setTicker(ticker);
     plot.xAxis->setRange(0, kClockColumns);

@@ -63,6 +63,46 @@ QString WithReason(const QString &failure, const QString &reason)
     return reason.isEmpty() ? failure : failure + QStringLiteral(" : ") + reason;
 }
 
+// The project and pipeline rows are read by position, so a table must hold
+// the format's columns in the format's order (CreateTable); one that does
+// not would put each text into the wrong field, and a later write-back
+// would store them so.
+const QStringList &ProjectColumns()
+{
+    static const QStringList columns = {"id", "strTester", "strTestUnit", "strTestDevice",
+                                        "strTestSite", "strTestDate", "strProjectName"};
+    return columns;
+}
+
+const QStringList &PipelineColumns()
+{
+    static const QStringList columns = {"strStartWellID", "strEndWellID", "strParam"};
+    return columns;
+}
+
+// How the table's columns depart from the format's, at the first place
+// they differ; empty when they are the format's. Names compare as SQLite
+// compares them, without regard to case.
+QString ColumnMismatch(const QString &table, const QSqlRecord &record, const QStringList &format)
+{
+    QStringList found;
+    for (int i = 0; i < record.count(); ++i)
+        found << record.fieldName(i);
+    const auto holds = [](const QStringList &names, const QString &name) {
+        return names.contains(name, Qt::CaseInsensitive);
+    };
+    for (int i = 0; i < qMax(found.size(), format.size()); ++i) {
+        if (i < found.size() && i < format.size() && found[i].compare(format[i], Qt::CaseInsensitive) == 0)
+            continue;
+        if (i < format.size() && !holds(found, format[i]))
+            return QStringLiteral("%1 has no column %2").arg(table, format[i]);
+        if (i >= format.size() || !holds(format, found[i]))
+            return QStringLiteral("%1 has a column %2 the format lacks").arg(table, found[i]);
+        return QStringLiteral("%1 has column %2 where %3 belongs").arg(table, found[i], format[i]);
+    }
+    return QString();
+}
+
 // Objects with a file open. The document is a static object and may still
 // hold its recording open when the program ends; Qt's SQL registry is gone
 // by the time static objects are destroyed, so such files are closed while
@@ -624,13 +664,20 @@ QString CFileSNR::QueryFailure(const QSqlQuery &query) const
     return SqlReason(query.lastError());
 }
 
-// Runs a select and moves to its first row. A failing statement sets the
-// last error, with SQLite's reason; a table without rows leaves it as it was.
-bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText)
+// Selects a table whose row is read by position and moves to its first row.
+// A failing statement sets the last error, with SQLite's reason, and so do
+// columns that are not the format's; a table without rows leaves it as it was.
+bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &table, const QStringList &columns,
+                              const QString &errorText)
 {
     query.setForwardOnly(true);
-    if (!Execute(query, sql)) {
+    if (!Execute(query, QStringLiteral("select * from ") + table)) {
         SetLastError(WithReason(errorText, m_strStatementFailure));
+        return false;
+    }
+    const QString mismatch = ColumnMismatch(table, query.record(), columns);
+    if (!mismatch.isEmpty()) {
+        SetLastError(WithReason(errorText, mismatch));
         return false;
     }
     return query.next();
@@ -640,7 +687,7 @@ bool CFileSNR::LoadProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    if (!SelectFirstRow(query, QStringLiteral("select * from ProjectParam"),
+    if (!SelectFirstRow(query, QStringLiteral("ProjectParam"), ProjectColumns(),
                         QStringLiteral("LoadProjectParam failed!")))
         return false;
     SonarProjectParam &p = m_ProjectParam;
@@ -660,7 +707,7 @@ bool CFileSNR::LoadPipelineParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    if (!SelectFirstRow(query, QStringLiteral("select * from PipelineParam"),
+    if (!SelectFirstRow(query, QStringLiteral("PipelineParam"), PipelineColumns(),
                         QStringLiteral("LoadPipelineParam failed!")))
         return false;
     m_PipelineParam.startWell.strID = query.value(0).toString();

@@ -114,7 +114,8 @@ private:
     bool Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values = {},
                  const char *errorTag = "  ERROR:");
     bool ExecuteCreate(const QString &sql);
-    bool SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText);
+    bool SelectFirstRow(QSqlQuery &query, const QString &table, const QStringList &columns,
+                        const QString &errorText);
     QString QueryFailure(const QSqlQuery &query) const;
     bool ReplacePipelineRow();
     bool AddWallContourColumn();

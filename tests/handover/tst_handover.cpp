@@ -212,6 +212,7 @@ private slots:
     void cleanNamePart();
     void snrPathFor_data();
     void snrPathFor();
+    void recordingNamePattern_data();
     void recordingNamePattern();
     void namesCannotLeaveVideoFolder();
     void twoRecordingsInOneSecond();
@@ -294,9 +295,21 @@ void TestHandover::snrPathFor()
     QCOMPARE(CRecordingFiles::SnrPathFor(video), snr);
 }
 
+void TestHandover::recordingNamePattern_data()
+{
+    QTest::addColumn<QString>("separator");  // after the video folder as set
+    QTest::newRow("video folder") << "";
+    QTest::newRow("video folder ending in a separator") << "/";
+}
+
+// The names of a new recording; a video folder typed with a trailing
+// separator gives none doubled. The recording starts with its tested
+// length at 0, whatever the last one left in the record.
 void TestHandover::recordingNamePattern()
 {
-    Document doc(VideoFolder());
+    QFETCH(QString, separator);
+    Document doc(VideoFolder() + separator);
+    doc.pipeline.fTestLen = 12.22f;
     doc.control.fCableDistance = 3.5f;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const QString name = doc.files.SetVideoPathName();
@@ -327,6 +340,8 @@ void TestHandover::recordingNamePattern()
     QVERIFY(check.LoadPipelineParam());
     QCOMPARE(check.m_ProjectParam.strProjectName, QStringLiteral("P1"));
     QCOMPARE(check.m_PipelineParam.GetStrWellID(), QStringLiteral("W1-W2"));
+    QCOMPARE(doc.pipeline.fTestLen, 0.0f);
+    QCOMPARE(check.m_PipelineParam.fTestLen, 0.0f);
 }
 
 void TestHandover::namesCannotLeaveVideoFolder()
@@ -784,6 +799,8 @@ void TestHandover::failedLoadKeepsOpenRecording_data()
     QTest::newRow("not a database") << "garbage" << "LoadProjectParam failed! : file is not a database";
     QTest::newRow("database without tables") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam";
     QTest::newRow("no pipeline row") << "nopipeline" << "LoadPipelineParam failed! : PipelineParam has no row";
+    QTest::newRow("project table without its tester")
+        << "notester" << "LoadProjectParam failed! : ProjectParam has no column strTester";
     QTest::newRow("damaged frame table") << "noframes" << "Load SonarVideo failed! : no such table: SonarVideo";
 }
 
@@ -817,6 +834,8 @@ void TestHandover::failedLoadKeepsOpenRecording()
             QVERIFY(query.exec("drop table ProjectParam"));
         } else if (kind == "nopipeline") {
             QVERIFY(query.exec("delete from PipelineParam"));
+        } else if (kind == "notester") {
+            QVERIFY(query.exec("alter table ProjectParam drop column strTester"));
         } else {
             QVERIFY(query.exec("drop table SonarVideo"));
         }
