@@ -821,8 +821,8 @@ void TestPlayer::diskFullWhileRecording()
 
     // Every turn is tried again and counted on the state line.
     QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.m_FileSNR.GetFailedFrameCount() >= 3, kLiveWait);
-    QTRY_VERIFY_WITH_TIMEOUT(state->text().contains(QRegularExpression(QStringLiteral("  ([3-9]|\\d\\d+)") + notWritten)),
-                             kLiveWait);
+    const QRegularExpression threeOrMore(QStringLiteral("  ([3-9]|\\d\\d+)") + notWritten);
+    QTRY_VERIFY_WITH_TIMEOUT(state->text().contains(threeOrMore), kLiveWait);
     qInfo("state line: %s", qPrintable(state->text()));
     QCOMPARE(StoredFrames(file), storedWhenFull);
     disk.Free();
