@@ -100,6 +100,8 @@ private:
     bool LoadRecording(const QString &path);
     bool SaveDetectionParams();
     void TellFailedFrames();
+    void TellFirstFailedFrame();
+    int FailedFramesWhileRecording() const;
     void ChangeSpeed(bool faster);
     void ToggleSwitch(bool SonarVideoParam::*flag);
 
@@ -112,6 +114,8 @@ private:
     QTimer *m_pAlarmTimer;
     QString m_strLinkedStyle;
     QString m_strUnlinkedStyle;
+    // The recording's first frame the file refused has been told.
+    bool m_bFailedFrameTold = false;
 };
 
 #endif

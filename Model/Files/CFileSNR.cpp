@@ -172,7 +172,7 @@ bool CFileSNR::Open(const QString &path, bool create)
     m_Connections.insert(CurrentThreadSerial(), db);
     m_bOpen = true;
     SetOpen(this, true);
-    QMutexLocker errorLock(&m_ErrorLock);
+    std::lock_guard<std::mutex> errorLock(m_ErrorLock);
     m_strPath = path;
     // Errors tell about the file now open: a load that finds a table
     // without rows must not show an earlier file's failure.
@@ -414,7 +414,7 @@ bool CFileSNR::ReplacePipelineRow()
         && query.numRowsAffected() > 0;
 }
 
-bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
@@ -446,12 +446,14 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
         ok = insert();
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
-        CountFailedFrame(frameNo, db.isValid() ? query.lastError().text() : m_strConnectionError);
+        // SQLite's own words ("database or disk is full"): the operator
+        // reads them in a tip while recording.
+        CountFailedFrame(frameNo, db.isValid() ? SqlReason(query.lastError()) : m_strConnectionError);
     }
     return ok;
 }
 
-bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
@@ -518,17 +520,17 @@ bool CFileSNR::WaitForWriteAccess()
     return false;
 }
 
-int CFileSNR::LastFrameNo()
+qint64 CFileSNR::LastFrameNo()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
     if (!Execute(query, QStringLiteral("select max(nFrameIndex) from SonarVideo")) || !query.next())
         return 0;
-    return query.value(0).toInt();
+    return query.value(0).toLongLong();
 }
 
-bool CFileSNR::InsertSonarFrames(int firstFrameNo, CSonarVideo *video,
+bool CFileSNR::InsertSonarFrames(qint64 firstFrameNo, CSonarVideo *video,
                                  const std::function<void(int written)> &progress)
 {
     if (!video)
@@ -597,7 +599,7 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
 // The frame number and loaded distance of the first frame the file loads,
 // which decide the distance rule for every later one; the first itself is
 // measured against 0.
-bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
+bool CFileSNR::FirstFrameDistance(qint64 &frameNo, double &distance)
 {
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
@@ -617,13 +619,13 @@ bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
     return false;
 }
 
-bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
-    int firstFrameNo = 0;
+    qint64 firstFrameNo = 0;
     double firstDistance = 0.0;
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
@@ -771,37 +773,37 @@ bool CFileSNR::queryTrackLog()
 
 QString CFileSNR::GetLastErrorInfo() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strLastError;
 }
 
 QString CFileSNR::GetFilePath() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strPath;
 }
 
 int CFileSNR::GetFailedFrameCount() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_nFailedFrames;
 }
 
 QString CFileSNR::GetFailedFrameError() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strFailedFrameError;
 }
 
 void CFileSNR::SetLastError(const QString &text)
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     m_strLastError = text;
 }
 
 QString CFileSNR::GetRefusedFrameInfo() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strRefusedFrames;
 }
 
@@ -812,13 +814,13 @@ void CFileSNR::SetRefusedFrames(const QStringList &refusals)
     QStringList lines = refusals.mid(0, kListed);
     if (refusals.size() > kListed)
         lines << QStringLiteral("... %1 more frames refused").arg(refusals.size() - kListed);
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     m_strRefusedFrames = lines.join(QLatin1Char('\n'));
 }
 
-void CFileSNR::CountFailedFrame(int frameNo, const QString &reason)
+void CFileSNR::CountFailedFrame(qint64 frameNo, const QString &reason)
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     ++m_nFailedFrames;
     m_strFailedFrameError = QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
 }

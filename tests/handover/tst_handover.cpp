@@ -5,6 +5,7 @@
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
 #include "LoadFileThread.h"
+#include "RecordingFixture.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <mutex>
@@ -110,6 +112,36 @@ QList<QVariantList> FrameRows(const QString &path)
     return rows;
 }
 
+// The sqlite3 shell's dump of the file, line by line, with the line that
+// holds frame `frameNo`'s row taken out into `row` (empty when none does).
+QStringList DumpWithoutRow(const QString &path, qint64 frameNo, QString &row)
+{
+    const QString prefix = QStringLiteral("INSERT INTO SonarVideo VALUES(%1,").arg(frameNo);
+    QStringList lines = RecordingFixture::Dump(path).split(QLatin1Char('\n'));
+    row.clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(prefix)) {
+            row = lines.takeAt(i);
+            break;
+        }
+    }
+    return lines;
+}
+
+// A folder whose absolute path is `bytes` long, nested under `base`.
+QString DeepFolder(const QString &base, int bytes)
+{
+    QString path = QDir(base).absolutePath();
+    while (path.size() < bytes) {
+        const int remaining = bytes - path.size();
+        int step = remaining - 1;
+        if (step > 200)
+            step = remaining - 201 >= 2 ? 200 : 150;
+        path += QLatin1Char('/') + QString(step, QLatin1Char('d'));
+    }
+    return QDir().mkpath(path) ? path : QString();
+}
+
 QStringList EntriesUnder(const QString &folder)
 {
     QStringList all;
@@ -186,6 +218,8 @@ private slots:
     void twoRecordingsInOneSecond();
     void longNamesAreShortened_data();
     void longNamesAreShortened();
+    void longPathsFitWhatSQLiteOpens_data();
+    void longPathsFitWhatSQLiteOpens();
     void failedCreationLeavesNothing();
     void snapshotNames_data();
     void snapshotNames();
@@ -195,6 +229,8 @@ private slots:
     void writeBackCurrentFrameOnlyTouchesItsText();
     void writeBackFindsEachFramesOwnRow_data();
     void writeBackFindsEachFramesOwnRow();
+    void writeBackToRenumberedRow_data();
+    void writeBackToRenumberedRow();
     void writeBackParamsAndAllFrames();
     void writeBackWithoutFile();
     void failedLoadKeepsOpenRecording_data();
@@ -411,6 +447,68 @@ void TestHandover::longNamesAreShortened()
     QCOMPARE(reader.frames.SonarFrameCount(), 2);
 }
 
+void TestHandover::longPathsFitWhatSQLiteOpens_data()
+{
+    QTest::addColumn<int>("folderBytes");  // of the video folder; 0: the test's own
+    QTest::addColumn<bool>("throughLink");  // the video folder named by a short link to it
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("245-byte project folder") << 0 << false << QString(245, QLatin1Char('p')) << true;
+    QTest::newRow("400-byte video folder") << 400 << false << "P1" << true;
+    QTest::newRow("400-byte video folder behind a short link") << 400 << true << "P1" << true;
+    QTest::newRow("no room for the time stamp") << 485 << false << "P1" << false;
+}
+
+// SQLite opens no file whose path, with "-journal", passes 512 bytes. The
+// typed parts of the name are cut until the whole path fits; where not even
+// the time stamp fits, the operator is told the path is too long and no
+// recording starts.
+void TestHandover::longPathsFitWhatSQLiteOpens()
+{
+    QFETCH(int, folderBytes);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, project);
+    QFETCH(bool, recorded);
+    const int kSqliteLimit = 504;
+    QString folder = folderBytes ? DeepFolder(m_dir->path() + "/deep", folderBytes) : VideoFolder();
+    QVERIFY(!folder.isEmpty());
+    if (throughLink) {
+        const QString link = m_dir->path() + "/link";
+        QVERIFY(QFile::link(folder, link));
+        folder = link;
+    }
+    Document doc(folder);
+    doc.project.strProjectName = project;
+    doc.project.strTestSite = QString(120, QLatin1Char('s'));
+    doc.pipeline.startWell.strID = QString(50, QLatin1Char('a'));
+    doc.pipeline.endWell.strID = QString(50, QLatin1Char('b'));
+    const QString uncut = QFileInfo(folder).canonicalFilePath() + "/" + project + "/20260101-101010-"
+                          + doc.project.strTestSite + "-" + doc.pipeline.GetStrWellID() + ".snr";
+    QVERIFY(QFile::encodeName(uncut).size() > kSqliteLimit);
+
+    BoxWatcher boxes;
+    const QString path = Record(doc, 2);
+    if (!recorded) {
+        QVERIFY(path.isEmpty());
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString refused = CRecordingFiles::SnrPathFor(doc.videoPathName);
+        QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("记录文件路径太长")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().endsWith(refused), qPrintable(boxes.texts.first()));
+        QCOMPARE(EntriesUnder(doc.workSpace), QStringList());
+        return;
+    }
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(boxes.texts, QStringList());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    QVERIFY2(QFile::encodeName(canonical).size() <= kSqliteLimit, qPrintable(canonical));
+    QVERIFY(QRegularExpression(R"(/\d{8}-\d{6}-s+-a*-?b*\.snr$)").match(canonical).hasMatch());
+    Document reader(folder);
+    QVERIFY(reader.files.LoadSNRFile(path));
+    QCOMPARE(reader.project.strTestSite, doc.project.strTestSite);
+    QCOMPARE(reader.pipeline.GetStrWellID(), doc.pipeline.GetStrWellID());
+    QCOMPARE(reader.frames.SonarFrameCount(), 2);
+}
+
 // When the file cannot take its tables, the operator reads why and no
 // empty recording is left in the work folder.
 void TestHandover::failedCreationLeavesNothing()
@@ -574,6 +672,78 @@ void TestHandover::writeBackFindsEachFramesOwnRow()
         QVERIFY(row != after.end());
         QCOMPARE(row->at(1).toString(), frame->toXMLString());
         QCOMPARE(row->at(3).toString(), frame->m_defectParam.toXMLString());
+    }
+}
+
+void TestHandover::writeBackToRenumberedRow_data()
+{
+    QTest::addColumn<qint64>("frameNo");  // frame 3's number once renumbered
+    QTest::newRow("-1") << qint64(-1);
+    QTest::newRow("0") << qint64(0);
+    QTest::newRow("2^31") << (qint64(1) << 31);
+    QTest::newRow("2^62") << (qint64(1) << 62);
+    QTest::newRow("2^32 + 2") << (qint64(1) << 32) + 2;
+}
+
+// Another program renumbered frame 3 of five. Its edits (a judgement, a
+// contour edit, the contour applied to all) go to its own row whatever the
+// number, and leave every other row as it was, byte for byte.
+void TestHandover::writeBackToRenumberedRow()
+{
+    QFETCH(qint64, frameNo);
+    Document recorder(VideoFolder());
+    const QString path = Record(recorder, 5);
+    QVERIFY(DamagedRecording::Execute(
+        path, {QStringLiteral("update SonarVideo set nFrameIndex = %1 where nFrameIndex = 3").arg(frameNo)}));
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.frames.SonarFrameCount(), 5);
+    // Frame 3 was recorded at 1.5 m.
+    int index = -1;
+    for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+        if (doc.frames.SonarFrame(i)->fDistance == 1.5f)
+            index = i;
+    }
+    QVERIFY(index >= 0);
+    CSonarFrame *frame = doc.frames.SonarFrame(index);
+    QCOMPARE(frame->nFrameIndex, frameNo);
+    doc.display.nCurFrameIndex = index;
+
+    const std::function<void(CSonarFrame &)> edits[] = {
+        [](CSonarFrame &f) { f.m_defectParam.SetDefectName(3); },
+        [](CSonarFrame &f) { QVERIFY(f.EditWallContour(5, 30, true, true)); },
+    };
+    for (const auto &edit : edits) {
+        QString rowBefore;
+        const QStringList othersBefore = DumpWithoutRow(path, frameNo, rowBefore);
+        QVERIFY(!rowBefore.isEmpty());
+        edit(*frame);
+        QVERIFY(doc.files.UpdateCurFrameToSNRFile());
+        QString rowAfter;
+        QCOMPARE(DumpWithoutRow(path, frameNo, rowAfter), othersBefore);
+        QVERIFY(rowAfter != rowBefore);
+    }
+
+    // Every frame back to its own row: each row holds the text of the
+    // frame that came from it.
+    CSonarFrame centred;
+    centred.Copy(frame);
+    centred.m_wallContourParam.ptCenterCustom = QPoint(7, 21);
+    QVERIFY(doc.frames.SaveWallContourToAllFrame(&centred));
+    QVERIFY(doc.files.UpdateAllFrameToSNRFile());
+    const QList<QVariantList> rows = FrameRows(path);
+    QCOMPARE(rows.size(), 5);
+    for (const QVariantList &row : rows) {
+        const qint64 number = row.at(0).toLongLong();
+        const CSonarFrame *from = nullptr;
+        for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+            if (doc.frames.SonarFrame(i)->nFrameIndex == number)
+                from = doc.frames.SonarFrame(i);
+        }
+        QVERIFY(from);
+        QCOMPARE(row.at(1).toString(), from->toXMLString());
+        QCOMPARE(row.at(3).toString(), from->m_defectParam.toXMLString());
+        QCOMPARE(row.at(5).toString(), from->m_wallContourParam.toXMLString());
     }
 }
 
