@@ -108,6 +108,12 @@
         <source>导出报告成功，您是否需要打开它?</source>
         <translation>The report has been exported. Open it now?</translation>
     </message>
+    <message>
+        <source>无法打开报告，请手动打开：
+%1</source>
+        <translation>The report could not be opened, please open it yourself:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CSonarModelDoc</name>
@@ -124,6 +130,12 @@
     <message>
         <source>管道声纳检测系统</source>
         <translation>Pipe Sonar Inspection System</translation>
+    </message>
+    <message>
+        <source>记录文件路径太长(%1字节，最多%2字节)，无法录制:
+%3</source>
+        <translation>The recording path is too long (%1 bytes, at most %2), no recording possible:
+%3</translation>
     </message>
 </context>
 <context>
@@ -362,6 +374,12 @@ Sediment width:%2mm</translation>
         <source>视频生成完成是否打开?</source>
         <translation>The video is ready. Open it?</translation>
     </message>
+    <message>
+        <source>未找到视频播放程序，请手动打开：
+%1</source>
+        <translation>No video player was found, please open it yourself:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>MergeFileDlg</name>
@@ -434,6 +452,10 @@ Sediment width:%2mm</translation>
     <message>
         <source>合并失败，数据文件没有改变：</source>
         <translation>Merge failed, the data file is unchanged:</translation>
+    </message>
+    <message>
+        <source>记录文件的帧号已用尽: %1</source>
+        <translation>The recording file has run out of frame numbers: %1</translation>
     </message>
 </context>
 <context>
@@ -919,6 +941,13 @@ Sediment width:%2mm</translation>
     </message>
 </context>
 <context>
+    <name>QWordEngine</name>
+    <message>
+        <source>报告模板不存在：</source>
+        <translation>The report template does not exist: </translation>
+    </message>
+</context>
+<context>
     <name>SonarDefectsFoundDlg</name>
     <message>
         <source>缺陷判读</source>
@@ -1318,6 +1347,16 @@ Sediment width:%2mm</translation>
         <translation>The snapshot could not be saved:
 %1</translation>
     </message>
+    <message>
+        <source>  %1帧未能写入记录文件</source>
+        <translation>  %1 frames not written to the recording file</translation>
+    </message>
+    <message>
+        <source>记录文件写入失败，帧未被保存:
+%1</source>
+        <translation>The recording file could not be written, the frame was not saved:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>VelmoraMainDlg</name>
@@ -1598,10 +1637,6 @@ Sediment width:%2mm</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>时钟12</source>
-        <translation>Clock 12</translation>
-    </message>
-    <message>
         <source>40</source>
         <translation>40</translation>
     </message>
@@ -1644,6 +1679,10 @@ Sediment width:%2mm</translation>
     <message>
         <source>  </source>
         <translation>  </translation>
+    </message>
+    <message>
+        <source>时钟6</source>
+        <translation>Clock 6</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,9 @@
 #include "WallContourAnlyseDlg.h"
 
 #include "CSonarModelDoc.h"
+#include "IWallContourPlayer.h"
 #include "IconHelper.h"
 #include "SonarDefectsFoundDlg.h"
-#include "SonarVideoPlayerDlg.h"
 #include "myHelper.h"
 #include "ui_WallContourAnlyseDlg.h"
 
@@ -42,7 +42,7 @@ WallContourAnlyseDlg::~WallContourAnlyseDlg()
     delete ui;
 }
 
-void WallContourAnlyseDlg::InitParam(SonarVideoParam *param, SonarVideoPlayerDlg *player)
+void WallContourAnlyseDlg::InitParam(SonarVideoParam *param, IWallContourPlayer *player)
 {
     m_pVideoParam = param;
     m_pPlayer = player;

@@ -97,8 +97,12 @@ bool CModelReport::SaveReport(const QString &strReportPath)
 
 void CModelReport::OpenWord(const QString &strReportPath)
 {
-    if (myHelper::ShowMessageBoxQuesion(tr("导出报告成功，您是否需要打开它?")) != 0)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::toNativeSeparators(strReportPath)));
+    if (myHelper::ShowMessageBoxQuesion(tr("导出报告成功，您是否需要打开它?")) == 0)
+        return;
+    // A desktop without a handler for the document says so only in the
+    // log: the operator is told where the report is, to open it by hand.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::toNativeSeparators(strReportPath))))
+        myHelper::ShowMessageBoxInfo(tr("无法打开报告，请手动打开：\n%1").arg(QDir::toNativeSeparators(strReportPath)));
 }
 
 void CModelReport::PrepareDatas()
@@ -147,9 +151,9 @@ void CModelReport::EmptyDefectCountDatas()
 
 bool CModelReport::GetDotPath(QString &strWordDot, QString &strWpsDot)
 {
-    const QString folder = myHelper::GetAppFilePath() + QStringLiteral("/Report-Modal/");
-    strWordDot = folder + QStringLiteral("Report-Sonar.dot");
-    strWpsDot = folder + QStringLiteral("Report-Sonar_wps.dot");
+    const QDir folder(QDir(myHelper::GetAppFilePath()).filePath(QStringLiteral("Report-Modal")));
+    strWordDot = folder.filePath(QStringLiteral("Report-Sonar.dot"));
+    strWpsDot = folder.filePath(QStringLiteral("Report-Sonar_wps.dot"));
     return true;
 }
 

@@ -30,13 +30,13 @@ public:
     explicit CModelReport(QObject *parent = nullptr);
 
     // True when the report was written to reportPath. False, with nothing
-    // to open, when no word processor answered (the engine told the
-    // operator) or when the file could not be saved (the operator is shown
-    // why).
+    // to open, when no word processor answered or its template is missing
+    // (the engine told the operator) or when the file could not be saved
+    // (the operator is shown why).
     bool GenerateReport(const QString &strReportPath, const QString &strWallPlanGraphPath,
                         const QString &strPipe3DPicPath);
     // Asks whether to open the saved report and opens it with the desktop's
-    // handler for the file.
+    // handler for the file; without one, shows where the report is.
     static void OpenWord(const QString &strReportPath);
 
     static const int kTypeCount = 16;

@@ -1,13 +1,17 @@
 #include "RecordXmlText.h"
+#include "CSonarFrame.h"
 #include "ColorMapParam.h"
 #include "GbkTextFile.h"
 #include "OddTexts.h"
+#include "RecordXml.h"
 #include "SonarDefectParam.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
 #include "SonarSysConfigParam.h"
 #include "SonarVideoParam.h"
+#include "WallContourParam.h"
+#include "XmlNesting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,6 +87,11 @@ private slots:
     void gbkRoundTrip();
     void gbkSettingsText();
     void gbkFailures();
+
+    void xmlNesting_data();
+    void xmlNesting();
+    void deepRecordTextReadsAsUnreadable_data();
+    void deepRecordTextReadsAsUnreadable();
 };
 
 namespace {
@@ -1276,6 +1285,119 @@ void TestRecords::englishDefaults()
     QVERIFY2(chinese.contains(chineseItem), qPrintable(chineseItem));
     QVERIFY2(english.contains(englishItem), qPrintable(englishItem));
     QCOMPARE(english.indexOf(englishItem), chinese.indexOf(chineseItem));
+}
+
+namespace {
+// depth elements named tag, each inside the one before, around inner.
+QString nested(const QString &tag, int depth, const QString &inner = QString())
+{
+    return QString("<%1>").arg(tag).repeated(depth) + inner + QString("</%1>").arg(tag).repeated(depth);
+}
+} // namespace
+
+// The DOM parser recurses per level and dies some ten thousand levels
+// down; every text is measured first and refused when deeper than 64.
+// Texts the DOM has always read leniently still reach it.
+void TestRecords::xmlNesting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("within");
+    QTest::addColumn<bool>("parsed");
+    const QString wide = "<f>1</f>";
+    QTest::newRow("as deep as allowed") << nested("a", 64) << true << true;
+    QTest::newRow("one level deeper") << nested("a", 65) << false << false;
+    QTest::newRow("25,000 deep") << nested("a", 25000) << false << false;
+    QTest::newRow("wide, not deep") << "<r>" + wide.repeated(5000) + "</r>" << true << true;
+    QTest::newRow("deep inside an entity")
+        << "<!DOCTYPE r [<!ENTITY e \"" + nested("b", 70) + "\">]><r>&e;</r>" << false << false;
+    QTest::newRow("undeclared entity, then deep") << "<r>&nbsp;" + nested("a", 25000) + "</r>" << false << false;
+    QTest::newRow("control characters, then deep")
+        << "<r>\x01" + nested("a", 25000) + "</r>" << false << false;
+    QTest::newRow("control characters in a wide record")
+        << "<r>" + QString("<f>\x01\x0b</f>").repeated(200) + "</r>" << true << true;
+    QTest::newRow("repeated attribute, then deep")
+        << "<r a='1' a='2'>" + nested("a", 25000) + "</r>" << false << false;
+    QTest::newRow("repeated attribute in a small record")
+        << "<r a='1' a='2'>" + wide.repeated(60) + "</r>" << true << true;
+    // Past such a fault the levels are only bounded by the tags still
+    // ahead; more of them than levels allowed is refused.
+    QTest::newRow("repeated attribute, then more tags than levels")
+        << "<r a='1' a='2'>" + wide.repeated(200) + "</r>" << false << false;
+    QTest::newRow("unclosed, not deep") << "<r>" + wide.repeated(200) << true << false;
+}
+
+void TestRecords::xmlNesting()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, within);
+    QFETCH(bool, parsed);
+    QString reason;
+    QCOMPARE(XmlNesting::Within(text, XmlNesting::kRecordDepth, &reason), within);
+    QCOMPARE(reason.isEmpty(), within);
+    QCOMPARE(XmlNesting::Within(text.toUtf8(), XmlNesting::kRecordDepth), within);
+    QDomDocument doc;
+    doc.setContent(QString("<earlier/>"));
+    QCOMPARE(RecordXml::Parse(text, doc), parsed);
+    // A refused text leaves nothing behind, as one that is no XML at all.
+    if (!within)
+        QVERIFY(doc.documentElement().isNull());
+    QCOMPARE(RecordXml::Parse(text.toUtf8(), doc), parsed);
+}
+
+// A recording row or a settings file whose text nests too deep reads as
+// one that is no XML at all: same result, same record left behind.
+void TestRecords::deepRecordTextReadsAsUnreadable_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("head");  // a record field, read unless refused
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("pipeline row") << "pipeline" << "<ZEK_CONFIG><PipelineParam><end_strID>E9</end_strID>"
+                                  << "</PipelineParam></ZEK_CONFIG>" << 25000;
+    QTest::newRow("defect text") << "defect" << "<DefectParam><DefectParam><DefectName>3</DefectName>"
+                                 << "</DefectParam></DefectParam>" << 30000;
+    QTest::newRow("wall contour text")
+        << "contour" << "<ZEK_WallContourParam><WallContourParam><nMudIndex>7</nMudIndex>"
+        << "</WallContourParam></ZEK_WallContourParam>" << 25000;
+    QTest::newRow("frame text") << "frame" << "<SonarFrameParam><fDistance>12.5</fDistance>"
+                                << "</SonarFrameParam>" << 25000;
+}
+
+void TestRecords::deepRecordTextReadsAsUnreadable()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    QFETCH(int, depth);
+    // Each reader on a fresh record; what it left, as the record's own text.
+    const auto read = [&reader](QString text, bool &ok) {
+        if (reader == "pipeline") {
+            SonarPipelineParam record;
+            ok = record.fromXMLString(text);
+            return record.toXMLString();
+        }
+        if (reader == "defect") {
+            SonarDefectParam record;
+            ok = record.fromXMLString(text);
+            return record.toXMLString();
+        }
+        if (reader == "contour") {
+            WallContourParam record;
+            ok = record.fromXMLString(text);
+            return record.toXMLString();
+        }
+        CSonarFrame record;
+        ok = record.fromXMLString(text);
+        return record.toXMLString();
+    };
+    bool ok = true;
+    const QString unreadable = read("<", ok);
+    QVERIFY(!ok);
+    // A few levels are read, field and all.
+    QVERIFY(read(head + nested("x", 3) + tail, ok) != unreadable);
+    QVERIFY(ok);
+    QCOMPARE(read(head + nested("x", depth) + tail, ok), unreadable);
+    QVERIFY(!ok);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -133,15 +133,32 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Width x height of each picture in a PDF, in the order pdfimages lists them.
+// Each picture in a PDF as pdfimages lists it: "width x height" in pixels,
+// and the pixels per inch it is drawn at across and down.
+struct PdfPicture
+{
+    QString size;
+    int xPpi = 0;
+    int yPpi = 0;
+};
+
+QVector<PdfPicture> pdfPictures(const QString &pdf)
+{
+    QVector<PdfPicture> pictures;
+    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n')) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() > 13 && columns.at(2) == QLatin1String("image"))
+            pictures.append({columns.at(3) + 'x' + columns.at(4), columns.at(12).toInt(), columns.at(13).toInt()});
+    }
+    return pictures;
+}
+
 QStringList pdfPictureSizes(const QString &pdf)
 {
     QStringList sizes;
-    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n')) {
-        const QStringList columns = line.simplified().split(' ');
-        if (columns.size() > 4 && columns.at(2) == QLatin1String("image"))
-            sizes << columns.at(3) + 'x' + columns.at(4);
-    }
+    for (const PdfPicture &picture : pdfPictures(pdf))
+        sizes << picture.size;
     return sizes;
 }
 
@@ -186,6 +203,8 @@ private slots:
     void temporaryPictures();
     void reportEdgeCases_data();
     void reportEdgeCases();
+    void templateMissing_data();
+    void templateMissing();
     void reportNotWritten_data();
     void reportNotWritten();
     void openWord_data();
@@ -844,6 +863,49 @@ void tst_Report::reportNotWritten_data()
     QTest::newRow("name of a folder") << true << "." << "";
 }
 
+void tst_Report::templateMissing_data()
+{
+    QTest::addColumn<bool>("word");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("Word, its template gone") << true << "Report-Sonar.dot";
+    QTest::newRow("WPS, its template gone") << false << "Report-Sonar_wps.dot";
+    QTest::newRow("Word, the whole folder gone") << true << "";
+}
+
+// The word processor that answers finds no template: the operator is told
+// which file is missing, and offered nothing.
+void tst_Report::templateMissing()
+{
+    QFETCH(bool, word);
+    QFETCH(QString, missing);
+    smallSurvey(600, 4.0f, {0, 1, 2, 3});
+    if (!word)
+        AutomationRegistry::instance().registerApplication(QStringLiteral("Kwps.Application"), &DocxApplication::create);
+    const QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Report-Modal")));
+    const QString gone = missing.isEmpty() ? folder.path() : folder.filePath(missing);
+    // Beside it: a folder moves only within its file system.
+    const QString moved = gone + QStringLiteral(".away");
+    // Put back by the guard whatever the test's outcome.
+    struct PutBack
+    {
+        QString from, to;
+        ~PutBack() { QFile::rename(from, to); }
+    } putBack{moved, gone};
+    QVERIFY(QFile::rename(gone, moved));
+    const QString expected = missing.isEmpty()
+                                 ? folder.filePath(QStringLiteral("Report-Sonar.dot"))
+                                 : gone;
+
+    QTest::ignoreMessage(QtDebugMsg, "Open Word Failed");
+    BoxAnswer answer;
+    CModelReport builder;
+    const QString report = path(QStringLiteral("no-template.doc"));
+    QVERIFY(!builder.GenerateReport(report, QString(), QString()));
+    QTRY_COMPARE(answer.seen, QStringList{QStringLiteral("报告模板不存在：") + QDir::toNativeSeparators(expected)});
+    QVERIFY(!QFileInfo::exists(report));
+    QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+}
+
 void tst_Report::reportNotWritten()
 {
     QFETCH(bool, wordProcessor);
@@ -876,19 +938,36 @@ void tst_Report::reportNotWritten()
 void tst_Report::openWord_data()
 {
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("open it") << true;
-    QTest::newRow("not now") << false;
+    QTest::addColumn<bool>("desktopHandler");
+    QTest::newRow("open it") << true << true;
+    QTest::newRow("not now") << false << true;
+    QTest::newRow("open it, nothing on the desktop opens it") << true << false;
+    QTest::newRow("not now, nothing on the desktop opens it") << false << false;
 }
 
+// Without a handler for the document the operator is shown where it is.
 void tst_Report::openWord()
 {
     QFETCH(bool, confirm);
+    QFETCH(bool, desktopHandler);
     m_openedUrls.clear();
     const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
+    QTemporaryDir noPrograms;
+    const QByteArray programs = qgetenv("PATH");
+    if (!desktopHandler) {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("PATH", noPrograms.path().toUtf8());
+    }
     BoxAnswer answer(confirm);
     CModelReport::OpenWord(report);
-    QCOMPARE(answer.seen, QStringList{QStringLiteral("导出报告成功，您是否需要打开它?")});
-    QCOMPARE(m_openedUrls, confirm ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
+    qputenv("PATH", programs);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+
+    QStringList seen{QStringLiteral("导出报告成功，您是否需要打开它?")};
+    if (confirm && !desktopHandler)
+        seen << QStringLiteral("无法打开报告，请手动打开：\n") + QDir::toNativeSeparators(report);
+    QTRY_COMPARE(answer.seen, seen);
+    QCOMPARE(m_openedUrls, confirm && desktopHandler ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
 }
 
 // --- the whole report, looked at through LibreOffice ------------------------------------------------
@@ -1026,6 +1105,17 @@ void tst_Report::wholeReport()
     sizes.sort();
     QCOMPARE(sizes, (QStringList{"1024x768", "440x440", "440x440", "440x440", "440x440", "600x1600", "829x200",
                                  "854x244"}));
+    // The wall plan and the 3D picture keep their proportions: as many
+    // pixels to the inch across as down, and 395 points high.
+    for (const PdfPicture &picture : pdfPictures(rendered.pdf)) {
+        const int height = picture.size.section('x', 1).toInt();
+        if (picture.size != QLatin1String("600x1600") && picture.size != QLatin1String("1024x768"))
+            continue;
+        QVERIFY2(picture.xPpi == picture.yPpi,
+                 qPrintable(QStringLiteral("%1 at %2 x %3 ppi").arg(picture.size).arg(picture.xPpi).arg(picture.yPpi)));
+        QVERIFY2(qAbs(picture.yPpi - height * 72.0 / 395) <= 1,
+                 qPrintable(QStringLiteral("%1 at %2 ppi down").arg(picture.size).arg(picture.yPpi)));
+    }
 
     const QString shots = qEnvironmentVariable("REPORT_SHOTS");
     if (!shots.isEmpty()) {

@@ -5,6 +5,7 @@
 // logged. Also the start-up, run as the program runs it, and keeping the
 // machine awake, against D-Bus daemons of the test's own.
 #include "CFileSNR.h"
+#include "CReportValueDictionary.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideoView.h"
 #include "FakeDevicesProgram.h"
@@ -18,6 +19,8 @@
 #include "RecordingFixture.h"
 #include "SettingsFile.h"
 #include "StationOperator.h"
+#include "TypeText.h"
+#include "SyntheticFrame.h"
 #include "VelmoraMainDlg.h"
 #include "CDefectsMarkView.h"
 #include "qcustomplot.h"
@@ -38,6 +41,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -109,6 +113,28 @@ int Rows(const QString &snr)
     return RecordingFixture::Sqlite(snr, QStringLiteral("select count(*) from SonarVideo")).toInt();
 }
 
+// The tested length the recording's pipeline row was written with.
+QString StoredTestLength(const QString &snr)
+{
+    const QString row = RecordingFixture::Sqlite(snr, QStringLiteral("select strParam from PipelineParam"));
+    return QRegularExpression(QStringLiteral("<fTestLen>([^<]*)</fTestLen>")).match(row).captured(1);
+}
+
+// The length the recording's own frames span, read from their rows: the
+// greatest distance less the smallest.
+double FramesSpan(const QString &snr)
+{
+    const QString rows = RecordingFixture::Sqlite(snr, QStringLiteral("select strFrameParam from SonarVideo"));
+    QList<double> distances;
+    auto it = QRegularExpression(QStringLiteral("<fDistance>([^<]*)</fDistance>")).globalMatch(rows);
+    while (it.hasNext())
+        distances << it.next().captured(1).toDouble();
+    if (distances.isEmpty())
+        return -1.0;
+    return *std::max_element(distances.begin(), distances.end())
+           - *std::min_element(distances.begin(), distances.end());
+}
+
 } // namespace
 
 class TestStation : public QObject
@@ -137,6 +163,10 @@ private slots:
     void acquisitionKeepsPanelEdits();
     void recordingNeedsSavedParameters();
     void endToEnd();
+    void eachRecordingItsOwnTestedLength();
+    void returnPressesNoButton_data();
+    void returnPressesNoButton();
+    void firstSurveyMeasuresSediment();
     void keyChords_data();
     void keyChords();
     void chordStaysArmed();
@@ -883,6 +913,207 @@ void TestStation::endToEnd()
     QTRY_COMPARE(Display().nCurFrameIndex, rows - 1);
     QTRY_COMPARE(Display().nCurVideoState, int(Paused));
     QCOMPARE(Display().nCurFrameIndex, 0);
+}
+
+// Two recordings in one acquisition: the second starts from a tested length
+// of 0 in the document, the table and its file, and each file opens with a
+// length of its own frames. The first is made long (the cable jumps ahead
+// once it has frames) so that its length cannot pass for the second's.
+void TestStation::eachRecordingItsOwnTestedLength()
+{
+    StartAcquisition();
+    StartRecording();
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 2, kLiveWait);
+    // Far beyond wherever the cable stands after the tests before.
+    m_devices.Say("counter 5000000");
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.m_PipelineParam.fTestLen > 10.0f, kLiveWait);
+    QTRY_VERIFY_WITH_TIMEOUT(PanelCell("PipelineParamTableView", 20, 0).toDouble() > 10.0, kLiveWait);
+    StopRecording();
+    QCOMPARE(RecordingsMade().size(), 1);
+    const QString first = RecordingsMade().first();
+
+    StartRecording();
+    QCOMPARE(RecordingsMade().size(), 2);
+    const QString second = RecordingsMade().last();
+    QCOMPARE(g_SonarDoc.m_PipelineParam.fTestLen, 0.0f);
+    QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QStringLiteral("0.00"));
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 5, kLiveWait);
+    StopRecording();
+    Click("SampleDataBtn");
+    QCOMPARE(Display().nCurVideoState, int(Stopped));
+
+    // The files: no length stored, frames far apart in the first only.
+    for (const QString &snr : {first, second})
+        QCOMPARE(StoredTestLength(snr), QStringLiteral("0"));
+    const double firstSpan = FramesSpan(first);
+    const double secondSpan = FramesSpan(second);
+    QVERIFY2(firstSpan > 10.0 && secondSpan >= 0.0 && secondSpan < 5.0,
+             qPrintable(QStringLiteral("%1 m, %2 m").arg(firstSpan).arg(secondSpan)));
+
+    // Opened, each shows the length its frames cover.
+    QList<float> shown;
+    for (const QString &snr : {first, second}) {
+        OpenRecording(snr);
+        shown << g_SonarDoc.m_PipelineParam.fTestLen;
+        QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QString::number(shown.last(), 'f', 2));
+    }
+    QVERIFY2(shown.first() > 10.0f && shown.last() < 5.0f,
+             qPrintable(QStringLiteral("%1 m, %2 m").arg(shown.first()).arg(shown.last())));
+}
+
+// ---------------------------------------------------------------- Return
+
+void TestStation::returnPressesNoButton_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<bool>("acquiring");  // else a recording is open, paused
+
+    QTest::newRow("frame slider") << "FrameIndexSlider" << false;
+    QTest::newRow("probe information check box") << "bShowProbeStateInfo" << false;
+    QTest::newRow("table cell") << "ProjectParamTableView" << false;
+    QTest::newRow("sound velocity spin box") << "nSonicVelocity" << true;
+    QTest::newRow("button reached with Tab") << "SetStartDistanceBtn" << true;
+}
+
+// Return and Enter on a widget with the focus press no button: the
+// parameters are not saved, the open recording's rows not rewritten. In a
+// table cell, Return still ends the edit. Over an open recording the
+// parameter page shows, as when the operator has just edited it: its save
+// button is then the one in reach.
+void TestStation::returnPressesNoButton()
+{
+    QFETCH(QString, widget);
+    QFETCH(bool, acquiring);
+
+    QString recording;
+    if (acquiring) {
+        StartAcquisition();
+    } else {
+        recording = NewRecording(QStringLiteral("return.snr"), {0.0f, 0.5f, 1.0f, 1.5f});
+        OpenRecording(recording);
+        Click("PlayPauseBtn");
+        QCOMPARE(Display().nCurVideoState, int(Paused));
+        ShowParameterPage();
+    }
+    const QString pipelineRow = recording.isEmpty()
+                                    ? QString()
+                                    : RecordingFixture::Sqlite(recording, QStringLiteral("select * from PipelineParam"));
+    m_dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+
+    // The operator's way to the widget: a click, or Tab onto a button.
+    QWidget *target = nullptr;
+    const QString typed = QStringLiteral("王工");
+    if (widget == QLatin1String("ProjectParamTableView")) {
+        auto *view = Find<QTableView>("ProjectParamTableView");
+        const QModelIndex tester = view->model()->index(1, 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(tester).center());
+        QTRY_VERIFY(view->indexWidget(tester));
+        target = view->indexWidget(tester);
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        TypeText(target, typed);
+    } else if (widget == QLatin1String("SetStartDistanceBtn")) {
+        target = Find<QWidget>("SetStartDistanceBtn");
+        target->setFocus(Qt::TabFocusReason);
+    } else {
+        if (widget == QLatin1String("bShowProbeStateInfo"))
+            Click("ImageConfigBtn");
+        target = Find<QWidget>(widget.toLatin1().constData());
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() / 2));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    QList<QPair<QString, QSignalSpy *>> spies;
+    for (QPushButton *button : m_dlg->findChildren<QPushButton *>())
+        spies << qMakePair(button->objectName(), new QSignalSpy(button, &QAbstractButton::clicked));
+    const float startDistance = g_SonarDoc.m_SysConfigParam.fSetStartDistance;
+    QTest::keyClick(target, Qt::Key_Return);
+    if (widget != QLatin1String("ProjectParamTableView"))
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(100);
+
+    QStringList pressed;
+    for (const auto &spy : spies) {
+        if (spy.second->count() > 0)
+            pressed << spy.first;
+        delete spy.second;
+    }
+    QCOMPARE(pressed, QStringList());
+    QVERIFY(!QFile::exists(ParamFile()));
+    QCOMPARE(g_SonarDoc.m_SysConfigParam.fSetStartDistance, startDistance);
+    QVERIFY(m_dlg->isVisible());
+    if (!recording.isEmpty())
+        QCOMPARE(RecordingFixture::Sqlite(recording, QStringLiteral("select * from PipelineParam")), pipelineRow);
+    if (widget == QLatin1String("ProjectParamTableView")) {
+        QCOMPARE(PanelCell("ProjectParamTableView", 1, 1), typed);
+        QVERIFY(g_SonarDoc.m_ProjectParam.strTester != typed);
+    }
+    // Nor would any other key that clicks the default button.
+    for (QPushButton *button : m_dlg->findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+}
+
+// A first survey as the README walks it: the fake's pipe at its defaults
+// (a 600 mm bore with 150 mm of sediment, the head on its axis), the
+// station's default pipe diameter, and the scan radius turned up until the
+// label shows the pipe's radius. The opened recording measures the
+// sediment as the station measures a frame of that pipe built in its own
+// geometry, and so does the report's mean.
+void TestStation::firstSurveyMeasuresSediment()
+{
+    QCOMPARE(g_SonarDoc.m_PipelineParam.nPipeDiameter, 600);
+    StartAcquisition();
+    QSlider *range = Find<QSlider>("ScanRadiusSlider");
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(range->width() / 2, 4));
+    QCOMPARE(Find<QLabel>("ScanRadiusLabel")->text(), QStringLiteral("330mm"));
+    StartPreview();
+    // As the operator watches the image before recording: the turn under
+    // way when the head took the new range is over.
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(true, 660, 4, 210)), kLiveWait);
+    QSignalSpy turns(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(turns.count() >= 2, kLiveWait);
+    StartRecording();
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 10, kLiveWait);
+    StopRecording();
+    Click("SampleDataBtn");
+    const QString snr = RecordingsMade().value(0);
+    QVERIFY(!snr.isEmpty());
+
+    // The same pipe in the station's geometry: 180 beams of the 280 samples
+    // it keeps of the head's 300 at 1500 m/s, over 660 mm.
+    SyntheticPipe pipe;
+    pipe.beamCount = 180;
+    pipe.sampleCount = 280;
+    pipe.scanRadius = 660;
+    pipe.centre = QPointF(0.0, 0.0);
+    pipe.radius = 300.0 / SyntheticFrame::MmPerSample(pipe);
+    SyntheticFrame::SetSedimentDepth(pipe, 150.0);
+    std::unique_ptr<CSonarFrame> reference(SyntheticFrame::Build(pipe));
+    reference->nPipeDiameter = 600;
+    reference->CalcWallContour();
+    reference->CalcWallMud(true, true);
+    const WallContourParam &expected = reference->m_wallContourParam;
+    QVERIFY(expected.nMudDepth > 50);
+
+    OpenRecording(snr);
+    Click("PlayPauseBtn");
+    QVector<CSonarFrame *> frames;
+    {
+        auto lock = g_SonarDoc.LockSonarVideo();
+        for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i)
+            frames << g_SonarDoc.m_SonarVideo.SonarFrame(i);
+    }
+    QVERIFY(frames.size() >= 10);
+    for (const CSonarFrame *frame : frames) {
+        const WallContourParam &wall = frame->m_wallContourParam;
+        QVERIFY2(qAbs(wall.nMudDepth - expected.nMudDepth) <= 5 && qAbs(wall.nMudWidth - expected.nMudWidth) <= 10,
+                 qPrintable(QStringLiteral("frame %1: %2 mm deep, %3 mm wide; a frame of the pipe: %4, %5")
+                                .arg(frame->nFrameIndex).arg(wall.nMudDepth).arg(wall.nMudWidth)
+                                .arg(expected.nMudDepth).arg(expected.nMudWidth)));
+    }
+    QVERIFY(qAbs(CReportValueDictionary::CalculateAvgMud(frames) - expected.nMudDepth) <= 5);
 }
 
 // ---------------------------------------------------------------- key chords
