@@ -67,12 +67,14 @@ const QString kTestUnit = QStringLiteral("市政检测所");
 const QString kOwnUnit = QStringLiteral("排水公司");
 const QString kStartWell = QStringLiteral("Y01");
 const QString kEndWell = QStringLiteral("Y02");
-// The fixture's pipe and manholes, described as a Chinese operator did.
-const QString kPipeType = QStringLiteral("污水管道");
-const QString kPipeMaterial = QStringLiteral("钢筋混凝土管");
-const QString kWellType = QStringLiteral("检查井");
-const QString kWellMaterial = QStringLiteral("砖砌");
-const QString kLidMaterial = QStringLiteral("铸铁");
+// The fixture's pipe and manholes, described as a Chinese operator did, in
+// words that are none of the station's own texts: data taken out before
+// the English texts are searched must not hide an untranslated text.
+const QString kPipeType = QStringLiteral("截流管道");
+const QString kPipeMaterial = QStringLiteral("球墨铸铁管");
+const QString kWellType = QStringLiteral("三通井");
+const QString kWellMaterial = QStringLiteral("石砌");
+const QString kLidMaterial = QStringLiteral("复合材料");
 // The report is named after its own title: a file name, data.
 const QString kReportName = QStringLiteral("声纳检测报告");
 // The project of the damaged recording the walk opens.
@@ -696,8 +698,13 @@ void TestLanguage::WalkLiveSurvey()
     Click("bShowWallContour");
     QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.GetCurShowFrame() && g_SonarDoc.GetCurShowFrame()->WaveBeamCount() > 0,
                              kLiveWait);
+    // The measuring ring and the grid carry labels of their own.
+    Click("bShowMeasureRing");
+    Click("bShowGridScal");
     QTest::qWait(500);
     Look(QStringLiteral("preview"), m_dlg.get());
+    Click("bShowMeasureRing");
+    Click("bShowGridScal");
 
     m_operator->answers << true;
     Click("RecordBtn");
