@@ -203,6 +203,12 @@ private:
     {
         QTest::mouseClick(parent->findChild<QAbstractButton *>(QLatin1String(name)), Qt::LeftButton);
     }
+    // The button first, the dialog's cancel button the next time round.
+    static bool PressThenLeave(QDialog *dialog, int step, const char *button)
+    {
+        Click(dialog, step == 0 ? button : "CANCELBtn");
+        return true;
+    }
     static SonarVideoParam &Display() { return g_SonarDoc.m_VideoParam; }
 
     void StartStation(int language);
@@ -562,14 +568,9 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
         Click(dialog, "CANCELBtn");
         return true;
     }
-    if (kind == QLatin1String("SonarDistanceCorrectionConfig")) {
-        // Without the winch the distance cannot be zeroed: a tip says so.
-        if (step == 0)
-            Click(dialog, "DistanceClearBtn");
-        else
-            Click(dialog, "CANCELBtn");
-        return true;
-    }
+    // Without the winch the distance cannot be zeroed: a tip says so.
+    if (kind == QLatin1String("SonarDistanceCorrectionConfig"))
+        return PressThenLeave(dialog, step, "DistanceClearBtn");
     if (kind == QLatin1String("WellDefectOptionsDlg")) {
         auto *segment = dialog->findChild<QSegment *>(QStringLiteral("segWellType"));
         segment->setCurrentIndex(1, true);
@@ -587,14 +588,9 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
         Click(dialog, "OKBTN");
         return true;
     }
-    if (kind == QLatin1String("MergeFileDlg")) {
-        // Nothing chosen to merge: a tip says so.
-        if (step == 0)
-            Click(dialog, "OKBtn");
-        else
-            Click(dialog, "CANCELBtn");
-        return true;
-    }
+    // Nothing chosen to merge: a tip says so.
+    if (kind == QLatin1String("MergeFileDlg"))
+        return PressThenLeave(dialog, step, "OKBtn");
     if (kind == QLatin1String("C3DModelDlg")) {
         for (const char *view : {"Pipe3DShowInSide", "Pipe3DShowOutSide", "DrawModeFill", "DrawModePoint"}) {
             Click(dialog, view);
