@@ -127,7 +127,7 @@ QString SonarVideoPlayerDlg::StateText() const
     if (state == Playing || state == Paused) {
         // Shown so that a smaller factor (shorter interval) reads as faster.
         const double speed = 2.0 - m_pVideoParam->fSpeedFactor;
-        text += QStringLiteral("  播放速度:%1倍").arg(speed, 0, 'f', 1);
+        text += QStringLiteral("  ") + tr("播放速度:%1倍").arg(speed, 0, 'f', 1);
     }
     // The frame counter goes on counting frames the file has not got.
     if (const int failed = FailedFramesWhileRecording())
@@ -153,7 +153,7 @@ QString SonarVideoPlayerDlg::FrameText() const
             auto lock = g_SonarDoc.LockSonarVideo();
             tested = g_SonarDoc.m_SonarVideo.GetTestDistance();
         }
-        return QStringLiteral("已检测长度:%1m 录制总帧数:%2")
+        return tr("已检测长度:%1m 录制总帧数:%2")
             .arg(static_cast<double>(tested), 0, 'f', 2)
             .arg(g_SonarDoc.SonarFrameCount());
     }

@@ -400,9 +400,11 @@ void VelmoraMainDlg::on_GenerateReportBtn_clicked()
         ShowTip(tr("请先打开声纳文件"));
         return;
     }
+    // Named as the report's own title, in its language whatever the
+    // station's.
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-"))
                          + CRecordingFiles::CleanNamePart(g_SonarDoc.m_PipelineParam.GetStrWellID())
-                         + QLatin1Char('-') + tr("声纳检测报告") + QStringLiteral(".doc");
+                         + QLatin1Char('-') + QStringLiteral("声纳检测报告") + QStringLiteral(".doc");
     const QString folder = Display().strVideoPath;
     const QString proposed = folder.isEmpty() ? name : QDir(folder).filePath(name);
     // Used as typed: a name without ".doc" stays without.

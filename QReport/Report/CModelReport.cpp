@@ -304,7 +304,8 @@ void CModelReport::WritePipelineMudProfileDiagram(int nTable)
     const QVector<CSonarFrame *> frames = Frames();
     const int diameter = pipeline.nPipeDiameter;
     const float volume = CReportValueDictionary::CalculateMudVolume(frames, diameter, pipeline.fTestLen);
-    m_wordEngine.SetTableCellString(nTable, 4, 3, tr("淤积量：%1").arg(Number(volume, 2)));
+    // Document text, in the template's language whatever the station's.
+    m_wordEngine.SetTableCellString(nTable, 4, 3, QStringLiteral("淤积量：%1").arg(Number(volume, 2)));
     m_wordEngine.SetTableCellString(nTable, 6, 1, pipeline.startWell.strID);
     m_wordEngine.SetTableCellString(nTable, 6, 3, pipeline.endWell.strID);
     InsertMudGraphsToCell(nTable, 5, 2);

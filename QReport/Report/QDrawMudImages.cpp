@@ -124,21 +124,23 @@ QString QDrawMudImages::GenerateMudCurve(QVector<CSonarFrame *> vecFrames, int n
                           h - frame->m_wallContourParam.nMudDepth * yScale);
     }
 
+    // The curve is the report's, and the report speaks its template's
+    // language whatever the station's: its labels are never translated.
     QPainter painter(&image);
-    painter.setFont(QFont(tr("微软雅黑"), 9));
+    painter.setFont(QFont(QStringLiteral("微软雅黑"), 9));
     painter.setPen(QPen(Qt::black, 1));
     painter.drawPolyline(points);
 
-    painter.drawText(QPoint(1, h - 1), tr("(管底线)"));
+    painter.drawText(QPoint(1, h - 1), QStringLiteral("(管底线)"));
     const QTextOption topLeft(Qt::AlignLeft | Qt::AlignTop);
-    const QRectF top = painter.boundingRect(QRectF(1, 1, w - 2, h / 5), tr("(管顶线)"), topLeft);
-    painter.drawText(QPoint(int(top.left()), int(top.bottom())), tr("(管顶线)"));
+    const QRectF top = painter.boundingRect(QRectF(1, 1, w - 2, h / 5), QStringLiteral("(管顶线)"), topLeft);
+    painter.drawText(QPoint(int(top.left()), int(top.bottom())), QStringLiteral("(管顶线)"));
     // The longer label wraps within the first label's width and so ends
     // about a line lower: the water level is drawn below the pipe top.
     const QRectF water =
-        painter.boundingRect(QRectF(top.left(), top.top(), top.width(), 2 * top.height()), tr("(管内水位线)"), topLeft);
-    painter.drawText(QPoint(int(water.left()), int(water.bottom())), tr("(管内水位线)"));
-    painter.drawText(QPoint(int(water.right()), int(h * 4.0 / 5.0 - 1)), tr("(允许淤积深度线)"));
+        painter.boundingRect(QRectF(top.left(), top.top(), top.width(), 2 * top.height()), QStringLiteral("(管内水位线)"), topLeft);
+    painter.drawText(QPoint(int(water.left()), int(water.bottom())), QStringLiteral("(管内水位线)"));
+    painter.drawText(QPoint(int(water.right()), int(h * 4.0 / 5.0 - 1)), QStringLiteral("(允许淤积深度线)"));
 
     // Water at 80 % of the diameter, the allowed sediment at 20 %.
     painter.setPen(QPen(kWaterLine, 1.5));

@@ -37,7 +37,7 @@ private slots:
     void defectGradeCounts_data();
     void defectGradeCounts();
     void defectOwnTexts();
-    void defectVocabularyFollowsTranslation();
+    void defectVocabularyStaysTheStations();
     void defectXmlRoundTrip();
     void defectXmlWrongRoot();
     void defectJson();
@@ -236,33 +236,53 @@ void TestFrames::defectNameTexts()
     QTEST(SonarDefectParam::strDefectDecription(code), "description");
 }
 
-// Records share their vocabulary; one made after a translation is
-// installed or removed still takes the texts of that moment, on any thread.
-void TestFrames::defectVocabularyFollowsTranslation()
+// The vocabulary is what recordings store, uploads send and reports print:
+// with a translation installed, records made on any thread keep the
+// station's own words, and only what a window shows is translated.
+void TestFrames::defectVocabularyStaysTheStations()
 {
     const QString normal = QString::fromUtf8("正常：未发现缺陷，管道状态良好。");
     const QString cracked = QString::fromUtf8("（PL）破裂");
+    const QString sediment = QString::fromUtf8("沉积：杂质在管道底部沉淀淤积。");
     QTemporaryDir dir;
     const QString qm = TranslationFile::Make(
-        QDir(dir.path()), {{normal, "Normal: no defect found."}, {cracked, "(PL) Cracked"}});
+        QDir(dir.path()), {{normal, "Normal: no defect found."},
+                           {cracked, "(PL) Cracked"},
+                           {sediment, "Sediment: solids settled."},
+                           {QString::fromUtf8("%1级:%2"), "Grade %1: %2"},
+                           {QString::fromUtf8("轻度错口"), "Slight joint displacement"}});
     QVERIFY(!qm.isEmpty());
-    QCOMPARE(SonarDefectParam().strListDefectName.first(), cracked);
 
     QTranslator translator;
     QVERIFY(translator.load(qm));
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    SonarDefectParam english;
+    SonarDefectParam judged;
+    judged.SetDefectName(10);
     QStringList onAnotherThread;
     std::thread([&] { onAnotherThread = SonarDefectParam().strListDefectName; }).join();
+    const QString shownNormal = SonarDefectParam::Shown(SonarDefectParam().strRemark);
+    const QString shownName = SonarDefectParam::Shown(SonarDefectParam().strDefectName(0));
+    const QString shownEdited = SonarDefectParam::Shown(QString::fromUtf8("管底淤积约三成"));
+    const QStringList shownGrades = SonarDefectParam::ShownDefectLevels(3);
+    const QStringList storedGrades = SonarDefectParam::strDefectLevelFromName(3);
     QCoreApplication::removeTranslator(&translator);
-    SonarDefectParam chinese;
 
-    QCOMPARE(english.strRemark, QString("Normal: no defect found."));
-    QCOMPARE(english.strListDefectName.first(), QString("(PL) Cracked"));
-    QCOMPARE(onAnotherThread.first(), QString("(PL) Cracked"));
-    QCOMPARE(chinese.strRemark, normal);
-    QCOMPARE(chinese.strListDefectName.first(), cracked);
-    QCOMPARE(chinese.strListDefectName.size(), 16);
+    QCOMPARE(SonarDefectParam().strRemark, normal);
+    QCOMPARE(onAnotherThread.first(), cracked);
+    QCOMPARE(onAnotherThread.size(), 16);
+    QCOMPARE(judged.strRemark, sediment);
+    QVERIFY(judged.toXMLString().contains(sediment));
+    QVERIFY(judged.toJson(QStringLiteral("u")).contains(sediment));
+    QCOMPARE(storedGrades.first(), QString::fromUtf8("1级:轻度错口"));
+
+    QCOMPARE(shownNormal, QString("Normal: no defect found."));
+    QCOMPARE(shownName, QString("(PL) Cracked"));
+    QCOMPARE(shownEdited, QString::fromUtf8("管底淤积约三成"));
+    QCOMPARE(shownGrades.first(), QString("Grade 1: Slight joint displacement"));
+    QCOMPARE(shownGrades.size(), storedGrades.size());
+    // Without a translation the shown words are the stored ones.
+    QCOMPARE(SonarDefectParam::ShownDefectLevels(3), storedGrades);
+    QCOMPARE(SonarDefectParam::Shown(normal), normal);
 }
 
 void TestFrames::defectGradeCounts_data()

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QTranslator>
 #include <QtTest>
 
 #include <limits>
@@ -69,6 +70,8 @@ private slots:
     void sysConfigEmptiedListReturnsDefaults();
     void customListIndex_data();
     void customListIndex();
+    void englishDefaults_data();
+    void englishDefaults();
     void listEdits_data();
     void listEdits();
 
@@ -1187,6 +1190,101 @@ void TestRecords::gbkFailures()
     QVERIFY(!GbkTextFile::Write(dir.filePath("no/such/folder/x.INI"), "x", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!GbkTextFile::Write(dir.path(), "x")); // a folder is no file
+}
+
+namespace {
+enum DefaultList { WellTypes, WellMaterials, LidMaterials, PipeTypes, PipeMaterials, OuterWellDefects,
+                   InnerWellDefects, OuterInletDefects, InnerInletDefects, Palette, AreaShapes, Directions };
+
+// A list as the records' defaults give it under the translation installed.
+QStringList DefaultsOf(int list)
+{
+    SonarSysConfigParam system;
+    switch (list) {
+    case OuterWellDefects: return system.strListOuterWellDefect;
+    case InnerWellDefects: return system.strListInnerWellDefect;
+    case OuterInletDefects: return system.strListOuterInletDefect;
+    case InnerInletDefects: return system.strListInnerInletDefect;
+    case Palette: return ColorMapParam().strListPalette;
+    case AreaShapes: return SonarPipelineParam::AreaShapStringList();
+    case Directions: return SonarPipelineParam::TestDirctionStringList();
+    default: return system.GetCustomStringList(list);
+    }
+}
+
+// The record default that must be an item of the list, if any.
+QString DefaultItemOf(int list)
+{
+    const SonarPipelineParam pipeline;
+    switch (list) {
+    case WellTypes: return pipeline.startWell.strType;
+    case WellMaterials: return pipeline.startWell.strWellMaterial;
+    case LidMaterials: return pipeline.startWell.strLidMaterial;
+    case PipeTypes: return pipeline.strPipeType;
+    case PipeMaterials: return pipeline.strPipeMaterial;
+    case AreaShapes: return pipeline.GetStrAreaShap();
+    case Directions: return pipeline.GetStrTestDirction();
+    default: return QString();
+    }
+}
+
+bool HasChinese(const QString &text)
+{
+    static const QRegularExpression chinese(QStringLiteral("[\\x{2E80}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    return chinese.match(text).hasMatch();
+}
+} // namespace
+
+// Q_INIT_RESOURCE may not be used inside a namespace.
+static bool LoadEnglish(QTranslator &translator)
+{
+    Q_INIT_RESOURCE(english);
+    return translator.load(QStringLiteral(":/Language/English.qm"));
+}
+
+void TestRecords::englishDefaults_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::newRow("well types") << int(WellTypes);
+    QTest::newRow("well materials") << int(WellMaterials);
+    QTest::newRow("lid materials") << int(LidMaterials);
+    QTest::newRow("pipe types") << int(PipeTypes);
+    QTest::newRow("pipe materials") << int(PipeMaterials);
+    QTest::newRow("outer well defects") << int(OuterWellDefects);
+    QTest::newRow("inner well defects") << int(InnerWellDefects);
+    QTest::newRow("outer inlet defects") << int(OuterInletDefects);
+    QTest::newRow("inner inlet defects") << int(InnerInletDefects);
+    QTest::newRow("palette") << int(Palette);
+    QTest::newRow("cross-sections") << int(AreaShapes);
+    QTest::newRow("directions") << int(Directions);
+}
+
+// With the station's English translation the default lists are English,
+// item for item (the settings file splits them at commas), and a record
+// default that the panel offers from a list is one of its items, the same
+// one, in either language.
+void TestRecords::englishDefaults()
+{
+    QFETCH(int, list);
+    const QStringList chinese = DefaultsOf(list);
+    const QString chineseItem = DefaultItemOf(list);
+
+    QTranslator translator;
+    QVERIFY(LoadEnglish(translator));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QStringList english = DefaultsOf(list);
+    const QString englishItem = DefaultItemOf(list);
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(english.size(), chinese.size());
+    QCOMPARE(QSet<QString>(english.begin(), english.end()).size(), english.size());
+    for (const QString &item : english)
+        QVERIFY2(!item.isEmpty() && !HasChinese(item) && item == item.trimmed(), qPrintable(item));
+    if (chineseItem.isEmpty())
+        return;
+    QVERIFY2(chinese.contains(chineseItem), qPrintable(chineseItem));
+    QVERIFY2(english.contains(englishItem), qPrintable(englishItem));
+    QCOMPARE(english.indexOf(englishItem), chinese.indexOf(chineseItem));
 }
 
 namespace {

@@ -395,13 +395,14 @@ void tst_Report::dictionaryValues()
     dictionary.FillDictionary();
     QCOMPARE(dictionary.FindValue(caption, "(default)"), value);
 
-    // A translation changes the texts the operator reads, not the keys.
+    // The report speaks its template's language whatever the station's: a
+    // translation changes none of its texts.
     EveryTextTranslated translation;
     QCoreApplication::installTranslator(&translation);
     dictionary.FillDictionary();
     const QString translated = dictionary.FindValue(caption, "(default)");
     QCoreApplication::removeTranslator(&translation);
-    QCOMPARE(translated, caption == "井口坐标" ? QStringLiteral("«经度:120.12346，纬度:30.76543»") : value);
+    QCOMPARE(translated, value);
 
     // A damaged record gives no "nan" or "inf".
     g_SonarDoc.m_PipelineParam.fTestLen = qQNaN();
@@ -752,7 +753,7 @@ void tst_Report::reportEdgeCases_data()
                                             << QStringList{"0", "0", "0", "0", "1"} << 2 << QStringLiteral("淤积量：0.57")
                                             << "300" << "50.00" << "1.33" << "4.00" << "1.00";
     QTest::newRow("translation installed") << int(Translated) << true << name << "Y01-Y02" << "4.00m" << none << 2
-                                           << QStringLiteral("«淤积量：%1»").arg("0.57") << "300" << "50.00" << "1.33"
+                                           << QStringLiteral("淤积量：%1").arg("0.57") << "300" << "50.00" << "1.33"
                                            << "4.00" << "";
 }
 

@@ -149,6 +149,8 @@ private slots:
 
     void startup_data();
     void startup();
+    void defaultsOfANewSettingsFile_data();
+    void defaultsOfANewSettingsFile();
     void formAtStart();
     void scanControls_data();
     void scanControls();
@@ -211,6 +213,8 @@ private:
     void EnterSampleState(int sample);
     void OpenRecording(const QString &path);
     bool HeadIsSent(const QByteArray &command);
+    bool RunLauncher(const QString &folder, const QByteArray &action, QString &out, QString &err,
+                     QProcess::ExitStatus &status, int &code);
 
     QTemporaryDir m_dir;
     FakeDevicesProgram m_devices;
@@ -422,28 +426,28 @@ void TestStation::startup_data()
     QTest::addColumn<QByteArray>("action");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("radiusLabel");
-    QTest::addColumn<bool>("languageAsked");
+    QTest::addColumn<bool>("english");
 
     QTest::newRow("no settings files, closed") << -1 << QByteArray("close") << 0 << "110mm" << false;
-    QTest::newRow("English without a translation") << 1 << QByteArray("3") << 3 << "1532mm" << true;
+    QTest::newRow("English") << 1 << QByteArray("3") << 3 << "1532mm" << true;
     QTest::newRow("language 0") << 0 << QByteArray("0") << 0 << "1532mm" << false;
     QTest::newRow("language 2") << 2 << QByteArray("5") << 5 << "1532mm" << false;
 }
 
 // The program's start-up with the settings files beside it: the launcher
-// is the station's own start-up with a look at the window.
+// is the station's own start-up with a look at the window. Language 1 is
+// English, with Qt's own texts as Qt has them; any other is the station's
+// Chinese, with Qt's own texts in Chinese too.
 void TestStation::startup()
 {
     QFETCH(int, language);
     QFETCH(QByteArray, action);
     QFETCH(int, exitCode);
     QFETCH(QString, radiusLabel);
-    QFETCH(bool, languageAsked);
+    QFETCH(bool, english);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("Ardvane"));
-    QVERIFY(QFile::copy(QStringLiteral(STATION_LAUNCHER), program));
     const QString config = folder.filePath(QStringLiteral("VELMAR_CONFIG.INI"));
     if (language >= 0) {
         SonarSysConfigParam system;
@@ -455,30 +459,113 @@ void TestStation::startup()
             control.SaveToXml(doc, root);
         }));
     }
+    QString out;
+    QString err;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QVERIFY(RunLauncher(folder.path(), action, out, err, status, code));
 
+    QCOMPARE(status, QProcess::NormalExit);
+    QCOMPARE(code, exitCode);
+    QVERIFY2(out.contains(QStringLiteral("maximized=1\n")), qPrintable(out));
+    const QString title = english ? QStringLiteral("ZEK-SNR Pipe Sonar Inspection System-V1.0.220705") : kAppTitle;
+    QVERIFY2(out.contains(QStringLiteral("title=") + title + QLatin1Char('\n')), qPrintable(out));
+    QVERIFY(out.contains(english ? QStringLiteral("caption=Acquisition\n") : QStringLiteral("caption=数据采集\n")));
+    QVERIFY(out.contains(QStringLiteral("radiusLabel=") + radiusLabel + QLatin1Char('\n')));
+    QVERIFY(out.contains(QStringLiteral("pulse=1\ngain=210\nvelocity=1500\n")));
+    QVERIFY2(out.contains(english ? QStringLiteral("qtCancel=Cancel\n") : QStringLiteral("qtCancel=取消\n")), qPrintable(out));
+    QCOMPARE(err.contains(QStringLiteral("SetLanguage:")), english);
+    if (english)
+        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("SetLanguage: \".*English.qm\" true"))), qPrintable(err));
+    // Closing saves the settings, and so creates the files.
+    QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("Velmat_DectionParam.INI"))), action == "close");
+    QCOMPARE(QFile::exists(config), action == "close" || language >= 0);
+}
+
+void TestStation::defaultsOfANewSettingsFile_data()
+{
+    QTest::addColumn<bool>("createdInChinese");
+    QTest::addColumn<QString>("pipeType");
+    QTest::addColumn<QString>("pipeTypes");
+
+    QTest::newRow("created in English") << false << "Storm sewer" << "Storm sewer,Foul sewer,Combined sewer";
+    QTest::newRow("created in Chinese, then English")
+        << true << QStringLiteral("雨水管道") << QStringLiteral("雨水管道,污水管道,雨污合流管道");
+}
+
+// Text defaults (the pipeline's, the option lists) come out English when a
+// settings file is first created in English; once a file holds them they
+// are the operator's, and a later change of language leaves them.
+void TestStation::defaultsOfANewSettingsFile()
+{
+    QFETCH(bool, createdInChinese);
+    QFETCH(QString, pipeType);
+    QFETCH(QString, pipeTypes);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString config = folder.filePath(QStringLiteral("VELMAR_CONFIG.INI"));
+    const QString params = folder.filePath(QStringLiteral("Velmat_DectionParam.INI"));
+    if (createdInChinese) {
+        SonarSysConfigParam system;
+        system.nLanguage = 1;
+        QVERIFY(SettingsFile::Write(config, QStringLiteral("ZEK_CONFIG"),
+                                    [&](QDomDocument &doc, QDomElement &root) { system.SaveToXml(doc, root); }));
+        const SonarProjectParam project;
+        const SonarPipelineParam pipeline;
+        QVERIFY(SettingsFile::Write(params, QStringLiteral("ZEK_DectionParam"), [&](QDomDocument &doc, QDomElement &root) {
+            project.SaveToXml(doc, root);
+            pipeline.SaveToXml(doc, root);
+        }));
+    } else {
+        // What the operator writes to start a new station in English.
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ZEK_CONFIG><SonarSysConfigParam>"
+                   "<nLanguage>1</nLanguage></SonarSysConfigParam></ZEK_CONFIG>\n");
+    }
+    QString out;
+    QString err;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QVERIFY(RunLauncher(folder.path(), "close", out, err, status, code));
+    QCOMPARE(status, QProcess::NormalExit);
+    QVERIFY(out.contains(QStringLiteral("caption=Acquisition\n")));
+
+    QDomDocument doc;
+    QDomElement root;
+    QCOMPARE(SettingsFile::Read(params, QStringLiteral("ZEK_DectionParam"), doc, root), SettingsFile::ReadOk);
+    SonarPipelineParam pipeline;
+    QVERIFY(pipeline.LoadFromXml(root));
+    QCOMPARE(pipeline.strPipeType, pipeType);
+    QCOMPARE(SettingsFile::Read(config, QStringLiteral("ZEK_CONFIG"), doc, root), SettingsFile::ReadOk);
+    SonarSysConfigParam system;
+    QVERIFY(system.LoadFromXml(root));
+    QCOMPARE(system.nLanguage, 1);
+    QCOMPARE(system.strListPipeType.join(QLatin1Char(',')), pipeTypes);
+}
+
+// Copies the launcher beside the settings files in folder, runs it and
+// gives what it printed and how it ended; false when it did not run.
+bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, QString &out, QString &err,
+                              QProcess::ExitStatus &status, int &code)
+{
+    const QString program = QDir(folder).filePath(QStringLiteral("Ardvane"));
+    if (!QFile::copy(QStringLiteral(STATION_LAUNCHER), program))
+        return false;
     QProcess station;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("STATION_LAUNCHER_ACTION"), QString::fromLatin1(action));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     station.setProcessEnvironment(env);
     station.start(program, QStringList());
-    QVERIFY(station.waitForFinished(60000));
-    const QString out = QString::fromUtf8(station.readAllStandardOutput());
-    const QString err = QString::fromUtf8(station.readAllStandardError());
-
-    QCOMPARE(station.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(station.exitCode(), exitCode);
-    QVERIFY2(out.contains(QStringLiteral("maximized=1\n")), qPrintable(out));
-    QVERIFY(out.contains(QStringLiteral("title=") + kAppTitle + QLatin1Char('\n')));
-    QVERIFY(out.contains(QStringLiteral("caption=数据采集\n")));
-    QVERIFY(out.contains(QStringLiteral("radiusLabel=") + radiusLabel + QLatin1Char('\n')));
-    QVERIFY(out.contains(QStringLiteral("pulse=1\ngain=210\nvelocity=1500\n")));
-    QCOMPARE(err.contains(QStringLiteral("SetLanguage:")), languageAsked);
-    if (languageAsked)
-        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("SetLanguage: \".*English.qm\" false"))), qPrintable(err));
-    // Closing saves the settings, and so creates the files.
-    QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("Velmat_DectionParam.INI"))), action == "close");
-    QCOMPARE(QFile::exists(config), action == "close" || language >= 0);
+    if (!station.waitForFinished(60000))
+        return false;
+    out = QString::fromUtf8(station.readAllStandardOutput());
+    err = QString::fromUtf8(station.readAllStandardError());
+    status = station.exitStatus();
+    code = station.exitCode();
+    return true;
 }
 
 // ---------------------------------------------------------------- the form
