@@ -4,16 +4,17 @@
 #include <QtGlobal>
 
 // Reads a beam's samples as the recording stores them, numbers of one to
-// four digits each followed by a comma ("12,7,305,"), sixteen bytes at a
-// time with the processor's byte shuffles: where the commas fall in eight
-// bytes picks, from a table, how to line the digits up in four lanes, and
-// two multiply-adds turn each lane into its number. Nearly every sample of
-// a recording is such a number, and reading them digit by digit is most of
-// a load's time.
+// four digits each followed by a comma ("12,7,305,"), 64 bytes at a time
+// with the processor's byte shuffles: where the commas fall around eight
+// bytes picks, from a table, how to line those bytes' numbers up in four
+// lanes, and two multiply-adds turn each lane into its number. Nearly every
+// sample of a recording is such a number, and reading them digit by digit
+// was most of a load's time.
 //
 // Anything else (a sign, a fifth digit, a leading zero, a stray byte, two
-// commas in a row) stops the reading in front of it, so the caller reads
-// that number its own way and refuses what is no number.
+// commas in a row, the closing bracket) stops the reading in front of it,
+// so the caller reads that number its own way and refuses what is no
+// number.
 class ShortNumberBlocks
 {
 public:
