@@ -80,8 +80,8 @@ double BenchFigures::Ratios::MedianCpu() const
 void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
 {
     const auto print = [](const char *what, const Spread &wall, const Spread &cpu) {
-        std::printf("  %-40s wall %.3f / %.3f / %.3f s, CPU %.3f / %.3f / %.3f s\n", what, wall.min, wall.median,
-                    wall.max, cpu.min, cpu.median, cpu.max);
+        std::printf("  %-40s wall %.3f / %.3f / %.3f ms, CPU %.3f / %.3f / %.3f ms\n", what, 1e3 * wall.min,
+                    1e3 * wall.median, 1e3 * wall.max, 1e3 * cpu.min, 1e3 * cpu.median, 1e3 * cpu.max);
     };
     std::printf("%zu runs, min / median / max:\n", runs.size());
     print(subject, SpreadOf(runs, [](const Run &r) { return r.subject.wall; }),
