@@ -41,12 +41,15 @@ CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vect
                                               const Limits &limits, bool blocks)
 {
     CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, blocks);
-    std::vector<BeamJsonFields> read;
+    // Read into room of this thread's own, kept from one text to the next:
+    // growing a fresh array beam by beam cost a load more than its beams.
+    thread_local std::vector<BeamJsonFields> read;
+    read.clear();
     if (!reader.ReadArray(read))
         return reader.m_result;
     if (reader.m_p != reader.m_end)
         return NotCompact;
-    beams = std::move(read);
+    beams.swap(read);
     return Taken;
 }
 
