@@ -74,7 +74,6 @@ constexpr LaneTable MakeLaneTable()
 constexpr LaneTable kLanes = MakeLaneTable();
 
 #ifdef SHORT_NUMBER_BLOCKS_X86
-using Bits = unsigned __int128;
 
 // What a block needs of the bytes before it.
 struct Carry
@@ -113,7 +112,7 @@ __attribute__((target("ssse3"))) BlockMasks MasksOf(const char *block)
 // row, no five digits in a row, no number of two digits or more beginning
 // with '0' (the text's rules for numbers; such text is left to the caller,
 // which refuses it). A number cut off by the block's end is checked with
-// the next block, or left to the caller.
+// the next block, or left to the caller. The block holds a comma.
 bool WellFormed(const BlockMasks &m, const Carry &carry, quint64 valid)
 {
     if ((m.digits | m.commas | ~valid) != ~quint64(0))
@@ -122,9 +121,13 @@ bool WellFormed(const BlockMasks &m, const Carry &carry, quint64 valid)
     const quint64 commaBefore = (m.commas << 1) | quint64(commaLast);
     if (m.commas & commaBefore)
         return false;
-    // Runs of five bytes without a comma, starting from four bytes back.
-    const Bits open = ~((Bits(m.commas) << kLookBack) | carry.commasBefore) & ((Bits(valid) << kLookBack) | 0xf);
+    // Runs of five bytes without a comma: inside the block, and across its
+    // start, where the bytes before it (at most four) join its first ones.
+    const quint64 open = ~m.commas & valid;
     if (open & (open >> 1) & (open >> 2) & (open >> 3) & (open >> 4))
+        return false;
+    const int openBefore = __builtin_clz((carry.commasBefore << 28) | (1u << 27));
+    if (openBefore + __builtin_ctzll(m.commas | ~valid) >= 5)
         return false;
     // A '0' that begins a number and has a digit after it; for the byte
     // before the block, its number begins there when the one before it
