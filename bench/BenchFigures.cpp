@@ -1,10 +1,13 @@
 #include "BenchFigures.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <map>
 
 namespace {
 struct Spread
@@ -29,6 +32,19 @@ Spread SpreadOf(const std::vector<BenchFigures::Ratios::Run> &runs,
     for (const auto &run : runs)
         values.push_back(value(run));
     return SpreadOf(values);
+}
+
+struct Comparison
+{
+    std::string subject;
+    std::string anchor;
+    BenchFigures::Ratios ratios;
+};
+
+std::map<std::string, Comparison> &Comparisons()
+{
+    static std::map<std::string, Comparison> comparisons;
+    return comparisons;
 }
 
 double Seconds(clockid_t clock)
@@ -94,4 +110,27 @@ void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
     const Spread load = SpreadOf(runs, [](const Run &r) { return r.loadAverage; });
     std::printf("  ratio to the anchor: wall %.2f / %.2f / %.2f, CPU %.2f / %.2f / %.2f; load average %.1f-%.1f\n",
                 wall.min, wall.median, wall.max, cpu.min, cpu.median, cpu.max, load.min, load.max);
+}
+
+BenchFigures::Ratios &BenchFigures::Named(const std::string &title, const std::string &subject,
+                                          const std::string &anchor)
+{
+    Comparison &comparison = Comparisons()[title];
+    comparison.subject = subject;
+    comparison.anchor = anchor;
+    return comparison.ratios;
+}
+
+int BenchFigures::RunAndPrint(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto &entry : Comparisons()) {
+        if (entry.second.ratios.Empty())
+            continue;
+        std::printf("\n%s:\n", entry.first.c_str());
+        entry.second.ratios.Print(entry.second.subject.c_str(), entry.second.anchor.c_str());
+    }
+    return 0;
 }

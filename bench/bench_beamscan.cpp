@@ -16,16 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
 
 const int BeamsPerTurn = 400;
 const int Samples = 500;
-
-std::map<std::string, BenchFigures::Ratios> g_ratios;
 
 QByteArray MakeTurn(int garbageBetween)
 {
@@ -75,8 +71,9 @@ void ScanTurn(benchmark::State &state, int garbageBetween)
 {
     const QByteArray turn = MakeTurn(garbageBetween);
     const int readSize = int(state.range(0));
-    BenchFigures::Ratios &ratios = g_ratios["scan, reads of " + std::to_string(readSize) + " bytes"
-                                           + (garbageBetween ? ", garbage between packets" : "")];
+    BenchFigures::Ratios &ratios = BenchFigures::Named(
+        "scan, reads of " + std::to_string(readSize) + " bytes" + (garbageBetween ? ", garbage between packets" : ""),
+        "scan", "the same reads copied and dropped");
     qint64 accepted = 0;
     for (auto _ : state) {
         BenchFigures::Clock subject;
@@ -106,7 +103,8 @@ void BM_BeamScanAndAssemble(benchmark::State &state)
     doc.m_VideoParam.nCurVideoState = 3;
     doc.m_VideoParam.nCurSampleState = 1;
     doc.SonarIOCtrlChanged();
-    BenchFigures::Ratios &ratios = g_ratios["scan and assembly, reads of " + std::to_string(readSize) + " bytes"];
+    BenchFigures::Ratios &ratios = BenchFigures::Named("scan and assembly, reads of " + std::to_string(readSize) + " bytes",
+                                                       "scan and assembly", "the same packets scanned alone");
     qint64 beams = 0;
     qint64 frames = 0;
     qint64 scanned = 0;
@@ -142,14 +140,5 @@ BENCHMARK(BM_BeamScanAndAssemble)->Arg(545)->Arg(64 * 1024)->Unit(benchmark::kMi
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &entry : g_ratios) {
-        std::printf("\n%s:\n", entry.first.c_str());
-        const bool assembly = entry.first.find("assembly") != std::string::npos;
-        entry.second.Print(assembly ? "scan and assembly" : "scan",
-                           assembly ? "the same packets scanned alone" : "the same reads copied and dropped");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -57,7 +57,6 @@ struct Outcome
     double peakMb = 0;
 };
 QMap<QString, Outcome> g_outcomes;
-QMap<QString, BenchFigures::Ratios> g_ratios;
 
 QString Folder()
 {
@@ -151,7 +150,7 @@ void BM_Load(benchmark::State &state, Case c)
         return;
     }
     Outcome outcome;
-    BenchFigures::Ratios &ratios = g_ratios[c.name];
+    BenchFigures::Ratios &ratios = BenchFigures::Named(c.name, "load", "sqlite3 C API stepping every row");
     for (auto _ : state) {
         if (!RunInOwnProcess(path, outcome)) {
             state.SkipWithError("the case's process failed");
@@ -181,17 +180,11 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
             ->UseManualTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    BenchFigures::RunAndPrint(argc, argv);
     std::printf("\n%-14s %8s %9s %7s  %s\n", "recording", "seconds", "peak MB", "frames", "message");
     for (auto it = g_outcomes.cbegin(); it != g_outcomes.cend(); ++it) {
         std::printf("%-14s %8.3f %9.1f %7d  %s\n", qPrintable(it.key()), it->load.wall, it->peakMb, it->frames,
                     qPrintable(it->text));
-    }
-    for (auto it = g_ratios.cbegin(); it != g_ratios.cend(); ++it) {
-        std::printf("\n%s:\n", qPrintable(it.key()));
-        it->Print("load", "sqlite3 C API stepping every row");
     }
     return 0;
 }

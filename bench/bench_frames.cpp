@@ -16,14 +16,11 @@
 #include <QtGlobal>
 
 #include <charconv>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-std::map<std::string, BenchFigures::Ratios> g_ratios;
 
 SyntheticPipe LongRangePipe()
 {
@@ -105,7 +102,8 @@ void BM_ToJsonByteArray(benchmark::State &state)
 {
     const std::unique_ptr<CSonarFrame> frame = LongRangeFrame(state.range(0));
     std::vector<char> anchorText(8 * 400 * 500);
-    BenchFigures::Ratios &ratios = g_ratios[std::string("beam text written, speckled ") + (state.range(0) ? "1" : "0")];
+    BenchFigures::Ratios &ratios = BenchFigures::Named(std::string("beam text written, speckled ") + (state.range(0) ? "1" : "0"),
+                                                       "frame", "std::to_chars of the samples");
     qint64 bytes = 0;
     for (auto _ : state) {
         BenchFigures::Clock subject;
@@ -130,7 +128,8 @@ void BM_FromJsonByteArray(benchmark::State &state)
     QByteArray text = source->toJsonByteArray();
     CSonarFrame frame;
     frame.nScanRadius = source->nScanRadius;
-    BenchFigures::Ratios &ratios = g_ratios[std::string("beam text read, speckled ") + (state.range(0) ? "1" : "0")];
+    BenchFigures::Ratios &ratios = BenchFigures::Named(std::string("beam text read, speckled ") + (state.range(0) ? "1" : "0"),
+                                                       "frame", "std::from_chars of the text");
     for (auto _ : state) {
         BenchFigures::Clock subject;
         frame.fromJsonByteArray(text);
@@ -152,13 +151,5 @@ BENCHMARK(BM_FromJsonByteArray)->ArgName("speckled")->Arg(0)->Arg(1)->UseManualT
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &entry : g_ratios) {
-        std::printf("\n%s:\n", entry.first.c_str());
-        entry.second.Print("frame", entry.first.find("written") != std::string::npos ? "std::to_chars of the samples"
-                                                                                  : "std::from_chars of the text");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -26,18 +26,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
 const int kFrames = 500;
 const int kBeams = 400;
 const int kSamples = 500;
-
-std::map<std::string, BenchFigures::Ratios> g_ratios;
 
 QTemporaryDir &Folder()
 {
@@ -127,7 +122,8 @@ BenchFigures::Times SqliteCopyRows(const QString &openPath, const QString &secon
 void BM_MergeDialog(benchmark::State &state)
 {
     const QString second = SecondRecording();
-    BenchFigures::Ratios &ratios = g_ratios["merge dialog: read the second file, write its rows"];
+    BenchFigures::Ratios &ratios = BenchFigures::Named("merge dialog: read the second file, write its rows", "merge",
+                                                       "sqlite3 C API copying the rows");
     double loadSeconds = 0;
     double writeSeconds = 0;
     for (auto _ : state) {
@@ -190,7 +186,8 @@ void BM_InsertFramesInOneTransaction(benchmark::State &state)
         file.LoadPipelineParam();
         file.LoadSonarVideoData(&frames);
     }
-    BenchFigures::Ratios &ratios = g_ratios["500 frames written in one transaction"];
+    BenchFigures::Ratios &ratios = BenchFigures::Named("500 frames written in one transaction", "write",
+                                                       "sqlite3 C API copying the rows");
     for (auto _ : state) {
         const QString path = FreshOpenRecording();
         BenchFigures::Clock clock;
@@ -215,12 +212,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &entry : g_ratios) {
-        std::printf("\n%s:\n", entry.first.c_str());
-        entry.second.Print("merge", "sqlite3 C API copying the rows");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -17,8 +17,6 @@
 #include <QLoggingCategory>
 #include <QTest>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,8 +25,6 @@ const int kFrames = 1000;
 const int kBeams = 400;
 const int kSamples = 500;
 const QSize kReportSize(1024, 768);
-
-std::map<std::string, BenchFigures::Ratios> g_ratios;
 
 void RecordPipe()
 {
@@ -92,7 +88,8 @@ void Scene(benchmark::State &state, int mode, const char *name)
     view.SetDrawMode(mode);
     view.makeCurrent();
     view.KeepStrip();
-    BenchFigures::Ratios &ratios = g_ratios[name];
+    BenchFigures::Ratios &ratios =
+        BenchFigures::Named(std::string(name) + ", 1,000 frames", "scene", "one glDrawArrays of the same triangles");
     for (auto _ : state) {
         BenchFigures::Clock scene;
         view.paintGL();
@@ -141,12 +138,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The sediment measure logs every frame it measures.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &entry : g_ratios) {
-        std::printf("\n%s, %d frames:\n", entry.first.c_str(), kFrames);
-        entry.second.Print("scene", "one glDrawArrays of the same triangles");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -24,7 +24,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <cstdio>
+#include <memory>
 
 namespace {
 const int kFrames = 1000;
@@ -33,7 +33,6 @@ const int kBeams = 400;
 const int kSamples = 500;
 const float kDefectPictureCm = 11.64f;
 
-BenchFigures::Ratios g_ratios;
 
 QTemporaryDir &Folder()
 {
@@ -105,6 +104,9 @@ void BM_Report(benchmark::State &state)
     QString plan, model;
     SaveOverviewPictures(plan, model);
     const QString report = Folder().filePath(QStringLiteral("report.doc"));
+    BenchFigures::Ratios &ratios =
+        BenchFigures::Named("report of 1,000 frames with 50 defects, without the office's layout pass", "report",
+                            "the 50 defect pictures alone");
     for (auto _ : state) {
         BenchFigures::Clock clock;
         CModelReport builder;
@@ -112,12 +114,12 @@ void BM_Report(benchmark::State &state)
             state.SkipWithError("the report was not written");
         const BenchFigures::Times made = clock.Elapsed();
         state.PauseTiming();
-        g_ratios.Add(made, DefectPictures());
+        ratios.Add(made, DefectPictures());
         state.ResumeTiming();
     }
     state.counters["frames"] = kFrames;
     state.counters["defects"] = kDefects;
-    state.counters["x_anchor"] = g_ratios.MedianWall();
+    state.counters["x_anchor"] = ratios.MedianWall();
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -134,12 +136,5 @@ int main(int argc, char **argv)
     qputenv("ARDVANE_SOFFICE", QByteArray("/nonexistent/soffice"));
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!g_ratios.Empty()) {
-        std::printf("\nReport of %d frames with %d defects, without the office's layout pass:\n", kFrames, kDefects);
-        g_ratios.Print("report", "the 50 defect pictures alone");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -42,7 +42,6 @@ const int kSamples = 500;
 
 struct Figures
 {
-    BenchFigures::Ratios load;
     double peakMb = 0;
     double fileMb = 0;
     QString mismatch;
@@ -272,6 +271,8 @@ void BM_LoadRecording(benchmark::State &state)
 {
     const QString path = Recording();
     g_figures.fileMb = QFileInfo(path).size() / 1e6;
+    BenchFigures::Ratios &ratios = BenchFigures::Named("load of 1,000 frames of a rolling head", "load",
+                                                       "sqlite3 C API stepping every row");
     for (auto _ : state) {
         state.PauseTiming();
         qint64 bytes = 0;
@@ -288,15 +289,15 @@ void BM_LoadRecording(benchmark::State &state)
         g_figures.peakMb = PeakMemory::Megabytes();
         if (!loader.bResult || g_SonarDoc.m_SonarVideo.SonarFrameCount() != kLoadFrames)
             state.SkipWithError("load failed");
-        g_figures.load.Add(load, anchor);
+        ratios.Add(load, anchor);
         state.ResumeTiming();
     }
     g_figures.mismatch = Mismatch(path, g_SonarDoc.m_SonarVideo);
     if (!g_figures.mismatch.isEmpty())
         state.SkipWithError(qPrintable(g_figures.mismatch));
     state.counters["frames"] = kLoadFrames;
-    state.counters["x_anchor"] = g_figures.load.MedianWall();
-    state.counters["x_anchor_cpu"] = g_figures.load.MedianCpu();
+    state.counters["x_anchor"] = ratios.MedianWall();
+    state.counters["x_anchor_cpu"] = ratios.MedianCpu();
     state.counters["peak_MB"] = g_figures.peakMb;
     state.counters["file_MB"] = g_figures.fileMb;
 }
@@ -312,14 +313,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(Quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!g_figures.load.Empty()) {
-        std::printf("\nLoad %d frames of a rolling head (%.0f MB file), peak resident %.0f MB; frames %s\n",
-                    kLoadFrames, g_figures.fileMb, g_figures.peakMb,
+    BenchFigures::RunAndPrint(argc, argv);
+    if (g_figures.fileMb > 0) {
+        std::printf("\nThe load's file %.0f MB, its peak resident memory %.0f MB; frames %s\n", g_figures.fileMb,
+                    g_figures.peakMb,
                     g_figures.mismatch.isEmpty() ? "as the plain reading gives them" : qPrintable(g_figures.mismatch));
-        g_figures.load.Print("load", "sqlite3 C API stepping every row");
     }
     return 0;
 }

@@ -29,16 +29,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 const int kPacket = 1024 + 5;  // STX, block number and its complement, data, CRC
-
-std::map<std::string, BenchFigures::Ratios> g_ratios;
 
 bool SendAll(int fd, const char *data, size_t size)
 {
@@ -106,7 +102,7 @@ BenchFigures::Times PacketsOverLoopback(int imageSize)
 void BM_Crc16DataPacket(benchmark::State &state)
 {
     const QByteArray packet(1027, '\x5A');
-    BenchFigures::Ratios &ratios = g_ratios["CRC over a data packet"];
+    BenchFigures::Ratios &ratios = BenchFigures::Named("CRC over a data packet", "CRC", "qChecksum of the same bytes");
     for (auto _ : state) {
         BenchFigures::Clock subject;
         for (int k = 0; k < 100; ++k)
@@ -136,7 +132,8 @@ void BM_UpdateOverLoopback(benchmark::State &state)
     file.write(image);
     file.close();
 
-    BenchFigures::Ratios &ratios = g_ratios["update over loopback"];
+    BenchFigures::Ratios &ratios =
+        BenchFigures::Named("update over loopback", "update", "the packets over a plain socket pair");
     FakeUpdateHead::Script script;
     script.nReadyDelayMs = 0;
     for (auto _ : state) {
@@ -164,14 +161,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &entry : g_ratios) {
-        std::printf("\n%s:\n", entry.first.c_str());
-        entry.second.Print(entry.first.c_str(), entry.first.find("CRC") != std::string::npos
-                                                    ? "qChecksum of the same bytes"
-                                                    : "the packets over a plain socket pair");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -13,15 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
-std::map<std::string, BenchFigures::Ratios> g_ratios;
 
 std::unique_ptr<CSonarFrame> LongRangeFrame()
 {
@@ -34,7 +30,7 @@ void BM_FrameCopy(benchmark::State &state)
     std::vector<std::vector<qint16>> samples(size_t(frame->WaveBeamCount()));
     for (int b = 0; b < frame->WaveBeamCount(); ++b)
         samples[size_t(b)].resize(size_t(frame->WaveBeam(b)->SampleCount()));
-    BenchFigures::Ratios &ratios = g_ratios["frame copy"];
+    BenchFigures::Ratios &ratios = BenchFigures::Named("frame copy", "copy", "memcpy of the samples");
     for (auto _ : state) {
         BenchFigures::Clock subject;
         {
@@ -61,7 +57,7 @@ void BM_FrameUploadTexts(benchmark::State &state)
 {
     const std::unique_ptr<CSonarFrame> frame = LongRangeFrame();
     const QString uuid = QStringLiteral("城东-Y01-Y02");
-    BenchFigures::Ratios &ratios = g_ratios["upload texts"];
+    BenchFigures::Ratios &ratios = BenchFigures::Named("upload texts", "texts", "the compact beam text");
     for (auto _ : state) {
         BenchFigures::Clock subject;
         const QString json = frame->toJson(uuid);
@@ -81,13 +77,5 @@ BENCHMARK(BM_FrameUploadTexts)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &entry : g_ratios) {
-        std::printf("\n%s:\n", entry.first.c_str());
-        entry.second.Print(entry.first.c_str(), entry.first == "frame copy" ? "memcpy of the samples"
-                                                                            : "the compact beam text");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -18,8 +18,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -27,8 +25,6 @@ const int kFrames = 2000;
 const int kBeams = 360;
 const int kSamples = 80;
 const QSize kPlanSize(400, 900);
-
-std::map<std::string, BenchFigures::Ratios> g_ratios;
 
 void RecordPipe()
 {
@@ -59,7 +55,8 @@ void Measure(benchmark::State &state, const char *name, const QSize &size, Repai
 {
     QImage target(size, QImage::Format_ARGB32_Premultiplied);
     QImage copy(size, QImage::Format_ARGB32_Premultiplied);
-    BenchFigures::Ratios &ratios = g_ratios[name];
+    BenchFigures::Ratios &ratios =
+        BenchFigures::Named(std::string(name) + ", 2,000 frames", name, "one drawImage of the same picture");
     for (auto _ : state) {
         BenchFigures::Clock clock;
         repaint(target);
@@ -99,12 +96,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &entry : g_ratios) {
-        std::printf("\n%s, %d frames:\n", entry.first.c_str(), kFrames);
-        entry.second.Print(entry.first.c_str(), "one drawImage of the same picture");
-    }
-    return 0;
+    return BenchFigures::RunAndPrint(argc, argv);
 }
