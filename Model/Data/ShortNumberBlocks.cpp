@@ -184,7 +184,8 @@ __attribute__((target("ssse3,popcnt"))) int ReadWithShuffles(const char *&p, con
             masks.commas = FirstCommas(masks.commas, room - n);
             count = room - n;
         }
-        qint16 *to = room - n >= count + 3 ? out + n : spare;
+        // The last window writes its four lanes from the count on at most.
+        qint16 *to = room - n >= count + 4 ? out + n : spare;
         // Commas from four bytes before the block: bit k, byte k - 4.
         const quint64 commasFront = (masks.commas << kLookBack) | carry.commasBefore;
         const quint64 commasBack = masks.commas >> (kBlock - kLookBack);

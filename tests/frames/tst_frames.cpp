@@ -4,6 +4,7 @@
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
+#include "ShortNumberBlocks.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 #include "TranslationFile.h"
@@ -82,6 +83,8 @@ private slots:
     void frameUploadTextAsTheDocumentWritesIt();
     void compactReaderAgrees_data();
     void compactReaderAgrees();
+    void sampleBlocksStayInTheirRoom_data();
+    void sampleBlocksStayInTheirRoom();
 
     void pipeFit_data();
     void pipeFit();
@@ -1407,6 +1410,37 @@ void TestFrames::compactReaderAgrees()
         QCOMPARE(q->nSampleInterval, g->nSampleInterval);
         QCOMPARE(q->nWaveBeamDip, g->nWaveBeamDip);
         QCOMPARE(q->nWaveBeamIndex, g->nWaveBeamIndex);
+    }
+}
+
+void TestFrames::sampleBlocksStayInTheirRoom_data()
+{
+    QTest::addColumn<QByteArray>("numbers");
+    // One and two digits: up to 32 numbers a block, windows with none.
+    QTest::newRow("one digit") << QByteArray("7,").repeated(100);
+    QTest::newRow("two digits") << QByteArray("42,").repeated(100);
+    QTest::newRow("four digits") << QByteArray("9999,").repeated(100);
+}
+
+// The block reader writes no sample past the room it is given, whatever
+// the room, and reads the numbers it counts (under the address sanitizer
+// a write past the room is caught: the room is exactly allocated).
+void TestFrames::sampleBlocksStayInTheirRoom()
+{
+    QFETCH(QByteArray, numbers);
+    const QByteArray text = "[" + numbers + "]" + QByteArray(100, ' ');
+    const QList<QByteArray> values = numbers.split(',');
+    for (int room = 0; room <= 110; ++room) {
+        std::unique_ptr<qint16[]> out(new qint16[size_t(std::max(room, 1))]);
+        const char *p = text.constData() + 1;
+        const int read = ShortNumberBlocks::Read(p, text.constData() + text.size() - 100,
+                                                 text.constData() + text.size(), out.get(), room);
+        QVERIFY(read <= room);
+        QVERIFY(!ShortNumberBlocks::Available() || read > 0 || room == 0);
+        for (int k = 0; k < read; ++k)
+            QCOMPARE(int(out[size_t(k)]), values.at(k).toInt());
+        const QByteArray consumed = QByteArray(text.constData() + 1, int(p - text.constData() - 1));
+        QCOMPARE(consumed.count(','), read);
     }
 }
 
