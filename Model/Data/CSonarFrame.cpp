@@ -309,7 +309,8 @@ CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
     // Beams join those already held; the range must be the frame's before
     // the beams are read, since it scales where their wall search starts.
     const CompactBeamJson::Limits limits{kMaxBeams - WaveBeamCount(), kMaxSamplesPerBeam};
-    std::vector<BeamJsonFields> compact;
+    // Room of this thread's own for the fields, kept from frame to frame.
+    thread_local std::vector<BeamJsonFields> compact;
     switch (CompactBeamJson::Read(bytes, compact, limits)) {
     case CompactBeamJson::Taken:
         m_vecWaveBeam.reserve(m_vecWaveBeam.size() + static_cast<int>(compact.size()));
@@ -318,6 +319,7 @@ CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
             beam->fromFields(std::move(fields), nScanRadius);
             InsertWaveBeam(beam);
         }
+        compact.clear();
         return BeamText::Taken;
     case CompactBeamJson::TooManyBeams:
         return BeamText::TooManyBeams;

@@ -4,6 +4,7 @@
 #include "CSonarModelDoc.h"
 #include "CjkFontAliases.h"
 #include "MyImageUnitConverter.h"
+#include "ParallelWork.h"
 #include "QDrawMudImages.h"
 #include "myHelper.h"
 
@@ -13,6 +14,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+
+#include <algorithm>
+#include <deque>
+#include <system_error>
 
 namespace {
 // Picture sizes as the template's cells are laid out.
@@ -244,34 +249,69 @@ void CModelReport::WritePipelineDefectDetailsTable(int nFirstTable)
     if (count > 1)
         m_wordEngine.CopyTableFromBookmark(QStringLiteral("tbDefectDetail"), count - 1);
     const QVector<CSonarFrame *> frames = Frames();
+    // Each picture is drawn here and encoded on a thread of its own while
+    // the next ones are drawn; a table is filled once its picture is ready,
+    // in frame order, so the document is the same as when each picture
+    // was drawn, saved and placed in turn.
+    const int ahead = std::max(1, ParallelWork::Threads() - 1);
+    std::deque<DefectDetail> drawn;
     int table = nFirstTable;
     for (int index : m_vecDefectFrameIndex) {
         if (index < 0 || index >= frames.size())
             continue;
-        WritePipelineOneDefectDetailTable(table, index, frames.at(index));
+        drawn.push_back(DrawDefectDetail(table, index, frames.at(index)));
         ++table;
+        if (int(drawn.size()) > ahead) {
+            WriteDefectDetail(drawn.front());
+            drawn.pop_front();
+        }
     }
+    for (DefectDetail &detail : drawn)
+        WriteDefectDetail(detail);
 }
 
-bool CModelReport::WritePipelineOneDefectDetailTable(int nTable, int nFrameIndex, CSonarFrame *pFrame)
+CModelReport::DefectDetail CModelReport::DrawDefectDetail(int nTable, int nFrameIndex, CSonarFrame *pFrame)
 {
+    DefectDetail detail{nTable, nFrameIndex, pFrame, {}};
     if (!pFrame)
-        return false;
+        return detail;
     // The picture shows the frame as the player shows it; drawing it
     // measures the sediment again with these settings, so rows 6 and 7 are
     // written after it.
     pFrame->nPipeDiameter = g_SonarDoc.m_VideoParam.nPipeDiameter;
     pFrame->nClearWallContourD = g_SonarDoc.m_VideoParam.nClearWallContourD;
     const int side = MyImageUnitConverter::CentimetersToPixel(kDefectPictureCm);
-    const QString picture = QDrawMudImages::GeneraterDefectImage(pFrame, side, side);
+    const QImage picture = QDrawMudImages::DrawDefectImage(pFrame, side, side);
+    if (picture.isNull())
+        return detail;
+    const auto encode = [picture] { return QDrawMudImages::EncodePicture(picture); };
+    try {
+        detail.png = std::async(std::launch::async, encode);
+    } catch (const std::system_error &) {
+        // No thread to be had: encoded here when the table is written.
+        detail.png = std::async(std::launch::deferred, encode);
+    }
+    return detail;
+}
+
+void CModelReport::WriteDefectDetail(DefectDetail &detail)
+{
+    CSonarFrame *pFrame = detail.frame;
+    if (!pFrame)
+        return;
+    const int nTable = detail.table;
+    const QString picture = detail.png.valid()
+                                ? QDrawMudImages::SavePicture(detail.png.get(), QDrawMudImages::DefectPictureSuffix())
+                                : QString();
     if (!picture.isEmpty()) {
+        const int side = MyImageUnitConverter::CentimetersToPixel(kDefectPictureCm);
         const int points = MyImageUnitConverter::PixelToPoints(side);
         m_wordEngine.SetTableCellPic(nTable, 1, 1, picture, points, points);
     }
     const SonarDefectParam &defect = pFrame->m_defectParam;
     const WallContourParam &wall = pFrame->m_wallContourParam;
     const QChar zero(QLatin1Char('0'));
-    m_wordEngine.SetTableCellString(nTable, 1, 3, QString::number(nFrameIndex + 1));
+    m_wordEngine.SetTableCellString(nTable, 1, 3, QString::number(detail.frameIndex + 1));
     m_wordEngine.SetTableCellString(nTable, 2, 3, Number(pFrame->fDistance, 2));
     m_wordEngine.SetTableCellString(nTable, 3, 3, SonarDefectParam::strDefectDecription(defect.DefectName));
     m_wordEngine.SetTableCellString(nTable, 4, 3,
@@ -280,7 +320,6 @@ bool CModelReport::WritePipelineOneDefectDetailTable(int nTable, int nFrameIndex
         nTable, 5, 3, QStringLiteral("%1-%2").arg(defect.nRingStart, 2, 10, zero).arg(defect.nRingEnd, 2, 10, zero));
     m_wordEngine.SetTableCellString(nTable, 6, 3, QString::number(wall.nMudWidth));
     m_wordEngine.SetTableCellString(nTable, 7, 3, QString::number(wall.nMudDepth));
-    return true;
 }
 
 // --- sediment section and overview pictures ---------------------------------------

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <future>
+
 class CSonarFrame;
 
 // Writes the inspection report of the open recording into a document made
@@ -53,7 +55,17 @@ private:
     void WritePipelineDefectCountTable(int nTable);
     void WritePipelineDefectCountChart(int nShape);
     void WritePipelineDefectDetailsTable(int nFirstTable);
-    bool WritePipelineOneDefectDetailTable(int nTable, int nFrameIndex, CSonarFrame *pFrame);
+    // One defect's detail table: its picture drawn (and being encoded),
+    // then the table filled once the picture is ready.
+    struct DefectDetail
+    {
+        int table;
+        int frameIndex;
+        CSonarFrame *frame;  // null: the table stays as the template has it
+        std::future<QByteArray> png;
+    };
+    DefectDetail DrawDefectDetail(int nTable, int nFrameIndex, CSonarFrame *pFrame);
+    void WriteDefectDetail(DefectDetail &detail);
 
     void WritePipelineMudProfileDiagram(int nTable);
     QStringList GetMudDepthTableHeaderValues() const;

@@ -5,6 +5,7 @@
 #include "CSonarModelDoc.h"
 #include "MyImageUnitConverter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,11 @@ const QColor kBackground(245, 245, 245, 255);
 const QColor kWaterLine(197, 225, 240, 255);
 const float kSampleRowCm = 0.6f;
 const float kTableCellCm = 1.6f;
+// The pictures are saved only to be packed into the report, which keeps
+// them as they are: Qt's PNG writer makes this zlib's fastest level, about
+// four times faster than its default and no larger for sonar pictures.
+// PNG is lossless at every level.
+const int kPngQuality = 80;
 
 QPen GuidePen(Qt::PenStyle style)
 {
@@ -230,13 +236,22 @@ QString QDrawMudImages::GenerateMudTableGraph(QVector<CSonarFrame *> vecFrames, 
 
 QString QDrawMudImages::GeneraterDefectImage(CSonarFrame *pFrame, int nWidth, int nHeight)
 {
+    const QImage image = DrawDefectImage(pFrame, nWidth, nHeight);
+    return image.isNull() ? QString() : SavePicture(EncodePicture(image), DefectPictureSuffix());
+}
+
+QImage QDrawMudImages::DrawDefectImage(CSonarFrame *pFrame, int nWidth, int nHeight)
+{
     if (!pFrame || nWidth <= 0 || nHeight <= 0)
-        return QString();
+        return QImage();
     QImage image(nWidth, nHeight, QImage::Format_RGB32);
     pFrame->toImage(image, g_SonarDoc.m_VideoParam);
-    if (image.isNull())
-        return QString();
-    return Save(image, QStringLiteral("-SonarDefectPic.png"));
+    return image;
+}
+
+QString QDrawMudImages::DefectPictureSuffix()
+{
+    return QStringLiteral("-SonarDefectPic.png");
 }
 
 void QDrawMudImages::WriteOneRowText(QPainter *painter, QStringList strTexts, int x, int y, int w, int h)
@@ -258,8 +273,28 @@ void QDrawMudImages::DrawHalfRect(QPainter *painter, int x, int y, int w, int h,
 
 QString QDrawMudImages::Save(const QImage &image, const QString &strSuffix)
 {
+    return SavePicture(EncodePicture(image), strSuffix);
+}
+
+QByteArray QDrawMudImages::EncodePicture(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "png", kPngQuality))
+        return QByteArray();
+    return png;
+}
+
+QString QDrawMudImages::SavePicture(const QByteArray &png, const QString &strSuffix)
+{
+    if (png.isEmpty())
+        return QString();
     const QString path = GetPicPath(strSuffix);
-    return !path.isEmpty() && image.save(path, "png") ? path : QString();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+        return QString();
+    file.close();
+    return file.error() == QFileDevice::NoError ? path : QString();
 }
 
 QString QDrawMudImages::TempDirectory()

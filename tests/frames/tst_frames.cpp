@@ -4,6 +4,7 @@
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
+#include "ShortNumberBlocks.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 #include "TranslationFile.h"
@@ -82,6 +83,8 @@ private slots:
     void frameUploadTextAsTheDocumentWritesIt();
     void compactReaderAgrees_data();
     void compactReaderAgrees();
+    void sampleBlocksStayInTheirRoom_data();
+    void sampleBlocksStayInTheirRoom();
 
     void pipeFit_data();
     void pipeFit();
@@ -1321,6 +1324,50 @@ void TestFrames::compactReaderAgrees_data()
     QTest::newRow("letter among the samples") << QByteArray(R"([{"Data":[1,2x,3,4,5,6,7,8],)") + beam + "]"
                                               << 200 << notCompact;
 
+    // Long runs of samples are read in blocks of bytes: a sample that no
+    // block may take (signed, five digits, a leading zero, a stray byte)
+    // is put at every place around the blocks' seams, and must read as
+    // one sample at a time reads it, or be refused as that refuses it.
+    const auto shortSamples = [](int count) {
+        QByteArrayList numbers;
+        quint32 seed = 7;
+        for (int k = 0; k < count; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const int digits = 1 + int((seed >> 16) % 4);
+            numbers << QByteArray::number(int((seed >> 8) % 9000 + 1000) / int(std::pow(10, 4 - digits)));
+        }
+        return numbers.join(',');
+    };
+    const QByteArray run = shortSamples(120);
+    const struct
+    {
+        const char *name;
+        QByteArray sample;
+        int compact;
+    } strangers[] = {{"-1", "-1", taken},         {"-32768", "-32768", taken}, {"32767", "32767", taken},
+                     {"10000", "10000", taken},   {"0", "0", taken},           {"9999", "9999", taken},
+                     {"07", "07", notCompact},    {"x", "7x", notCompact},     {"blank", "5, 6", notCompact},
+                     {"two commas", "5,,6", notCompact}, {"1.5", "1.5", notCompact}};
+    for (const auto &stranger : strangers) {
+        for (int place : {0, 2, 3, 15, 16, 17, 62, 63, 64, 65, 126, 127, 128, 129, -1}) {
+            // Short samples before it fill exactly `place` bytes; -1: the
+            // stranger is the last sample.
+            QByteArray samples;
+            if (place < 0) {
+                samples = run + ',' + stranger.sample;
+            } else {
+                const QByteArray filler = (place % 2 ? QByteArray("12,") : QByteArray())
+                                          + QByteArray("1,").repeated((place - 3 * (place % 2)) / 2);
+                samples = filler + stranger.sample + ',' + run;
+            }
+            QTest::addRow("%s at byte %d", stranger.name, place)
+                << QByteArray(R"([{"Data":[)") + samples + "]," + beam + "]" << 200 << stranger.compact;
+        }
+    }
+    QTest::newRow("short samples, two beams")
+        << QByteArray(R"([{"Data":[)") + run + "]," + beam + R"(,{"Data":[)" + shortSamples(333) + "]," + beam + "]"
+        << 200 << taken;
+
     // No turn of the head holds more; reading stops at the first beyond.
     const QByteArray empty = "{}";
     const auto beams = [](int n, const QByteArray &one) {
@@ -1355,6 +1402,16 @@ void TestFrames::compactReaderAgrees()
     std::vector<BeamJsonFields> fields;
     QTEST(int(CompactBeamJson::Read(bytes, fields, limits)), "compact");
     QCOMPARE(CompactBeamJson::Read(" " + bytes, fields, limits), CompactBeamJson::NotCompact);
+    // Read one sample at a time, as without the processor's byte shuffles:
+    // the same beams to the last sample.
+    std::vector<BeamJsonFields> single;
+    QTEST(int(CompactBeamJson::Read(bytes, single, limits, false)), "compact");
+    QCOMPARE(single.size(), fields.size());
+    for (size_t b = 0; b < fields.size(); ++b) {
+        QCOMPARE(single[b].sampleCount, fields[b].sampleCount);
+        for (int k = 0; k < fields[b].sampleCount; ++k)
+            QCOMPARE(single[b].samples[size_t(k)], fields[b].samples[size_t(k)]);
+    }
 
     CSonarFrame quick, general;
     quick.nScanRadius = general.nScanRadius = range;
@@ -1373,6 +1430,37 @@ void TestFrames::compactReaderAgrees()
         QCOMPARE(q->nSampleInterval, g->nSampleInterval);
         QCOMPARE(q->nWaveBeamDip, g->nWaveBeamDip);
         QCOMPARE(q->nWaveBeamIndex, g->nWaveBeamIndex);
+    }
+}
+
+void TestFrames::sampleBlocksStayInTheirRoom_data()
+{
+    QTest::addColumn<QByteArray>("numbers");
+    // One and two digits: up to 32 numbers a block, windows with none.
+    QTest::newRow("one digit") << QByteArray("7,").repeated(100);
+    QTest::newRow("two digits") << QByteArray("42,").repeated(100);
+    QTest::newRow("four digits") << QByteArray("9999,").repeated(100);
+}
+
+// The block reader writes no sample past the room it is given, whatever
+// the room, and reads the numbers it counts (under the address sanitizer
+// a write past the room is caught: the room is exactly allocated).
+void TestFrames::sampleBlocksStayInTheirRoom()
+{
+    QFETCH(QByteArray, numbers);
+    const QByteArray text = "[" + numbers + "]" + QByteArray(100, ' ');
+    const QList<QByteArray> values = numbers.split(',');
+    for (int room = 0; room <= 110; ++room) {
+        std::unique_ptr<qint16[]> out(new qint16[size_t(std::max(room, 1))]);
+        const char *p = text.constData() + 1;
+        const int read = ShortNumberBlocks::Read(p, text.constData() + text.size() - 100,
+                                                 text.constData() + text.size(), out.get(), room);
+        QVERIFY(read <= room);
+        QVERIFY(!ShortNumberBlocks::Available() || read > 0 || room == 0);
+        for (int k = 0; k < read; ++k)
+            QCOMPARE(int(out[size_t(k)]), values.at(k).toInt());
+        const QByteArray consumed = QByteArray(text.constData() + 1, int(p - text.constData() - 1));
+        QCOMPARE(consumed.count(','), read);
     }
 }
 

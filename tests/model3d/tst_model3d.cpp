@@ -1139,6 +1139,12 @@ void TestModel3D::meshGeometry_data()
                                                  << 270 << 3.0f;
     QTest::newRow("frame without beams") << QStringList{"0/50/25/0", "90/50/25/90", "90/50/25/90"} << 180 << 3.0f;
     QTest::newRow("beam 0 without samples") << QStringList{"90/50/25/90", "1/0/0/1", "90/50/25/90"} << 90 << 3.0f;
+    // A partner past the next frame's beams lies on the axis, at the angle
+    // of this frame's step.
+    QTest::newRow("fewer beams, then more") << QStringList{"90/50/25/90", "60/50/25/60", "90/50/25/90"} << 300
+                                            << 3.0f;
+    QTest::newRow("more beams, then fewer") << QStringList{"60/50/25/60", "90/50/25/90", "60/50/25/60"} << 300
+                                            << 3.0f;
 }
 
 void TestModel3D::meshGeometry()

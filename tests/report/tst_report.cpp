@@ -15,6 +15,7 @@
 #include "LibreOfficeLayout.h"
 #include "MyImageUnitConverter.h"
 #include "OfficeCheck.h"
+#include "ParallelWork.h"
 #include "QDrawMudImages.h"
 #include "ReportSurvey.h"
 #include "WordXml.h"
@@ -209,6 +210,7 @@ private slots:
     void reportNotWritten();
     void openWord_data();
     void openWord();
+    void defectPicturesInFrameOrder();
     void wholeReport();
 
 public slots:
@@ -976,6 +978,47 @@ void tst_Report::openWord()
 // codes and three grades, and one judged with a code the report does not
 // count; the report made once with LibreOffice's layout pass and checked in
 // the document and in the PDF LibreOffice makes of it.
+// More defects than the cores that encode their pictures side by side:
+// every detail table holds its own frame's picture, pixel for pixel as the
+// frame draws alone, and its own frame's texts, in frame order.
+void tst_Report::defectPicturesInFrameOrder()
+{
+    withoutOffice();
+    const int defects = 2 * ParallelWork::Threads() + 3;
+    ReportSurvey::SetRecords(600, float(defects));
+    QVector<CSonarFrame *> frames;
+    for (int i = 0; i < defects; ++i) {
+        CSonarFrame *frame = ReportSurvey::MeasuredFrame(float(i), 40.0 + 5.0 * i);
+        frame->fProbeCorner = -30.0f + 7.5f * i; // every picture its own compass
+        ReportSurvey::Judge(frame, {i, 10, i % 4, 1 + i % 12, 1 + (i + 5) % 12});
+        frames << frame;
+    }
+    ReportSurvey::Insert(frames);
+    const QString report = path(QStringLiteral("many-defects.doc"));
+    CModelReport builder;
+    QVERIFY(builder.GenerateReport(report, QString(), QString()));
+
+    auto document = reopen(report);
+    QVERIFY(document);
+    QCOMPARE(document->tables().size(), 3 + defects);
+    const int side = MyImageUnitConverter::CentimetersToPixel(11.64f);
+    for (int i = 0; i < defects; ++i) {
+        const int table = 4 + i;
+        QCOMPARE(cell(*document, table, 1, 3), QString::number(i + 1));
+        QCOMPARE(cell(*document, table, 2, 3), QStringLiteral("%1.00").arg(i));
+        const QList<QDomElement> blips =
+            WordXml::descendants(DocxTables::cell(document->tables().at(table - 1), 1, 1), "a:blip");
+        QCOMPARE(blips.size(), 1);
+        const QString media = document->package().relationshipTarget(document->package().mainPartName(),
+                                                                       blips.first().attribute("r:embed"));
+        const QImage placed = QImage::fromData(document->package().part(media), "PNG");
+        const QImage alone = QDrawMudImages::DrawDefectImage(frames.at(i), side, side);
+        QCOMPARE(placed.size(), QSize(side, side));
+        QVERIFY2(placed.convertToFormat(QImage::Format_RGB32) == alone.convertToFormat(QImage::Format_RGB32),
+                 qPrintable(QStringLiteral("table %1").arg(table)));
+    }
+}
+
 void tst_Report::wholeReport()
 {
     ReportSurvey::SetRecords(600, 60.0f);

@@ -687,6 +687,17 @@ void tst_WordEngine::inlinePicture()
     // Embedded: the package holds the picture and nothing links outside.
     QVERIFY(document->package().hasPart("word/media/image1.png"));
     QVERIFY(!document->package().part("word/_rels/document.xml.rels").contains("External"));
+    // The picture is stored as its file is, byte for byte (compressed
+    // already, it is not deflated again); the text parts are deflated.
+    QFile pictureFile(path(file));
+    QVERIFY(pictureFile.open(QIODevice::ReadOnly));
+    const QByteArray pictureBytes = pictureFile.readAll();
+    QCOMPARE(document->package().part("word/media/image1.png"), pictureBytes);
+    QFile packageFile(saved);
+    QVERIFY(packageFile.open(QIODevice::ReadOnly));
+    const QByteArray packageBytes = packageFile.readAll();
+    QVERIFY(packageBytes.contains(pictureBytes));
+    QVERIFY(!packageBytes.contains("<w:document"));
     const QString text = WordXml::text(document->body());
     QCOMPARE(text.count("(placeholder)"), where == QLatin1String("cell") ? 2 : 1);
     if (where == QLatin1String("cell"))

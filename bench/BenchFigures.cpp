@@ -1,0 +1,136 @@
+#include "BenchFigures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
+
+namespace {
+struct Spread
+{
+    double min, median, max;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {0, 0, 0};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    return {values.front(), median, values.back()};
+}
+
+Spread SpreadOf(const std::vector<BenchFigures::Ratios::Run> &runs,
+                const std::function<double(const BenchFigures::Ratios::Run &)> &value)
+{
+    std::vector<double> values;
+    for (const auto &run : runs)
+        values.push_back(value(run));
+    return SpreadOf(values);
+}
+
+struct Comparison
+{
+    std::string subject;
+    std::string anchor;
+    BenchFigures::Ratios ratios;
+};
+
+std::map<std::string, Comparison> &Comparisons()
+{
+    static std::map<std::string, Comparison> comparisons;
+    return comparisons;
+}
+
+double Seconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+} // namespace
+
+BenchFigures::Times BenchFigures::Now()
+{
+    return Times{Seconds(CLOCK_MONOTONIC), Seconds(CLOCK_PROCESS_CPUTIME_ID)};
+}
+
+double BenchFigures::LoadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+}
+
+BenchFigures::Clock::Clock() : m_start(Now())
+{
+}
+
+BenchFigures::Times BenchFigures::Clock::Elapsed() const
+{
+    const Times now = Now();
+    return Times{now.wall - m_start.wall, now.cpu - m_start.cpu};
+}
+
+void BenchFigures::Ratios::Add(const Times &subject, const Times &anchor)
+{
+    runs.push_back(Run{subject, anchor, LoadAverage()});
+}
+
+double BenchFigures::Ratios::MedianWall() const
+{
+    return SpreadOf(runs, [](const Run &r) { return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0.0; })
+        .median;
+}
+
+double BenchFigures::Ratios::MedianCpu() const
+{
+    return SpreadOf(runs, [](const Run &r) { return r.anchor.cpu > 0 ? r.subject.cpu / r.anchor.cpu : 0.0; })
+        .median;
+}
+
+void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
+{
+    const auto print = [](const char *what, const Spread &wall, const Spread &cpu) {
+        std::printf("  %-40s wall %.3f / %.3f / %.3f ms, CPU %.3f / %.3f / %.3f ms\n", what, 1e3 * wall.min,
+                    1e3 * wall.median, 1e3 * wall.max, 1e3 * cpu.min, 1e3 * cpu.median, 1e3 * cpu.max);
+    };
+    std::printf("%zu runs, min / median / max:\n", runs.size());
+    print(subject, SpreadOf(runs, [](const Run &r) { return r.subject.wall; }),
+          SpreadOf(runs, [](const Run &r) { return r.subject.cpu; }));
+    print(anchor, SpreadOf(runs, [](const Run &r) { return r.anchor.wall; }),
+          SpreadOf(runs, [](const Run &r) { return r.anchor.cpu; }));
+    const Spread wall =
+        SpreadOf(runs, [](const Run &r) { return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0.0; });
+    const Spread cpu = SpreadOf(runs, [](const Run &r) { return r.anchor.cpu > 0 ? r.subject.cpu / r.anchor.cpu : 0.0; });
+    const Spread load = SpreadOf(runs, [](const Run &r) { return r.loadAverage; });
+    std::printf("  ratio to the anchor: wall %.2f / %.2f / %.2f, CPU %.2f / %.2f / %.2f; load average %.1f-%.1f\n",
+                wall.min, wall.median, wall.max, cpu.min, cpu.median, cpu.max, load.min, load.max);
+}
+
+BenchFigures::Ratios &BenchFigures::Named(const std::string &title, const std::string &subject,
+                                          const std::string &anchor)
+{
+    Comparison &comparison = Comparisons()[title];
+    comparison.subject = subject;
+    comparison.anchor = anchor;
+    return comparison.ratios;
+}
+
+int BenchFigures::RunAndPrint(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto &entry : Comparisons()) {
+        if (entry.second.ratios.Empty())
+            continue;
+        std::printf("\n%s:\n", entry.first.c_str());
+        entry.second.ratios.Print(entry.second.subject.c_str(), entry.second.anchor.c_str());
+    }
+    return 0;
+}
