@@ -46,6 +46,8 @@ private slots:
     void contourText_data();
     void contourText();
     void contourRoundTrip();
+    void contourXmlReadAsTheParserReadsIt_data();
+    void contourXmlReadAsTheParserReadsIt();
     void contourMissingCentreCoordinate();
     void contourWrongRoot();
 
@@ -476,6 +478,75 @@ void TestFrames::contourRoundTrip()
             || text.contains(QStringLiteral("<strVecWallContour/>")));
     QVERIFY(back.fromXMLString(text));
     QCOMPARE(back.vecWallContour, QVector<int>({0}));
+}
+
+void TestFrames::contourXmlReadAsTheParserReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    WallContourParam wall;
+    wall.vecWallContour = {212, 215, 7, 0, 1999};
+    wall.nMudIndex = 7;
+    wall.nMudWidth = 410;
+    wall.nMudDepth = 120;
+    wall.nClearWallContourD = 95;
+    wall.nWallRadiusIndex = 33;
+    wall.ptCenter = QPoint(-36, 50);
+    wall.ptCenterCustom = QPoint(40, 48);
+    const QString written = wall.toXMLString();
+    const auto contour = [&](const QString &points) {
+        return QString(written).replace(">212,215,7,0,1999<", ">" + points + "<");
+    };
+    QTest::newRow("as written") << written;
+    QTest::newRow("empty field") << QString(written).replace("<nMudWidth>410</nMudWidth>", "<nMudWidth></nMudWidth>");
+    QTest::newRow("empty centre coordinate")
+        << QString(written).replace("<ptCenter_y>50</ptCenter_y>", "<ptCenter_y></ptCenter_y>");
+    QTest::newRow("empty contour") << contour("");
+    QTest::newRow("empty points") << contour(",12,,18,");
+    QTest::newRow("odd numbers") << contour("-0,007,+5,-,x7,7x,2147483647,2147483648,-2147483648,99999999999");
+    QTest::newRow("blank in a point") << contour("12, 15,18 ");
+    QTest::newRow("blank field") << QString(written).replace(">410<", "> <");
+    QTest::newRow("digits of another script") << contour(QString::fromUtf8("١٢,15"));
+    QTest::newRow("reference") << contour("12,&#49;5");
+    QTest::newRow("control character") << contour(QString("12,1") + QChar(1) + "5");
+    QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
+    QTest::newRow("field missing") << QString(written).replace("  <nMudDepth>120</nMudDepth>\n", "");
+    QTest::newRow("fields swapped")
+        << QString(written)
+               .replace("  <nMudDepth>120</nMudDepth>\n", "")
+               .replace(" </WallContourParam>", "  <nMudDepth>5</nMudDepth>\n </WallContourParam>");
+    QTest::newRow("cut short") << written.left(written.size() - 5);
+    QTest::newRow("other root") << QString(written).replace("ZEK_WallContourParam", "WallContour");
+}
+
+// Contour texts as written are read straight off the text; every text must
+// give what the XML parser gives.
+void TestFrames::contourXmlReadAsTheParserReadsIt()
+{
+    QFETCH(QString, text);
+    const auto start = [](WallContourParam &w) {
+        w.vecWallContour = {1, 2, 3};
+        w.nMudIndex = 99;
+        w.nMudWidth = 98;
+        w.nMudDepth = 97;
+        w.nClearWallContourD = 96;
+        w.nWallRadiusIndex = 95;
+        w.ptCenter = QPoint(94, 93);
+        w.ptCenterCustom = QPoint(92, 91);
+    };
+    WallContourParam quick, parsed;
+    start(quick);
+    start(parsed);
+    // Without its declaration line the text is no longer as written.
+    QString undeclared = text.mid(text.indexOf('\n') + 1);
+    QCOMPARE(quick.fromXMLString(text), parsed.fromXMLString(undeclared));
+    QCOMPARE(quick.vecWallContour, parsed.vecWallContour);
+    QCOMPARE(quick.nMudIndex, parsed.nMudIndex);
+    QCOMPARE(quick.nMudWidth, parsed.nMudWidth);
+    QCOMPARE(quick.nMudDepth, parsed.nMudDepth);
+    QCOMPARE(quick.nClearWallContourD, parsed.nClearWallContourD);
+    QCOMPARE(quick.nWallRadiusIndex, parsed.nWallRadiusIndex);
+    QCOMPARE(quick.ptCenter, parsed.ptCenter);
+    QCOMPARE(quick.ptCenterCustom, parsed.ptCenterCustom);
 }
 
 void TestFrames::contourMissingCentreCoordinate()
@@ -1038,6 +1109,7 @@ void TestFrames::frameXmlReadAsTheParserReadsIt_data()
     QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
     QTest::newRow("cut short") << written.left(written.size() - 5);
     QTest::newRow("other root") << QString(written).replace("SonarFrameParam", "FrameParam");
+    QTest::newRow("control character") << QString(written).replace(">3100<", QString(">31") + QChar(1) + "00<");
 }
 
 // Frame texts as written are read straight off the text; every text must
