@@ -1,5 +1,6 @@
 #include "CompactBeamJson.h"
 
+#include "SampleBlock.h"
 #include "ShortNumberBlocks.h"
 
 #include <algorithm>
@@ -40,7 +41,8 @@ bool ReadShortNumber(const char *&p, const char *end, int &value)
 CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams,
                                               const Limits &limits, bool blocks)
 {
-    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, blocks);
+    thread_local SampleRoom room;
+    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, blocks, room);
     // Read into room of this thread's own, kept from one text to the next:
     // growing a fresh array beam by beam cost a load more than its beams.
     thread_local std::vector<BeamJsonFields> read;
@@ -49,8 +51,35 @@ CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vect
         return reader.m_result;
     if (reader.m_p != reader.m_end)
         return NotCompact;
+    reader.HandOverSamples(read);
     beams.swap(read);
     return Taken;
+}
+
+qint16 *CompactBeamJson::SampleRoom::Reserve(std::size_t used, std::size_t more)
+{
+    if (used + more > size) {
+        // Grown by half again at least, so a text costs few moves; nothing
+        // is set that the reading does not write.
+        const std::size_t grown = std::max(used + more, size + size / 2);
+        std::unique_ptr<qint16[]> bigger(new qint16[grown]);
+        std::copy(samples.get(), samples.get() + used, bigger.get());
+        samples = std::move(bigger);
+        size = grown;
+    }
+    return samples.get() + used;
+}
+
+void CompactBeamJson::HandOverSamples(std::vector<BeamJsonFields> &beams) const
+{
+    if (m_samplesRead == 0)
+        return;
+    const std::shared_ptr<qint16[]> block = SampleBlock::Allocate(m_samplesRead);
+    std::copy(m_room.samples.get(), m_room.samples.get() + m_samplesRead, block.get());
+    for (BeamJsonFields &beam : beams) {
+        if (beam.sampleCount > 0)
+            beam.samples = SampleBlock::Part(block, beam.sampleOffset);
+    }
 }
 
 bool CompactBeamJson::ReadInt(int &value)
@@ -113,13 +142,10 @@ bool CompactBeamJson::ReadSamples(BeamJsonFields &beam)
         return false;
     if (Expect(']'))
         return true;
-    // The samples are read into room for the most a beam may hold, then
-    // copied into an array of their count, which the beam takes over.
-    thread_local std::vector<qint16> read;
+    // The samples are read into room for the most a beam may hold, after
+    // those of the beams before.
     const int most = std::max(1, m_limits.samplesPerBeam);
-    if (static_cast<int>(read.size()) < most)
-        read.resize(static_cast<size_t>(most));
-    qint16 *out = read.data();
+    qint16 *out = m_room.Reserve(m_samplesRead, static_cast<std::size_t>(most));
     // The numbers as ReadInt reads them, each followed by a comma or the
     // closing bracket. Runs of short numbers go in blocks where the
     // processor can; the number that stops such a run, and the last few,
@@ -143,9 +169,9 @@ bool CompactBeamJson::ReadSamples(BeamJsonFields &beam)
         ++p;
     }
     m_p = p;
-    beam.samples.reset(new qint16[static_cast<size_t>(count)]);
-    std::copy(out, out + count, beam.samples.get());
+    beam.sampleOffset = m_samplesRead;
     beam.sampleCount = count;
+    m_samplesRead += static_cast<std::size_t>(count);
     return Expect(']');
 }
 

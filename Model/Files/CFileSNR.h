@@ -19,6 +19,8 @@
 
 class CSonarFrame;
 class CSonarVideo;
+class SonarVideoLoader;
+class SqliteRows;
 class QSqlError;
 class QSqlQuery;
 class QThread;
@@ -120,6 +122,8 @@ private:
     bool ReplacePipelineRow();
     bool AddWallContourColumn();
     bool FirstFrameDistance(qint64 &frameNo, double &distance);
+    QString SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, const char *sql,
+                            const qint64 *frameNo = nullptr);
 
     void SetLastError(const QString &text);
     void CountFailedFrame(qint64 frameNo, const QString &reason);

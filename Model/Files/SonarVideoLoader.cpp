@@ -3,16 +3,15 @@
 #include "BoundedQueue.h"
 #include "CSonarFrame.h"
 #include "ParallelWork.h"
+#include "SqliteRows.h"
 
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,14 +30,49 @@ const int kRowsPerChunk = 256;
 const qint64 kBytesPerChunk = 1024 * 1024;
 const qint64 kQueuedBytes = 32LL * 1024 * 1024;
 
+// The arrays that carry rows' beam bytes from the reading thread to the
+// decoding ones, handed back once decoded: an array keeps its room from
+// row to row, where a new one for each row would be fresh memory, page
+// by page, for each. As many arrays live as rows are on their way.
+class BeamBytesPool
+{
+public:
+    QByteArray Take()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_free.empty())
+            return QByteArray();
+        QByteArray bytes = std::move(m_free.back());
+        m_free.pop_back();
+        return bytes;
+    }
+
+    void Give(QByteArray &&bytes)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_free.push_back(std::move(bytes));
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<QByteArray> m_free;
+};
+
 } // namespace
 
 SonarVideoLoader::SonarVideoLoader(int pipeDiameter) : m_nPipeDiameter(pipeDiameter)
 {
 }
 
-bool SonarVideoLoader::FindColumns(const QSqlRecord &record)
+bool SonarVideoLoader::FindColumns(const QStringList &names)
 {
+    const auto indexOf = [&names](const char *name) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
     const struct
     {
         const char *name;
@@ -50,31 +84,29 @@ bool SonarVideoLoader::FindColumns(const QSqlRecord &record)
                     {"FrameData", &m_nBeams}};
     QStringList missing;
     for (const auto &column : required) {
-        *column.index = record.indexOf(QLatin1String(column.name));
+        *column.index = indexOf(column.name);
         if (*column.index < 0)
             missing << QLatin1String(column.name);
     }
-    m_nWallContourXml = record.indexOf(QLatin1String("strWallContour"));
+    m_nWallContourXml = indexOf("strWallContour");
     if (missing.isEmpty())
         return true;
     m_strError = QStringLiteral("SonarVideo has no column %1").arg(missing.join(QStringLiteral(", ")));
     return false;
 }
 
-SonarVideoLoader::Row SonarVideoLoader::Read(const QSqlQuery &query) const
+void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
 {
-    Row r;
-    r.frameNo = query.value(m_nFrameNo).toLongLong();
-    r.frameXml = query.value(m_nFrameXml).toString();
-    r.normal = query.value(m_nNormal).toString();
+    row.frameNo = rows.Integer(m_nFrameNo);
+    row.frameXml = rows.Text(m_nFrameXml);
+    row.normal = rows.Text(m_nNormal);
     // A normal frame may still carry an old judgement's text; it is not
     // read, nor turned into a text for nothing.
-    if (r.normal == QLatin1String("false"))
-        r.defectXml = query.value(m_nDefectXml).toString();
-    r.beams = query.value(m_nBeams).toByteArray();
+    if (row.normal == QLatin1String("false"))
+        row.defectXml = rows.Text(m_nDefectXml);
+    rows.Bytes(m_nBeams, row.beams);
     if (m_nWallContourXml >= 0)
-        r.wallContourXml = query.value(m_nWallContourXml).toString();
-    return r;
+        row.wallContourXml = rows.Text(m_nWallContourXml);
 }
 
 // Fills a released frame from its row, brings its contour in line with its
@@ -90,7 +122,6 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
         frame.m_defectParam.fromXMLString(row.defectXml);
     // The range must be the frame's before the beams are read.
     const CSonarFrame::BeamText beams = frame.ReadBeamText(row.beams);
-    row.beams.clear();  // the beams are in the frame now; keep the peak low
     const QString refusal = CSonarFrame::BeamTextRefusal(beams);
     if (!refusal.isEmpty())
         return refusal;
@@ -118,7 +149,7 @@ qint64 SonarVideoLoader::Row::Bytes() const
     return beams.size() + 2LL * (frameXml.size() + normal.size() + defectXml.size() + wallContourXml.size());
 }
 
-bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
+bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
 {
     struct Chunk
     {
@@ -132,12 +163,14 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
         std::unique_ptr<CSonarFrame> frame;
         QString refusal;
     };
-    const auto decode = [this](Chunk &chunk, std::vector<Decoded> &out) {
+    BeamBytesPool pool;
+    const auto decode = [this, &pool](Chunk &chunk, std::vector<Decoded> &out) {
         for (size_t i = 0; i < chunk.rows.size(); ++i) {
             Row &row = chunk.rows[i];
             std::unique_ptr<CSonarFrame> frame(new CSonarFrame);
             QString refusal = Decode(row, *frame);
             out.push_back({chunk.first + int(i), row.frameNo, std::move(frame), std::move(refusal)});
+            pool.Give(std::move(row.beams));
             row = Row();  // its texts are in the frame now; keep the peak low
         }
     };
@@ -168,11 +201,14 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
     Chunk chunk;
     qint64 bytes = 0;
     int place = 0;
-    while (query.next()) {
+    while (rows.Next()) {
         if (chunk.rows.empty())
             chunk.first = place;
-        chunk.rows.push_back(Read(query));
-        bytes += chunk.rows.back().Bytes();
+        chunk.rows.emplace_back();
+        Row &row = chunk.rows.back();
+        row.beams = pool.Take();
+        Read(rows, row);
+        bytes += row.Bytes();
         ++place;
         if (int(chunk.rows.size()) >= kRowsPerChunk || bytes >= kBytesPerChunk) {
             handOver(chunk, bytes);
@@ -190,11 +226,9 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
     for (std::vector<Decoded> &part : decoded)
         std::move(part.begin(), part.end(), std::back_inserter(all));
     std::sort(all.begin(), all.end(), [](const Decoded &a, const Decoded &b) { return a.place < b.place; });
-    if (query.lastError().isValid()) {
-        qDebug() << query.lastQuery();
-        qDebug() << "  ERROR:" << query.lastError().text();
-        const QSqlError error = query.lastError();
-        m_strError = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (!rows.Error().isEmpty()) {
+        qDebug() << "  ERROR:" << rows.Error();
+        m_strError = rows.Error();
         return false;
     }
     QVector<CSonarFrame *> loaded;
@@ -214,9 +248,10 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
     return true;
 }
 
-bool SonarVideoLoader::LoadOne(const QSqlQuery &query, CSonarFrame &frame)
+bool SonarVideoLoader::LoadOne(const SqliteRows &rows, CSonarFrame &frame)
 {
-    Row row = Read(query);
+    Row row;
+    Read(rows, row);
     frame.Release();
     const QString refusal = Decode(row, frame);
     if (refusal.isEmpty())

@@ -7,8 +7,7 @@
 #include <QVector>
 
 class CSonarFrame;
-class QSqlQuery;
-class QSqlRecord;
+class SqliteRows;
 
 // Turns the rows of a recording's SonarVideo table into frames, for
 // CFileSNR. Columns are found by name, so a table whose columns stand in
@@ -27,21 +26,21 @@ class SonarVideoLoader
 public:
     explicit SonarVideoLoader(int pipeDiameter);
 
-    // Finds the columns of the selected rows. False, with the missing
+    // Finds the columns of the selected rows by their names (as SQLite
+    // compares them, without regard to case). False, with the missing
     // column named in Error(), when one the frames need is absent; the
     // wall contour is optional (files of the first format lack it).
-    bool FindColumns(const QSqlRecord &record);
+    bool FindColumns(const QStringList &names);
 
-    // Reads every remaining row of the query in order into new frames (the
-    // caller owns them) with the distance rule applied, skipping refused
-    // frames. False when reading the rows failed; nothing is then handed
-    // over.
-    bool LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames);
+    // Reads every remaining row in order into new frames (the caller owns
+    // them) with the distance rule applied, skipping refused frames. False
+    // when reading the rows failed; nothing is then handed over.
+    bool LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames);
 
-    // Decodes the query's current row into a released frame; false, the
-    // reason in Refusals(), when the frame is refused. The distance rule is
-    // the caller's (SpreadSameDistance).
-    bool LoadOne(const QSqlQuery &query, CSonarFrame &frame);
+    // Decodes the current row into a released frame; false, the reason in
+    // Refusals(), when the frame is refused. The distance rule is the
+    // caller's (SpreadSameDistance).
+    bool LoadOne(const SqliteRows &rows, CSonarFrame &frame);
 
     // The frame-number rule: a frame whose stored distance equals the first
     // frame's (within 0.00001 m) is placed at (n - 1) x 0.6 m, so that a
@@ -66,7 +65,9 @@ private:
         qint64 Bytes() const;  // held in memory
     };
 
-    Row Read(const QSqlQuery &query) const;
+    // Fills row from the current one; its beam bytes go into the room the
+    // row's array already has.
+    void Read(const SqliteRows &rows, Row &row) const;
     QString Decode(Row &row, CSonarFrame &frame) const;
     void Refuse(qint64 frameNo, const QString &reason);
 

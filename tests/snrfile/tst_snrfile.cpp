@@ -174,6 +174,35 @@ bool WriteVariedRecording(const QString &path)
     return file.InsertSonarFrame(9, last.get()) && file.CloseFile();
 }
 
+// The varied recording with values stored as another program may store
+// them: texts as blobs or numbers, beams as text, NULLs, bytes that are no
+// UTF-8. A row must mean the same whichever way it is read.
+bool WriteOddlyStoredRecording(const QString &path)
+{
+    if (!WriteVariedRecording(path))
+        return false;
+    // Columns without a declared type keep numbers as numbers.
+    Shell(path, "alter table SonarVideo rename to Recorded;"
+                "create table SonarVideo (nFrameIndex integer primary key, strFrameParam, bNormal, strDefectInfo, "
+                "FrameData, strWallContour);"
+                "insert into SonarVideo select * from Recorded; drop table Recorded;");
+    Shell(path, "update SonarVideo set strFrameParam = cast(strFrameParam as blob) where nFrameIndex = 1;"
+                "update SonarVideo set FrameData = cast(FrameData as text), bNormal = 0 where nFrameIndex = 2;"
+                "update SonarVideo set strWallContour = null, bNormal = cast('false' as blob), "
+                "strDefectInfo = cast(strDefectInfo as blob) where nFrameIndex = 3;"
+                "update SonarVideo set strWallContour = cast(strWallContour as blob), strDefectInfo = "
+                "replace(strDefectInfo, '</strRemark>', cast(x'e4b8' as text) || '</strRemark>') "
+                "where nFrameIndex = 4;"
+                "update SonarVideo set FrameData = null, strFrameParam = 12.5 where nFrameIndex = 5;"
+                "update SonarVideo set strFrameParam = 7, strWallContour = x'' where nFrameIndex = 6;"
+                "update SonarVideo set strWallContour = replace(strWallContour, '<nMudIndex>', "
+                "cast(x'c3ff' as text) || '<nMudIndex>'), strFrameParam = replace(strFrameParam, "
+                "'<fProbeDip>', cast(x'e4b8' as text) || '<fProbeDip>') where nFrameIndex = 7;");
+    return Shell(path, "select group_concat(typeof(FrameData) || typeof(strFrameParam) || typeof(bNormal), ' ') "
+                       "from SonarVideo where nFrameIndex in (1, 2, 5)")
+        == QLatin1String("blobblobtext texttextinteger nullrealtext");
+}
+
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
@@ -672,6 +701,7 @@ void TestSnrFile::loadedFramesMatchRowByRowReading_data()
     QTest::addColumn<QString>("fixture");
     QTest::newRow("made by the recording code") << "varied";
     QTest::newRow("old format") << "old";
+    QTest::newRow("values stored otherwise") << "odd";
 }
 
 // The loader reads rows on one thread and decodes them on others with a
@@ -683,6 +713,8 @@ void TestSnrFile::loadedFramesMatchRowByRowReading()
     const QString path = Path(fixture + ".snr");
     if (fixture == QLatin1String("varied"))
         QVERIFY(WriteVariedRecording(path));
+    else if (fixture == QLatin1String("odd"))
+        QVERIFY(WriteOddlyStoredRecording(path));
     else
         QVERIFY(WriteOldFormatRecording(Path("current.snr"), path));
 
