@@ -39,10 +39,18 @@ bool ReadShortNumber(const char *&p, const char *end, int &value)
 } // namespace
 
 CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams,
-                                              const Limits &limits, bool blocks)
+                                              const Limits &limits, ShortNumberBlocks::Way way)
 {
+    // Every sample takes a digit and a comma or bracket at least, so half
+    // the text (within the limits) holds them all: the room is made once
+    // for a thread's first text rather than grown, move by move, through
+    // fresh memory.
     thread_local SampleRoom room;
-    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, blocks, room);
+    const std::size_t most = std::max(1, limits.samplesPerBeam);
+    const std::size_t mostInText = std::min(std::size_t(bytes.size()) / 2 + 1,
+                                            std::size_t(std::max(0, limits.beams)) * most);
+    room.Reserve(0, mostInText + most);
+    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, way, room);
     // Read into room of this thread's own, kept from one text to the next:
     // growing a fresh array beam by beam cost a load more than its beams.
     thread_local std::vector<BeamJsonFields> read;
@@ -59,8 +67,8 @@ CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vect
 qint16 *CompactBeamJson::SampleRoom::Reserve(std::size_t used, std::size_t more)
 {
     if (used + more > size) {
-        // Grown by half again at least, so a text costs few moves; nothing
-        // is set that the reading does not write.
+        // Grown by half again at least, so that few texts need a move;
+        // nothing is set that the reading does not write.
         const std::size_t grown = std::max(used + more, size + size / 2);
         std::unique_ptr<qint16[]> bigger(new qint16[grown]);
         std::copy(samples.get(), samples.get() + used, bigger.get());
@@ -150,12 +158,12 @@ bool CompactBeamJson::ReadSamples(BeamJsonFields &beam)
     // closing bracket. Runs of short numbers go in blocks where the
     // processor can; the number that stops such a run, and the last few,
     // are read here.
-    const bool blocks = m_blocks && ShortNumberBlocks::Available();
+    const bool blocks = ShortNumberBlocks::Has(m_way);
     const char *p = m_p;
     int count = 0;
     for (;;) {
         if (blocks)
-            count += ShortNumberBlocks::Read(p, m_end, m_end, out + count, most - count - 1);
+            count += ShortNumberBlocks::Read(p, m_end, m_end, out + count, most - count - 1, m_way);
         if (!ReadSample(p, out[count]))
             return false;
         ++count;

@@ -1,6 +1,8 @@
 #ifndef COMPACTBEAMJSON_H
 #define COMPACTBEAMJSON_H
 
+#include "ShortNumberBlocks.h"
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -43,10 +45,11 @@ public:
     };
     enum Result { Taken, NotCompact, TooManyBeams, TooManySamples };
 
-    // Without blocks every sample is read on its own, as on a processor
-    // without the byte shuffles: the same result, only slower.
+    // Short samples are read in blocks the given way; with None every
+    // sample is read on its own, as on a processor without the means: the
+    // same result, only slower.
     static Result Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams, const Limits &limits,
-                       bool blocks = true);
+                       ShortNumberBlocks::Way way = ShortNumberBlocks::Best());
 
 private:
     // The samples of a text as they are read, one beam after another, in
@@ -59,8 +62,9 @@ private:
         qint16 *Reserve(std::size_t used, std::size_t more);
     };
 
-    CompactBeamJson(const char *begin, const char *end, const Limits &limits, bool blocks, SampleRoom &room)
-        : m_p(begin), m_end(end), m_limits(limits), m_result(NotCompact), m_blocks(blocks), m_room(room)
+    CompactBeamJson(const char *begin, const char *end, const Limits &limits, ShortNumberBlocks::Way way,
+                    SampleRoom &room)
+        : m_p(begin), m_end(end), m_limits(limits), m_result(NotCompact), m_way(way), m_room(room)
     {
     }
 
@@ -101,7 +105,7 @@ private:
     const char *m_end;
     const Limits m_limits;
     Result m_result;  // why reading stopped, when it stopped at a limit
-    const bool m_blocks;  // short samples sixteen bytes at a time
+    const ShortNumberBlocks::Way m_way;  // of reading short samples in blocks
     SampleRoom &m_room;
     std::size_t m_samplesRead = 0;
 };

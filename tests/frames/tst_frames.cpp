@@ -1474,15 +1474,21 @@ void TestFrames::compactReaderAgrees()
     std::vector<BeamJsonFields> fields;
     QTEST(int(CompactBeamJson::Read(bytes, fields, limits)), "compact");
     QCOMPARE(CompactBeamJson::Read(" " + bytes, fields, limits), CompactBeamJson::NotCompact);
-    // Read one sample at a time, as without the processor's byte shuffles:
-    // the same beams to the last sample.
-    std::vector<BeamJsonFields> single;
-    QTEST(int(CompactBeamJson::Read(bytes, single, limits, false)), "compact");
-    QCOMPARE(single.size(), fields.size());
-    for (size_t b = 0; b < fields.size(); ++b) {
-        QCOMPARE(single[b].sampleCount, fields[b].sampleCount);
-        for (int k = 0; k < fields[b].sampleCount; ++k)
-            QCOMPARE(single[b].samples[size_t(k)], fields[b].samples[size_t(k)]);
+    // Read one sample at a time, as without the processor's means, and in
+    // blocks every way this processor has: the same beams to the last
+    // sample.
+    for (const ShortNumberBlocks::Way way :
+         {ShortNumberBlocks::None, ShortNumberBlocks::Shuffles, ShortNumberBlocks::Permutes}) {
+        if (way != ShortNumberBlocks::None && !ShortNumberBlocks::Has(way))
+            continue;
+        std::vector<BeamJsonFields> other;
+        QTEST(int(CompactBeamJson::Read(bytes, other, limits, way)), "compact");
+        QCOMPARE(other.size(), fields.size());
+        for (size_t b = 0; b < fields.size(); ++b) {
+            QCOMPARE(other[b].sampleCount, fields[b].sampleCount);
+            for (int k = 0; k < fields[b].sampleCount; ++k)
+                QCOMPARE(other[b].samples[size_t(k)], fields[b].samples[size_t(k)]);
+        }
     }
 
     CSonarFrame quick, general;
@@ -1522,17 +1528,19 @@ void TestFrames::sampleBlocksStayInTheirRoom()
     QFETCH(QByteArray, numbers);
     const QByteArray text = "[" + numbers + "]" + QByteArray(100, ' ');
     const QList<QByteArray> values = numbers.split(',');
-    for (int room = 0; room <= 110; ++room) {
-        std::unique_ptr<qint16[]> out(new qint16[size_t(std::max(room, 1))]);
-        const char *p = text.constData() + 1;
-        const int read = ShortNumberBlocks::Read(p, text.constData() + text.size() - 100,
-                                                 text.constData() + text.size(), out.get(), room);
-        QVERIFY(read <= room);
-        QVERIFY(!ShortNumberBlocks::Available() || read > 0 || room == 0);
-        for (int k = 0; k < read; ++k)
-            QCOMPARE(int(out[size_t(k)]), values.at(k).toInt());
-        const QByteArray consumed = QByteArray(text.constData() + 1, int(p - text.constData() - 1));
-        QCOMPARE(consumed.count(','), read);
+    for (const ShortNumberBlocks::Way way : {ShortNumberBlocks::Shuffles, ShortNumberBlocks::Permutes}) {
+        for (int room = 0; room <= 110; ++room) {
+            std::unique_ptr<qint16[]> out(new qint16[size_t(std::max(room, 1))]);
+            const char *p = text.constData() + 1;
+            const int read = ShortNumberBlocks::Read(p, text.constData() + text.size() - 100,
+                                                     text.constData() + text.size(), out.get(), room, way);
+            QVERIFY(read <= room);
+            QVERIFY(!ShortNumberBlocks::Has(way) || read > 0 || room == 0);
+            for (int k = 0; k < read; ++k)
+                QCOMPARE(int(out[size_t(k)]), values.at(k).toInt());
+            const QByteArray consumed = QByteArray(text.constData() + 1, int(p - text.constData() - 1));
+            QCOMPARE(consumed.count(','), read);
+        }
     }
 }
 
