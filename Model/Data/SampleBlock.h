@@ -10,9 +10,8 @@
 // read from a recording), which the beams share, each holding its own
 // part: the piece lives as long as any of them. A recording of a thousand
 // frames holds hundreds of megabytes of samples; asked for beam by beam,
-// the memory came a page at a time, each page a trip into the system that
-// the loading threads queued for. One piece per frame is asked for, and
-// its pages are all made ready in one call where the system can.
+// the heap grew a page at a time, each page a trip into the system that
+// the loading threads queued for. One piece per frame is asked for.
 class SampleBlock
 {
 public:

@@ -331,9 +331,10 @@ __attribute__((target(SHORT_NUMBER_BLOCKS_PERMUTES))) int ReadWithPermutes(const
         const __m512i startPlaces = _mm512_mask_add_epi8(_mm512_set1_epi8(char(firstStart)), ~quint64(1),
                                                          _mm512_permutexvar_epi8(previous, commaPlaces),
                                                          _mm512_set1_epi8(1));
+        // The second sixteen are stored (or none of them) without a branch:
+        // a block holds about sixteen numbers, either side as often.
         StoreSixteen(before, digits, commaPlaces, startPlaces, 0, std::min(count, 16), out + n);
-        if (count > 16)
-            StoreSixteen(before, digits, commaPlaces, startPlaces, 16, count - 16, out + n + 16);
+        StoreSixteen(before, digits, commaPlaces, startPlaces, 16, std::max(count - 16, 0), out + n + 16);
         n += count;
         next = block + (64 - __builtin_clzll(read));
         if (last)

@@ -26,7 +26,6 @@ public:
 
     // The fastest way this processor has; None reads nothing.
     static Way Best();
-    static bool Available() { return Best() != None; }
     // Whether this processor can read the given way.
     static bool Has(Way way);
 

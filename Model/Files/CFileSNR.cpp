@@ -572,8 +572,8 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
-    // Rows are read one at a time and not kept: a recording can be far
-    // larger than the frames made from it.
+    // Rows are read as they are decoded and not kept: a recording can be
+    // far larger than the frames made from it.
     SqliteRows rows;
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
     QString failure = SelectFrameRows(rows, loader, "select * from SonarVideo order by nFrameIndex");

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class CSonarFrame;
 class SqliteRows;
 
@@ -16,11 +20,10 @@ class SqliteRows;
 // can make (CSonarFrame::kMaxBeams, kMaxSamplesPerBeam) is refused and
 // named; the rest of the recording loads.
 //
-// Decoding a row (its XML texts, its beams, the contour and sediment) is
-// most of a load, so the calling thread, which owns the connection, reads
-// the rows while the other cores decode them. Time and memory grow with the
-// rows and their bytes, never faster; the raw rows waiting to be decoded
-// stay a bounded part of it.
+// Reading and decoding a row (its XML texts, its beams, the contour and
+// sediment) is the whole of a load, so several threads read and decode
+// rows, each on a connection of its own. Time and memory grow with the
+// rows and their bytes, never faster; no raw row waits in memory.
 class SonarVideoLoader
 {
 public:
@@ -32,9 +35,11 @@ public:
     // wall contour is optional (files of the first format lack it).
     bool FindColumns(const QStringList &names);
 
-    // Reads every remaining row in order into new frames (the caller owns
-    // them) with the distance rule applied, skipping refused frames. False
-    // when reading the rows failed; nothing is then handed over.
+    // Reads every row of the SonarVideo table in frame order into new
+    // frames (the caller owns them) with the distance rule applied,
+    // skipping refused frames. rows holds the select of all of them, whose
+    // columns FindColumns found. False when reading the rows failed;
+    // nothing is then handed over.
     bool LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames);
 
     // Decodes the current row into a released frame; false, the reason in
@@ -61,13 +66,23 @@ private:
         QString defectXml;
         QByteArray beams;
         QString wallContourXml;  // empty in files of the first format
-
-        qint64 Bytes() const;  // held in memory
+    };
+    // A row decoded, in its place among the rows; no frame for a row gone
+    // from the file since it was listed.
+    struct Decoded
+    {
+        qint64 frameNo = 0;
+        std::unique_ptr<CSonarFrame> frame;
+        QString refusal;
     };
 
-    // Fills row from the current one; its beam bytes go into the room the
-    // row's array already has.
+    // Fills row from the current one; its beams stay where SQLite holds
+    // them, so the row is decoded before the rows move on.
     void Read(const SqliteRows &rows, Row &row) const;
+    bool ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded);
+    bool ReadKeys(SqliteRows &rows, const char *key, std::vector<qint64> &keys);
+    bool ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded);
+    static void RunOnThreads(int threads, const std::function<void()> &work);
     QString Decode(Row &row, CSonarFrame &frame) const;
     void Refuse(qint64 frameNo, const QString &reason);
 

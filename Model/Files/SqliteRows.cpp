@@ -4,8 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace {
 // As long as the connections of CFileSNR wait for a writer holding the file.
 const int kBusyTimeoutMs = 5000;
@@ -23,14 +21,45 @@ bool SqliteRows::Select(const QString &path, const char *sql, const qint64 *fram
     // whose program was killed mid-write is rolled back to its last commit
     // before it is read, as every other connection does; the connection
     // itself never writes (query_only).
-    const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
-        || sqlite3_busy_timeout(m_db, kBusyTimeoutMs) != SQLITE_OK
-        || sqlite3_exec(m_db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK
+    if (!m_db) {
+        m_strPath = path;
+        const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
+        if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                != SQLITE_OK
+            || sqlite3_busy_timeout(m_db, kBusyTimeoutMs) != SQLITE_OK
+            || sqlite3_exec(m_db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Fail();
+            return false;
+        }
+    }
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK
         || (frameNo && sqlite3_bind_int64(m_statement, 1, *frameNo) != SQLITE_OK)) {
         Fail();
         return false;
+    }
+    return true;
+}
+
+bool SqliteRows::Execute(const char *sql)
+{
+    if (!m_db || sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteRows::Rebind(std::initializer_list<qint64> keys)
+{
+    sqlite3_reset(m_statement);
+    int parameter = 0;
+    for (const qint64 key : keys) {
+        if (sqlite3_bind_int64(m_statement, ++parameter, key) != SQLITE_OK) {
+            Fail();
+            return false;
+        }
     }
     return true;
 }
@@ -102,16 +131,11 @@ qint64 SqliteRows::Integer(int column) const
     return Value(column).toLongLong();
 }
 
-void SqliteRows::Bytes(int column, QByteArray &into) const
+QByteArray SqliteRows::Bytes(int column) const
 {
-    if (sqlite3_column_type(m_statement, column) != SQLITE_BLOB) {
-        into = Value(column).toByteArray();
-        return;
-    }
+    if (sqlite3_column_type(m_statement, column) != SQLITE_BLOB)
+        return Value(column).toByteArray();
+    // The pointer, then the length, in the order SQLite asks for.
     const void *blob = sqlite3_column_blob(m_statement, column);
-    const int size = sqlite3_column_bytes(m_statement, column);
-    // Resizing keeps the room the array has; the bytes are written over.
-    into.resize(size);
-    if (size > 0)
-        std::memcpy(into.data(), blob, size_t(size));
+    return QByteArray::fromRawData(static_cast<const char *>(blob), sqlite3_column_bytes(m_statement, column));
 }

@@ -6,15 +6,17 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The rows of one select on a recording, read through SQLite's own
-// interface on a connection of the calling thread that writes nothing.
-// Qt's driver copies every value of a row before the caller sees it; a
-// frame row holds most of a megabyte of beams, and those copies, each into
-// fresh memory, were a large part of loading a recording. Here a row's
-// bytes are copied once, into room the caller keeps.
+// The rows of a select on a recording, read through SQLite's own interface
+// on a connection of the calling thread that writes nothing. Qt's driver
+// copies every value of a row before the caller sees it; a frame row holds
+// most of a megabyte of beams, and those copies, each into fresh memory,
+// were a large part of loading a recording. Here a row's blob is read
+// where SQLite holds it.
 //
 // Values read as Qt's SQLite driver gives them (an integer as a 64-bit
 // number, text as SQLite turns it into UTF-16, NULL as a null text), so a
@@ -28,10 +30,17 @@ public:
     SqliteRows(const SqliteRows &) = delete;
     SqliteRows &operator=(const SqliteRows &) = delete;
 
-    // Opens the file (an existing one only) and prepares sql, binding
-    // frameNo to its one parameter when given. False, SQLite's reason in
-    // Error(), when either fails.
+    // Opens the file at path (an existing one only) at the first select,
+    // and prepares sql in place of the statement before, binding frameNo
+    // to its one parameter when given. False, SQLite's reason in Error(),
+    // when either fails.
     bool Select(const QString &path, const char *sql, const qint64 *frameNo = nullptr);
+    // Runs a statement without rows (BEGIN, COMMIT) on the open file.
+    bool Execute(const char *sql);
+    // Starts the statement again with keys bound to its parameters, in
+    // order.
+    bool Rebind(std::initializer_list<qint64> keys);
+    QString Path() const { return m_strPath; }
     QStringList ColumnNames() const;
 
     // Moves to the next row. False at the end, and when reading failed,
@@ -44,9 +53,9 @@ public:
     QVariant Value(int column) const;
     QString Text(int column) const;
     qint64 Integer(int column) const;
-    // The column's bytes into `into`, whose room is kept: a blob is copied
-    // straight from SQLite, anything else as the value converts.
-    void Bytes(int column, QByteArray &into) const;
+    // The column's bytes; a blob's are where SQLite holds them, valid
+    // until the statement moves on.
+    QByteArray Bytes(int column) const;
 
 private:
     void Fail();
@@ -55,6 +64,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    QString m_strPath;
     QString m_strError;
 };
 

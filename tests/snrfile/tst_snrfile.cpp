@@ -203,6 +203,28 @@ bool WriteOddlyStoredRecording(const QString &path)
         == QLatin1String("blobblobtext texttextinteger nullrealtext");
 }
 
+// The varied recording in a table another program may have made: its
+// frame numbers no longer the row keys, the rows stored in the reverse of
+// frame order; or every name by which SQLite gives a row's key taken by a
+// column of its own.
+bool WriteRekeyedRecording(const QString &path, bool keyNamesTaken)
+{
+    if (!WriteVariedRecording(path))
+        return false;
+    if (keyNamesTaken) {
+        Shell(path, "alter table SonarVideo add rowid varchar; alter table SonarVideo add oid varchar;"
+                    "alter table SonarVideo add _rowid_ varchar; update SonarVideo set rowid = 'a', oid = 'b', "
+                    "_rowid_ = 'c';");
+        return Shell(path, "select count(*) from SonarVideo where _rowid_ = 'c'") == QLatin1String("9");
+    }
+    Shell(path, "alter table SonarVideo rename to Recorded;"
+                "create table SonarVideo (nFrameIndex integer, strFrameParam varchar, bNormal varchar, "
+                "strDefectInfo varchar, FrameData blob, strWallContour varchar);"
+                "insert into SonarVideo select * from Recorded order by nFrameIndex desc; drop table Recorded;");
+    return Shell(path, "select group_concat(nFrameIndex) from (select nFrameIndex from SonarVideo order by rowid)")
+        == QLatin1String("9,8,7,6,5,4,3,2,1");
+}
+
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
@@ -702,11 +724,14 @@ void TestSnrFile::loadedFramesMatchRowByRowReading_data()
     QTest::newRow("made by the recording code") << "varied";
     QTest::newRow("old format") << "old";
     QTest::newRow("values stored otherwise") << "odd";
+    QTest::newRow("frame numbers not the keys") << "rekeyed";
+    QTest::newRow("key names taken by columns") << "keyNamesTaken";
 }
 
-// The loader reads rows on one thread and decodes them on others with a
-// quick reader of the beam text; what it loads must be, in every field,
-// what reading each row on its own with the general parsers gives.
+// The loader reads and decodes rows on several threads, each on its own
+// connection, with a quick reader of the beam text; what it loads must be,
+// in every field and in frame order, what reading each row on its own with
+// the general parsers gives.
 void TestSnrFile::loadedFramesMatchRowByRowReading()
 {
     QFETCH(QString, fixture);
@@ -715,6 +740,8 @@ void TestSnrFile::loadedFramesMatchRowByRowReading()
         QVERIFY(WriteVariedRecording(path));
     else if (fixture == QLatin1String("odd"))
         QVERIFY(WriteOddlyStoredRecording(path));
+    else if (fixture == QLatin1String("rekeyed") || fixture == QLatin1String("keyNamesTaken"))
+        QVERIFY(WriteRekeyedRecording(path, fixture == QLatin1String("keyNamesTaken")));
     else
         QVERIFY(WriteOldFormatRecording(Path("current.snr"), path));
 
