@@ -5,7 +5,7 @@
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 #include "ParallelWork.h"
-#include "PolarImageCoverageCache.h"
+#include "PolarStrokeBlender.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -222,7 +222,18 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         // A beam read from a damaged file may announce more samples than it
         // holds; the spacing keeps the announced count, but only held
         // samples are drawn, so a huge count cannot stall the picture.
-        g.count = std::min(beam->nDataLen, beam->SampleCount());
+        const int held = std::min(beam->nDataLen, beam->SampleCount());
+        g.first = held;
+        for (int j = 0; j < held; ++j) {
+            const double rho = j * g.k + g.adjustPx;
+            if (rho > R)
+                break;
+            if (rho < blindPx)
+                continue;
+            if (g.first == held)
+                g.first = j;
+            g.last = j;
+        }
         g.samples = beam->Data();
         beams.append(g);
     }
@@ -233,12 +244,8 @@ template <typename Visit>
 void CSonarFramePainter::ForEachSampleLine(const QVector<BeamGeometry> &beams, Visit visit)
 {
     for (const BeamGeometry &g : beams) {
-        for (int j = 0; j < g.count; ++j) {
+        for (int j = g.first; j <= g.last; ++j) {
             const double rho = j * g.k + g.adjustPx;
-            if (rho > g.R)
-                break;
-            if (rho < g.blindPx)
-                continue;
             const double outer = rho + g.k;
             visit(QPointF(rho * g.c1, rho * g.s1), QPointF(outer * g.c2, outer * g.s2), g.samples[j]);
         }
@@ -289,45 +296,33 @@ void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry
     });
 }
 
-bool CSonarFramePainter::DrawSonarImageCovered(QImage &image, const QRect &rect,
+bool CSonarFramePainter::DrawSonarImageBlended(QImage &image, const QRect &rect,
                                                const QVector<BeamGeometry> &beams) const
 {
-    const QVector<QColor> colours = SampleColours();
-    // A translucent colour would let what lies under a fully covered pixel
-    // show through, which the coverage has already dropped.
-    if (!PolarImageCoverage::CanPaint(image)
-        || std::any_of(colours.cbegin(), colours.cend(), [](const QColor &c) { return c.alpha() != 255; }))
+    if (!PolarStrokeBlender::CanPaint(image))
         return false;
+    const QVector<QColor> colours = SampleColours();
+    QRgb table[ColorMapParam::TableSize];
+    std::transform(colours.cbegin(), colours.cend(), table, [](const QColor &c) { return c.rgba(); });
+    std::vector<PolarStrokeBlender::Beam> strokes;
+    strokes.reserve(size_t(beams.size()));
+    for (const BeamGeometry &g : beams) {
+        PolarStrokeBlender::Beam b;
+        b.c1 = g.c1;
+        b.s1 = g.s1;
+        b.c2 = g.c2;
+        b.s2 = g.s2;
+        b.k = g.k;
+        b.adjustPx = g.adjustPx;
+        b.samples = g.samples;
+        b.first = g.first;
+        b.last = g.last;
+        strokes.push_back(b);
+    }
     // The window puts logical (0,0) at the middle of the device, in whole
     // pixels.
     const QPointF middle(rect.width() / 2, rect.height() / 2);
-    PolarImageCoverageCache::Key key{double(rect.width()), double(rect.height()), kSamplePenWidth};
-    key.reserve(key.size() + 9 * size_t(beams.size()));
-    for (const BeamGeometry &g : beams)
-        key.insert(key.end(), {double(g.R), g.adjustPx, g.blindPx, double(g.k), g.c1, g.s1, g.c2, g.s2,
-                               double(g.count)});
-    const auto lines = [&] {
-        QVector<QLineF> device;
-        ForEachSampleLine(beams, [&](const QPointF &from, const QPointF &to, qint16) {
-            device.append(QLineF(from + middle, to + middle));
-        });
-        return device;
-    };
-    // A geometry seen for the first time is drawn stroke by stroke: its
-    // coverage costs more than that, and pays only when it comes again.
-    const PolarImageCoverageCache::Coverage coverage = PolarImageCoverageCache::Find(
-        key, [&] { return std::make_shared<PolarImageCoverage>(rect.size(), lines(), kSamplePenWidth); });
-    if (!coverage || !coverage->IsUsable())
-        return false;
-    QVector<QRgb> table(colours.size());
-    std::transform(colours.cbegin(), colours.cend(), table.begin(), [](const QColor &c) { return c.rgba(); });
-    std::vector<QRgb> lineColours;
-    lineColours.reserve(size_t(coverage->LineCount()));
-    ForEachSampleLine(beams, [&](const QPointF &, const QPointF &, qint16 sample) {
-        lineColours.push_back(table.at(ColourIndex(sample)));
-    });
-    coverage->Paint(image, lineColours.data());
-    return true;
+    return PolarStrokeBlender(middle, table).Paint(image, strokes);
 }
 
 double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
@@ -355,7 +350,7 @@ void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect, QI
     QVector<BeamGeometry> beams;
     if (ImageGeometry(rect, beams)) {
         if (bandTarget) {
-            if (!DrawSonarImageCovered(*bandTarget, rect, beams))
+            if (!DrawSonarImageBlended(*bandTarget, rect, beams))
                 DrawSonarImageInBands(painter, *bandTarget, rect, beams);
         } else {
             double top = -std::numeric_limits<double>::infinity();

@@ -75,7 +75,8 @@ private:
         double blindPx = 0;   // samples nearer are not drawn
         float k = 0;          // pixels per sample
         double c1 = 0, s1 = 0, c2 = 0, s2 = 0;  // inner and outer line directions
-        int count = 0;        // samples that may be drawn
+        // The samples drawn: from the blind radius out to R, of those held.
+        int first = 0, last = -1;
         const qint16 *samples = nullptr;
     };
 
@@ -95,9 +96,9 @@ private:
     // Lines reaching logical rows top … bottom only.
     void DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams, double top,
                    double bottom) const;
-    // The lines blended from the coverage of their geometry; false, with
-    // nothing drawn, when the picture must be left to the painter.
-    bool DrawSonarImageCovered(QImage &image, const QRect &rect, const QVector<BeamGeometry> &beams) const;
+    // The lines blended pixel by pixel; false, with nothing drawn, when the
+    // picture must be left to the painter.
+    bool DrawSonarImageBlended(QImage &image, const QRect &rect, const QVector<BeamGeometry> &beams) const;
     void DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect,
                                const QVector<BeamGeometry> &beams);
     void BlankInnerZone(QPainter &painter, float R) const;

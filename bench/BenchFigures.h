@@ -1,0 +1,55 @@
+#ifndef BENCHFIGURES_H
+#define BENCHFIGURES_H
+
+#include <QtGlobal>
+
+#include <vector>
+
+// Figures of a benchmark against its anchor on a shared machine: each run
+// of the subject is paired with an anchor run right before or after it, so
+// both meet the same load, and the ratios are given as minimum, median and
+// maximum over the runs, with the machine's load average while they ran.
+class BenchFigures
+{
+public:
+    struct Times
+    {
+        double wall = 0;  // s
+        double cpu = 0;   // s, every thread of the process
+    };
+
+    // Wall and CPU time from its construction on.
+    class Clock
+    {
+    public:
+        Clock();
+        Times Elapsed() const;
+
+    private:
+        Times m_start;
+    };
+
+    struct Ratios
+    {
+        void Add(const Times &subject, const Times &anchor);
+        bool Empty() const { return runs.empty(); }
+        double MedianWall() const;
+        double MedianCpu() const;
+        // Two lines: the subject's and the anchor's times, then the ratios
+        // and the load average.
+        void Print(const char *subject, const char *anchor) const;
+
+        struct Run
+        {
+            Times subject;
+            Times anchor;
+            double loadAverage;
+        };
+        std::vector<Run> runs;
+    };
+
+    static Times Now();
+    static double LoadAverage();  // over the last minute
+};
+
+#endif
