@@ -54,16 +54,14 @@ bool CVideoExporter::Export(const QString &path, SonarVideoParam &settings,
         return Fail(Step::Header, path, before);
     progress(kOpenedPercent);
 
+    // One 32-bit picture for every frame: drawn on several threads, and read
+    // by the encoder as it is.
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (int i = 0; i < m_nFrames; ++i) {
         CSonarFrame *frame = m_FrameAt(i);
         if (!frame)
             continue;
-        // A 32-bit picture is painted in bands on several threads, an RGB888
-        // one on this thread alone; the encoder reads RGB888, so the finished
-        // picture is converted once.
-        QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
-        frame->toImage(canvas, settings);
-        QImage image = canvas.convertToFormat(QImage::Format_RGB888);
+        frame->toImage(image, settings);
         if (!encoder.SaveVideoFrame(image)) {
             m_nFailedFrame = i;
             return Fail(Step::Frame, path, before);
