@@ -13,12 +13,18 @@
 class FfmpegToolRun
 {
 public:
-    // Writes count 1024x768 RGB888 pictures one after the other into path.
+    // Writes count 1024x768 pictures one after the other into path, as
+    // RGB24 whatever their format.
     static bool WriteRawFile(const QString &path, int count,
-                             const std::function<const QImage &(int)> &picture);
+                             const std::function<QImage(int)> &picture);
     // The tool's arguments up to and including its input, the raw file, at
     // two pictures per second.
     static QStringList InputArguments(const QString &rawFile);
+    // The encoder's own settings, so that the tool does the export's work:
+    // libx264 superfast/zerolatency, every frame a key frame, YUV420P by
+    // fast bilinear scaling, AVI; threads: "1" as the export scales and
+    // encodes, or empty for the tool's own choice.
+    static QStringList EncoderArguments(const QString &output, const QString &threads = QStringLiteral("1"));
     // Runs the tool to its end; true when it finished cleanly.
     static bool Run(const QStringList &arguments);
 

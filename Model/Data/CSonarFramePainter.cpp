@@ -203,6 +203,7 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
     const int count = m_frame.WaveBeamCount();
     const double step = 360.0 / count;
     beams.reserve(count);
+    int heldBefore = -1;
     for (int i = 0; i < count; ++i) {
         CSonarWaveBeam *beam = m_frame.WaveBeam(i);
         if (!beam || beam->nDataLen <= 0)
@@ -223,17 +224,24 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         // holds; the spacing keeps the announced count, but only held
         // samples are drawn, so a huge count cannot stall the picture.
         const int held = std::min(beam->nDataLen, beam->SampleCount());
-        g.first = held;
-        for (int j = 0; j < held; ++j) {
-            const double rho = j * g.k + g.adjustPx;
-            if (rho > R)
-                break;
-            if (rho < blindPx)
-                continue;
-            if (g.first == held)
-                g.first = j;
-            g.last = j;
+        if (beams.isEmpty() || beams.constLast().k != g.k || held != heldBefore) {
+            g.first = held;
+            for (int j = 0; j < held; ++j) {
+                const double rho = j * g.k + g.adjustPx;
+                if (rho > R)
+                    break;
+                if (rho < blindPx)
+                    continue;
+                if (g.first == held)
+                    g.first = j;
+                g.last = j;
+            }
+        } else {
+            // Beams of one length are drawn over the same samples.
+            g.first = beams.constLast().first;
+            g.last = beams.constLast().last;
         }
+        heldBefore = held;
         g.samples = beam->Data();
         beams.append(g);
     }

@@ -31,15 +31,18 @@ const float kSteep = 1e-3f;
 const float kNowhere = -1e6f;
 
 // One stroke as the bands read it: its outline's corners in order around
-// it, each edge's run (x per y, 0 for a flat edge) and its colour; one
-// cache line.
+// it, their x counted from the stroke's leftmost column (small numbers
+// keep the area of a nearly upright edge's sliver exact in single
+// precision), each edge's run (x per y, 0 for a flat edge), its colour,
+// and the rows it reaches; one cache line.
 struct alignas(64) Stroke
 {
     float x[4];
     float y[4];
     float run[4];
     QRgb colour;
-    float unused[3];
+    int base;                 // the leftmost column
+    int firstRow, lastRow;
 };
 static_assert(sizeof(Stroke) == 64, "a stroke fills one cache line");
 
@@ -147,6 +150,19 @@ void StoreNothing(Stroke &s)
     std::fill(std::begin(s.run), std::end(s.run), 0.0f);
 }
 
+// The rows a stroke reaches and its leftmost column, its corners' x then
+// counted from that column.
+void PlaceOutline(Stroke &s)
+{
+    const float ymin = std::min(std::min(s.y[0], s.y[1]), std::min(s.y[2], s.y[3]));
+    const float ymax = std::max(std::max(s.y[0], s.y[1]), std::max(s.y[2], s.y[3]));
+    s.firstRow = Floor(ymin);
+    s.lastRow = Floor(ymax);
+    s.base = Floor(std::min(std::min(s.x[0], s.x[1]), std::min(s.x[2], s.x[3])));
+    for (float &x : s.x)
+        x -= float(s.base);
+}
+
 #if POLAR_STROKES_VECTORISED
 
 // The outlines of a beam's strokes, four at a time, placed as the painter
@@ -228,8 +244,10 @@ VECTOR_KERNEL void FillStrokes(const PolarStrokeBlender::Beam &beam, double orig
                     StoreNothing(s[lane]);
             }
         }
-        for (int lane = 0; lane < 4 && j + lane <= beam.last; ++lane)
+        for (int lane = 0; lane < 4 && j + lane <= beam.last; ++lane) {
             s[lane].colour = colours[std::clamp<int>(beam.samples[j + lane], 0, 255)];
+            PlaceOutline(s[lane]);
+        }
     }
 }
 
@@ -267,160 +285,173 @@ VECTOR_KERNEL inline __m256i ByteMulEight(__m256i x, __m256i a)
     return ByteMulEight(_mm256_and_si256(x, low), _mm256_and_si256(_mm256_srli_epi32(x, 8), low), a);
 }
 
-// One stroke's share of rows top … bottom - 1: row by row, the pixels its
-// outline spans, each covered as much as the outline covers it and blended
-// over what is there, as the painter blends an opaque colour:
-// colour x coverage / 255 + pixel x (255 - coverage) / 255, each term
-// rounded. A pixel's coverage is the area of it inside the outline, the sum
-// over the outline's edges of the integral, along the edge's run through
-// the pixel's row, of the pixel's column clamped to the edge; truncated to
-// 1/255 as the painter truncates. Eight lanes hold four pixels of each of
-// two rows: most rows of a stroke span three to five pixels.
-VECTOR_KERNEL void RasteriseStroke(const Job &job, const Stroke &stroke, int top, int bottom)
+// Where a stroke's edges cross eight of its rows, and the span of pixels
+// between the outermost crossings of each: worked out for many strokes
+// before any is filled, so that the work of one overlaps the next's.
+struct alignas(32) RowChunk
 {
-    const float ymin = std::min(std::min(stroke.y[0], stroke.y[1]), std::min(stroke.y[2], stroke.y[3]));
-    const float ymax = std::max(std::max(stroke.y[0], stroke.y[1]), std::max(stroke.y[2], stroke.y[3]));
-    const int rowFrom = std::max(top, Floor(ymin));
-    const int rowTo = std::min(bottom, Floor(ymax) + 1);
-    if (rowFrom >= rowTo)
-        return;
-    // Columns counted from the stroke's own leftmost one: small numbers keep
-    // the area of a nearly upright edge's sliver exact in single precision.
-    const int base = Floor(std::min(std::min(stroke.x[0], stroke.x[1]), std::min(stroke.x[2], stroke.x[3])));
-    float cx[4];
-    for (int i = 0; i < 4; ++i)
-        cx[i] = stroke.x[i] - float(base);
-    // Halved: the integrals are doubled.
-    alignas(16) float inverse[4];
-    const __m128 runs = _mm_load_ps(stroke.run);
-    _mm_store_ps(inverse, _mm_andnot_ps(_mm_cmpeq_ps(runs, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(0.5f), runs)));
+    __m256 ua[4], ub[4];  // each edge's x at the top and bottom of its run through the row
+    __m256i spanFrom;     // first pixel, counted from the stroke's leftmost column
+    __m256i spanLength;   // pixels
+    float inverse[4];     // each edge's y per x, halved: the integrals are doubled
+    int crossing[4];      // rows each edge runs through, a bit each
+    QRgb colour;
+    int firstRow, rows;
+    int base;
+};
 
-    const __m256i paintRB = _mm256_set1_epi32(int(stroke.colour & 0x00ff00ff));
-    const __m256i paintAG = _mm256_set1_epi32(int((stroke.colour >> 8) & 0x00ff00ff));
+VECTOR_KERNEL void MeasureRows(const Job &job, const Stroke &stroke, int firstRow, int rows, RowChunk &chunk)
+{
     const __m256 steps = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 far = _mm256_set1_ps(std::numeric_limits<float>::max());
+    const __m256 nearFar = _mm256_set1_ps(-std::numeric_limits<float>::max());
+    const __m256 rowTop = _mm256_add_ps(_mm256_set1_ps(float(firstRow)), steps);
+    const __m256 rowBottom = _mm256_add_ps(rowTop, _mm256_set1_ps(1.0f));
+    __m256 clamped[4], moved[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m256 y = _mm256_set1_ps(stroke.y[i]);
+        clamped[i] = Clamp(y, rowTop, rowBottom);
+        moved[i] = _mm256_sub_ps(clamped[i], y);
+    }
+    __m256 left = far, right = nearFar;
+    for (int e = 0; e < 4; ++e) {
+        const int n = (e + 1) & 3;
+        const __m256 r = _mm256_set1_ps(stroke.run[e]);
+        const __m256 dy = _mm256_sub_ps(clamped[n], clamped[e]);
+        const __m256 a = _mm256_fmadd_ps(moved[e], r, _mm256_set1_ps(stroke.x[e]));
+        const __m256 b = _mm256_fmadd_ps(dy, r, a);
+        chunk.ua[e] = a;
+        chunk.ub[e] = b;
+        const __m256 crosses = _mm256_cmp_ps(dy, _mm256_setzero_ps(), _CMP_NEQ_OQ);
+        chunk.crossing[e] = _mm256_movemask_ps(crosses);
+        left = _mm256_min_ps(left, _mm256_blendv_ps(far, _mm256_min_ps(a, b), crosses));
+        right = _mm256_max_ps(right, _mm256_blendv_ps(nearFar, _mm256_max_ps(a, b), crosses));
+    }
+    // Within the picture; a row no edge crosses spans nothing.
+    const int base = stroke.base;
+    const __m256i spanFrom = _mm256_max_epi32(
+        _mm256_set1_epi32(-base),
+        _mm256_cvttps_epi32(_mm256_floor_ps(_mm256_max_ps(left, _mm256_set1_ps(-1.0f - float(base))))));
+    const __m256i spanTo = _mm256_min_epi32(
+        _mm256_set1_epi32(job.width - base),
+        _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(_mm256_min_ps(right, _mm256_set1_ps(float(job.width))))),
+                         _mm256_set1_epi32(1)));
+    chunk.spanFrom = spanFrom;
+    chunk.spanLength = _mm256_sub_epi32(spanTo, spanFrom);
+    const __m128 runs = _mm_load_ps(stroke.run);
+    _mm_store_ps(chunk.inverse, _mm_andnot_ps(_mm_cmpeq_ps(runs, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(0.5f), runs)));
+    chunk.colour = stroke.colour;
+    chunk.firstRow = firstRow;
+    chunk.rows = rows;
+    chunk.base = base;
+}
+
+// A chunk's rows filled: each pixel covered as much as the stroke's outline
+// covers it and blended over what is there, as the painter blends an
+// opaque colour: colour x coverage / 255 + pixel x (255 - coverage) / 255,
+// each term rounded. A pixel's coverage is the area of it inside the
+// outline, the sum over the outline's edges of the integral, along the
+// edge's run through the pixel's row, of the pixel's column clamped to the
+// edge; truncated to 1/255 as the painter truncates. Eight lanes hold four
+// pixels of each of two rows: most rows of a stroke span three to five
+// pixels.
+VECTOR_KERNEL void FillRows(const Job &job, const RowChunk &chunk)
+{
+    const __m256i paintRB = _mm256_set1_epi32(int(chunk.colour & 0x00ff00ff));
+    const __m256i paintAG = _mm256_set1_epi32(int((chunk.colour >> 8) & 0x00ff00ff));
     const __m256 quads = _mm256_setr_ps(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256i laneInHalf = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
     const __m256i full = _mm256_set1_epi32(255);
-    const __m256 far = _mm256_set1_ps(std::numeric_limits<float>::max());
-    const __m256 nearFar = _mm256_set1_ps(-std::numeric_limits<float>::max());
-    __m256 inv[4];
-    for (int e = 0; e < 4; ++e)
-        inv[e] = _mm256_set1_ps(inverse[e]);
-    const int kRows = 8;
-    alignas(32) float ua[4][kRows], ub[4][kRows];
-    alignas(32) int from[kRows], length[kRows];
-    for (int r0 = rowFrom; r0 < rowTo; r0 += kRows) {
-        const int rows = std::min(kRows, rowTo - r0);
-        // Where each edge crosses each of eight rows, and the span of pixels
-        // between the outermost crossings.
-        const __m256 rowTop = _mm256_add_ps(_mm256_set1_ps(float(r0)), steps);
-        const __m256 rowBottom = _mm256_add_ps(rowTop, _mm256_set1_ps(1.0f));
-        __m256 clamped[4], moved[4];
-        for (int i = 0; i < 4; ++i) {
-            const __m256 y = _mm256_set1_ps(stroke.y[i]);
-            clamped[i] = Clamp(y, rowTop, rowBottom);
-            moved[i] = _mm256_sub_ps(clamped[i], y);
-        }
-        __m256 left = far, right = nearFar;
-        int crossing[4];
+    const __m256 spanStart = _mm256_cvtepi32_ps(chunk.spanFrom);
+    alignas(32) int from[8], length[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(from), chunk.spanFrom);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(length), chunk.spanLength);
+    const int rows = chunk.rows;
+    const int base = chunk.base;
+    for (int k = 0; k < rows; k += 2) {
+        // With an odd number of rows the last stands alone: its second half
+        // is the same row, to be left alone.
+        const bool pairOfRows = k + 1 < rows;
+        const int second = pairOfRows ? k + 1 : k;
+        const int lengthA = length[k];
+        const int lengthB = pairOfRows ? length[second] : 0;
+        const int longest = std::max(lengthA, lengthB);
+        if (longest <= 0)
+            continue;
+        // Lanes 0-3 take row k's values, lanes 4-7 the second row's.
+        const __m256i pick = _mm256_setr_epi32(k, k, k, k, second, second, second, second);
+        // Only the edges crossing either row: the others add nothing.
+        __m256 a[4], b[4], inverses[4];
+        int edges = 0;
+        const int pair = (pairOfRows ? 3 : 1) << k;
         for (int e = 0; e < 4; ++e) {
-            const int n = (e + 1) & 3;
-            const __m256 r = _mm256_set1_ps(stroke.run[e]);
-            const __m256 dy = _mm256_sub_ps(clamped[n], clamped[e]);
-            const __m256 a = _mm256_fmadd_ps(moved[e], r, _mm256_set1_ps(cx[e]));
-            const __m256 b = _mm256_fmadd_ps(dy, r, a);
-            _mm256_store_ps(ua[e], a);
-            _mm256_store_ps(ub[e], b);
-            const __m256 crosses = _mm256_cmp_ps(dy, _mm256_setzero_ps(), _CMP_NEQ_OQ);
-            crossing[e] = _mm256_movemask_ps(crosses);
-            left = _mm256_min_ps(left, _mm256_blendv_ps(far, _mm256_min_ps(a, b), crosses));
-            right = _mm256_max_ps(right, _mm256_blendv_ps(nearFar, _mm256_max_ps(a, b), crosses));
-        }
-        // In the stroke's columns, within the picture; a row no edge crosses
-        // spans nothing.
-        const __m256i spanFrom = _mm256_max_epi32(
-            _mm256_set1_epi32(-base),
-            _mm256_cvttps_epi32(_mm256_floor_ps(_mm256_max_ps(left, _mm256_set1_ps(-1.0f - float(base))))));
-        const __m256i spanTo = _mm256_min_epi32(
-            _mm256_set1_epi32(job.width - base),
-            _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(_mm256_min_ps(right, _mm256_set1_ps(float(job.width))))),
-                             _mm256_set1_epi32(1)));
-        _mm256_store_si256(reinterpret_cast<__m256i *>(from), spanFrom);
-        _mm256_store_si256(reinterpret_cast<__m256i *>(length), _mm256_sub_epi32(spanTo, spanFrom));
-        for (int k = 0; k < rows; k += 2) {
-            const int second = std::min(k + 1, rows - 1);
-            const int lengthA = length[k];
-            const int lengthB = k + 1 < rows ? length[k + 1] : 0;
-            const int longest = std::max(lengthA, lengthB);
-            if (longest <= 0)
+            if (!(chunk.crossing[e] & pair))
                 continue;
-            // Only the edges crossing either row: the others add nothing.
-            __m256 a[4], b[4], inverses[4];
-            int edges = 0;
-            const int pair = (k + 1 < rows ? 3 : 1) << k;
-            for (int e = 0; e < 4; ++e) {
-                if (!(crossing[e] & pair))
-                    continue;
-                a[edges] = _mm256_setr_m128(_mm_set1_ps(ua[e][k]), _mm_set1_ps(ua[e][second]));
-                b[edges] = _mm256_setr_m128(_mm_set1_ps(ub[e][k]), _mm_set1_ps(ub[e][second]));
-                inverses[edges++] = inv[e];
+            a[edges] = _mm256_permutevar8x32_ps(chunk.ua[e], pick);
+            b[edges] = _mm256_permutevar8x32_ps(chunk.ub[e], pick);
+            inverses[edges++] = _mm256_set1_ps(chunk.inverse[e]);
+        }
+        const int row = chunk.firstRow + k;
+        quint32 *rowA = reinterpret_cast<quint32 *>(job.bits + row * job.bytesPerLine) + base + from[k];
+        quint32 *rowB = reinterpret_cast<quint32 *>(job.bits + (row + second - k) * job.bytesPerLine) + base + from[second];
+        const __m256i lengths = _mm256_and_si256(_mm256_permutevar8x32_epi32(chunk.spanLength, pick),
+                                                 _mm256_setr_epi32(-1, -1, -1, -1, -pairOfRows, -pairOfRows,
+                                                                   -pairOfRows, -pairOfRows));
+        const __m256 starts = _mm256_permutevar8x32_ps(spanStart, pick);
+        const int roomA = job.width - (base + from[k]);
+        const int roomB = pairOfRows ? job.width - (base + from[second]) : 0;
+        for (int o = 0; o < longest; o += 4) {
+            const __m256 xs = _mm256_add_ps(_mm256_add_ps(starts, _mm256_set1_ps(float(o))), quads);
+            __m256 area = _mm256_setzero_ps();
+            for (int e = 0; e < edges; ++e) {
+                const __m256 h = _mm256_sub_ps(ClampIntegral(_mm256_sub_ps(b[e], xs)),
+                                               ClampIntegral(_mm256_sub_ps(a[e], xs)));
+                area = _mm256_fmadd_ps(h, inverses[e], area);
             }
-            quint32 *rowA = reinterpret_cast<quint32 *>(job.bits + (r0 + k) * job.bytesPerLine) + base + from[k];
-            quint32 *rowB = reinterpret_cast<quint32 *>(job.bits + (r0 + second) * job.bytesPerLine) + base + from[second];
-            const __m256i lengths = _mm256_setr_m128i(_mm_set1_epi32(lengthA), _mm_set1_epi32(lengthB));
-            const __m256 starts = _mm256_setr_m128(_mm_set1_ps(float(from[k])), _mm_set1_ps(float(from[second])));
-            const int roomA = job.width - (base + from[k]);
-            const int roomB = job.width - (base + from[second]);
-            auto wholeA = [roomA](int o) { return o + 4 <= roomA; };
-            // With an odd number of rows the last stands alone: its second
-            // half is the same row, to be left alone.
-            const bool pairOfRows = k + 1 < rows;
-            auto wholeB = [roomB, pairOfRows](int o) { return pairOfRows && o + 4 <= roomB; };
-            for (int o = 0; o < longest; o += 4) {
-                const __m256 xs = _mm256_add_ps(_mm256_add_ps(starts, _mm256_set1_ps(float(o))), quads);
-                __m256 area = _mm256_setzero_ps();
-                for (int e = 0; e < edges; ++e) {
-                    const __m256 h = _mm256_sub_ps(ClampIntegral(_mm256_sub_ps(b[e], xs)),
-                                                   ClampIntegral(_mm256_sub_ps(a[e], xs)));
-                    area = _mm256_fmadd_ps(h, inverses[e], area);
-                }
-                area = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), area);
-                // A pixel wholly inside sums to 1 less a rounding error: the
-                // small addition keeps it at 255, as the painter's exact sum
-                // gives.
-                const __m256 scaled = _mm256_fmadd_ps(area, _mm256_set1_ps(255.0f), _mm256_set1_ps(0.01f));
-                const __m256i inside = _mm256_cmpgt_epi32(lengths, _mm256_add_epi32(laneInHalf, _mm256_set1_epi32(o)));
-                const __m256i cover = _mm256_and_si256(_mm256_min_epi32(_mm256_cvttps_epi32(scaled), full), inside);
-                const __m256i factor = _mm256_or_si256(cover, _mm256_slli_epi32(cover, 16));
-                const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi32(0x00ff00ff), factor);
-                __m128i *pa = reinterpret_cast<__m128i *>(rowA + o);
-                __m128i *pb = reinterpret_cast<__m128i *>(rowB + o);
-                // Four whole pixels of each row where the picture has them:
-                // those past the span are written back as they were. Masked
-                // only at the picture's right edge.
-                if (wholeA(o) && wholeB(o)) {
-                    __m256i pixels = _mm256_setr_m128i(_mm_loadu_si128(pa), _mm_loadu_si128(pb));
-                    pixels = _mm256_add_epi32(ByteMulEight(paintRB, paintAG, factor), ByteMulEight(pixels, rest));
-                    _mm_storeu_si128(pa, _mm256_castsi256_si128(pixels));
-                    _mm_storeu_si128(pb, _mm256_extracti128_si256(pixels, 1));
-                } else {
-                    const __m128i maskA = _mm256_castsi256_si128(inside);
-                    const __m128i maskB = _mm256_extracti128_si256(inside, 1);
-                    int *ia = reinterpret_cast<int *>(pa);
-                    int *ib = reinterpret_cast<int *>(pb);
-                    __m256i pixels = _mm256_setr_m128i(_mm_maskload_epi32(ia, maskA), _mm_maskload_epi32(ib, maskB));
-                    pixels = _mm256_add_epi32(ByteMulEight(paintRB, paintAG, factor), ByteMulEight(pixels, rest));
-                    _mm_maskstore_epi32(ia, maskA, _mm256_castsi256_si128(pixels));
-                    _mm_maskstore_epi32(ib, maskB, _mm256_extracti128_si256(pixels, 1));
-                }
+            area = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), area);
+            // A pixel wholly inside sums to 1 less a rounding error: the small
+            // addition keeps it at 255, as the painter's exact sum gives.
+            const __m256 scaled = _mm256_fmadd_ps(area, _mm256_set1_ps(255.0f), _mm256_set1_ps(0.01f));
+            const __m256i inside = _mm256_cmpgt_epi32(lengths, _mm256_add_epi32(laneInHalf, _mm256_set1_epi32(o)));
+            const __m256i cover = _mm256_and_si256(_mm256_min_epi32(_mm256_cvttps_epi32(scaled), full), inside);
+            const __m256i factor = _mm256_or_si256(cover, _mm256_slli_epi32(cover, 16));
+            const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi32(0x00ff00ff), factor);
+            __m128i *pa = reinterpret_cast<__m128i *>(rowA + o);
+            __m128i *pb = reinterpret_cast<__m128i *>(rowB + o);
+            // Four whole pixels of each row where the picture has them: those
+            // past the span are written back as they were. Masked only at the
+            // picture's right edge, and for a row standing alone.
+            if (o + 4 <= roomA && o + 4 <= roomB) {
+                __m256i pixels = _mm256_setr_m128i(_mm_loadu_si128(pa), _mm_loadu_si128(pb));
+                pixels = _mm256_add_epi32(ByteMulEight(paintRB, paintAG, factor), ByteMulEight(pixels, rest));
+                _mm_storeu_si128(pa, _mm256_castsi256_si128(pixels));
+                _mm_storeu_si128(pb, _mm256_extracti128_si256(pixels, 1));
+            } else {
+                const __m128i maskA = _mm256_castsi256_si128(inside);
+                const __m128i maskB = _mm256_extracti128_si256(inside, 1);
+                int *ia = reinterpret_cast<int *>(pa);
+                int *ib = reinterpret_cast<int *>(pb);
+                __m256i pixels = _mm256_setr_m128i(_mm_maskload_epi32(ia, maskA), _mm_maskload_epi32(ib, maskB));
+                pixels = _mm256_add_epi32(ByteMulEight(paintRB, paintAG, factor), ByteMulEight(pixels, rest));
+                _mm_maskstore_epi32(ia, maskA, _mm256_castsi256_si128(pixels));
+                _mm_maskstore_epi32(ib, maskB, _mm256_extracti128_si256(pixels, 1));
             }
         }
     }
 }
 
-// Every stroke reaching rows top … bottom - 1, in painting order.
+// Every stroke reaching rows top … bottom - 1, in painting order: the rows
+// of a batch of strokes measured, then filled one stroke after the other.
 VECTOR_KERNEL void PaintBand(const Job &job, int top, int bottom)
 {
+    const int kBatch = 32;
+    RowChunk batch[kBatch];
+    int batched = 0;
+    const auto fill = [&] {
+        for (int i = 0; i < batched; ++i)
+            FillRows(job, batch[i]);
+        batched = 0;
+    };
     const float bandTop = float(top) - job.originY;
     const float bandBottom = float(bottom) - job.originY;
     for (const BeamStrokes &beam : job.beams) {
@@ -447,9 +478,17 @@ VECTOR_KERNEL void PaintBand(const Job &job, int top, int bottom)
             continue;
         const int first = std::max(beam.first, Floor((rhoFrom - beam.adjust) * beam.inverseK) - 1);
         const int last = std::min(beam.last, Floor(std::min((rhoTo - beam.adjust) * beam.inverseK, 1e9f)) + 1);
-        for (int j = first; j <= last; ++j)
-            RasteriseStroke(job, beam.strokes[j - beam.first], top, bottom);
+        for (int j = first; j <= last; ++j) {
+            const Stroke &stroke = beam.strokes[j - beam.first];
+            const int rowTo = std::min(bottom, stroke.lastRow + 1);
+            for (int row = std::max(top, stroke.firstRow); row < rowTo; row += 8) {
+                MeasureRows(job, stroke, row, std::min(8, rowTo - row), batch[batched]);
+                if (++batched == kBatch)
+                    fill();
+            }
+        }
     }
+    fill();
 }
 
 bool VectorInstructions()
