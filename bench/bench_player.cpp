@@ -132,8 +132,16 @@ void BM_PlaybackRhythm(benchmark::State &state)
     const int seconds = 6;
     double shown = 0;
     for (auto _ : state) {
+        // Each step says so twice (the button's handler and the slider it
+        // moves): a frame counts once, when the index moves on.
         int frames = 0;
-        QObject::connect(playback.player.get(), &SonarVideoPlayerDlg::sCurFrameChanged, [&frames] { ++frames; });
+        int shownIndex = video.nCurFrameIndex;
+        QObject::connect(playback.player.get(), &SonarVideoPlayerDlg::sCurFrameChanged, [&] {
+            if (video.nCurFrameIndex != shownIndex) {
+                shownIndex = video.nCurFrameIndex;
+                ++frames;
+            }
+        });
         QElapsedTimer clock;
         clock.start();
         playback.player->PlayVideo();
