@@ -146,14 +146,14 @@ void CSonarFramePainter::DrawImage(QImage &image)
     const QRect rect = image.rect();
     image.bits();  // detached before the painter takes it
     QPainter painter(&image);
-    Draw(painter, rect, CanDrawInBands(image, rect) ? &image : nullptr);
+    Draw(painter, rect, &image);
 }
 
-void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *bandTarget)
+void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *target)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     DrawBackdropAndDisc(painter, rect);
-    DrawSonarImage(painter, rect, bandTarget);
+    DrawSonarImage(painter, rect, target);
     painter.setWindow(0, 0, rect.width(), rect.height());
 
     DrawProbeStateInfo(painter, rect);
@@ -305,9 +305,10 @@ void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry
 }
 
 bool CSonarFramePainter::DrawSonarImageBlended(QImage &image, const QRect &rect,
-                                               const QVector<BeamGeometry> &beams) const
+                                               const QVector<BeamGeometry> &beams, const QPoint &imageOffset) const
 {
-    if (!PolarStrokeBlender::CanPaint(image))
+    // A scaled picture is painted through a scale the strokes would need too.
+    if (!PolarStrokeBlender::CanPaint(image) || image.devicePixelRatio() != 1.0)
         return false;
     const QVector<QColor> colours = SampleColours();
     QRgb table[ColorMapParam::TableSize];
@@ -327,9 +328,9 @@ bool CSonarFramePainter::DrawSonarImageBlended(QImage &image, const QRect &rect,
         b.last = g.last;
         strokes.push_back(b);
     }
-    // The window puts logical (0,0) at the middle of the device, in whole
+    // The window puts logical (0,0) at the middle of the rectangle, in whole
     // pixels.
-    const QPointF middle(rect.width() / 2, rect.height() / 2);
+    const QPointF middle(rect.width() / 2 - imageOffset.x(), rect.height() / 2 - imageOffset.y());
     return PolarStrokeBlender(middle, table).Paint(image, strokes);
 }
 
@@ -350,16 +351,17 @@ double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
     return longest;
 }
 
-void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect, QImage *bandTarget,
-                                        const QRect &dirty)
+void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect, QImage *target,
+                                        const QRect &dirty, const QPoint &targetOffset)
 {
     painter.setPen(SolidPen(Qt::white, 2));
     painter.setBrush(Qt::NoBrush);
     QVector<BeamGeometry> beams;
     if (ImageGeometry(rect, beams)) {
-        if (bandTarget) {
-            if (!DrawSonarImageBlended(*bandTarget, rect, beams))
-                DrawSonarImageInBands(painter, *bandTarget, rect, beams);
+        if (target && DrawSonarImageBlended(*target, rect, beams, targetOffset)) {
+            // filled pixel by pixel
+        } else if (target && targetOffset.isNull() && CanDrawInBands(*target, rect)) {
+            DrawSonarImageInBands(painter, *target, rect, beams);
         } else {
             double top = -std::numeric_limits<double>::infinity();
             double bottom = std::numeric_limits<double>::infinity();

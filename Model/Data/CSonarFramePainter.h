@@ -31,17 +31,20 @@ public:
     // The whole picture into an image of the frame's own (toImage): the
     // polar image, most of the work, is drawn by several threads.
     void DrawImage(QImage &image);
-    // bandTarget: the image the painter paints on, when the polar image may
-    // be drawn into it in bands; null for one painter.
-    void Draw(QPainter &painter, const QRect &rect, QImage *bandTarget = nullptr);
+    // target: the image the painter paints on, whose pixels the polar image
+    // may be filled into directly or drawn into in bands; null for one
+    // painter.
+    void Draw(QPainter &painter, const QRect &rect, QImage *target = nullptr);
     // The style's backdrop over the rectangle, the painter's origin moved to
     // its middle, and the dark disc of the image there.
     void DrawBackdropAndDisc(QPainter &painter, const QRect &rect);
-    // The polar image around the painter's logical origin. bandTarget as
-    // for Draw; dirty, when not empty, is the part of the device being
-    // repainted: lines that reach none of its rows are not drawn.
-    void DrawSonarImage(QPainter &painter, const QRect &rect, QImage *bandTarget = nullptr,
-                        const QRect &dirty = QRect());
+    // The polar image around the painter's logical origin. target as for
+    // Draw, targetOffset where its pixel (0,0) lies in the rectangle's
+    // coordinates (an image holding part of the rectangle); dirty, when not
+    // empty, is the part of the rectangle being repainted: lines that reach
+    // none of its rows are not drawn.
+    void DrawSonarImage(QPainter &painter, const QRect &rect, QImage *target = nullptr,
+                        const QRect &dirty = QRect(), const QPoint &targetOffset = QPoint());
     static bool CanDrawInBands(const QImage &image, const QRect &rect);
     void DrawWallContour(QPainter &painter, const QRect &rect);
     void DrawProbeStateInfo(QPainter &painter, const QRect &rect);
@@ -98,7 +101,8 @@ private:
                    double bottom) const;
     // The lines blended pixel by pixel; false, with nothing drawn, when the
     // picture must be left to the painter.
-    bool DrawSonarImageBlended(QImage &image, const QRect &rect, const QVector<BeamGeometry> &beams) const;
+    bool DrawSonarImageBlended(QImage &image, const QRect &rect, const QVector<BeamGeometry> &beams,
+                               const QPoint &imageOffset) const;
     void DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect,
                                const QVector<BeamGeometry> &beams);
     void BlankInnerZone(QPainter &painter, float R) const;

@@ -27,6 +27,8 @@ const double kGrid = 64.0;
 // Edges steeper than this (in x per y) are taken as leaning by it: the area
 // they leave in a pixel then differs by less than a two-thousandth.
 const float kSteep = 1e-3f;
+// How far from the middle strokes may reach, in pixels.
+const double kFarthest = 65536.0;
 // Where strokes the painter does not draw lie: far above the picture.
 const float kNowhere = -1e6f;
 
@@ -163,14 +165,47 @@ void PlaceOutline(Stroke &s)
         x -= float(s.base);
 }
 
+// The samples of a beam whose strokes may reach rows top … bottom - 1 of a
+// picture whose middle lies at originY; perhaps a few more. A stroke from
+// radius rho lies between rho s_lo and (rho + k) s_hi below the middle,
+// give or take its caps and width.
+inline bool StrokesReaching(float s1, float s2, float k, float adjust, int first, int last, float originY, int top,
+                            int bottom, int &from, int &to)
+{
+    const float bandTop = float(top) - originY;
+    const float bandBottom = float(bottom) - originY;
+    const float lo = std::min(s1, s2), hi = std::max(s1, s2);
+    const float slack = k + 2.0f;
+    float rhoFrom = 0.0f, rhoTo = std::numeric_limits<float>::max();
+    // rho hi + slack >= bandTop
+    if (hi > 0.0f)
+        rhoFrom = std::max(rhoFrom, (bandTop - slack) / hi);
+    else if (hi < 0.0f)
+        rhoTo = std::min(rhoTo, (bandTop - slack) / hi);
+    else if (slack < bandTop)
+        return false;
+    // rho lo - slack <= bandBottom
+    if (lo > 0.0f)
+        rhoTo = std::min(rhoTo, (bandBottom + slack) / lo);
+    else if (lo < 0.0f)
+        rhoFrom = std::max(rhoFrom, (bandBottom + slack) / lo);
+    else if (-slack > bandBottom)
+        return false;
+    if (rhoFrom > rhoTo)
+        return false;
+    from = std::max(first, Floor((rhoFrom - adjust) / k) - 1);
+    to = std::min(last, Floor(std::min((rhoTo - adjust) / k, 1e9f)) + 1);
+    return from <= to;
+}
+
 #if POLAR_STROKES_VECTORISED
 
 // The outlines of a beam's strokes, four at a time, placed as the painter
 // places them: the sample's spacing in single precision, everything else
 // in double. The few strokes within 1/64 of upright or flat, which the
 // painter fills otherwise, go one by one. out has room for whole fours.
-VECTOR_KERNEL void FillStrokes(const PolarStrokeBlender::Beam &beam, double originX, double originY,
-                               const QRgb *colours, Stroke *out)
+VECTOR_KERNEL void FillStrokes(const PolarStrokeBlender::Beam &beam, int first, int last, double originX,
+                               double originY, const QRgb *colours, Stroke *out)
 {
     const __m256d c1 = _mm256_set1_pd(beam.c1), s1 = _mm256_set1_pd(beam.s1);
     const __m256d c2 = _mm256_set1_pd(beam.c2), s2 = _mm256_set1_pd(beam.s2);
@@ -181,7 +216,7 @@ VECTOR_KERNEL void FillStrokes(const PolarStrokeBlender::Beam &beam, double orig
     const __m256d halfPen = _mm256_set1_pd(kHalfPen);
     const __m128 steep = _mm_set1_ps(kSteep);
     const __m128 signs = _mm_set1_ps(-0.0f);
-    for (int j = beam.first; j <= beam.last; j += 4) {
+    for (int j = first; j <= last; j += 4) {
         const __m128 spacing = _mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(j, j + 1, j + 2, j + 3)),
                                           _mm_set1_ps(beam.k));
         const __m256d rho = _mm256_add_pd(_mm256_cvtps_pd(spacing), adjust);
@@ -222,7 +257,7 @@ VECTOR_KERNEL void FillStrokes(const PolarStrokeBlender::Beam &beam, double orig
         _MM_TRANSPOSE4_PS(xs[0], xs[1], xs[2], xs[3]);
         _MM_TRANSPOSE4_PS(ys[0], ys[1], ys[2], ys[3]);
         _MM_TRANSPOSE4_PS(runs[0], runs[1], runs[2], runs[3]);
-        Stroke *s = out + (j - beam.first);
+        Stroke *s = out + (j - first);
         for (int lane = 0; lane < 4; ++lane) {
             _mm_store_ps(s[lane].x, xs[lane]);
             _mm_store_ps(s[lane].y, ys[lane]);
@@ -234,7 +269,7 @@ VECTOR_KERNEL void FillStrokes(const PolarStrokeBlender::Beam &beam, double orig
             _mm256_store_pd(a[1], ay);
             _mm256_store_pd(b[0], bx);
             _mm256_store_pd(b[1], by);
-            for (int lane = 0; lane < 4 && j + lane <= beam.last; ++lane) {
+            for (int lane = 0; lane < 4 && j + lane <= last; ++lane) {
                 if (!(special & (1 << lane)))
                     continue;
                 double x[4], y[4];
@@ -244,7 +279,7 @@ VECTOR_KERNEL void FillStrokes(const PolarStrokeBlender::Beam &beam, double orig
                     StoreNothing(s[lane]);
             }
         }
-        for (int lane = 0; lane < 4 && j + lane <= beam.last; ++lane) {
+        for (int lane = 0; lane < 4 && j + lane <= last; ++lane) {
             s[lane].colour = colours[std::clamp<int>(beam.samples[j + lane], 0, 255)];
             PlaceOutline(s[lane]);
         }
@@ -452,32 +487,11 @@ VECTOR_KERNEL void PaintBand(const Job &job, int top, int bottom)
             FillRows(job, batch[i]);
         batched = 0;
     };
-    const float bandTop = float(top) - job.originY;
-    const float bandBottom = float(bottom) - job.originY;
     for (const BeamStrokes &beam : job.beams) {
-        // A stroke from radius rho lies between rho s_lo and (rho + k) s_hi
-        // below the middle, give or take its caps and width.
-        const float lo = std::min(beam.s1, beam.s2), hi = std::max(beam.s1, beam.s2);
-        const float slack = beam.k + 2.0f;
-        float rhoFrom = 0.0f, rhoTo = std::numeric_limits<float>::max();
-        // rho hi + slack >= bandTop
-        if (hi > 0.0f)
-            rhoFrom = std::max(rhoFrom, (bandTop - slack) / hi);
-        else if (hi < 0.0f)
-            rhoTo = std::min(rhoTo, (bandTop - slack) / hi);
-        else if (slack < bandTop)
+        int first, last;
+        if (!StrokesReaching(beam.s1, beam.s2, beam.k, beam.adjust, beam.first, beam.last, job.originY, top, bottom,
+                             first, last))
             continue;
-        // rho lo - slack <= bandBottom
-        if (lo > 0.0f)
-            rhoTo = std::min(rhoTo, (bandBottom + slack) / lo);
-        else if (lo < 0.0f)
-            rhoFrom = std::max(rhoFrom, (bandBottom + slack) / lo);
-        else if (-slack > bandBottom)
-            continue;
-        if (rhoFrom > rhoTo)
-            continue;
-        const int first = std::max(beam.first, Floor((rhoFrom - beam.adjust) * beam.inverseK) - 1);
-        const int last = std::min(beam.last, Floor(std::min((rhoTo - beam.adjust) * beam.inverseK, 1e9f)) + 1);
         for (int j = first; j <= last; ++j) {
             const Stroke &stroke = beam.strokes[j - beam.first];
             const int rowTo = std::min(bottom, stroke.lastRow + 1);
@@ -519,27 +533,37 @@ bool PolarStrokeBlender::Paint(QImage &image, const std::vector<Beam> &beams) co
         if (qAlpha(m_colours[v]) != 255)
             return false;
     }
-    // Only beams with strokes take part; their order is the painting order.
-    std::vector<const Beam *> drawn;
+    // Only the strokes reaching the picture's rows take part, in painting
+    // order.
+    struct Drawn
+    {
+        const Beam *beam;
+        int first, last;
+    };
+    std::vector<Drawn> drawn;
     std::vector<size_t> offsets(1, 0);
     double reach = 0;
     for (const Beam &beam : beams) {
         if (beam.first > beam.last)
             continue;
-        const double firstRadius = beam.first * beam.k + beam.adjustPx;
-        const double lastRadius = beam.last * beam.k + beam.adjustPx + beam.k;
         // A stroke starting across the middle, as only a damaged recording's
         // range puts one, is left to the painter with the rest.
+        const double firstRadius = beam.first * beam.k + beam.adjustPx;
+        const double lastRadius = beam.last * beam.k + beam.adjustPx + beam.k;
         if (!(beam.k > 0.0f) || !(firstRadius >= 0.0) || !std::isfinite(lastRadius) || !beam.samples)
             return false;
         reach = std::max(reach, lastRadius);
-        drawn.push_back(&beam);
+        int first, last;
+        if (!StrokesReaching(float(beam.s1), float(beam.s2), beam.k, float(beam.adjustPx), beam.first, beam.last,
+                             float(m_origin.y()), 0, image.height(), first, last))
+            continue;
+        drawn.push_back({&beam, first, last});
         // room for whole fours
-        offsets.push_back(offsets.back() + size_t((beam.last - beam.first + 4) / 4 * 4));
+        offsets.push_back(offsets.back() + size_t((last - first + 4) / 4 * 4));
     }
-    // Strokes far outside the picture would be worked out for nothing: the
-    // painter clips them.
-    if (reach > 4.0 * std::max(image.width(), image.height()))
+    // Corners on the 1/64 grid stay exact in single precision within this
+    // many pixels; a damaged recording's range may put strokes further out.
+    if (reach > kFarthest)
         return false;
     if (drawn.empty())
         return true;
@@ -551,17 +575,18 @@ bool PolarStrokeBlender::Paint(QImage &image, const std::vector<Beam> &beams) co
     job.beams.resize(drawn.size());
     // The strokes' outlines, beam by beam on several threads.
     ParallelWork::Run(static_cast<int>(drawn.size()), [&](int b) {
-        const Beam &beam = *drawn[size_t(b)];
+        const Beam &beam = *drawn[size_t(b)].beam;
         BeamStrokes &out = job.beams[size_t(b)];
         out.strokes = strokes.get() + offsets[size_t(b)];
-        out.first = beam.first;
-        out.last = beam.last;
+        out.first = drawn[size_t(b)].first;
+        out.last = drawn[size_t(b)].last;
         out.k = beam.k;
         out.inverseK = 1.0f / beam.k;
         out.adjust = float(beam.adjustPx);
         out.s1 = float(beam.s1);
         out.s2 = float(beam.s2);
-        FillStrokes(beam, m_origin.x(), m_origin.y(), m_colours, strokes.get() + offsets[size_t(b)]);
+        FillStrokes(beam, out.first, out.last, m_origin.x(), m_origin.y(), m_colours,
+                    strokes.get() + offsets[size_t(b)]);
     });
 
     // Rows share no pixel: bands of them on several threads, each taking
