@@ -25,13 +25,13 @@ QStringList FfmpegToolRun::InputArguments(const QString &rawFile)
             "-framerate", "2", "-i", rawFile};
 }
 
-QStringList FfmpegToolRun::EncoderArguments(const QString &output, const QString &threads)
+QStringList FfmpegToolRun::EncoderArguments(const QString &output, Threads threads)
 {
-    QStringList arguments{"-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency",
-                          "-force_key_frames", "expr:1", "-sws_flags", "fast_bilinear", "-pix_fmt", "yuv420p"};
     // The tool's scaler runs in its filter threads: one, as the export's.
-    if (!threads.isEmpty())
-        arguments << "-threads" << threads << "-filter_threads" << threads;
+    QStringList arguments{"-filter_threads", "1", "-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency",
+                          "-force_key_frames", "expr:1", "-sws_flags", "fast_bilinear", "-pix_fmt", "yuv420p"};
+    if (threads == Threads::OneThread)
+        arguments << "-threads" << "1";
     return arguments << "-f" << "avi" << output;
 }
 

@@ -22,9 +22,11 @@ public:
     static QStringList InputArguments(const QString &rawFile);
     // The encoder's own settings, so that the tool does the export's work:
     // libx264 superfast/zerolatency, every frame a key frame, YUV420P by
-    // fast bilinear scaling, AVI; threads: "1" as the export scales and
-    // encodes, or empty for the tool's own choice.
-    static QStringList EncoderArguments(const QString &output, const QString &threads = QStringLiteral("1"));
+    // fast bilinear scaling on one thread, AVI. The encoder leaves libx264
+    // its own choice of threads, as the tool does unless told otherwise;
+    // OneThread also holds the encoder to one thread.
+    enum class Threads { AsTheExport, OneThread };
+    static QStringList EncoderArguments(const QString &output, Threads threads = Threads::AsTheExport);
     // Runs the tool to its end; true when it finished cleanly.
     static bool Run(const QStringList &arguments);
 

@@ -2,9 +2,10 @@
 // export hands them over (1024x768, 32 bits), through QFFmpegUtil; against
 // the anchor of the ffmpeg command-line tool encoding the very same
 // pictures from a raw RGB24 file with the encoder's own settings: libx264
-// superfast/zerolatency, every frame a key frame, YUV420P by fast bilinear
-// scaling, one thread, AVI. Each encoding runs right after its anchor, so
-// both meet the same load.
+// superfast/zerolatency with its own choice of threads (the encoder sets
+// none), every frame a key frame, YUV420P by fast bilinear scaling on one
+// thread, AVI. And against the tool held to one thread throughout. Each
+// encoding runs right after its anchors, so all meet the same load.
 #include "CSonarFrame.h"
 #include "FfmpegToolRun.h"
 #include "QFFmpegUtil.h"
@@ -47,18 +48,24 @@ void BM_QFFmpegUtil(benchmark::State &state)
         state.SkipWithError("raw file not written");
         return;
     }
-    const QStringList tool =
-        FfmpegToolRun::InputArguments(raw) + FfmpegToolRun::EncoderArguments(dir.filePath("tool.mp4"));
+    const QString output = dir.filePath("tool.mp4");
+    const QStringList same = FfmpegToolRun::InputArguments(raw) + FfmpegToolRun::EncoderArguments(output);
+    const QStringList oneThread = FfmpegToolRun::InputArguments(raw)
+                                  + FfmpegToolRun::EncoderArguments(output, FfmpegToolRun::Threads::OneThread);
     const QString path = dir.filePath("bench.mp4");
-    BenchFigures::Ratios runs;
+    BenchFigures::Ratios runs, againstOneThread;
     for (auto _ : state) {
         state.PauseTiming();
         const BenchFigures::Clock anchor;
-        if (!FfmpegToolRun::Run(tool)) {
+        const bool sameRan = FfmpegToolRun::Run(same);
+        const BenchFigures::Times anchorTimes = anchor.Elapsed();
+        const BenchFigures::Clock oneThreadAnchor;
+        const bool oneThreadRan = FfmpegToolRun::Run(oneThread);
+        const BenchFigures::Times oneThreadTimes = oneThreadAnchor.Elapsed();
+        if (!sameRan || !oneThreadRan) {
             state.SkipWithError("ffmpeg failed");
             break;
         }
-        const BenchFigures::Times anchorTimes = anchor.Elapsed();
         state.ResumeTiming();
         const BenchFigures::Clock subject;
         QFFmpegUtil encoder;
@@ -66,14 +73,19 @@ void BM_QFFmpegUtil(benchmark::State &state)
         for (QImage &picture : input)
             ok = encoder.SaveVideoFrame(picture) && ok;
         ok = encoder.SaveVideoTrail() && ok;
-        runs.Add(subject.Elapsed(), anchorTimes);
+        const BenchFigures::Times encoded = subject.Elapsed();
+        runs.Add(encoded, anchorTimes);
+        againstOneThread.Add(encoded, oneThreadTimes);
         if (!ok) {
             state.SkipWithError("export failed");
             break;
         }
     }
+    // The tool runs in a process of its own: its CPU time is not counted.
     runs.Print("QFFmpegUtil", "ffmpeg tool, same settings");
+    againstOneThread.Print("QFFmpegUtil", "ffmpeg tool, one thread");
     state.counters["x_anchor"] = runs.MedianWall();
+    state.counters["x_one_thread"] = againstOneThread.MedianWall();
     state.counters["fps"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
 }
 } // namespace

@@ -2,10 +2,11 @@
 // it (each frame drawn at 1024x768, then encoded), against the anchor of
 // the ffmpeg command-line tool encoding the very pictures the export draws
 // from a raw RGB24 file with the export's own settings: libx264
-// superfast/zerolatency, every frame a key frame, YUV420P by fast bilinear
-// scaling, one thread, AVI. Each export runs right after its anchor, so
-// both meet the same load. Also the export's two parts alone, and the tool
-// with its own choice of threads.
+// superfast/zerolatency with its own choice of threads (the encoder sets
+// none), every frame a key frame, YUV420P by fast bilinear scaling on one
+// thread, AVI; and against the tool held to one thread throughout. Each
+// export runs right after its anchors, so all meet the same load. Also the
+// export's two parts alone.
 //
 // ARDVANE_EXPORT_FRAMES sets the recording's length (1000 frames by
 // default); ARDVANE_BENCH_DIR names a folder to keep the tool's raw file in
@@ -66,7 +67,7 @@ QString RawFile()
     return path;
 }
 
-QStringList ToolArguments(const QString &output, const QString &threads = QStringLiteral("1"))
+QStringList ToolArguments(const QString &output, FfmpegToolRun::Threads threads)
 {
     return FfmpegToolRun::InputArguments(RawFile()) + FfmpegToolRun::EncoderArguments(output, threads);
 }
@@ -77,11 +78,12 @@ void SetFramesPerSecond(benchmark::State &state)
 }
 
 // Runs the tool, timed, with the benchmark's clock stopped.
-bool Anchor(benchmark::State &state, const QString &output, BenchFigures::Times &times)
+bool Anchor(benchmark::State &state, const QString &output, BenchFigures::Times &times,
+            FfmpegToolRun::Threads threads = FfmpegToolRun::Threads::AsTheExport)
 {
     state.PauseTiming();
     const BenchFigures::Clock clock;
-    const bool ok = FfmpegToolRun::Run(ToolArguments(output));
+    const bool ok = FfmpegToolRun::Run(ToolArguments(output, threads));
     times = clock.Elapsed();
     state.ResumeTiming();
     return ok;
@@ -91,24 +93,30 @@ void BM_ExportRecording(benchmark::State &state)
 {
     QTemporaryDir dir;
     const int frames = Frames();
-    BenchFigures::Ratios runs;
+    BenchFigures::Ratios runs, againstOneThread;
     for (auto _ : state) {
-        BenchFigures::Times anchor;
-        if (!Anchor(state, dir.filePath("tool.mp4"), anchor)) {
+        BenchFigures::Times anchor, oneThread;
+        if (!Anchor(state, dir.filePath("tool.mp4"), anchor)
+            || !Anchor(state, dir.filePath("tool.mp4"), oneThread, FfmpegToolRun::Threads::OneThread)) {
             state.SkipWithError("ffmpeg failed");
             break;
         }
         const BenchFigures::Clock clock;
         CVideoExporter exporter([](int i) { return RollingHead::Turn(i, kDistinct); }, frames);
         const bool ok = exporter.Export(dir.filePath("export.mp4"), Settings(), [](int) {});
-        runs.Add(clock.Elapsed(), anchor);
+        const BenchFigures::Times exported = clock.Elapsed();
+        runs.Add(exported, anchor);
+        againstOneThread.Add(exported, oneThread);
         if (!ok) {
             state.SkipWithError("export failed");
             break;
         }
     }
+    // The tool runs in a process of its own: its CPU time is not counted.
     runs.Print("export (draw and encode)", "ffmpeg tool, same settings");
+    againstOneThread.Print("export (draw and encode)", "ffmpeg tool, one thread");
     state.counters["x_anchor"] = runs.MedianWall();
+    state.counters["x_one_thread"] = againstOneThread.MedianWall();
     SetFramesPerSecond(state);
 }
 
@@ -160,20 +168,6 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
     SetFramesPerSecond(state);
 }
 
-// The tool with its own choice of threads: what it gives on this machine
-// when it may use every core.
-void BM_FfmpegToolOwnThreads(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        if (!FfmpegToolRun::Run(ToolArguments(dir.filePath("tool.mp4"), QString()))) {
-            state.SkipWithError("ffmpeg failed");
-            break;
-        }
-    }
-    SetFramesPerSecond(state);
-}
-
 void Register()
 {
     if (RawFile().isEmpty()) {
@@ -182,8 +176,7 @@ void Register()
     }
     for (const auto &b : {std::make_pair("BM_ExportRecording", BM_ExportRecording),
                           std::make_pair("BM_DrawRecording", BM_DrawRecording),
-                          std::make_pair("BM_EncodeDrawnPictures", BM_EncodeDrawnPictures),
-                          std::make_pair("BM_FfmpegToolOwnThreads", BM_FfmpegToolOwnThreads)})
+                          std::make_pair("BM_EncodeDrawnPictures", BM_EncodeDrawnPictures)})
         benchmark::RegisterBenchmark(b.first, b.second)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 }
 } // namespace
