@@ -5,7 +5,6 @@
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 #include "ParallelWork.h"
-#include "PolarStrokeBlender.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -313,21 +312,7 @@ bool CSonarFramePainter::DrawSonarImageBlended(QImage &image, const QRect &rect,
     const QVector<QColor> colours = SampleColours();
     QRgb table[ColorMapParam::TableSize];
     std::transform(colours.cbegin(), colours.cend(), table, [](const QColor &c) { return c.rgba(); });
-    std::vector<PolarStrokeBlender::Beam> strokes;
-    strokes.reserve(size_t(beams.size()));
-    for (const BeamGeometry &g : beams) {
-        PolarStrokeBlender::Beam b;
-        b.c1 = g.c1;
-        b.s1 = g.s1;
-        b.c2 = g.c2;
-        b.s2 = g.s2;
-        b.k = g.k;
-        b.adjustPx = g.adjustPx;
-        b.samples = g.samples;
-        b.first = g.first;
-        b.last = g.last;
-        strokes.push_back(b);
-    }
+    const std::vector<PolarStrokeBlender::Beam> strokes(beams.cbegin(), beams.cend());
     // The window puts logical (0,0) at the middle of the rectangle, in whole
     // pixels.
     const QPointF middle(rect.width() / 2 - imageOffset.x(), rect.height() / 2 - imageOffset.y());

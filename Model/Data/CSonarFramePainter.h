@@ -2,6 +2,7 @@
 #define CSONARFRAMEPAINTER_H
 
 #include "FrameDrawStyle.h"
+#include "PolarStrokeBlender.h"
 
 #include <QColor>
 #include <QPointF>
@@ -70,17 +71,15 @@ public:
     static const ColorMapParam &CurrentColorMap();
 
 private:
-    // One beam's share of the polar image, worked out once per picture.
-    struct BeamGeometry
+    // One beam's share of the polar image, worked out once per picture: its
+    // strokes as the blender takes them (directions of the inner and outer
+    // ends, pixels per sample, radius of sample 0, the samples drawn from
+    // the blind radius out to R, of those held), and the radii they lie
+    // within.
+    struct BeamGeometry : PolarStrokeBlender::Beam
     {
-        float R = 0;          // image radius, pixels
-        double adjustPx = 0;  // radius of sample 0
-        double blindPx = 0;   // samples nearer are not drawn
-        float k = 0;          // pixels per sample
-        double c1 = 0, s1 = 0, c2 = 0, s2 = 0;  // inner and outer line directions
-        // The samples drawn: from the blind radius out to R, of those held.
-        int first = 0, last = -1;
-        const qint16 *samples = nullptr;
+        float R = 0;         // image radius, pixels
+        double blindPx = 0;  // samples nearer are not drawn
     };
 
     float RollCorrection() const;
