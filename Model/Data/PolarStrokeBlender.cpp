@@ -70,8 +70,14 @@ struct Job
     std::vector<BeamStrokes> beams;
 };
 
+// Rounded down, within a billion either way: the bounds worked out from a
+// nearly flat beam run far beyond any picture.
 inline int Floor(float v)
 {
+    if (!(v > -1e9f))
+        v = -1e9f;
+    else if (v > 1e9f)
+        v = 1e9f;
     const int t = static_cast<int>(v);
     return t - (v < float(t));
 }
@@ -194,7 +200,7 @@ inline bool StrokesReaching(float s1, float s2, float k, float adjust, int first
     if (rhoFrom > rhoTo)
         return false;
     from = std::max(first, Floor((rhoFrom - adjust) / k) - 1);
-    to = std::min(last, Floor(std::min((rhoTo - adjust) / k, 1e9f)) + 1);
+    to = std::min(last, Floor((rhoTo - adjust) / k) + 1);
     return from <= to;
 }
 
