@@ -1310,6 +1310,14 @@ void TestRecords::xmlNesting_data()
     QTest::newRow("wide, not deep") << "<r>" + wide.repeated(5000) + "</r>" << true << true;
     QTest::newRow("deep inside an entity")
         << "<!DOCTYPE r [<!ENTITY e \"" + nested("b", 70) + "\">]><r>&e;</r>" << false << false;
+    // Tags written as character references inside an entity's text are
+    // tags all the same once the entity is referenced.
+    const QString referenced = QString("&#60;b>").repeated(70) + QString("&#60;/b>").repeated(70);
+    QTest::newRow("deep inside an entity of character references")
+        << "<!DOCTYPE r [<!ENTITY e \"" + referenced + "\">]><r>&e;</r>" << false << false;
+    QTest::newRow("repeated attribute, then an entity of character references")
+        << "<!DOCTYPE r [<!ENTITY e \"" + referenced + "\">]><r a='1' a='2'>&e;</r>" << false << false;
+    QTest::newRow("shallow entity") << "<!DOCTYPE r [<!ENTITY e \"&#60;b>1&#60;/b>\">]><r>&e;</r>" << true << true;
     QTest::newRow("undeclared entity, then deep") << "<r>&nbsp;" + nested("a", 25000) + "</r>" << false << false;
     QTest::newRow("control characters, then deep")
         << "<r>\x01" + nested("a", 25000) + "</r>" << false << false;
