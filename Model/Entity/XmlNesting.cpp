@@ -134,9 +134,10 @@ bool AfterFault(const Reading &reading, int openingsAhead, int maxDepth, QString
 // which no count of '<' sees, and one reference to it opens every level it
 // holds. Entities are declared only in a document type declaration, so a
 // text with one is read whole, and refused when the reader cannot finish.
+// Neither parser takes the keyword in any other case.
 bool DeclaresDocumentType(const QString &text)
 {
-    return text.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive);
+    return text.contains(QLatin1String("<!DOCTYPE"));
 }
 
 // Undecoded UTF-16 and UTF-32 hold zero bytes between the letters of the
@@ -144,7 +145,7 @@ bool DeclaresDocumentType(const QString &text)
 bool DeclaresDocumentType(const QByteArray &bytes)
 {
     const QByteArray letters = bytes.contains('\0') ? QByteArray(bytes).replace('\0', QByteArray()) : bytes;
-    return QLatin1String(letters.constData(), letters.size()).contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive);
+    return letters.contains("<!DOCTYPE");
 }
 
 // Without a document type declaration every element opens with a start tag
