@@ -1,6 +1,7 @@
 #include "RecordXmlText.h"
 #include "CSonarFrame.h"
 #include "ColorMapParam.h"
+#include "EnglishTranslation.h"
 #include "GbkTextFile.h"
 #include "OddTexts.h"
 #include "RecordXml.h"
@@ -1228,19 +1229,7 @@ QString DefaultItemOf(int list)
     }
 }
 
-bool HasChinese(const QString &text)
-{
-    static const QRegularExpression chinese(QStringLiteral("[\\x{2E80}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
-    return chinese.match(text).hasMatch();
-}
 } // namespace
-
-// Q_INIT_RESOURCE may not be used inside a namespace.
-static bool LoadEnglish(QTranslator &translator)
-{
-    Q_INIT_RESOURCE(english);
-    return translator.load(QStringLiteral(":/Language/English.qm"));
-}
 
 void TestRecords::englishDefaults_data()
 {
@@ -1270,7 +1259,7 @@ void TestRecords::englishDefaults()
     const QString chineseItem = DefaultItemOf(list);
 
     QTranslator translator;
-    QVERIFY(LoadEnglish(translator));
+    QVERIFY(EnglishTranslation::Load(translator));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const QStringList english = DefaultsOf(list);
     const QString englishItem = DefaultItemOf(list);
@@ -1279,7 +1268,7 @@ void TestRecords::englishDefaults()
     QCOMPARE(english.size(), chinese.size());
     QCOMPARE(QSet<QString>(english.begin(), english.end()).size(), english.size());
     for (const QString &item : english)
-        QVERIFY2(!item.isEmpty() && !HasChinese(item) && item == item.trimmed(), qPrintable(item));
+        QVERIFY2(!item.isEmpty() && !EnglishTranslation::HasChinese(item) && item == item.trimmed(), qPrintable(item));
     if (chineseItem.isEmpty())
         return;
     QVERIFY2(chinese.contains(chineseItem), qPrintable(chineseItem));
