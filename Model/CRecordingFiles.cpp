@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 const QString kVideoSuffix = QStringLiteral(".mp4");
 const QString kRecordingSuffix = QStringLiteral(".snr");
@@ -34,9 +36,33 @@ const int kFreeNameSuffixBytes = 6;        // "_10000"
 const int kMaxRecordingStemBytes
     = kMaxFileNameBytes - kJournalSuffixBytes - kFreeNameSuffixBytes - 4;  // ".snr"
 
+// SQLite opens no database whose full path, with "-journal" added, is
+// longer than its 512-byte path buffer, whatever the file system allows.
+const int kMaxDatabasePathBytes = 512 - kJournalSuffixBytes;
+
 int NameBytes(const QString &name)
 {
     return QFile::encodeName(name).size();
+}
+
+// The path as SQLite measures it: absolute, with links resolved (what is
+// not there yet counts as written).
+int DatabasePathBytes(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return NameBytes(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+// The longest recording name (without ".snr") that SQLite still opens in
+// the folder, with room for the "_10000" of a name already taken.
+int MaxRecordingStemBytesIn(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString canonical = dir.canonicalPath();
+    const int folderBytes = NameBytes(canonical.isEmpty() ? dir.absolutePath() : canonical) + 1;  // "/"
+    const int room = kMaxDatabasePathBytes - folderBytes - kFreeNameSuffixBytes - 4;  // ".snr"
+    return std::min(kMaxRecordingStemBytes, room);
 }
 
 // The text without its last character (a surrogate pair counts as one).
@@ -57,9 +83,9 @@ QString CutToBytes(QString name, int maxBytes)
 // Site and well ids are typed by the operator and may be long; the time
 // stamp, which tells recordings apart, is kept whole, and whichever of the
 // two typed parts is longer is cut first.
-void FitRecordingName(const QString &stamp, QString &site, QString &wellId)
+void FitRecordingName(const QString &stamp, QString &site, QString &wellId, int maxStemBytes)
 {
-    const int budget = kMaxRecordingStemBytes - NameBytes(stamp) - 2;  // two "-"
+    const int budget = maxStemBytes - NameBytes(stamp) - 2;  // two "-"
     int siteBytes = NameBytes(site);
     int wellBytes = NameBytes(wellId);
     while (siteBytes + wellBytes > budget && (!site.isEmpty() || !wellId.isEmpty())) {
@@ -70,12 +96,13 @@ void FitRecordingName(const QString &stamp, QString &site, QString &wellId)
     }
 }
 
-// No folder set means the current folder, never the file system's root.
+// No folder set means the current folder, never the file system's root;
+// a folder typed with a trailing "/" gives no doubled separator.
 QString InFolder(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
+    if (folder.isEmpty())
+        return name;
+    return QDir(folder).filePath(name);
 }
 
 // Message boxes belong to the GUI thread; elsewhere the failure is handed
@@ -86,13 +113,15 @@ bool OnGuiThread()
     return app && app->inherits("QApplication") && QThread::currentThread() == app->thread();
 }
 // The row a frame of the list is written back to. A loaded frame knows
-// the row it came from: a recording whose rows have a gap (an insert that
-// failed while recording) or a damaged row left out at loading no longer
-// numbers its rows by list position. Frames that never came from a row
-// (the live list) are numbered by position, as they were inserted.
-int RowOf(const CSonarFrame *frame, int index)
+// the row it came from, whatever its number (0 and negative keys are rows
+// too): a recording whose rows have a gap (an insert that failed while
+// recording), a damaged row left out at loading or rows renumbered by
+// another program no longer number their rows by list position. Frames
+// that never came from a row (the live list) are numbered by position, as
+// they were inserted.
+qint64 RowOf(const CSonarFrame *frame, int index)
 {
-    return frame && frame->nFrameIndex > 0 ? frame->nFrameIndex : index + 1;
+    return frame && frame->bRowKnown ? frame->nFrameIndex : index + 1;
 }
 
 } // namespace
@@ -128,9 +157,8 @@ bool CRecordingFiles::CreateWorkSpace()
     const QDateTime now = QDateTime::currentDateTime();
     m_parts.project.strTestDate = now.toString(QStringLiteral("yyyy-MM-dd"));
     m_parts.project.strTestTime = now.toString(QStringLiteral("hh:mm:ss"));
-    m_parts.workSpace = m_parts.system.strVideoPath + QLatin1Char('/')
-                        + CutToBytes(CleanNamePart(m_parts.project.strProjectName), kMaxFileNameBytes)
-                        + QLatin1Char('/');
+    const QString project = CutToBytes(CleanNamePart(m_parts.project.strProjectName), kMaxFileNameBytes);
+    m_parts.workSpace = InFolder(m_parts.system.strVideoPath, project) + QLatin1Char('/');
     QDir folder(m_parts.workSpace);
     if (folder.exists())
         return true;
@@ -139,11 +167,14 @@ bool CRecordingFiles::CreateWorkSpace()
 
 QString CRecordingFiles::SetVideoPathName()
 {
+    // A new recording has covered no length yet: what the previous one left
+    // in the record must neither be stored with this one nor shown for it.
+    m_parts.pipeline.fTestLen = 0.0f;
     CreateWorkSpace();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString site = CleanNamePart(m_parts.project.strTestSite);
     QString wellId = CleanNamePart(m_parts.pipeline.GetStrWellID());
-    FitRecordingName(stamp, site, wellId);
+    FitRecordingName(stamp, site, wellId, MaxRecordingStemBytesIn(m_parts.workSpace));
     const QString stem = m_parts.workSpace + stamp + QLatin1Char('-') + site + QLatin1Char('-') + wellId;
     m_parts.videoPathName = FreeVideoPathName(stem);
     qDebug() << "StartSonarVideoPath:" << m_parts.videoPathName;
@@ -222,6 +253,19 @@ bool CRecordingFiles::CreateSNRFile()
     if (!claimed && QFileInfo(path).isFile()) {
         myHelper::ShowMessageBoxQuesion(
             QCoreApplication::translate("CSonarModelDoc", "记录文件已存在: %1").arg(path));
+        return false;
+    }
+    // A folder so deep that not even the time stamp fits: SQLite would
+    // only say it cannot open the file.
+    const int pathBytes = DatabasePathBytes(path);
+    if (pathBytes > kMaxDatabasePathBytes) {
+        if (claimed)
+            QFile::remove(path);
+        myHelper::ShowMessageBoxQuesion(
+            QCoreApplication::translate("CSonarModelDoc", "记录文件路径太长(%1字节，最多%2字节)，无法录制:\n%3")
+                .arg(pathBytes)
+                .arg(kMaxDatabasePathBytes)
+                .arg(path));
         return false;
     }
     if (!file.CreateNewFile(path)) {

@@ -45,6 +45,9 @@ public:
     explicit CRecordingFiles(const Parts &parts);
 
     bool CreateWorkSpace();
+    // Names the recording about to start, in a work folder made for it, and
+    // starts its record afresh: the project's date and time are now, the
+    // pipeline's tested length is 0.
     QString SetVideoPathName();
     QString WorkSpacePath() const;
     QString GetVideoPathName() const;

@@ -54,13 +54,7 @@ bool OpenSettingsFile(const QString &path, const QString &rootName, QDomDocument
 CSonarModelDoc::CSonarModelDoc(QObject *parent)
     : QObject(parent), m_nLastWaveBeamIndex(0), m_nLiveSerial(0), m_nShownLiveSerial(0)
 {
-    m_PipelineParam.SetDefault();
-    m_ProjectParam.SetDefault();
-    m_SysConfigParam.SetDefault();
-    m_ControlParam.SetDefault();
-    m_DefectParam.SetDefault();
-    m_ColorMapParam.SetDefault();
-    m_VideoParam.SetDefault();
+    SetRecordDefaults();
 
     m_strVersion = QStringLiteral("V1.0.220705");
     m_nLastWaveBeamIndex = 0;
@@ -375,6 +369,24 @@ void CSonarModelDoc::UpdateDistance()
 {
     m_ControlParam.fDistance =
         m_ControlParam.fCableDistance - m_ControlParam.fZeroDistance + m_SysConfigParam.fSetStartDistance;
+}
+
+void CSonarModelDoc::SetRecordDefaults()
+{
+    m_PipelineParam.SetDefault();
+    m_ProjectParam.SetDefault();
+    m_SysConfigParam.SetDefault();
+    m_ControlParam.SetDefault();
+    m_DefectParam.SetDefault();
+    m_ColorMapParam.SetDefault();
+    m_VideoParam.SetDefault();
+}
+
+int CSonarModelDoc::ReopenINIFileWithDefaults()
+{
+    SetRecordDefaults();
+    PublishAssemblyInput();
+    return OpenINIFile();
 }
 
 int CSonarModelDoc::OpenINIFile()

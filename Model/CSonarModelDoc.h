@@ -70,6 +70,10 @@ public:
     bool WinchStateChanged(const WinchStatusPacket &packet);
 
     int OpenINIFile();
+    // Text defaults pass through the translation installed when they are
+    // set: after start-up installs one, every record starts again from its
+    // defaults and the settings files are read over them.
+    int ReopenINIFileWithDefaults();
     // On failure, error (when given) names each file not written and why.
     int SaveINIFile(QString *error = nullptr);
     int OpenDectionParamINIFile(QString path);
@@ -155,6 +159,7 @@ private:
         int nStepDistanceToRecord = 0; // mm
     };
 
+    void SetRecordDefaults();
     AssemblyInput CurrentInput() const;
     // Everything assembly reads but the distance.
     AssemblyInput SettingsInput() const;

@@ -3,6 +3,7 @@
 #include "Pipe3DModelView.h"
 
 #include "CSonarModelDoc.h"
+#include "PipeGLState.h"
 
 #include <QLoggingCategory>
 
@@ -16,16 +17,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcPipe3D, "ardvane.pipe3d", QtInfoMsg)
 
 const double kPi = 3.1415926;
-// A beam's full length is this many units from the axis.
-const float kPipeRadius = 6.0f;
+const float kPipeRadius = PipeMesh::kRadius;
 // Not in the GL 1.1 headers; ignored where the driver has no such switch.
 const GLenum kProgramPointSize = 0x8642;
-// Half-widths of the sediment shades, in beams either side of nMudIndex.
-const int kInnerShade = 49;
-const int kOuterShade = 59;
-// The next ring's vertex is taken this many beams further round, so the
-// strip's triangles lean between the rings.
-const int kPartnerOffset = 6;
 const int kScaleLength = 100;  // m of axis with ticks
 const int kLabelEvery = 10;    // m
 const int kFirstGlyph = 32;
@@ -34,15 +28,6 @@ const int kGlyphCount = 96;
 double Radians(double degrees)
 {
     return degrees * kPi / 180.0;
-}
-
-// A frame the mesh can use: its beam 0 gives the scale of its contour.
-bool HasSamples(const CSonarFrame *frame)
-{
-    if (!frame || frame->WaveBeamCount() <= 0)
-        return false;
-    const CSonarWaveBeam *first = frame->WaveBeam(0);
-    return first && first->nDataLen > 0;
 }
 }
 
@@ -56,9 +41,7 @@ void Pipe3DModelView::paintGL()
     glTranslatef(xTrans, yTrans, zTrans);
     glColor3f(1.0f, 0.0f, 0.0f);
     qCDebug(lcPipe3D).nospace() << "Rotate:" << xRot << "," << yRot << "," << zRot;
-    glRotatef(xRot / 16.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(yRot / 16.0f, 0.0f, 1.0f, 0.0f);
-    glRotatef(zRot / 16.0f, 0.0f, 0.0f, 1.0f);
+    PipeGLState::Rotate(xRot, yRot, zRot);
     drawXYZ();
     drawPipe();
     // Seen from outside, the wheel moves yTrans: the ring marks that
@@ -77,12 +60,7 @@ void Pipe3DModelView::drawXYZ()
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glVertex3f(-kPipeRadius, 0.0f, 0.0f);
-    glVertex3f(kPipeRadius, 0.0f, 0.0f);
-    glColor3f(0.0f, 0.0f, 1.0f);
-    glVertex3f(0.0f, -kPipeRadius, 0.0f);
-    glVertex3f(0.0f, kPipeRadius, 0.0f);
+    PipeGLState::DrawCrossAxes(kPipeRadius);
     // The pipe runs along -z: one unit a metre.
     glColor3f(1.0f, 1.0f, 1.0f);
     glVertex3f(0.0f, 0.0f, 0.0f);
@@ -111,56 +89,12 @@ void Pipe3DModelView::drawPipe()
     glEnable(kProgramPointSize);
     glPointSize(2.0f);
     glLineWidth(1.2f);
-
-    // The frame list may still be growing on the sonar link's thread.
-    auto lock = g_SonarDoc.LockSonarVideo();
-    const CSonarVideo &video = g_SonarDoc.m_SonarVideo;
-    const int n = video.SonarFrameCount();
-    // One strip for the whole pipe: the last pair of a ring joins the first
-    // pair of the next.
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int i = 0; i < n - 1; ++i) {
-        const CSonarFrame *frame = video.SonarFrame(i);
-        if (!HasSamples(frame))
-            continue;
-        const CSonarFrame *next = video.SonarFrame(i + 1);
-        const bool partnered = HasSamples(next);
-        const int beams = frame->WaveBeamCount();
-        const double step = 360.0 / beams;
-        for (int j = 0; j < beams; ++j) {
-            WallVertex(*frame, j, step, 80.0f, 100.0f);
-            if (!partnered)
-                continue;
-            int k = j + kPartnerOffset;
-            if (k >= beams)
-                k -= beams;
-            // The partner takes the angle of this frame's beam step.
-            WallVertex(*next, k, step, 100.0f, 120.0f);
-        }
+    {
+        // The frame list may still be growing on the sonar link's thread.
+        auto lock = g_SonarDoc.LockSonarVideo();
+        m_pipeMesh.Fill(g_SonarDoc.m_SonarVideo, m_ColorMap);
     }
-    glEnd();
-}
-
-void Pipe3DModelView::WallVertex(const CSonarFrame &frame, int beam, double step, float innerDivisor,
-                                 float outerDivisor)
-{
-    // Beam 0 points straight down; the beams go round clockwise.
-    const double theta = Radians(360.0 - (beam * step + 90.0));
-    const QVector<int> &contour = frame.m_wallContourParam.vecWallContour;
-    const int wall = beam < contour.size() ? contour.at(beam) : 0;
-    const float scale = kPipeRadius / frame.WaveBeam(0)->nDataLen;
-    const float r = std::min(wall * scale, kPipeRadius);
-
-    SetColorFromIndex(frame.GetWallContourValue(beam), 255);
-    // The sediment band compares beam numbers as they are: it does not
-    // wrap round past beam 0.
-    const int d = frame.m_wallContourParam.nMudIndex - beam;
-    const float distance = float(std::abs(d));
-    if (std::abs(d) <= kInnerShade)
-        glColor3f(0.0f, distance / innerDivisor, 1.0f);
-    else if (std::abs(d) <= kOuterShade)
-        glColor3f(distance / outerDivisor, 1.0f, 1.0f);
-    glVertex3f(float(r * std::cos(theta)), float(r * std::sin(theta)), -frame.fDistance);
+    m_pipeMesh.Draw();
 }
 
 void Pipe3DModelView::drawMeasureRing(float fRadius, float fZ, float fWidth)
@@ -263,16 +197,7 @@ void Pipe3DModelView::InitColorMap()
 
 QColor Pipe3DModelView::SetColorFromIndex(int nValue, int nMax)
 {
-    if (nMax <= 0)
-        nMax = nValue;
-    const int m = m_ColorMap.size();
-    // Nothing to scale by (both at 0 or below): the weakest echo's colour.
-    double scaled = nMax > 0 ? double(nValue) * m / nMax : 0.0;
-    // Bounded before the conversion; the index is bounded again below, so
-    // the colours are those of the unbounded quotient.
-    scaled = qBound(0.0, scaled, double(m));
-    const int index = qBound(1, m - int(scaled), m);
-    const QColor colour = m_ColorMap.at(index - 1);
+    const QColor colour = m_ColorMap.at(PipeMesh::PaletteEntry(nValue, nMax, m_ColorMap.size()));
     glColor3f(colour.red() / 255.0f, colour.green() / 255.0f, colour.blue() / 255.0f);
     return colour;
 }

@@ -1,36 +1,24 @@
 #include "Pipe3DModelView.h"
 
+#include "PipeCameraKeys.h"
+#include "PipeGLState.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLFramebufferObject>
 #include <QWheelEvent>
 
-#include <GL/glu.h>
-
 #include <cstdlib>
 
 namespace {
-// A full turn in sixteenths of a degree.
-const int kFullTurn = 360 * 16;
-// One degree: a step of the rotation buttons and of the A, D, W, S keys.
+// One degree: a step of the rotation buttons.
 const float kDegree = 16.0f;
 const float kZoomStep = 0.2f;      // GL units
-const float kPanKeyStep = 0.5f;    // GL units
-const float kAccelStep = 0.5f;     // added to the arrow-key factor per press
-const float kArrowDegrees = 8.0f;  // sixteenths per unit of the factor
 const float kWheelUnitsPerStep = 600.0f;  // 120 a notch: 0.2 units a notch
 const float kPixelsPerUnit = 100.0f;      // a drag of 100 px pans one unit
 const int kDragSixteenthsPerPixel = 8;
 
 enum ViewType { FreeView = 0, InsideView = 1, OutsideView = 2 };
-
-void qNormalizeAngle(int &angle)
-{
-    while (angle < 0)
-        angle += kFullTurn;
-    while (angle > kFullTurn)
-        angle -= kFullTurn;
-}
 }
 
 Pipe3DModelView::Pipe3DModelView(QWidget *parent)
@@ -132,29 +120,20 @@ void Pipe3DModelView::RotateRight()
 
 void Pipe3DModelView::setXRotation(int angle)
 {
-    qNormalizeAngle(angle);
-    if (angle != xRot) {
-        xRot = angle;
+    if (PipeCameraKeys::SetAngle(xRot, angle))
         updateGL();
-    }
 }
 
 void Pipe3DModelView::setYRotation(int angle)
 {
-    qNormalizeAngle(angle);
-    if (angle != yRot) {
-        yRot = angle;
+    if (PipeCameraKeys::SetAngle(yRot, angle))
         updateGL();
-    }
 }
 
 void Pipe3DModelView::setZRotation(int angle)
 {
-    qNormalizeAngle(angle);
-    if (angle != zRot) {
-        zRot = angle;
+    if (PipeCameraKeys::SetAngle(zRot, angle))
         updateGL();
-    }
 }
 
 void Pipe3DModelView::SetDefault()
@@ -200,87 +179,18 @@ int Pipe3DModelView::DrawMode() const
 void Pipe3DModelView::initializeGL()
 {
     buildFont();
-    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
-    glShadeModel(GL_SMOOTH);
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    // Light 1 is set up but lighting stays off: every colour shows as set.
-    const GLfloat ambient[] = {0.5f, 0.5f, 0.5f, 1.0f};
-    const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const GLfloat position[] = {0.0f, 0.0f, 2.0f, 1.0f};
-    glLightfv(GL_LIGHT1, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT1, GL_POSITION, position);
-    glEnable(GL_LIGHT1);
+    PipeGLState::SetUp(0.5f);
     m_bInitialized = true;
 }
 
 void Pipe3DModelView::resizeGL(int w, int h)
 {
-    if (h == 0)
-        h = 1;
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, GLdouble(w) / GLdouble(h), 0.1, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    PipeGLState::SetProjection(w, h);
 }
 
 void Pipe3DModelView::keyPressEvent(QKeyEvent *e)
 {
-    switch (e->key()) {
-    case Qt::Key_Up:
-        // Held down, the key turns faster with every repeat.
-        fRotateAccel += kAccelStep;
-        setXRotation(int(xRot + fRotateAccel * kArrowDegrees));
-        updateGL();
-        break;
-    case Qt::Key_Down:
-        fRotateAccel += kAccelStep;
-        setXRotation(int(xRot - fRotateAccel * kArrowDegrees));
-        updateGL();
-        break;
-    case Qt::Key_Left:
-        xTrans -= kPanKeyStep;
-        updateGL();
-        break;
-    case Qt::Key_Right:
-        xTrans += kPanKeyStep;
-        updateGL();
-        break;
-    case Qt::Key_PageUp:
-        zTrans += kZoomStep;
-        updateGL();
-        break;
-    case Qt::Key_PageDown:
-        zTrans -= kZoomStep;
-        updateGL();
-        break;
-    case Qt::Key_A:
-        zRot += kDegree;
-        updateGL();
-        break;
-    case Qt::Key_D:
-        zRot -= kDegree;
-        updateGL();
-        break;
-    case Qt::Key_W:
-        yRot += kDegree;
-        updateGL();
-        break;
-    case Qt::Key_S:
-        yRot -= kDegree;
-        updateGL();
-        break;
-    case Qt::Key_Alt:
-        bAltPressed = true;
-        break;
-    default:
-        break;
-    }
+    PipeCameraKeys::Press(*this, e->key(), {xRot, yRot, zRot, fRotateAccel, xTrans, zTrans, bAltPressed});
 }
 
 void Pipe3DModelView::keyReleaseEvent(QKeyEvent *e)

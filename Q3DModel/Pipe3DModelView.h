@@ -4,6 +4,7 @@
 #include "C3DModelParam.h"
 #include "GlyphMetricsFloat.h"
 #include "OutlineFontDC.h"
+#include "PipeMesh.h"
 
 #include <QColor>
 #include <QGLWidget>
@@ -11,7 +12,6 @@
 #include <QPoint>
 #include <QVector>
 
-class CSonarFrame;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -20,8 +20,9 @@ class QWheelEvent;
 // contour is one ring of a mesh at the frame's distance along the axis
 // (one GL unit a metre, a beam's full length six units across), with axes,
 // a distance scale, a measure ring and outline-glyph labels around it.
-// Fixed-function GL in immediate mode: nothing of the frames is cached, so
-// every repaint shows the frame list as it stands.
+// Fixed-function GL: the pipe is rebuilt from the frame list at every
+// repaint (into arrays kept between paints, drawn in one call), so every
+// repaint shows the frame list as it stands.
 //
 // Angles are sixteenths of a degree; only the three setters normalise them.
 // The scene drawing lives in Pipe3DModelScene.cpp.
@@ -109,12 +110,9 @@ protected:
     GLuint nFontBase;            // first of the lists of characters 32 .. 127; 0 when none were made
     GlyphMetricsFloat gmf[256];  // entry k: character 32 + k
 
+    PipeMesh m_pipeMesh;  // the pipe as the last paint built it
+
 private:
-    // One vertex of the mesh: beam `beam` of the frame, at the angle that
-    // `step` (degrees a beam) gives it, coloured by its wall echo or, near
-    // the frame's sediment, by the two sediment shades with the divisors of
-    // its ring.
-    void WallVertex(const CSonarFrame &frame, int beam, double step, float innerDivisor, float outerDivisor);
     // Width and height of a label's ink: the black boxes side by side.
     void TextExtent(const QByteArray &text, float &width, float &height) const;
 

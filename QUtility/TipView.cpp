@@ -2,8 +2,14 @@
 
 #include "myHelper.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTimer>
+
+namespace {
+const int kPointSize = 26;
+const int kSmallestPointSize = 10;
+}
 
 TipView::TipView(long ms, QWidget *parent)
     : QDialog(parent)
@@ -43,8 +49,14 @@ void TipView::paintEvent(QPaintEvent *)
         return;
     QFont font = painter.font();
     font.setBold(true);
-    font.setPointSize(26);
+    font.setPointSize(kPointSize);
+    // A tip too long for one line (translations run longer than the
+    // Chinese) wraps, and its letters shrink until the tip holds it.
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    while (font.pointSize() > kSmallestPointSize
+           && !rect().contains(QFontMetrics(font).boundingRect(rect(), flags, m_title)))
+        font.setPointSize(font.pointSize() - 1);
     painter.setFont(font);
     painter.setPen(QColor(0, 255, 0));
-    painter.drawText(rect(), Qt::AlignCenter, m_title);
+    painter.drawText(rect(), flags, m_title);
 }

@@ -32,9 +32,9 @@ void frmMessageBox::SetMessage(const QString &msg, int type)
         bool cancelVisible;
     };
     static const Kind kinds[] = {
-        {"提示", "border-image: url(:/MsgImage/QUtility/MessageBox/info.png);", false},
-        {"询问", "border-image: url(:/MsgImage/QUtility/MessageBox/question.png);", true},
-        {"错误", "border-image: url(:/MsgImage/QUtility/MessageBox/error.png);", false},
+        {QT_TR_NOOP("提示"), "border-image: url(:/MsgImage/QUtility/MessageBox/info.png);", false},
+        {QT_TR_NOOP("询问"), "border-image: url(:/MsgImage/QUtility/MessageBox/question.png);", true},
+        {QT_TR_NOOP("错误"), "border-image: url(:/MsgImage/QUtility/MessageBox/error.png);", false},
     };
     if (type >= 0 && type <= 2) {
         const Kind &kind = kinds[type];

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDesktopWidget>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QTextCodec>
 #include <QTranslator>
@@ -26,6 +27,19 @@ bool myHelper::SetLanguage(QString languageFile)
     auto *translator = new QTranslator(qApp);
     const bool loaded = translator->load(languageFile, QString(), QString(), QString());
     qDebug() << "SetLanguage:" << languageFile << loaded;
+    return QCoreApplication::installTranslator(translator);
+}
+
+bool myHelper::SetQtLanguage(const QString &locale)
+{
+    auto *translator = new QTranslator(qApp);
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    const bool loaded = translator->load(QStringLiteral("qtbase_") + locale, folder);
+    qDebug() << "SetQtLanguage:" << folder << locale << loaded;
+    if (!loaded) {
+        delete translator;
+        return false;
+    }
     return QCoreApplication::installTranslator(translator);
 }
 

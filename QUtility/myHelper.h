@@ -13,6 +13,10 @@ class myHelper
 public:
     static void SetStyle(const QString &styleFile);
     static bool SetLanguage(QString languageFile);
+    // Installs Qt's own translation (file dialogs, standard buttons) for a
+    // locale such as "zh_CN" from Qt's translations folder; false when it
+    // is not there, and then nothing is installed.
+    static bool SetQtLanguage(const QString &locale);
     static void SetGB2312Code();
     static QString GetAppFilePath();
     static QSize ScreenSize();

@@ -3,6 +3,7 @@
 #include "CSonarDocUploadSource.h"
 #include "CSonarModelDoc.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,16 +98,19 @@ QString CSonarUploadWBS::GetLastErrorInfo() const
 
 QString CSonarUploadWBS::strFromErrorCode(int nCode)
 {
+    // What the service's code means, for the operator.
+    const char *text = nullptr;
     switch (nCode) {
-    case -10: return QStringLiteral("设备商账号验证失败，未知的设备");
-    case -3: return QStringLiteral("数据库操作失败，联系数据库管理员");
-    case -2: return QStringLiteral("缺少参数包");
-    case -1: return QStringLiteral("数据格式错误");
+    case -10: text = QT_TRANSLATE_NOOP("CSonarUploadWBS", "设备商账号验证失败，未知的设备"); break;
+    case -3: text = QT_TRANSLATE_NOOP("CSonarUploadWBS", "数据库操作失败，联系数据库管理员"); break;
+    case -2: text = QT_TRANSLATE_NOOP("CSonarUploadWBS", "缺少参数包"); break;
+    case -1: text = QT_TRANSLATE_NOOP("CSonarUploadWBS", "数据格式错误"); break;
     case 0: return QString();
-    case 1: return QStringLiteral("数据包重复");
-    case 2: return QStringLiteral("重复的历史数据");
-    default: return QStringLiteral("未知错误");
+    case 1: text = QT_TRANSLATE_NOOP("CSonarUploadWBS", "数据包重复"); break;
+    case 2: text = QT_TRANSLATE_NOOP("CSonarUploadWBS", "重复的历史数据"); break;
+    default: text = QT_TRANSLATE_NOOP("CSonarUploadWBS", "未知错误"); break;
     }
+    return QCoreApplication::translate("CSonarUploadWBS", text);
 }
 
 template <class Request>

@@ -69,7 +69,7 @@ void SonarUploadDlg::on_SendBtn_clicked()
 {
     if (m_bSending)
         return;
-    AddLine(QStringLiteral("Start Send Data"));
+    AddLine(tr("Start Send Data"));
     SetSending(true);
     {
         CSonarUploadWBS client;

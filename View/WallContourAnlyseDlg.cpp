@@ -1,9 +1,9 @@
 #include "WallContourAnlyseDlg.h"
 
 #include "CSonarModelDoc.h"
+#include "IWallContourPlayer.h"
 #include "IconHelper.h"
 #include "SonarDefectsFoundDlg.h"
-#include "SonarVideoPlayerDlg.h"
 #include "myHelper.h"
 #include "ui_WallContourAnlyseDlg.h"
 
@@ -42,7 +42,7 @@ WallContourAnlyseDlg::~WallContourAnlyseDlg()
     delete ui;
 }
 
-void WallContourAnlyseDlg::InitParam(SonarVideoParam *param, SonarVideoPlayerDlg *player)
+void WallContourAnlyseDlg::InitParam(SonarVideoParam *param, IWallContourPlayer *player)
 {
     m_pVideoParam = param;
     m_pPlayer = player;
@@ -135,14 +135,17 @@ void WallContourAnlyseDlg::UpdateDefectInfo()
 {
     const SonarVideoParam &display = m_pVideoParam ? *m_pVideoParam : g_SonarDoc.m_VideoParam;
     QString text = tr("正常");
+    bool normal = true;
     {
         // While acquiring the link thread may be appending to the list.
         const auto lock = g_SonarDoc.LockSonarVideo();
-        if (const CSonarFrame *frame = g_SonarDoc.m_SonarVideo.SonarFrame(display.nCurFrameIndex))
-            text = frame->m_defectParam.strDefectName();
+        if (const CSonarFrame *frame = g_SonarDoc.m_SonarVideo.SonarFrame(display.nCurFrameIndex)) {
+            text = SonarDefectParam::Shown(frame->m_defectParam.strDefectName());
+            normal = frame->m_defectParam.bNormal();
+        }
     }
     ui->PipelineDefectBtn->setText(text);
-    ui->PipelineDefectBtn->setStyleSheet(text == tr("正常") ? QString() : kDefectStyle);
+    ui->PipelineDefectBtn->setStyleSheet(normal ? QString() : kDefectStyle);
 }
 
 void WallContourAnlyseDlg::ToggleSwitch(bool SonarVideoParam::*flag)

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class IWallContourPlayer;
 class SonarVideoParam;
-class SonarVideoPlayerDlg;
 class Ui_WallContourAnlyseDlg;
 
 // The side panel that switches the wall-contour overlay of the sonar image
@@ -25,7 +25,7 @@ public:
 
     // Neither is owned: the document's display state and the main dialog's
     // player. Called once, before the panel is used.
-    void InitParam(SonarVideoParam *param, SonarVideoPlayerDlg *player);
+    void InitParam(SonarVideoParam *param, IWallContourPlayer *player);
     // Every control in line with the display state, switches that depend on
     // one that is off turned off as well.
     void SetInfo();
@@ -61,7 +61,7 @@ private:
     bool JudgeCurrentFrame();
 
     SonarVideoParam *m_pVideoParam;
-    SonarVideoPlayerDlg *m_pPlayer;
+    IWallContourPlayer *m_pPlayer;
     Ui_WallContourAnlyseDlg *ui;
 };
 

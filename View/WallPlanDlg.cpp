@@ -6,6 +6,7 @@
 #include "ui_WallPlanDlg.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPixmap>
 
@@ -24,6 +25,11 @@ const int kDistanceSubTicks = 80;
 const int kClockSubTicks = 4;
 const double kClockColumns = 120.0;
 
+// The captions of the clock and distance strips, shown translated and, in
+// the report's picture, in the report's own words.
+const char *const kClockCaption = QT_TRANSLATE_NOOP("WallPlanDlg", "时钟6");
+const char *const kDistanceCaption = QT_TRANSLATE_NOOP("WallPlanDlg", "距离(m)");
+
 // Both strips shade down from the top over 350 px, as the plan's own
 // background does.
 QBrush VerticalShade(const QColor &top, const QColor &bottom)
@@ -38,6 +44,7 @@ QBrush VerticalShade(const QColor &top, const QColor &bottom)
 WallPlanDlg::WallPlanDlg(QWidget *parent) : QWidget(parent), m_pColorMap(nullptr), ui(new Ui_WallPlanDlg)
 {
     ui->setupUi(this);
+    ui->label_10->setText(tr(kClockCaption));
     InitColor();
     InitXAxis();
     InitYAxis();
@@ -90,10 +97,13 @@ void WallPlanDlg::FixMargins(QCustomPlot &plot, const QMargins &margins)
 
 void WallPlanDlg::ShowClockTicks(QCustomPlot &plot)
 {
-    // Twenty columns are two clock hours; 12 o'clock at both ends, where
-    // the pipe was cut open.
+    // Twenty columns are two clock hours. Column 0 is beam 0, which points
+    // straight down from a level head, and the beams turn clockwise on the
+    // sonar image: so 6 o'clock at both ends, where the pipe was
+    // cut open, and 12 o'clock in the middle. The plan applies no roll
+    // correction, so the hours are true for a level head only.
     QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
-    ticker->setTicks({0, 20, 40, 60, 80, 100, 120}, {"12", "2", "4", "6", "8", "10", "12"});
+    ticker->setTicks({0, 20, 40, 60, 80, 100, 120}, {"6", "8", "10", "12", "2", "4", "6"});
     ticker->setSubTickCount(kClockSubTicks);
     plot.xAxis->setTicker(ticker);
     plot.xAxis->setRange(0, kClockColumns);
@@ -121,7 +131,7 @@ void WallPlanDlg::InitYAxis()
     plot.xAxis2->setVisible(false);
     plot.yAxis2->setOffset(0);
     plot.yAxis2->setPadding(0);
-    plot.yAxis->setLabel(tr("距离(m)"));
+    plot.yAxis->setLabel(tr(kDistanceCaption));
     plot.xAxis->setRange(0, 0.001);
     plot.yAxis->setTicker(QSharedPointer<DistanceAxisTicker>::create(kDistanceSubTicks));
     plot.yAxis->setRange(0, kShortestRange);
@@ -155,7 +165,20 @@ void WallPlanDlg::UpdateGraph()
 
 bool WallPlanDlg::SavePng(QString path, int w, int h)
 {
+    // The picture is the report's, which speaks its template's language
+    // whatever the station's: its two captions are the report's words while
+    // it is taken.
+    QLabel *clock = ui->label_10;
+    QCPAxis *distance = ui->YAxisView->yAxis;
+    const QString shownClock = clock->text();
+    const QString shownDistance = distance->label();
+    clock->setText(QString::fromUtf8(kClockCaption));
+    distance->setLabel(QString::fromUtf8(kDistanceCaption));
+    ui->YAxisView->replot(QCustomPlot::rpImmediateRefresh);
     const QImage panel = grab(QRect(QPoint(0, 0), QSize(-1, -1))).toImage();
+    clock->setText(shownClock);
+    distance->setLabel(shownDistance);
+    ui->YAxisView->replot(QCustomPlot::rpImmediateRefresh);
     return panel.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(path);
 }
 
@@ -164,7 +187,7 @@ void WallPlanDlg::InitGraph()
     QCustomPlot &plot = *ui->YAxisView;
     plot.xAxis->setVisible(true);
     plot.xAxis2->setVisible(false);
-    plot.yAxis->setLabel(tr("距离(m)"));
+    plot.yAxis->setLabel(tr(kDistanceCaption));
     StyleAxes(plot);
     plot.legend->setVisible(false);
     QFont legendFont = font();

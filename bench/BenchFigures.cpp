@@ -1,10 +1,13 @@
 #include "BenchFigures.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <map>
 
 namespace {
 struct Spread
@@ -29,6 +32,19 @@ Spread SpreadOf(const std::vector<BenchFigures::Ratios::Run> &runs,
     for (const auto &run : runs)
         values.push_back(value(run));
     return SpreadOf(values);
+}
+
+struct Comparison
+{
+    std::string subject;
+    std::string anchor;
+    BenchFigures::Ratios ratios;
+};
+
+std::map<std::string, Comparison> &Comparisons()
+{
+    static std::map<std::string, Comparison> comparisons;
+    return comparisons;
 }
 
 double Seconds(clockid_t clock)
@@ -80,8 +96,8 @@ double BenchFigures::Ratios::MedianCpu() const
 void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
 {
     const auto print = [](const char *what, const Spread &wall, const Spread &cpu) {
-        std::printf("  %-40s wall %.3f / %.3f / %.3f s, CPU %.3f / %.3f / %.3f s\n", what, wall.min, wall.median,
-                    wall.max, cpu.min, cpu.median, cpu.max);
+        std::printf("  %-40s wall %.3f / %.3f / %.3f ms, CPU %.3f / %.3f / %.3f ms\n", what, 1e3 * wall.min,
+                    1e3 * wall.median, 1e3 * wall.max, 1e3 * cpu.min, 1e3 * cpu.median, 1e3 * cpu.max);
     };
     std::printf("%zu runs, min / median / max:\n", runs.size());
     print(subject, SpreadOf(runs, [](const Run &r) { return r.subject.wall; }),
@@ -94,4 +110,27 @@ void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
     const Spread load = SpreadOf(runs, [](const Run &r) { return r.loadAverage; });
     std::printf("  ratio to the anchor: wall %.2f / %.2f / %.2f, CPU %.2f / %.2f / %.2f; load average %.1f-%.1f\n",
                 wall.min, wall.median, wall.max, cpu.min, cpu.median, cpu.max, load.min, load.max);
+}
+
+BenchFigures::Ratios &BenchFigures::Named(const std::string &title, const std::string &subject,
+                                          const std::string &anchor)
+{
+    Comparison &comparison = Comparisons()[title];
+    comparison.subject = subject;
+    comparison.anchor = anchor;
+    return comparison.ratios;
+}
+
+int BenchFigures::RunAndPrint(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto &entry : Comparisons()) {
+        if (entry.second.ratios.Empty())
+            continue;
+        std::printf("\n%s:\n", entry.first.c_str());
+        entry.second.ratios.Print(entry.second.subject.c_str(), entry.second.anchor.c_str());
+    }
+    return 0;
 }

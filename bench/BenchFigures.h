@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 
+#include <string>
 #include <vector>
 
 // Figures of a benchmark against its anchor on a shared machine: each run
@@ -50,6 +51,13 @@ public:
 
     static Times Now();
     static double LoadAverage();  // over the last minute
+
+    // The ratios of one comparison of the program, made on first use: its
+    // title and what it compares, printed by RunAndPrint.
+    static Ratios &Named(const std::string &title, const std::string &subject, const std::string &anchor);
+    // Runs the benchmarks chosen on the command line, then prints every
+    // named comparison after Google Benchmark's table.
+    static int RunAndPrint(int argc, char **argv);
 };
 
 #endif

@@ -5,26 +5,31 @@
 // without FrameData or with its columns reordered, a "nan" distance, a text
 // file.
 //
+// Every case runs in a process of its own (this program, started again with
+// --case <name>), so that no case inherits the memory another one's load
+// left to the allocator: peak_MB is the case's own peak resident memory
+// during its load (the kernel's high-water mark, reset right before it).
+// The anchor, in the same process right before the load: the sqlite3 C
+// API stepping through every row of the same file and touching every byte
+// of every column (nothing to step through for a file that is no
+// database).
+//
 // The files are made once into ARDVANE_DAMAGED_DIR (a temporary folder
-// when unset) and reused by later runs, so that one case can be run alone
-// under /usr/bin/time -v without making its file in the same process:
-//   ARDVANE_DAMAGED_DIR=/tmp/damaged bench_damagedload    (makes all)
-//   ARDVANE_DAMAGED_DIR=/tmp/damaged /usr/bin/time -v bench_damagedload
-//       --benchmark_filter='Load/many_rows'
-// The peak_MB counter is the process's peak resident memory during the
-// load alone (the peak is reset before it through /proc/self/clear_refs).
+// when unset) and reused by later runs.
+#include "BenchFigures.h"
+#include "BenchFolder.h"
 #include "CFileSNR.h"
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
-#include "BenchFolder.h"
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cstdio>
 
@@ -47,7 +52,8 @@ struct Outcome
 {
     QString text;
     int frames = 0;
-    double seconds = 0;
+    BenchFigures::Times load;
+    BenchFigures::Times anchor;
     double peakMb = 0;
 };
 QMap<QString, Outcome> g_outcomes;
@@ -65,19 +71,75 @@ QString Recording(const Case &c)
     return path;
 }
 
+BenchFigures::Times SqliteStep(const QString &path)
+{
+    BenchFigures::Clock clock;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select * from SonarVideo", -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                    const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(statement, c));
+                    const int n = sqlite3_column_bytes(statement, c);
+                    benchmark::DoNotOptimize(n > 0 ? p[n - 1] : 0);
+                }
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return clock.Elapsed();
+}
+
 // As the document loads a recording: the project and pipeline rows, then
-// the frames; the first failure ends it.
+// the frames; the first failure ends it. Run in the case's own process.
 Outcome Load(const QString &path)
 {
     Outcome outcome;
-    CFileSNR file;
-    CSonarVideo video;
-    const bool ok = file.OpenFile(path) && file.LoadProjectParam() && file.LoadPipelineParam()
-                    && file.LoadSonarVideoData(&video);
-    file.CloseFile();
-    outcome.frames = video.SonarFrameCount();
-    outcome.text = ok ? file.GetRefusedFrameInfo() : file.GetLastErrorInfo();
+    outcome.anchor = SqliteStep(path);
+    PeakMemory::Reset();
+    BenchFigures::Clock clock;
+    {
+        CFileSNR file;
+        CSonarVideo video;
+        const bool ok = file.OpenFile(path) && file.LoadProjectParam() && file.LoadPipelineParam()
+                        && file.LoadSonarVideoData(&video);
+        file.CloseFile();
+        outcome.frames = video.SonarFrameCount();
+        outcome.text = ok ? file.GetRefusedFrameInfo() : file.GetLastErrorInfo();
+        outcome.load = clock.Elapsed();
+        outcome.peakMb = PeakMemory::Megabytes();
+    }
     return outcome;
+}
+
+// The case's own process: one load, its figures on one line.
+int RunCase(const QString &path)
+{
+    const Outcome o = Load(path);
+    std::printf("%.6f %.6f %.6f %.6f %.3f %d %s\n", o.load.wall, o.load.cpu, o.anchor.wall, o.anchor.cpu, o.peakMb,
+                o.frames, QString(o.text).replace('\n', " | ").toUtf8().constData());
+    return 0;
+}
+
+bool RunInOwnProcess(const QString &path, Outcome &outcome)
+{
+    QProcess child;
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), path});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return false;
+    const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    const QStringList fields = line.split(QLatin1Char(' '));
+    if (fields.size() < 6)
+        return false;
+    outcome.load = {fields[0].toDouble(), fields[1].toDouble()};
+    outcome.anchor = {fields[2].toDouble(), fields[3].toDouble()};
+    outcome.peakMb = fields[4].toDouble();
+    outcome.frames = fields[5].toInt();
+    outcome.text = fields.mid(6).join(QLatin1Char(' '));
+    return true;
 }
 
 void BM_Load(benchmark::State &state, Case c)
@@ -88,17 +150,19 @@ void BM_Load(benchmark::State &state, Case c)
         return;
     }
     Outcome outcome;
+    BenchFigures::Ratios &ratios = BenchFigures::Named(c.name, "load", "sqlite3 C API stepping every row");
     for (auto _ : state) {
-        PeakMemory::Reset();
-        QElapsedTimer timer;
-        timer.start();
-        const double seconds = (outcome = Load(path), timer.nsecsElapsed() / 1e9);
-        outcome.seconds = seconds;
-        outcome.peakMb = PeakMemory::Megabytes();
+        if (!RunInOwnProcess(path, outcome)) {
+            state.SkipWithError("the case's process failed");
+            return;
+        }
+        state.SetIterationTime(outcome.load.wall);
+        ratios.Add(outcome.load, outcome.anchor);
     }
     state.counters["frames"] = outcome.frames;
     state.counters["peak_MB"] = outcome.peakMb;
     state.counters["file_MB"] = QFileInfo(path).size() / 1e6;
+    state.counters["x_anchor"] = ratios.MedianWall();
     g_outcomes[c.name] = outcome;
 }
 
@@ -107,18 +171,20 @@ void BM_Load(benchmark::State &state, Case c)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const int caseAt = arguments.indexOf(QStringLiteral("--case"));
+    if (caseAt >= 0 && caseAt + 1 < arguments.size())
+        return RunCase(arguments.at(caseAt + 1));
     for (const Case &c : kCases)
         benchmark::RegisterBenchmark((QByteArray("Load/") + c.name).constData(), BM_Load, c)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+            ->Iterations(3)
+            ->UseManualTime();
+    BenchFigures::RunAndPrint(argc, argv);
     std::printf("\n%-14s %8s %9s %7s  %s\n", "recording", "seconds", "peak MB", "frames", "message");
     for (auto it = g_outcomes.cbegin(); it != g_outcomes.cend(); ++it) {
-        std::printf("%-14s %8.3f %9.1f %7d  %s\n", qPrintable(it.key()), it->seconds, it->peakMb, it->frames,
-                    qPrintable(QString(it->text).replace('\n', " | ")));
+        std::printf("%-14s %8.3f %9.1f %7d  %s\n", qPrintable(it.key()), it->load.wall, it->peakMb, it->frames,
+                    qPrintable(it->text));
     }
     return 0;
 }

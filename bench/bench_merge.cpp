@@ -1,17 +1,23 @@
-// Merging two 500-frame recordings of full-size frames: through the merge
-// dialog as the operator does it (reading the second file, then writing its
-// rows into the open one and adding them to the frame list), and the
-// one-transaction write alone.
+// Merging two 500-frame recordings of a rolling head (400 beams x 500
+// samples): through the merge dialog as the operator does it (reading the
+// second file, then writing its rows into the open one and adding them to
+// the frame list), and the one-transaction write alone.
+//
+// The anchor, run in the same iteration on a fresh copy of the same open
+// recording: the sqlite3 C API stepping through the second file's rows and
+// inserting each, as it is, into the open one in one transaction. The
+// ratios are printed at the end.
+#include "BenchFigures.h"
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "MergeFileDlg.h"
-#include "QtBenchmarkMain.h"
-#include "RecordingFixture.h"
+#include "RollingSurvey.h"
 #include "TipView.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +31,8 @@
 namespace {
 
 const int kFrames = 500;
+const int kBeams = 400;
+const int kSamples = 500;
 
 QTemporaryDir &Folder()
 {
@@ -32,17 +40,30 @@ QTemporaryDir &Folder()
     return dir;
 }
 
-// The two recordings, written once by the recording code.
-QString Recording(const char *name, float firstDistance)
+// The two recordings, written once by the recording code: the head's
+// frames from `first` on, `offset` metres further along.
+QString Recording(const char *name, int first, float offset)
 {
     const QString path = Folder().filePath(name);
     if (!QFile::exists(path)) {
-        QVector<float> distances;
-        for (int i = 0; i < kFrames; ++i)
-            distances << firstDistance + 0.05f * i;
-        RecordingFixture::Write(path, distances, RecordingFixture::FullSizePipe());
+        CFileSNR file;
+        file.CreateNewFile(path);
+        file.CreateTable();
+        file.UpdateProjectParam();
+        file.UpdatePipelineParam();
+        for (int n = 0; n < kFrames; ++n) {
+            const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(first + n, kBeams, kSamples));
+            frame->fDistance += offset;
+            file.InsertSonarFrame(n + 1, frame.get());
+        }
+        file.CloseFile();
     }
     return path;
+}
+
+QString SecondRecording()
+{
+    return Recording("second.snr", kFrames, 5.0f);
 }
 
 // A fresh copy of the open recording for each run.
@@ -50,13 +71,59 @@ QString FreshOpenRecording()
 {
     const QString path = Folder().filePath("open-work.snr");
     QFile::remove(path);
-    QFile::copy(Recording("open.snr", 0.0f), path);
+    QFile::copy(Recording("open.snr", 0, 0.0f), path);
     return path;
+}
+
+// The anchor: the second file's rows stepped through and inserted as they
+// are after the open file's, in one transaction, with the sqlite3 C API.
+BenchFigures::Times SqliteCopyRows(const QString &openPath, const QString &secondPath)
+{
+    BenchFigures::Clock clock;
+    sqlite3 *open = nullptr;
+    sqlite3 *second = nullptr;
+    sqlite3_stmt *select = nullptr;
+    sqlite3_stmt *insert = nullptr;
+    bool ok = sqlite3_open_v2(openPath.toUtf8().constData(), &open, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+              && sqlite3_open_v2(secondPath.toUtf8().constData(), &second, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+              && sqlite3_prepare_v2(second,
+                                    "select nFrameIndex, strFrameParam, bNormal, strDefectInfo, FrameData, "
+                                    "strWallContour from SonarVideo order by nFrameIndex",
+                                    -1, &select, nullptr)
+                     == SQLITE_OK
+              && sqlite3_prepare_v2(open,
+                                    "INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,"
+                                    "FrameData,strWallContour) VALUES (?,?,?,?,?,?)",
+                                    -1, &insert, nullptr)
+                     == SQLITE_OK
+              && sqlite3_exec(open, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    while (ok && sqlite3_step(select) == SQLITE_ROW) {
+        sqlite3_bind_int(insert, 1, sqlite3_column_int(select, 0) + kFrames);
+        for (int c = 1; c < 6; ++c) {
+            if (c == 4)
+                sqlite3_bind_blob(insert, 5, sqlite3_column_blob(select, c), sqlite3_column_bytes(select, c),
+                                  SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_text(insert, c + 1, reinterpret_cast<const char *>(sqlite3_column_text(select, c)),
+                                  sqlite3_column_bytes(select, c), SQLITE_TRANSIENT);
+        }
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    if (ok)
+        sqlite3_exec(open, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+    sqlite3_close(second);
+    sqlite3_close(open);
+    return clock.Elapsed();
 }
 
 void BM_MergeDialog(benchmark::State &state)
 {
-    const QString second = Recording("second.snr", 30.0f);
+    const QString second = SecondRecording();
+    BenchFigures::Ratios &ratios = BenchFigures::Named("merge dialog: read the second file, write its rows", "merge",
+                                                       "sqlite3 C API copying the rows");
     double loadSeconds = 0;
     double writeSeconds = 0;
     for (auto _ : state) {
@@ -68,6 +135,7 @@ void BM_MergeDialog(benchmark::State &state)
         MergeFileDlg dialog;
         dialog.show();
 
+        const BenchFigures::Times start = BenchFigures::Now();
         QElapsedTimer timer;
         timer.start();
         dialog.ChooseMergeFile(second);
@@ -76,10 +144,12 @@ void BM_MergeDialog(benchmark::State &state)
         // The merge ends when its success tip comes up; the tip is closed
         // at once instead of after its 800 ms.
         double write = 0;
+        BenchFigures::Times end;
         QTimer tipWatch;
         QObject::connect(&tipWatch, &QTimer::timeout, [&] {
             if (auto *tip = qobject_cast<TipView *>(QApplication::activeModalWidget())) {
                 write = timer.nsecsElapsed() / 1e9;
+                end = BenchFigures::Now();
                 tip->accept();
             }
         });
@@ -93,41 +163,54 @@ void BM_MergeDialog(benchmark::State &state)
         state.SetIterationTime(load + write);
         loadSeconds = load;
         writeSeconds = write;
-        auto lock = g_SonarDoc.LockSonarVideo();
-        g_SonarDoc.m_SonarVideo.Release();
+        {
+            auto lock = g_SonarDoc.LockSonarVideo();
+            g_SonarDoc.m_SonarVideo.Release();
+        }
+        ratios.Add({load + write, end.cpu - start.cpu}, SqliteCopyRows(FreshOpenRecording(), second));
     }
     state.counters["load_s"] = loadSeconds;
     state.counters["write_s"] = writeSeconds;
+    state.counters["x_anchor"] = ratios.MedianWall();
 }
 BENCHMARK(BM_MergeDialog)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // The rows alone: 500 frames in one transaction after the open file's 500.
 void BM_InsertFramesInOneTransaction(benchmark::State &state)
 {
+    const QString second = SecondRecording();
     CSonarVideo frames;
     {
         CFileSNR file;
-        file.OpenFile(Recording("second.snr", 30.0f));
+        file.OpenFile(second);
         file.LoadPipelineParam();
         file.LoadSonarVideoData(&frames);
     }
+    BenchFigures::Ratios &ratios = BenchFigures::Named("500 frames written in one transaction", "write",
+                                                       "sqlite3 C API copying the rows");
     for (auto _ : state) {
-        state.PauseTiming();
         const QString path = FreshOpenRecording();
-        state.ResumeTiming();
+        BenchFigures::Clock clock;
         CFileSNR file;
         if (!file.OpenFile(path) || !file.InsertSonarFrames(kFrames + 1, &frames))
             state.SkipWithError("insert failed");
         file.CloseFile();
+        const BenchFigures::Times written = clock.Elapsed();
+        state.SetIterationTime(written.wall);
+        ratios.Add(written, SqliteCopyRows(FreshOpenRecording(), second));
     }
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations() * kFrames), benchmark::Counter::kIsRate);
+    state.counters["x_anchor"] = ratios.MedianWall();
 }
-BENCHMARK(BM_InsertFramesInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InsertFramesInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RunQtBenchmarks<QApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return BenchFigures::RunAndPrint(argc, argv);
 }

@@ -1,26 +1,33 @@
-// Recording file speed: appending full-size frames with the per-frame
-// commit a recording makes, and opening a 1,000-frame recording of 400
-// beams x 500 samples as the player does (LoadFileThread into the
-// document), against the anchor of the sqlite3 C API stepping through every
-// row of the same file and touching every byte of every column, in the same
-// run. The load's peak resident memory is reported beside the file's size.
+// Recording file speed, each against an anchor in the same run:
+// - appending full-size frames with the per-frame commit a recording makes,
+//   against the sqlite3 C API inserting the same rows' values with the same
+//   commits (the texts made once beforehand);
+// - opening a 1,000-frame recording of a rolling head, 400 beams x 500
+//   samples, as the player does (LoadFileThread into the document), against
+//   the sqlite3 C API stepping through every row of the same file and
+//   touching every byte of every column. Wall time and CPU time (every
+//   thread of the process) are both compared, run by run; the loaded frames
+//   are then checked field by field against a plain reading of the rows
+//   (the general JSON reader for the beams). The load's
+//   peak resident memory is reported beside the file's size.
 //
 // The recording is made once into ARDVANE_BENCH_DIR (a temporary folder
 // when unset) and reused by later runs there.
+#include "BenchFigures.h"
+#include "BenchFolder.h"
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "LoadFileThread.h"
-#include "BenchFolder.h"
 #include "PeakMemory.h"
-#include "SyntheticFrame.h"
+#include "RollingSurvey.h"
+#include "SonarVideoLoader.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,25 +37,14 @@
 namespace {
 
 const int kLoadFrames = 1000;
-
-std::unique_ptr<CSonarFrame> FullSizeFrame()
-{
-    SyntheticPipe pipe;
-    pipe.beamCount = 400;
-    pipe.sampleCount = 500;
-    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
-    SyntheticFrame::Speckle(*frame, 11, 64);
-    frame->CalcWallContour();
-    frame->CalcWallMud(true, true);
-    return frame;
-}
+const int kBeams = 400;
+const int kSamples = 500;
 
 struct Figures
 {
-    double loadSeconds = 0;
-    double anchorSeconds = 0;
     double peakMb = 0;
     double fileMb = 0;
+    QString mismatch;
 };
 Figures g_figures;
 
@@ -61,7 +57,7 @@ QString Folder()
 // a frame row at a time.
 QString Recording()
 {
-    const QString path = Folder() + QStringLiteral("/bench1000.snr");
+    const QString path = Folder() + QStringLiteral("/rolling-head-1000.snr");
     if (QFileInfo::exists(path))
         return path;
     const QString part = path + QStringLiteral(".part");
@@ -71,11 +67,11 @@ QString Recording()
         file.CreateNewFile(part);
         file.CreateTable();
         file.UpdateProjectParam();
+        // The pipe the frames were measured in, as the operator enters it.
+        file.m_PipelineParam.nPipeDiameter = std::unique_ptr<CSonarFrame>(RollingSurvey::Frame(0, kBeams, kSamples))->nPipeDiameter;
         file.UpdatePipelineParam();
-        const auto frame = FullSizeFrame();
         for (int n = 1; n <= kLoadFrames; ++n) {
-            frame->fDistance = n * 0.05f;
-            frame->fProbeCorner = static_cast<float>(n % 17) - 8.0f;
+            const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(n - 1, kBeams, kSamples));
             file.InsertSonarFrame(n, frame.get());
         }
         file.CloseFile();
@@ -86,10 +82,9 @@ QString Recording()
 
 // The least any reader must do: step through every row and touch every
 // column's bytes, as a C program on the sqlite3 API would.
-double SqliteStepSeconds(const QString &path, qint64 &bytes)
+BenchFigures::Times SqliteStep(const QString &path, qint64 &bytes)
 {
-    QElapsedTimer timer;
-    timer.start();
+    BenchFigures::Clock clock;
     sqlite3 *db = nullptr;
     bytes = 0;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -108,7 +103,76 @@ double SqliteStepSeconds(const QString &path, qint64 &bytes)
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
-    return timer.nsecsElapsed() / 1e9;
+    return clock.Elapsed();
+}
+
+// Every field the load gives a frame, as the frame writes it, and the two
+// the texts leave out.
+QString FrameFields(const CSonarFrame &frame)
+{
+    return QStringLiteral("%1 %2\n").arg(frame.nFrameIndex).arg(frame.nPipeDiameter) + frame.toXMLString()
+           + frame.m_defectParam.toXMLString() + frame.m_wallContourParam.toXMLString()
+           + QString::fromLatin1(frame.toJsonByteArray());
+}
+
+QString Column(sqlite3_stmt *row, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                             sqlite3_column_bytes(row, column));
+}
+
+// The loaded frames against the plain reading of the same rows: the texts
+// through the general JSON reader (as a beam text the quick reader refuses
+// is read), in the loader's steps. Empty when every field agrees.
+QString Mismatch(const QString &path, const CSonarVideo &video)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *rows = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(db,
+                              "select nFrameIndex, strFrameParam, bNormal, strDefectInfo, FrameData, strWallContour "
+                              "from SonarVideo order by nFrameIndex",
+                              -1, &rows, nullptr)
+               != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("the recording could not be read again");
+    }
+    QString mismatch;
+    int i = 0;
+    double firstDistance = 0.0;
+    for (; mismatch.isEmpty() && sqlite3_step(rows) == SQLITE_ROW; ++i) {
+        CSonarFrame plain;
+        plain.nFrameIndex = sqlite3_column_int(rows, 0);
+        QString frameXml = Column(rows, 1);
+        plain.fromXMLString(frameXml);
+        if (Column(rows, 2) == QLatin1String("false")) {
+            QString defectXml = Column(rows, 3);
+            plain.m_defectParam.fromXMLString(defectXml);
+        }
+        const QByteArray beams(static_cast<const char *>(sqlite3_column_blob(rows, 4)), sqlite3_column_bytes(rows, 4));
+        plain.ReadBeamText(" " + beams);
+        plain.nPipeDiameter = g_SonarDoc.m_PipelineParam.nPipeDiameter;
+        QString wallXml = Column(rows, 5);
+        if (!wallXml.isEmpty()) {
+            plain.m_wallContourParam.fromXMLString(wallXml);
+            plain.CalcCirle(true);
+        }
+        if (plain.m_wallContourParam.vecWallContour.size() != plain.WaveBeamCount()) {
+            plain.CalcWallContour();
+            plain.CalcCirle(true);
+        }
+        plain.CalcWallMud(true, true);
+        SonarVideoLoader::SpreadSameDistance(plain, firstDistance);
+        if (i == 0)
+            firstDistance = plain.fDistance;
+        if (i >= video.SonarFrameCount() || FrameFields(*video.SonarFrame(i)) != FrameFields(plain))
+            mismatch = QStringLiteral("frame %1 differs from the plain reading").arg(plain.nFrameIndex);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    if (mismatch.isEmpty() && i != video.SonarFrameCount())
+        mismatch = QStringLiteral("%1 frames loaded of %2").arg(video.SonarFrameCount()).arg(i);
+    return mismatch;
 }
 
 void BM_InsertFrame(benchmark::State &state)
@@ -118,7 +182,7 @@ void BM_InsertFrame(benchmark::State &state)
     CFileSNR file;
     file.CreateNewFile(path);
     file.CreateTable();
-    const auto frame = FullSizeFrame();
+    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
     const qint64 bytes = frame->toJsonByteArray().size();
     int n = 0;
     for (auto _ : state) {
@@ -134,11 +198,62 @@ void BM_InsertFrame(benchmark::State &state)
 }
 BENCHMARK(BM_InsertFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// The insert's anchor: the same row values, made once, inserted with the
+// sqlite3 C API into a file of the same table and synchronous setting, one
+// commit a row.
+void BM_SqliteInsertRows(benchmark::State &state)
+{
+    const QString path = Folder() + QStringLiteral("/insert-anchor.snr");
+    QFile::remove(path);
+    {
+        CFileSNR file;
+        file.CreateNewFile(path);
+        file.CreateTable();
+        file.CloseFile();
+    }
+    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
+    const QByteArray frameXml = frame->toXMLString().toUtf8();
+    const QByteArray defectXml = frame->m_defectParam.toXMLString().toUtf8();
+    const QByteArray beams = frame->toJsonByteArray();
+    const QByteArray wallXml = frame->m_wallContourParam.toXMLString().toUtf8();
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *insert = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(db,
+                              "INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
+                              "strWallContour) VALUES (?,?,?,?,?,?)",
+                              -1, &insert, nullptr)
+               != SQLITE_OK) {
+        state.SkipWithError("the anchor's file could not be prepared");
+    }
+    int n = 0;
+    for (auto _ : state) {
+        if (!insert)
+            break;
+        sqlite3_bind_int(insert, 1, ++n);
+        sqlite3_bind_text(insert, 2, frameXml.constData(), frameXml.size(), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, "true", 4, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, defectXml.constData(), defectXml.size(), SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 5, beams.constData(), beams.size(), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 6, wallXml.constData(), wallXml.size(), SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            state.SkipWithError("insert failed");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    QFile::remove(path);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SqliteInsertRows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 // The texts of one frame row without the file: what of an insert is the
 // frame's own work rather than SQLite's and the disk's.
 void BM_FrameRowTexts(benchmark::State &state)
 {
-    const auto frame = FullSizeFrame();
+    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
     for (auto _ : state) {
         benchmark::DoNotOptimize(frame->toXMLString());
         benchmark::DoNotOptimize(frame->m_defectParam.toXMLString());
@@ -149,51 +264,44 @@ void BM_FrameRowTexts(benchmark::State &state)
 }
 BENCHMARK(BM_FrameRowTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The anchor, run right before each load so both meet the same machine.
-void BM_SqliteStepRows(benchmark::State &state)
-{
-    const QString path = Recording();
-    qint64 bytes = 0;
-    for (auto _ : state)
-        g_figures.anchorSeconds = SqliteStepSeconds(path, bytes);
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["MB"] = bytes / 1e6;
-}
-BENCHMARK(BM_SqliteStepRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
 // As the player opens a recording: LoadFileThread into the document, whose
-// frame list is emptied beforehand so that the peak is the load's own.
+// frame list is emptied beforehand so that the peak is the load's own. The
+// anchor runs right before each load, so both meet the same machine.
 void BM_LoadRecording(benchmark::State &state)
 {
     const QString path = Recording();
     g_figures.fileMb = QFileInfo(path).size() / 1e6;
-    double ratioSum = 0;
+    BenchFigures::Ratios &ratios = BenchFigures::Named("load of 1,000 frames of a rolling head", "load",
+                                                       "sqlite3 C API stepping every row");
     for (auto _ : state) {
         state.PauseTiming();
         qint64 bytes = 0;
-        const double anchor = SqliteStepSeconds(path, bytes);
+        const BenchFigures::Times anchor = SqliteStep(path, bytes);
         g_SonarDoc.m_SonarVideo.Release();
         PeakMemory::Reset();
         state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
+        BenchFigures::Clock clock;
         LoadFileThread loader(path, nullptr);
         loader.start();
         loader.wait();
-        g_figures.loadSeconds = timer.nsecsElapsed() / 1e9;
+        const BenchFigures::Times load = clock.Elapsed();
         state.PauseTiming();
         g_figures.peakMb = PeakMemory::Megabytes();
         if (!loader.bResult || g_SonarDoc.m_SonarVideo.SonarFrameCount() != kLoadFrames)
             state.SkipWithError("load failed");
-        ratioSum += g_figures.loadSeconds / anchor;
+        ratios.Add(load, anchor);
         state.ResumeTiming();
     }
+    g_figures.mismatch = Mismatch(path, g_SonarDoc.m_SonarVideo);
+    if (!g_figures.mismatch.isEmpty())
+        state.SkipWithError(qPrintable(g_figures.mismatch));
     state.counters["frames"] = kLoadFrames;
-    state.counters["x_anchor"] = ratioSum / double(state.iterations());
+    state.counters["x_anchor"] = ratios.MedianWall();
+    state.counters["x_anchor_cpu"] = ratios.MedianCpu();
     state.counters["peak_MB"] = g_figures.peakMb;
     state.counters["file_MB"] = g_figures.fileMb;
 }
-BENCHMARK(BM_LoadRecording)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadRecording)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
@@ -205,14 +313,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(Quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_figures.loadSeconds > 0 && g_figures.anchorSeconds > 0) {
-        std::printf("\nLoad %d frames (%.0f MB file): %.3f s, peak resident %.0f MB\n", kLoadFrames,
-                    g_figures.fileMb, g_figures.loadSeconds, g_figures.peakMb);
-        std::printf("sqlite3 C API stepping every row: %.3f s  -> load / anchor = %.2f\n",
-                    g_figures.anchorSeconds, g_figures.loadSeconds / g_figures.anchorSeconds);
+    BenchFigures::RunAndPrint(argc, argv);
+    if (g_figures.fileMb > 0) {
+        std::printf("\nThe load's file %.0f MB, its peak resident memory %.0f MB; frames %s\n", g_figures.fileMb,
+                    g_figures.peakMb,
+                    g_figures.mismatch.isEmpty() ? "as the plain reading gives them" : qPrintable(g_figures.mismatch));
     }
     return 0;
 }

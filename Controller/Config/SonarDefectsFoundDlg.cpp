@@ -4,9 +4,27 @@
 
 namespace {
 
-// Grade texts are broken at this many characters whatever the language, so
-// the longest still fits the combo box's width.
+// Grade texts are broken at this many characters, so the longest still fits
+// the combo box's width; translated ones between words, at about the same
+// width: a Chinese character is as wide as two latin letters.
 const int kGradeTextWidth = 30;
+const int kTranslatedGradeTextWidth = 2 * kGradeTextWidth;
+
+QString WordWrap(const QString &text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -32,7 +50,7 @@ void SonarDefectsFoundDlg::InitDefectsInfo()
     m_pForm->DefectName->clear();
     for (int i = 0; i < descriptions.size(); ++i) {
         const int code = i == 0 ? SonarDefectParam::kNormal : m_DefectParam.vecDefectNameIndex.at(i - 1);
-        m_pForm->DefectName->addItem(descriptions.at(i), code);
+        m_pForm->DefectName->addItem(SonarDefectParam::Shown(descriptions.at(i)), code);
     }
     FillDefectLevel();
 }
@@ -55,14 +73,23 @@ void SonarDefectsFoundDlg::SetInfo()
     m_pForm->DefectLevel->setCurrentIndex(grade);
     m_pForm->RingStart->setValue(m_DefectParam.nRingStart);
     m_pForm->RingEnd->setValue(m_DefectParam.nRingEnd);
-    m_pForm->strRemark->setPlainText(m_DefectParam.strRemark);
+    ShowRemark();
 }
 
 void SonarDefectsFoundDlg::GetInfo()
 {
     m_DefectParam.nRingStart = m_pForm->RingStart->value();
     m_DefectParam.nRingEnd = m_pForm->RingEnd->value();
-    m_DefectParam.strRemark = m_pForm->strRemark->toPlainText();
+    // The remark is shown in the interface's language; one left as shown
+    // keeps the words it is stored in.
+    const QString remark = m_pForm->strRemark->toPlainText();
+    if (remark != SonarDefectParam::Shown(m_DefectParam.strRemark))
+        m_DefectParam.strRemark = remark;
+}
+
+void SonarDefectsFoundDlg::ShowRemark()
+{
+    m_pForm->strRemark->setPlainText(SonarDefectParam::Shown(m_DefectParam.strRemark));
 }
 
 QString SonarDefectsFoundDlg::LineWrap(QString &text, int width)
@@ -88,7 +115,7 @@ int SonarDefectsFoundDlg::DefectNameIndex(int code)
     const int extra = m_DefectParam.vecDefectNameIndex.size() + 1;
     if (names->count() <= extra)
         names->addItem(QString(), code);
-    names->setItemText(extra, SonarDefectParam::strDefectDecription(code));
+    names->setItemText(extra, SonarDefectParam::Shown(SonarDefectParam::strDefectDecription(code)));
     names->setItemData(extra, code);
     return extra;
 }
@@ -98,8 +125,13 @@ void SonarDefectsFoundDlg::FillDefectLevel()
     // Clearing sets the grade index to -1 through the slot; the first item
     // added makes it 0. A normal frame has no grades.
     m_pForm->DefectLevel->clear();
-    for (QString grade : SonarDefectParam::strDefectLevelFromName(m_DefectParam.DefectName))
-        m_pForm->DefectLevel->addItem(LineWrap(grade, kGradeTextWidth));
+    const QStringList stored = SonarDefectParam::strDefectLevelFromName(m_DefectParam.DefectName);
+    const QStringList shown = SonarDefectParam::ShownDefectLevels(m_DefectParam.DefectName);
+    for (int i = 0; i < shown.size(); ++i) {
+        QString grade = shown.at(i);
+        m_pForm->DefectLevel->addItem(grade == stored.at(i) ? LineWrap(grade, kGradeTextWidth)
+                                                            : WordWrap(grade, kTranslatedGradeTextWidth));
+    }
 }
 
 void SonarDefectsFoundDlg::on_DefectName_currentIndexChanged(int i)
@@ -108,7 +140,7 @@ void SonarDefectsFoundDlg::on_DefectName_currentIndexChanged(int i)
         return;
     m_DefectParam.SetDefectName(m_pForm->DefectName->itemData(i).toInt());
     FillDefectLevel();
-    m_pForm->strRemark->setPlainText(m_DefectParam.strRemark);
+    ShowRemark();
 }
 
 void SonarDefectsFoundDlg::on_DefectLevel_currentIndexChanged(int i)

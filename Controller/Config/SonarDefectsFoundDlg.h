@@ -41,6 +41,7 @@ private slots:
 
 private:
     void FillDefectLevel();
+    void ShowRemark();
     int DefectNameIndex(int code);
 
     Ui::SonarDefectsFoundDlg *m_pForm;

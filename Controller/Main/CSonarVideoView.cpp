@@ -29,6 +29,17 @@ const float kSmallestRing = 10.0f;
 // A right drag nearer the ring's centre than this leaves its radius alone.
 const double kRingGrabRadius = 20.0;
 
+// The frame painter draws these in this widget's translation context
+// (FrameDrawStyle::textContext), listed here for the translation tools.
+// Pictures for the report and the video are drawn in the frame's own
+// context, which has no translation: they keep the report's language.
+[[maybe_unused]] const char *const kPainterTexts[] = {
+    QT_TRANSLATE_NOOP("CSonarVideoView", "距离\r\n%1m"),
+    QT_TRANSLATE_NOOP("CSonarVideoView", "积深:%1mm\r\n积宽:%2mm"),
+    QT_TRANSLATE_NOOP("CSonarVideoView", "转角"),
+    QT_TRANSLATE_NOOP("CSonarVideoView", "倾角"),
+};
+
 int Trunc(double value)
 {
     return CSonarAlgorithm::TruncToInt(value, 0);

@@ -39,8 +39,12 @@ const QChar kStopRecordGlyph(0xE872);
 const QChar kStartRecordGlyph(0xE7A6);
 
 const QString kRedStyle = QStringLiteral("color: rgb(255,0,0);");
+// Red text would not stand out on the blue bar of the state line.
+const QString kAlertStyle = QStringLiteral("color: rgb(255,255,255); background-color: rgb(225,0,0);");
 const int kAlarmBlinkMs = 200;
 const long kTipMs = 800;
+// Long enough to read the file's reason; the state line keeps saying it.
+const long kFailedFrameTipMs = 2000;
 const unsigned long kLinkEndWaitMs = 1000;
 
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Sampling = 3 };
@@ -126,9 +130,21 @@ QString SonarVideoPlayerDlg::StateText() const
     if (state == Playing || state == Paused) {
         // Shown so that a smaller factor (shorter interval) reads as faster.
         const double speed = 2.0 - m_pVideoParam->fSpeedFactor;
-        text += QStringLiteral("  播放速度:%1倍").arg(speed, 0, 'f', 1);
+        text += QStringLiteral("  ") + tr("播放速度:%1倍").arg(speed, 0, 'f', 1);
     }
+    // The frame counter goes on counting frames the file has not got.
+    if (const int failed = FailedFramesWhileRecording())
+        text += tr("  %1帧未能写入记录文件").arg(failed);
     return text;
+}
+
+// Frame rows the recording file refused since the recording started; 0
+// when no recording runs.
+int SonarVideoPlayerDlg::FailedFramesWhileRecording() const
+{
+    if (m_pVideoParam->nCurVideoState != Sampling || m_pVideoParam->nCurSampleState != Recording)
+        return 0;
+    return g_SonarDoc.m_FileSNR.GetFailedFrameCount();
 }
 
 QString SonarVideoPlayerDlg::FrameText() const
@@ -140,7 +156,7 @@ QString SonarVideoPlayerDlg::FrameText() const
             auto lock = g_SonarDoc.LockSonarVideo();
             tested = g_SonarDoc.m_SonarVideo.GetTestDistance();
         }
-        return QStringLiteral("已检测长度:%1m 录制总帧数:%2")
+        return tr("已检测长度:%1m 录制总帧数:%2")
             .arg(static_cast<double>(tested), 0, 'f', 2)
             .arg(g_SonarDoc.SonarFrameCount());
     }
@@ -152,6 +168,7 @@ void SonarVideoPlayerDlg::UpdateState()
 {
     ui->strVideoName->setText(tr("当前影像:") + m_pVideoParam->strSNRFileName);
     ui->strCurVideoState->setText(StateText());
+    ui->strCurVideoState->setStyleSheet(FailedFramesWhileRecording() ? kAlertStyle : QString());
     ui->nFrame->setText(FrameText());
 
     const bool playing = m_pVideoParam->nCurVideoState == Playing;
@@ -263,7 +280,10 @@ void SonarVideoPlayerDlg::WinchConnectStateChanged()
 
 void SonarVideoPlayerDlg::SonarStateChanged()
 {
-    // The main dialog refreshes the image on the same signal.
+    // The main dialog refreshes the image on the same signal. The turn
+    // arrives after its frame went to the file: a refusal is told at the
+    // very turn that met it, not minutes later at the stop.
+    TellFirstFailedFrame();
 }
 
 void SonarVideoPlayerDlg::WinchStateChanged()
@@ -342,6 +362,7 @@ bool SonarVideoPlayerDlg::StartRecord()
     }
     m_pVideoParam->nCurFrameIndex = 0;
     m_pVideoParam->nFrameCount = 0;
+    m_bFailedFrameTold = false;
     g_SonarDoc.BeginRecording();
     UpdateState();
     UpdateVisible();
@@ -357,6 +378,20 @@ bool SonarVideoPlayerDlg::StopRecord()
     UpdateVisible();
     g_SonarDoc.SonarIOCtrlChanged();
     return true;
+}
+
+// Once per recording, at the first frame the file refused (a full disk,
+// a file grown past what the system allows). The recording goes on trying
+// every frame; the state line counts the frames not written.
+void SonarVideoPlayerDlg::TellFirstFailedFrame()
+{
+    if (m_bFailedFrameTold || FailedFramesWhileRecording() == 0)
+        return;
+    // Set first: more turns arrive while the tip is up.
+    m_bFailedFrameTold = true;
+    UpdateState();
+    myHelper::ShowTipView(
+        tr("记录文件写入失败，帧未被保存:\n%1").arg(g_SonarDoc.m_FileSNR.GetFailedFrameError()), kFailedFrameTipMs);
 }
 
 void SonarVideoPlayerDlg::TellFailedFrames()

@@ -1,6 +1,8 @@
 #ifndef SONARVIDEOPLAYERDLG_H
 #define SONARVIDEOPLAYERDLG_H
 
+#include "IWallContourPlayer.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -21,7 +23,7 @@ class SonarVideoPlayerDlg;
 //
 // Play state 0 stopped, 1 playing, 2 paused, 3 sampling; sample state (in
 // play state 3) 0 head idle, 1 preview, 2 recording.
-class SonarVideoPlayerDlg : public QWidget
+class SonarVideoPlayerDlg : public QWidget, public IWallContourPlayer
 {
     Q_OBJECT
 public:
@@ -46,13 +48,14 @@ public:
     bool StartSample(bool preview);
     bool ExitSample();
     bool OpenFile();
-    void PlayVideo();
-    void PauseVideo();
-    void UpdateSonarVideoParam(bool repaint);
-    void UpdateSonarVideo(bool full);
-    void UpdateDefectsMark();
-    void SaveWallContourEdit();
-    void SaveWallContourEditToAllFrame();
+    // What the wall-contour panel drives.
+    void PlayVideo() override;
+    void PauseVideo() override;
+    void UpdateSonarVideoParam(bool repaint) override;
+    void UpdateSonarVideo(bool full) override;
+    void UpdateDefectsMark() override;
+    void SaveWallContourEdit() override;
+    void SaveWallContourEditToAllFrame() override;
     void UpdateState();
     void UpdateVisible();
     void UpdateBtnStyle();
@@ -97,6 +100,8 @@ private:
     bool LoadRecording(const QString &path);
     bool SaveDetectionParams();
     void TellFailedFrames();
+    void TellFirstFailedFrame();
+    int FailedFramesWhileRecording() const;
     void ChangeSpeed(bool faster);
     void ToggleSwitch(bool SonarVideoParam::*flag);
 
@@ -109,6 +114,8 @@ private:
     QTimer *m_pAlarmTimer;
     QString m_strLinkedStyle;
     QString m_strUnlinkedStyle;
+    // The recording's first frame the file refused has been told.
+    bool m_bFailedFrameTold = false;
 };
 
 #endif

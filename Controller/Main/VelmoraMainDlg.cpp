@@ -23,12 +23,14 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
 
@@ -69,6 +71,7 @@ VelmoraMainDlg::VelmoraMainDlg(QWidget *parent)
 {
     ui->setupUi(this);
     SetFonts();
+    NoDefaultButtons();
     setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_bCtrlDown = false;
 
@@ -110,6 +113,19 @@ void VelmoraMainDlg::SetFonts()
     const QFont tabs(QStringLiteral("微软雅黑"), 12);
     ui->tabWidget->tabBar()->setFont(tabs);
     ui->tabWidget_2->tabBar()->setFont(tabs);
+}
+
+// A dialog clicks its default button on Return, and makes every push button
+// of its panels a candidate: Return typed into a spin box or a table cell,
+// or pressed after a click on a slider or a check box, would save the
+// detection parameters (and rewrite an open recording's parameter rows).
+// Return clicks nothing here; Space still presses a focused button.
+void VelmoraMainDlg::NoDefaultButtons()
+{
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void VelmoraMainDlg::Init()
@@ -384,14 +400,15 @@ void VelmoraMainDlg::on_GenerateReportBtn_clicked()
         ShowTip(tr("请先打开声纳文件"));
         return;
     }
+    // Named as the report's own title, in its language whatever the
+    // station's.
     const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-"))
                          + CRecordingFiles::CleanNamePart(g_SonarDoc.m_PipelineParam.GetStrWellID())
-                         + QLatin1Char('-') + tr("声纳检测报告") + QStringLiteral(".doc");
-    QString folder = Display().strVideoPath;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+                         + QLatin1Char('-') + QStringLiteral("声纳检测报告") + QStringLiteral(".doc");
+    const QString folder = Display().strVideoPath;
+    const QString proposed = folder.isEmpty() ? name : QDir(folder).filePath(name);
     // Used as typed: a name without ".doc" stays without.
-    const QString path = QFileDialog::getSaveFileName(this, tr("导出报告"), folder + name, tr("Word(*.doc)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("导出报告"), proposed, tr("Word(*.doc)"));
     if (path.isEmpty())
         return;
 
@@ -408,7 +425,7 @@ QString VelmoraMainDlg::ReportPicturePath(const QString &name) const
     const QString pictures = QDrawMudImages::TempDirectory();
     if (pictures.isEmpty())
         return QString();
-    return QFileInfo(pictures).path() + QLatin1Char('/') + name;
+    return QFileInfo(pictures).dir().filePath(name);
 }
 
 void VelmoraMainDlg::SaveReportPictures(const QString &wallPlanPath, const QString &pipe3DPath)

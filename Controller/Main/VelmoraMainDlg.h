@@ -73,6 +73,7 @@ private:
     void UpdateControlInfo();
     void UpdateBtnEnable();
     void SetFonts();
+    void NoDefaultButtons();
     void StartAcquisition();
     void StopAcquisition();
     void ClearStaleTestRecords(bool recordingWasOpen);

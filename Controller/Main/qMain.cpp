@@ -7,24 +7,45 @@
 #include <QApplication>
 
 namespace {
-// Both resources are optional and not shipped: without the style sheet
-// the dialogs keep their own form styles, without the translation the
-// station speaks Chinese.
+// The style sheet is optional and not shipped: without it the dialogs keep
+// their own form styles.
 const char *const kStyleSheet = ":/MsgImage/QUtility/MessageBox/blue.css";
 const char *const kEnglish = ":/Language/English.qm";
 const int kEnglishLanguage = 1;
+// Qt's own texts (file dialogs, standard buttons) in the station's Chinese.
+const char *const kQtChinese = "zh_CN";
 } // namespace
 
-int qMain(int argc, char *argv[])
+// Outside any namespace: Q_INIT_RESOURCE names the resource's function.
+static void InstallEnglish()
 {
-    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(english);
+    myHelper::SetLanguage(QString::fromLatin1(kEnglish));
+    // The records' text defaults (pipe kind and material, well kinds, the
+    // option lists) were set before the translation was there. They are set
+    // again, now in English, and the settings files are read over them:
+    // what the files hold stays the operator's, whatever they lack becomes
+    // English and is saved so at the first save.
+    g_SonarDoc.ReopenINIFileWithDefaults();
+}
+
+void PrepareStation()
+{
     myHelper::SetStyle(QString::fromLatin1(kStyleSheet));
     myHelper::SetGB2312Code();
     // Whatever is not read keeps the defaults the document was built with;
     // the first save creates the files.
     g_SonarDoc.OpenINIFile();
     if (g_SonarDoc.m_SysConfigParam.nLanguage == kEnglishLanguage)
-        myHelper::SetLanguage(QString::fromLatin1(kEnglish));
+        InstallEnglish();
+    else
+        myHelper::SetQtLanguage(QString::fromLatin1(kQtChinese));
+}
+
+int qMain(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    PrepareStation();
 
     VelmoraMainDlg dlg;
     dlg.showMaximized();

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -190,11 +191,18 @@ bool MergeFileDlg::WriteToOpenRecording(int firstFrameNo, QString &error)
     }
     // The frames are numbered on from the list's end, and past the file's
     // last row: a recording with a gap in its rows or a damaged row left
-    // out at loading holds fewer frames than its highest number.
-    const int first = std::max(firstFrameNo, file.LastFrameNo() + 1);
+    // out at loading holds fewer frames than its highest number. Frame
+    // numbers are SQLite's 64-bit row keys; past the largest there is none.
+    const int count = m_MergeVideo.SonarFrameCount();
+    const qint64 last = file.LastFrameNo();
+    if (last > std::numeric_limits<qint64>::max() - count) {
+        error = tr("合并失败，数据文件没有改变：") + QLatin1Char('\n') + tr("记录文件的帧号已用尽: %1").arg(last);
+        file.CloseFile();
+        return false;
+    }
+    const qint64 first = std::max<qint64>(firstFrameNo, last + 1);
     NumberMergedFrames(first);
     QProgressBar *bar = m_pForm->progressBar;
-    const int count = m_MergeVideo.SonarFrameCount();
     const bool written = file.InsertSonarFrames(first, &m_MergeVideo, [bar, count](int done) {
         const int percent = int(done * 100.0 / count);
         QMetaObject::invokeMethod(bar, "setValue", Qt::QueuedConnection, Q_ARG(int, percent));
@@ -206,10 +214,13 @@ bool MergeFileDlg::WriteToOpenRecording(int firstFrameNo, QString &error)
 }
 
 // Worker thread; the window reads nothing of the frames to merge meanwhile.
-void MergeFileDlg::NumberMergedFrames(int firstFrameNo)
+void MergeFileDlg::NumberMergedFrames(qint64 firstFrameNo)
 {
     for (int i = 0; i < m_MergeVideo.SonarFrameCount(); ++i) {
-        m_MergeVideo.SonarFrame(i)->nFrameIndex = firstFrameNo + i;
+        CSonarFrame *frame = m_MergeVideo.SonarFrame(i);
+        frame->nFrameIndex = firstFrameNo + i;
+        // Edits of a merged frame go to the row it is given here.
+        frame->bRowKnown = true;
         qDebug() << "Merge insert:" << i + 1 << " Frame:" << firstFrameNo + i;
     }
 }

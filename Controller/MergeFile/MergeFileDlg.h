@@ -51,7 +51,7 @@ private:
     static QString RefusalToMerge();
     bool ReadMergeFile(const QString &path, QString &error);
     bool WriteToOpenRecording(int firstFrameNo, QString &error);
-    void NumberMergedFrames(int firstFrameNo);
+    void NumberMergedFrames(qint64 firstFrameNo);
     void AppendToDocument();
     void RunAside(const std::function<void()> &work);
 

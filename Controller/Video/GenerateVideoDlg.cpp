@@ -59,9 +59,7 @@ QString GenerateVideoDlg::ProposedVideoPath(const QString &recordingPath,
         return recordingPath + kVideoSuffix;
     }
     const QString name = CRecordingFiles::CleanNamePart(wellId) + kVideoSuffix;
-    if (videoFolder.isEmpty() || videoFolder.endsWith(QLatin1Char('/')))
-        return videoFolder + name;
-    return videoFolder + QLatin1Char('/') + name;
+    return videoFolder.isEmpty() ? name : QDir(videoFolder).filePath(name);
 }
 
 void GenerateVideoDlg::UpdateBtnEnabled(bool enabled)
@@ -168,6 +166,10 @@ void GenerateVideoDlg::on_OKBtn_clicked()
         myHelper::ShowMessageBoxInfo(FailureText(exporter, path));
         return;
     }
-    if (myHelper::ShowMessageBoxQuesion(tr("视频生成完成是否打开?")) == 1)
-        MediaPlayer::Play(path);
+    if (myHelper::ShowMessageBoxQuesion(tr("视频生成完成是否打开?")) != 1)
+        return;
+    // Without a player the operator is told where the video is, to open it
+    // by hand.
+    if (!MediaPlayer::Play(path))
+        myHelper::ShowMessageBoxInfo(tr("未找到视频播放程序，请手动打开：\n%1").arg(QDir::toNativeSeparators(path)));
 }

@@ -14,6 +14,9 @@ struct KnownPlayer
     const char *option;  // makes the player exit at the end, so the wait ends
 };
 
+// What QProcess::execute returns for a program it could not start.
+const int kNotStarted = -2;
+
 const KnownPlayer kKnownPlayers[] = {
     {"mpv", nullptr},
     {"vlc", "--play-and-exit"},
@@ -58,5 +61,6 @@ bool MediaPlayer::Play(const QString &videoPath)
     // read by a shell.
     const int status = QProcess::execute(command.program, command.arguments);
     qDebug() << "strCmd:" << command.program << command.arguments << status;
-    return status == 0;
+    // A player that started has shown the operator whatever it had to say.
+    return status != kNotStarted;
 }

@@ -21,8 +21,10 @@ public:
     // The player's command for a video; empty when no player is found.
     static Command PlayerFor(const QString &videoPath);
 
-    // Blocks until the player exits; true when it ran and exited normally
-    // with status 0. The desktop's handler returns at once.
+    // Blocks until the player exits; true when a player took the video
+    // (whatever it then made of it), false when none could be started and
+    // the desktop had no handler for it. The desktop's handler returns at
+    // once.
     static bool Play(const QString &videoPath);
 
 private:

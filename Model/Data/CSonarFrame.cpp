@@ -36,7 +36,7 @@ const int CSonarFrame::kLongestBeamText
     = CSonarFrame::kMaxBeams * (CSonarFrame::kMaxSamplesPerBeam * kLongestSampleText + kLongestBeamHeaderText);
 
 CSonarFrame::CSonarFrame(QObject *parent)
-    : QObject(parent), nWaveBeamCount(0), nFrameIndex(0), nPipeDiameter(800), nClearWallContourD(80),
+    : QObject(parent), nWaveBeamCount(0), nFrameIndex(0), bRowKnown(false), nPipeDiameter(800), nClearWallContourD(80),
       nScanRadius(1100), nSonicVelocity(1500), nAdjustScanLen(12), fDistance(0.0f), fProbeCorner(0.0f),
       fProbeDip(0.0f), m_fImageRadius(100.0f)
 {
@@ -85,6 +85,7 @@ void CSonarFrame::Copy(CSonarFrame *source)
         m_vecWaveBeam[i]->Copy(source->m_vecWaveBeam.at(i));
 
     nFrameIndex = source->nFrameIndex;
+    bRowKnown = source->bRowKnown;
     m_defectParam = source->m_defectParam;
     m_wallContourParam = source->m_wallContourParam;
     fDistance = source->fDistance;
@@ -308,7 +309,8 @@ CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
     // Beams join those already held; the range must be the frame's before
     // the beams are read, since it scales where their wall search starts.
     const CompactBeamJson::Limits limits{kMaxBeams - WaveBeamCount(), kMaxSamplesPerBeam};
-    std::vector<BeamJsonFields> compact;
+    // Room of this thread's own for the fields, kept from frame to frame.
+    thread_local std::vector<BeamJsonFields> compact;
     switch (CompactBeamJson::Read(bytes, compact, limits)) {
     case CompactBeamJson::Taken:
         m_vecWaveBeam.reserve(m_vecWaveBeam.size() + static_cast<int>(compact.size()));
@@ -317,6 +319,7 @@ CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
             beam->fromFields(std::move(fields), nScanRadius);
             InsertWaveBeam(beam);
         }
+        compact.clear();
         return BeamText::Taken;
     case CompactBeamJson::TooManyBeams:
         return BeamText::TooManyBeams;

@@ -87,7 +87,13 @@ public:
     float MmPerSample() const;
 
     int nWaveBeamCount;
-    int nFrameIndex;
+    // The frame's number in its recording: SQLite's 64-bit key of its row,
+    // which may be any integer in a file another program has touched.
+    qint64 nFrameIndex;
+    // Set when nFrameIndex is the key of the row the frame was read from or
+    // written to, so that an edit goes back to exactly that row. A frame of
+    // the live list has no such row of its own and is numbered by its place.
+    bool bRowKnown;
     int nPipeDiameter;
     int nClearWallContourD;  // blind radius around the head
     int nScanRadius;         // a diameter: one sample spans nScanRadius / 2 / nDataLen

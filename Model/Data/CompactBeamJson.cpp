@@ -1,37 +1,13 @@
 #include "CompactBeamJson.h"
 
+#include "ShortNumberBlocks.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <vector>
 
 namespace {
-// Commas from p up to end, sixteen bytes at a time where the processor can.
-long long CountCommas(const char *p, const char *end)
-{
-    long long n = 0;
-#ifdef __SSE2__
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        // Each byte lane counts up to 255 matches before it is summed.
-        __m128i lanes = zero;
-        for (int k = 0; k < 255 && end - p >= 16; ++k, p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, comma));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, zero);
-        n += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-    }
-#endif
-    for (; p < end; ++p)
-        n += *p == ',';
-    return n;
-}
-
 // A plain sample of one to four digits without a sign, as nearly every
 // sample is, read from eight bytes at once without a branch on its length:
 // a loop over its digits would mispredict its end at almost every sample.
@@ -62,15 +38,18 @@ bool ReadShortNumber(const char *&p, const char *end, int &value)
 } // namespace
 
 CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams,
-                                              const Limits &limits)
+                                              const Limits &limits, bool blocks)
 {
-    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits);
-    std::vector<BeamJsonFields> read;
+    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, blocks);
+    // Read into room of this thread's own, kept from one text to the next:
+    // growing a fresh array beam by beam cost a load more than its beams.
+    thread_local std::vector<BeamJsonFields> read;
+    read.clear();
     if (!reader.ReadArray(read))
         return reader.m_result;
     if (reader.m_p != reader.m_end)
         return NotCompact;
-    beams = std::move(read);
+    beams.swap(read);
     return Taken;
 }
 
@@ -134,57 +113,67 @@ bool CompactBeamJson::ReadSamples(BeamJsonFields &beam)
         return false;
     if (Expect(']'))
         return true;
-    // As written, the samples up to the closing bracket are numbers
-    // between commas: counted first, so that they are read straight into
-    // an array of their count. Anything else fails below as it is read.
-    const auto *close = static_cast<const char *>(std::memchr(m_p, ']', static_cast<size_t>(m_end - m_p)));
-    if (!close)
-        return false;
-    const long long count = CountCommas(m_p, close) + 1;
-    const int room = static_cast<int>(std::min<long long>(count, m_limits.samplesPerBeam));
-    beam.samples.reset(new qint16[static_cast<size_t>(room)]);
-    qint16 *out = beam.samples.get();
-    // The numbers as ReadInt reads them, in one pass: the closing bracket
-    // ends every run of digits, so nothing here reads past it.
+    // The samples are read into room for the most a beam may hold, then
+    // copied into an array of their count, which the beam takes over.
+    thread_local std::vector<qint16> read;
+    const int most = std::max(1, m_limits.samplesPerBeam);
+    if (static_cast<int>(read.size()) < most)
+        read.resize(static_cast<size_t>(most));
+    qint16 *out = read.data();
+    // The numbers as ReadInt reads them, each followed by a comma or the
+    // closing bracket. Runs of short numbers go in blocks where the
+    // processor can; the number that stops such a run, and the last few,
+    // are read here.
+    const bool blocks = m_blocks && ShortNumberBlocks::Available();
     const char *p = m_p;
-    for (int i = 0; i < room; ++i) {
-        if (i > 0) {
-            if (*p != ',')
-                return false;
-            ++p;
-        }
-        int quick = 0;
-        if (ReadShortNumber(p, m_end, quick)) {
-            out[i] = static_cast<qint16>(quick);
-            continue;
-        }
-        const bool negative = *p == '-';
-        p += negative;
-        const char *digits = p;
-        long long v = 0;
-        for (unsigned d; (d = static_cast<unsigned char>(*p) - unsigned('0')) < 10; ++p) {
-            if (p - digits >= 10)
-                return false;
-            v = v * 10 + d;
-        }
-        const long long length = p - digits;
-        if (length == 0 || (length > 1 && *digits == '0'))
+    int count = 0;
+    for (;;) {
+        if (blocks)
+            count += ShortNumberBlocks::Read(p, m_end, m_end, out + count, most - count - 1);
+        if (!ReadSample(p, out[count]))
             return false;
-        if (negative)
-            v = -v;
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        ++count;
+        if (p == m_end || *p != ',')
+            break;
+        if (count == most) {
+            // One more number follows the most a beam may hold.
+            m_result = TooManySamples;
             return false;
-        // Held at the 16-bit ends, as the general reading does.
-        out[i] = static_cast<qint16>(std::clamp<long long>(v, std::numeric_limits<qint16>::min(),
-                                                           std::numeric_limits<qint16>::max()));
+        }
+        ++p;
     }
     m_p = p;
-    beam.sampleCount = room;
-    if (count > room) {
-        // One more number follows the most a beam may hold.
-        if (Expect(','))
-            m_result = TooManySamples;
-        return false;
-    }
+    beam.samples.reset(new qint16[static_cast<size_t>(count)]);
+    std::copy(out, out + count, beam.samples.get());
+    beam.sampleCount = count;
     return Expect(']');
+}
+
+bool CompactBeamJson::ReadSample(const char *&p, qint16 &sample) const
+{
+    int quick = 0;
+    if (ReadShortNumber(p, m_end, quick)) {
+        sample = static_cast<qint16>(quick);
+        return true;
+    }
+    const bool negative = p < m_end && *p == '-';
+    p += negative;
+    const char *digits = p;
+    long long v = 0;
+    for (unsigned d; p < m_end && (d = static_cast<unsigned char>(*p) - unsigned('0')) < 10; ++p) {
+        if (p - digits >= 10)
+            return false;
+        v = v * 10 + d;
+    }
+    const long long length = p - digits;
+    if (length == 0 || (length > 1 && *digits == '0'))
+        return false;
+    if (negative)
+        v = -v;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    // Held at the 16-bit ends, as the general reading does.
+    sample = static_cast<qint16>(std::clamp<long long>(v, std::numeric_limits<qint16>::min(),
+                                                       std::numeric_limits<qint16>::max()));
+    return true;
 }

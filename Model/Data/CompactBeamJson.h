@@ -42,17 +42,22 @@ public:
     };
     enum Result { Taken, NotCompact, TooManyBeams, TooManySamples };
 
-    static Result Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams, const Limits &limits);
+    // Without blocks every sample is read on its own, as on a processor
+    // without the byte shuffles: the same result, only slower.
+    static Result Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams, const Limits &limits,
+                       bool blocks = true);
 
 private:
-    CompactBeamJson(const char *begin, const char *end, const Limits &limits)
-        : m_p(begin), m_end(end), m_limits(limits), m_result(NotCompact)
+    CompactBeamJson(const char *begin, const char *end, const Limits &limits, bool blocks)
+        : m_p(begin), m_end(end), m_limits(limits), m_result(NotCompact), m_blocks(blocks)
     {
     }
 
     bool ReadArray(std::vector<BeamJsonFields> &beams);
     bool ReadBeam(BeamJsonFields &beam);
     bool ReadSamples(BeamJsonFields &beam);
+    // One sample at p, held at the 16-bit ends; p moves past it.
+    bool ReadSample(const char *&p, qint16 &sample) const;
     bool ReadInt(int &value);
 
     // A literal's length is known where it is written, so comparing it is
@@ -83,6 +88,7 @@ private:
     const char *m_end;
     const Limits m_limits;
     Result m_result;  // why reading stopped, when it stopped at a limit
+    const bool m_blocks;  // short samples sixteen bytes at a time
 };
 
 #endif

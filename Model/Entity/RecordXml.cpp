@@ -1,5 +1,7 @@
 #include "RecordXml.h"
 
+#include "XmlNesting.h"
+
 #include <QDebug>
 #include <QDomNodeList>
 #include <QJsonDocument>
@@ -114,7 +116,28 @@ QString RecordXml::ReferenceOutsideGbk(const QString &xml)
 
 bool RecordXml::Parse(const QString &text, QDomDocument &doc)
 {
-    return doc.setContent(ResolveSupplementaryReferences(text));
+    const QString resolved = ResolveSupplementaryReferences(text);
+    QString reason;
+    if (XmlNesting::Within(resolved, XmlNesting::kRecordDepth, &reason))
+        return doc.setContent(resolved);
+    return Refuse(reason, doc);
+}
+
+bool RecordXml::Parse(const QByteArray &bytes, QDomDocument &doc)
+{
+    QString reason;
+    if (XmlNesting::Within(bytes, XmlNesting::kRecordDepth, &reason))
+        return doc.setContent(bytes);
+    return Refuse(reason, doc);
+}
+
+// A refused text reads as one that does not parse: the document is left
+// empty, and the log tells why.
+bool RecordXml::Refuse(const QString &reason, QDomDocument &doc)
+{
+    doc = QDomDocument();
+    qDebug().noquote() << QStringLiteral("XML text refused:") << reason;
+    return false;
 }
 
 bool RecordXml::ParseRoot(const QString &text, const QString &rootName, QDomDocument &doc, QDomElement &root)

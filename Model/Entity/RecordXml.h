@@ -35,8 +35,11 @@ public:
     static QString ReferenceOutsideGbk(const QString &xml);
 
     // Parses text, resolving references to characters beyond the basic
-    // plane, which the DOM parser alone would truncate to 16 bits.
+    // plane, which the DOM parser alone would truncate to 16 bits. A text
+    // nesting deeper than any record (XmlNesting) is refused unparsed.
     static bool Parse(const QString &text, QDomDocument &doc);
+    // Parses undecoded bytes in the encoding they declare.
+    static bool Parse(const QByteArray &bytes, QDomDocument &doc);
 
     // Parses text and hands back its document element when that is named
     // rootName. A text that is not XML has no document element, so it is
@@ -47,6 +50,8 @@ public:
     static QString JsonText(const QJsonObject &object);
 
 private:
+    static bool Refuse(const QString &reason, QDomDocument &doc);
+
     RecordXml() = delete;
 };
 

@@ -59,7 +59,7 @@ SettingsFile::ReadResult SettingsFile::Read(const QString &path, const QString &
     // A file declaring anything else (a template saved by an editor in
     // UTF-8, say) is read as its declaration says.
     const bool parsed = DeclaresGb2312(bytes) ? RecordXml::Parse(GbkTextFile::Decode(bytes), doc)
-                                              : doc.setContent(bytes);
+                                              : RecordXml::Parse(bytes, doc);
     if (!parsed)
         return NotXml;
     const QDomElement element = doc.documentElement();

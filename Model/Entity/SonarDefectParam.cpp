@@ -3,6 +3,7 @@
 #include "RecordText.h"
 #include "xmlHelper.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDomNodeList>
 #include <QJsonObject>
@@ -86,31 +87,23 @@ bool IsDefectCode(int code)
     return code >= 0 && code < kDefectCodeCount;
 }
 
-// The defaults every record starts with, in the current language.
-struct Vocabulary
-{
-    QString normalRemark;
-    QStringList names;
-};
+// The grade word of the vocabulary's grade texts.
+const char *const kGradeWord = "级";
+// How a window shows a grade: the number, the grade word and the text.
+const char *const kShownGrade = QT_TRANSLATE_NOOP("QObject", "%1级:%2");
 
 // Every frame holds a defect record, and a recording holds many thousands
-// of frames: the records of a thread share one copy of the vocabulary
-// instead of holding sixteen names each, and the names are translated again
-// only when the normal description reads differently, that is when a
-// translation was installed or removed (a translation replaces all of the
-// vocabulary or none of it). Translating all of them for every frame made
-// loading wait on the translator's lock.
-const Vocabulary &CurrentVocabulary()
+// of frames: the records share one copy of the names instead of holding
+// sixteen each.
+const QStringList &VocabularyNames()
 {
-    thread_local Vocabulary vocabulary;
-    const QString remark = SonarDefectParam::strDefectDecription(SonarDefectParam::kNormal);
-    if (remark != vocabulary.normalRemark || vocabulary.names.isEmpty()) {
-        vocabulary.normalRemark = remark;
-        vocabulary.names.clear();
+    static const QStringList names = [] {
+        QStringList list;
         for (const char *name : kDefectNames)
-            vocabulary.names << QObject::tr(name);
-    }
-    return vocabulary;
+            list << QString::fromUtf8(name);
+        return list;
+    }();
+    return names;
 }
 } // namespace
 
@@ -131,10 +124,10 @@ void SonarDefectParam::SetDefault()
     nRingStart = 0;
     nRingEnd = 0;
     static const QVector<int> offered(std::begin(kOfferedCodes), std::end(kOfferedCodes));
-    const Vocabulary &vocabulary = CurrentVocabulary();
-    strRemark = vocabulary.normalRemark;
+    static const QString normalRemark = strDefectDecription(kNormal);
+    strRemark = normalRemark;
     strOtherInfo.clear();
-    strListDefectName = vocabulary.names;
+    strListDefectName = VocabularyNames();
     vecDefectNameIndex = offered;
 }
 
@@ -170,7 +163,7 @@ bool SonarDefectParam::bNormal() const
 QString SonarDefectParam::strDefectName(int code) const
 {
     if (code == kNormal)
-        return QObject::tr(kNormalName);
+        return QString::fromUtf8(kNormalName);
     if (code >= 0 && code < strListDefectName.size())
         return strListDefectName.at(code);
     return QStringLiteral("NULL");
@@ -192,8 +185,8 @@ QStringList SonarDefectParam::DefectNameList() const
 QString SonarDefectParam::strDefectDecription(int code)
 {
     if (!IsDefectCode(code))
-        return QObject::tr(kNormalDescription);
-    return QObject::tr(kDefectDescriptions[code]);
+        return QString::fromUtf8(kNormalDescription);
+    return QString::fromUtf8(kDefectDescriptions[code]);
 }
 
 QStringList SonarDefectParam::DefectDecriptionList() const
@@ -211,8 +204,24 @@ QStringList SonarDefectParam::strDefectLevelFromName(int code)
     if (!IsDefectCode(code))
         return levels;
     for (int grade = 0; grade < kMaxGrades && kDefectGrades[code][grade]; ++grade)
-        levels << QString::number(grade + 1) + QObject::tr("级") + QStringLiteral(":")
-                      + QObject::tr(kDefectGrades[code][grade]);
+        levels << QString::number(grade + 1) + QString::fromUtf8(kGradeWord) + QStringLiteral(":")
+                      + QString::fromUtf8(kDefectGrades[code][grade]);
+    return levels;
+}
+
+QString SonarDefectParam::Shown(const QString &vocabularyText)
+{
+    return QCoreApplication::translate("QObject", vocabularyText.toUtf8().constData());
+}
+
+QStringList SonarDefectParam::ShownDefectLevels(int code)
+{
+    QStringList levels;
+    if (!IsDefectCode(code))
+        return levels;
+    for (int grade = 0; grade < kMaxGrades && kDefectGrades[code][grade]; ++grade)
+        levels << QCoreApplication::translate("QObject", kShownGrade)
+                      .arg(QString::number(grade + 1), QCoreApplication::translate("QObject", kDefectGrades[code][grade]));
     return levels;
 }
 

@@ -29,6 +29,14 @@ public:
     QStringList DefectDecriptionList() const;
     static QStringList strDefectLevelFromName(int code);
 
+    // The vocabulary above is data: recordings store it, uploads send it
+    // and reports print it in the station's own words, whatever language
+    // the interface speaks. Windows show it through these: a vocabulary
+    // text in the interface's language (any other text as it is), and a
+    // code's grades as the judgement offers them.
+    static QString Shown(const QString &vocabularyText);
+    static QStringList ShownDefectLevels(int code);
+
     void SaveToXml(QDomDocument &doc, QDomElement &parent) const;
     bool LoadFromXml(QDomElement &parent);
     QString toXMLString() const;

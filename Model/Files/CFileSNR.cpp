@@ -63,6 +63,46 @@ QString WithReason(const QString &failure, const QString &reason)
     return reason.isEmpty() ? failure : failure + QStringLiteral(" : ") + reason;
 }
 
+// The project and pipeline rows are read by position, so a table must hold
+// the format's columns in the format's order (CreateTable); one that does
+// not would put each text into the wrong field, and a later write-back
+// would store them so.
+const QStringList &ProjectColumns()
+{
+    static const QStringList columns = {"id", "strTester", "strTestUnit", "strTestDevice",
+                                        "strTestSite", "strTestDate", "strProjectName"};
+    return columns;
+}
+
+const QStringList &PipelineColumns()
+{
+    static const QStringList columns = {"strStartWellID", "strEndWellID", "strParam"};
+    return columns;
+}
+
+// How the table's columns depart from the format's, at the first place
+// they differ; empty when they are the format's. Names compare as SQLite
+// compares them, without regard to case.
+QString ColumnMismatch(const QString &table, const QSqlRecord &record, const QStringList &format)
+{
+    QStringList found;
+    for (int i = 0; i < record.count(); ++i)
+        found << record.fieldName(i);
+    const auto holds = [](const QStringList &names, const QString &name) {
+        return names.contains(name, Qt::CaseInsensitive);
+    };
+    for (int i = 0; i < qMax(found.size(), format.size()); ++i) {
+        if (i < found.size() && i < format.size() && found[i].compare(format[i], Qt::CaseInsensitive) == 0)
+            continue;
+        if (i < format.size() && !holds(found, format[i]))
+            return QStringLiteral("%1 has no column %2").arg(table, format[i]);
+        if (i >= format.size() || !holds(format, found[i]))
+            return QStringLiteral("%1 has a column %2 the format lacks").arg(table, found[i]);
+        return QStringLiteral("%1 has column %2 where %3 belongs").arg(table, found[i], format[i]);
+    }
+    return QString();
+}
+
 // Objects with a file open. The document is a static object and may still
 // hold its recording open when the program ends; Qt's SQL registry is gone
 // by the time static objects are destroyed, so such files are closed while
@@ -132,7 +172,7 @@ bool CFileSNR::Open(const QString &path, bool create)
     m_Connections.insert(CurrentThreadSerial(), db);
     m_bOpen = true;
     SetOpen(this, true);
-    QMutexLocker errorLock(&m_ErrorLock);
+    std::lock_guard<std::mutex> errorLock(m_ErrorLock);
     m_strPath = path;
     // Errors tell about the file now open: a load that finds a table
     // without rows must not show an earlier file's failure.
@@ -374,7 +414,7 @@ bool CFileSNR::ReplacePipelineRow()
         && query.numRowsAffected() > 0;
 }
 
-bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
@@ -406,12 +446,14 @@ bool CFileSNR::InsertSonarFrame(int frameNo, CSonarFrame *frame)
         ok = insert();
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
-        CountFailedFrame(frameNo, db.isValid() ? query.lastError().text() : m_strConnectionError);
+        // SQLite's own words ("database or disk is full"): the operator
+        // reads them in a tip while recording.
+        CountFailedFrame(frameNo, db.isValid() ? SqlReason(query.lastError()) : m_strConnectionError);
     }
     return ok;
 }
 
-bool CFileSNR::UpdateSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
@@ -478,17 +520,17 @@ bool CFileSNR::WaitForWriteAccess()
     return false;
 }
 
-int CFileSNR::LastFrameNo()
+qint64 CFileSNR::LastFrameNo()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
     if (!Execute(query, QStringLiteral("select max(nFrameIndex) from SonarVideo")) || !query.next())
         return 0;
-    return query.value(0).toInt();
+    return query.value(0).toLongLong();
 }
 
-bool CFileSNR::InsertSonarFrames(int firstFrameNo, CSonarVideo *video,
+bool CFileSNR::InsertSonarFrames(qint64 firstFrameNo, CSonarVideo *video,
                                  const std::function<void(int written)> &progress)
 {
     if (!video)
@@ -557,7 +599,7 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
 // The frame number and loaded distance of the first frame the file loads,
 // which decide the distance rule for every later one; the first itself is
 // measured against 0.
-bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
+bool CFileSNR::FirstFrameDistance(qint64 &frameNo, double &distance)
 {
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
@@ -577,13 +619,13 @@ bool CFileSNR::FirstFrameDistance(int &frameNo, double &distance)
     return false;
 }
 
-bool CFileSNR::LoadSonarFrame(int frameNo, CSonarFrame *frame)
+bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
 {
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
-    int firstFrameNo = 0;
+    qint64 firstFrameNo = 0;
     double firstDistance = 0.0;
     QSqlQuery query(Connection());
     query.setForwardOnly(true);
@@ -622,13 +664,20 @@ QString CFileSNR::QueryFailure(const QSqlQuery &query) const
     return SqlReason(query.lastError());
 }
 
-// Runs a select and moves to its first row. A failing statement sets the
-// last error, with SQLite's reason; a table without rows leaves it as it was.
-bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText)
+// Selects a table whose row is read by position and moves to its first row.
+// A failing statement sets the last error, with SQLite's reason, and so do
+// columns that are not the format's; a table without rows leaves it as it was.
+bool CFileSNR::SelectFirstRow(QSqlQuery &query, const QString &table, const QStringList &columns,
+                              const QString &errorText)
 {
     query.setForwardOnly(true);
-    if (!Execute(query, sql)) {
+    if (!Execute(query, QStringLiteral("select * from ") + table)) {
         SetLastError(WithReason(errorText, m_strStatementFailure));
+        return false;
+    }
+    const QString mismatch = ColumnMismatch(table, query.record(), columns);
+    if (!mismatch.isEmpty()) {
+        SetLastError(WithReason(errorText, mismatch));
         return false;
     }
     return query.next();
@@ -638,7 +687,7 @@ bool CFileSNR::LoadProjectParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    if (!SelectFirstRow(query, QStringLiteral("select * from ProjectParam"),
+    if (!SelectFirstRow(query, QStringLiteral("ProjectParam"), ProjectColumns(),
                         QStringLiteral("LoadProjectParam failed!")))
         return false;
     SonarProjectParam &p = m_ProjectParam;
@@ -658,7 +707,7 @@ bool CFileSNR::LoadPipelineParam()
 {
     QMutexLocker lock(&m_Lock);
     QSqlQuery query(Connection());
-    if (!SelectFirstRow(query, QStringLiteral("select * from PipelineParam"),
+    if (!SelectFirstRow(query, QStringLiteral("PipelineParam"), PipelineColumns(),
                         QStringLiteral("LoadPipelineParam failed!")))
         return false;
     m_PipelineParam.startWell.strID = query.value(0).toString();
@@ -724,37 +773,37 @@ bool CFileSNR::queryTrackLog()
 
 QString CFileSNR::GetLastErrorInfo() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strLastError;
 }
 
 QString CFileSNR::GetFilePath() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strPath;
 }
 
 int CFileSNR::GetFailedFrameCount() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_nFailedFrames;
 }
 
 QString CFileSNR::GetFailedFrameError() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strFailedFrameError;
 }
 
 void CFileSNR::SetLastError(const QString &text)
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     m_strLastError = text;
 }
 
 QString CFileSNR::GetRefusedFrameInfo() const
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     return m_strRefusedFrames;
 }
 
@@ -765,13 +814,13 @@ void CFileSNR::SetRefusedFrames(const QStringList &refusals)
     QStringList lines = refusals.mid(0, kListed);
     if (refusals.size() > kListed)
         lines << QStringLiteral("... %1 more frames refused").arg(refusals.size() - kListed);
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     m_strRefusedFrames = lines.join(QLatin1Char('\n'));
 }
 
-void CFileSNR::CountFailedFrame(int frameNo, const QString &reason)
+void CFileSNR::CountFailedFrame(qint64 frameNo, const QString &reason)
 {
-    QMutexLocker lock(&m_ErrorLock);
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
     ++m_nFailedFrames;
     m_strFailedFrameError = QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
 }

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <mutex>
 #include <utility>
 
 class CSonarFrame;
@@ -57,17 +58,17 @@ public:
     bool CreateTable();
     bool UpdateProjectParam();
     bool UpdatePipelineParam();
-    bool InsertSonarFrame(int frameNo, CSonarFrame *frame);
-    bool UpdateSonarFrame(int frameNo, CSonarFrame *frame);
+    bool InsertSonarFrame(qint64 frameNo, CSonarFrame *frame);
+    bool UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame);
     bool SaveSonarVideoData(CSonarVideo *video);
     // Appends the list's frames as rows firstFrameNo, firstFrameNo + 1, ...
     // in one transaction: either every row lands or the file stays as it
     // was, so a merge that fails half-way leaves no half-merged recording.
     // progress, when given, hears the number of rows written after each row.
-    bool InsertSonarFrames(int firstFrameNo, CSonarVideo *video,
+    bool InsertSonarFrames(qint64 firstFrameNo, CSonarVideo *video,
                            const std::function<void(int written)> &progress = {});
     bool LoadSonarVideoData(CSonarVideo *video);
-    bool LoadSonarFrame(int frameNo, CSonarFrame *frame);
+    bool LoadSonarFrame(qint64 frameNo, CSonarFrame *frame);
     // Waits (as long as any statement would) until the file can be written:
     // false, with the reason as the last error, while another program holds
     // it. An edit written back then fails once, after one wait, instead of
@@ -75,7 +76,7 @@ public:
     bool WaitForWriteAccess();
     // The highest frame number among the rows; 0 for a recording without
     // frames or one that cannot be read.
-    int LastFrameNo();
+    qint64 LastFrameNo();
     bool LoadProjectParam();
     bool LoadPipelineParam();
     bool queryProjectParam();
@@ -113,14 +114,15 @@ private:
     bool Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values = {},
                  const char *errorTag = "  ERROR:");
     bool ExecuteCreate(const QString &sql);
-    bool SelectFirstRow(QSqlQuery &query, const QString &sql, const QString &errorText);
+    bool SelectFirstRow(QSqlQuery &query, const QString &table, const QStringList &columns,
+                        const QString &errorText);
     QString QueryFailure(const QSqlQuery &query) const;
     bool ReplacePipelineRow();
     bool AddWallContourColumn();
-    bool FirstFrameDistance(int &frameNo, double &distance);
+    bool FirstFrameDistance(qint64 &frameNo, double &distance);
 
     void SetLastError(const QString &text);
-    void CountFailedFrame(int frameNo, const QString &reason);
+    void CountFailedFrame(qint64 frameNo, const QString &reason);
     void SetRefusedFrames(const QStringList &refusals);
 
     const QString m_strConnectionPrefix;
@@ -130,9 +132,11 @@ private:
     QString m_strStatementFailure;  // SQLite's reason for the last failed statement
 
     // m_Lock keeps operations from overlapping; m_ErrorLock guards only the
-    // error texts and counter, so the GUI can read them during a long load.
+    // error texts and counter, so the GUI can read them during a long load
+    // and while the sonar link's thread records (a std::mutex, which the
+    // thread checker sees, unlike Qt's own).
     QRecursiveMutex m_Lock;
-    mutable QMutex m_ErrorLock;
+    mutable std::mutex m_ErrorLock;
     QString m_strPath;  // of the last file opened; kept after closing
     QString m_strLastError;
     int m_nFailedFrames;

@@ -64,7 +64,7 @@ bool SonarVideoLoader::FindColumns(const QSqlRecord &record)
 SonarVideoLoader::Row SonarVideoLoader::Read(const QSqlQuery &query) const
 {
     Row r;
-    r.frameNo = query.value(m_nFrameNo).toInt();
+    r.frameNo = query.value(m_nFrameNo).toLongLong();
     r.frameXml = query.value(m_nFrameXml).toString();
     r.normal = query.value(m_nNormal).toString();
     // A normal frame may still carry an old judgement's text; it is not
@@ -84,6 +84,7 @@ SonarVideoLoader::Row SonarVideoLoader::Read(const QSqlQuery &query) const
 QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
 {
     frame.nFrameIndex = row.frameNo;
+    frame.bRowKnown = true;
     frame.fromXMLString(row.frameXml);
     if (row.normal == QLatin1String("false"))
         frame.m_defectParam.fromXMLString(row.defectXml);
@@ -107,7 +108,7 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
     return QString();
 }
 
-void SonarVideoLoader::Refuse(int frameNo, const QString &reason)
+void SonarVideoLoader::Refuse(qint64 frameNo, const QString &reason)
 {
     m_Refusals << QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
 }
@@ -127,7 +128,7 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
     struct Decoded
     {
         int place;
-        int frameNo;
+        qint64 frameNo;
         std::unique_ptr<CSonarFrame> frame;
         QString refusal;
     };

@@ -56,7 +56,7 @@ private:
     // One SonarVideo row as stored.
     struct Row
     {
-        int frameNo = 0;
+        qint64 frameNo = 0;
         QString frameXml;
         QString normal;
         QString defectXml;
@@ -68,7 +68,7 @@ private:
 
     Row Read(const QSqlQuery &query) const;
     QString Decode(Row &row, CSonarFrame &frame) const;
-    void Refuse(int frameNo, const QString &reason);
+    void Refuse(qint64 frameNo, const QString &reason);
 
     const int m_nPipeDiameter;
     int m_nFrameNo = -1;

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 namespace SonarWire {
@@ -113,6 +114,10 @@ bool CheckWinchStatus(const QByteArray &chunk, const WinchPacketFn &onPacket)
         return false;
     const char *p = chunk.constData();
     if (p[0] != 'G' || p[WinchPacketLength - 1] != 'E' || ReadU32(p + 1) != quint32(WinchPacketLength))
+        return false;
+    // A counter that is no number would carry into the distance shown and
+    // into every frame recorded; the distance keeps its last value instead.
+    if (!std::isfinite(ReadF32(p + WinchCounterOffset)))
         return false;
     onPacket(WinchStatusPacket::FromAccepted(p));
     return true;

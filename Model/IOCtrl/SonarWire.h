@@ -68,7 +68,8 @@ int ScanBeamPackets(QByteArray &buf, const BeamPacketFn &onPacket, const RefillF
 bool BeamHeaderValid(const char *packet, int length);
 
 // Examines the first 32 bytes of one received winch chunk; the rest of the
-// chunk does not count. Calls onPacket and returns true for a valid packet.
+// chunk does not count. Calls onPacket and returns true for a valid packet:
+// framed right, and with a cable counter that is a finite number.
 bool CheckWinchStatus(const QByteArray &chunk, const WinchPacketFn &onPacket);
 
 // The range a head of this version is commanded to scan.

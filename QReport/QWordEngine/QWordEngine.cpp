@@ -3,6 +3,8 @@
 #include "myHelper.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 QWordEngine::QWordEngine(QObject *parent)
     : QObject(parent)
@@ -28,6 +30,16 @@ bool QWordEngine::Open(QString strWordDot, QString strWpsDot, bool bVisible)
             return false;
         }
         m_bIsWord = true;
+    }
+    // The templates come with the installation; without the one of the
+    // word processor that answered there is no report to make, and the
+    // operator learns which file is missing.
+    const QString strDot = m_bIsWord ? strWordDot : strWpsDot;
+    if (!QFileInfo(strDot).isFile()) {
+        qDebug() << "report template missing:" << strDot;
+        close(false);
+        myHelper::ShowMessageBoxInfo(tr("报告模板不存在：") + QDir::toNativeSeparators(strDot));
+        return false;
     }
     m_pWord->setProperty("Visible", bVisible);
     AutomationObject *documents = m_pWord->querySubObject("Documents");

@@ -21,6 +21,9 @@ public:
     explicit QWordEngine(QObject *parent = nullptr);
     ~QWordEngine() override;
 
+    // A new document from the template of the word processor that answers.
+    // False when none answers or its template is missing (the operator is
+    // told either), or when no document could be made from the template.
     bool Open(QString strWordDot, QString strWpsDot, bool bVisible);
     // True when the document was written to the file.
     bool save(const QString &strSavePath);

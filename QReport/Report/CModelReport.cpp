@@ -4,6 +4,7 @@
 #include "CSonarModelDoc.h"
 #include "CjkFontAliases.h"
 #include "MyImageUnitConverter.h"
+#include "ParallelWork.h"
 #include "QDrawMudImages.h"
 #include "myHelper.h"
 
@@ -13,6 +14,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
+
+#include <algorithm>
+#include <deque>
+#include <system_error>
 
 namespace {
 // Picture sizes as the template's cells are laid out.
@@ -97,8 +102,12 @@ bool CModelReport::SaveReport(const QString &strReportPath)
 
 void CModelReport::OpenWord(const QString &strReportPath)
 {
-    if (myHelper::ShowMessageBoxQuesion(tr("导出报告成功，您是否需要打开它?")) != 0)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::toNativeSeparators(strReportPath)));
+    if (myHelper::ShowMessageBoxQuesion(tr("导出报告成功，您是否需要打开它?")) == 0)
+        return;
+    // A desktop without a handler for the document says so only in the
+    // log: the operator is told where the report is, to open it by hand.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::toNativeSeparators(strReportPath))))
+        myHelper::ShowMessageBoxInfo(tr("无法打开报告，请手动打开：\n%1").arg(QDir::toNativeSeparators(strReportPath)));
 }
 
 void CModelReport::PrepareDatas()
@@ -147,9 +156,9 @@ void CModelReport::EmptyDefectCountDatas()
 
 bool CModelReport::GetDotPath(QString &strWordDot, QString &strWpsDot)
 {
-    const QString folder = myHelper::GetAppFilePath() + QStringLiteral("/Report-Modal/");
-    strWordDot = folder + QStringLiteral("Report-Sonar.dot");
-    strWpsDot = folder + QStringLiteral("Report-Sonar_wps.dot");
+    const QDir folder(QDir(myHelper::GetAppFilePath()).filePath(QStringLiteral("Report-Modal")));
+    strWordDot = folder.filePath(QStringLiteral("Report-Sonar.dot"));
+    strWpsDot = folder.filePath(QStringLiteral("Report-Sonar_wps.dot"));
     return true;
 }
 
@@ -240,34 +249,69 @@ void CModelReport::WritePipelineDefectDetailsTable(int nFirstTable)
     if (count > 1)
         m_wordEngine.CopyTableFromBookmark(QStringLiteral("tbDefectDetail"), count - 1);
     const QVector<CSonarFrame *> frames = Frames();
+    // Each picture is drawn here and encoded on a thread of its own while
+    // the next ones are drawn; a table is filled once its picture is ready,
+    // in frame order, so the document is the same as when each picture
+    // was drawn, saved and placed in turn.
+    const int ahead = std::max(1, ParallelWork::Threads() - 1);
+    std::deque<DefectDetail> drawn;
     int table = nFirstTable;
     for (int index : m_vecDefectFrameIndex) {
         if (index < 0 || index >= frames.size())
             continue;
-        WritePipelineOneDefectDetailTable(table, index, frames.at(index));
+        drawn.push_back(DrawDefectDetail(table, index, frames.at(index)));
         ++table;
+        if (int(drawn.size()) > ahead) {
+            WriteDefectDetail(drawn.front());
+            drawn.pop_front();
+        }
     }
+    for (DefectDetail &detail : drawn)
+        WriteDefectDetail(detail);
 }
 
-bool CModelReport::WritePipelineOneDefectDetailTable(int nTable, int nFrameIndex, CSonarFrame *pFrame)
+CModelReport::DefectDetail CModelReport::DrawDefectDetail(int nTable, int nFrameIndex, CSonarFrame *pFrame)
 {
+    DefectDetail detail{nTable, nFrameIndex, pFrame, {}};
     if (!pFrame)
-        return false;
+        return detail;
     // The picture shows the frame as the player shows it; drawing it
     // measures the sediment again with these settings, so rows 6 and 7 are
     // written after it.
     pFrame->nPipeDiameter = g_SonarDoc.m_VideoParam.nPipeDiameter;
     pFrame->nClearWallContourD = g_SonarDoc.m_VideoParam.nClearWallContourD;
     const int side = MyImageUnitConverter::CentimetersToPixel(kDefectPictureCm);
-    const QString picture = QDrawMudImages::GeneraterDefectImage(pFrame, side, side);
+    const QImage picture = QDrawMudImages::DrawDefectImage(pFrame, side, side);
+    if (picture.isNull())
+        return detail;
+    const auto encode = [picture] { return QDrawMudImages::EncodePicture(picture); };
+    try {
+        detail.png = std::async(std::launch::async, encode);
+    } catch (const std::system_error &) {
+        // No thread to be had: encoded here when the table is written.
+        detail.png = std::async(std::launch::deferred, encode);
+    }
+    return detail;
+}
+
+void CModelReport::WriteDefectDetail(DefectDetail &detail)
+{
+    CSonarFrame *pFrame = detail.frame;
+    if (!pFrame)
+        return;
+    const int nTable = detail.table;
+    const QString picture = detail.png.valid()
+                                ? QDrawMudImages::SavePicture(detail.png.get(), QDrawMudImages::DefectPictureSuffix())
+                                : QString();
     if (!picture.isEmpty()) {
+        const int side = MyImageUnitConverter::CentimetersToPixel(kDefectPictureCm);
         const int points = MyImageUnitConverter::PixelToPoints(side);
         m_wordEngine.SetTableCellPic(nTable, 1, 1, picture, points, points);
     }
     const SonarDefectParam &defect = pFrame->m_defectParam;
     const WallContourParam &wall = pFrame->m_wallContourParam;
     const QChar zero(QLatin1Char('0'));
-    m_wordEngine.SetTableCellString(nTable, 1, 3, QString::number(nFrameIndex + 1));
+    m_wordEngine.SetTableCellString(nTable, 1, 3, QString::number(detail.frameIndex + 1));
     m_wordEngine.SetTableCellString(nTable, 2, 3, Number(pFrame->fDistance, 2));
     m_wordEngine.SetTableCellString(nTable, 3, 3, SonarDefectParam::strDefectDecription(defect.DefectName));
     m_wordEngine.SetTableCellString(nTable, 4, 3,
@@ -276,7 +320,6 @@ bool CModelReport::WritePipelineOneDefectDetailTable(int nTable, int nFrameIndex
         nTable, 5, 3, QStringLiteral("%1-%2").arg(defect.nRingStart, 2, 10, zero).arg(defect.nRingEnd, 2, 10, zero));
     m_wordEngine.SetTableCellString(nTable, 6, 3, QString::number(wall.nMudWidth));
     m_wordEngine.SetTableCellString(nTable, 7, 3, QString::number(wall.nMudDepth));
-    return true;
 }
 
 // --- sediment section and overview pictures ---------------------------------------
@@ -300,7 +343,8 @@ void CModelReport::WritePipelineMudProfileDiagram(int nTable)
     const QVector<CSonarFrame *> frames = Frames();
     const int diameter = pipeline.nPipeDiameter;
     const float volume = CReportValueDictionary::CalculateMudVolume(frames, diameter, pipeline.fTestLen);
-    m_wordEngine.SetTableCellString(nTable, 4, 3, tr("淤积量：%1").arg(Number(volume, 2)));
+    // Document text, in the template's language whatever the station's.
+    m_wordEngine.SetTableCellString(nTable, 4, 3, QStringLiteral("淤积量：%1").arg(Number(volume, 2)));
     m_wordEngine.SetTableCellString(nTable, 6, 1, pipeline.startWell.strID);
     m_wordEngine.SetTableCellString(nTable, 6, 3, pipeline.endWell.strID);
     InsertMudGraphsToCell(nTable, 5, 2);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <future>
+
 class CSonarFrame;
 
 // Writes the inspection report of the open recording into a document made
@@ -30,13 +32,13 @@ public:
     explicit CModelReport(QObject *parent = nullptr);
 
     // True when the report was written to reportPath. False, with nothing
-    // to open, when no word processor answered (the engine told the
-    // operator) or when the file could not be saved (the operator is shown
-    // why).
+    // to open, when no word processor answered or its template is missing
+    // (the engine told the operator) or when the file could not be saved
+    // (the operator is shown why).
     bool GenerateReport(const QString &strReportPath, const QString &strWallPlanGraphPath,
                         const QString &strPipe3DPicPath);
     // Asks whether to open the saved report and opens it with the desktop's
-    // handler for the file.
+    // handler for the file; without one, shows where the report is.
     static void OpenWord(const QString &strReportPath);
 
     static const int kTypeCount = 16;
@@ -53,7 +55,17 @@ private:
     void WritePipelineDefectCountTable(int nTable);
     void WritePipelineDefectCountChart(int nShape);
     void WritePipelineDefectDetailsTable(int nFirstTable);
-    bool WritePipelineOneDefectDetailTable(int nTable, int nFrameIndex, CSonarFrame *pFrame);
+    // One defect's detail table: its picture drawn (and being encoded),
+    // then the table filled once the picture is ready.
+    struct DefectDetail
+    {
+        int table;
+        int frameIndex;
+        CSonarFrame *frame;  // null: the table stays as the template has it
+        std::future<QByteArray> png;
+    };
+    DefectDetail DrawDefectDetail(int nTable, int nFrameIndex, CSonarFrame *pFrame);
+    void WriteDefectDetail(DefectDetail &detail);
 
     void WritePipelineMudProfileDiagram(int nTable);
     QStringList GetMudDepthTableHeaderValues() const;

@@ -41,11 +41,13 @@ void CReportValueDictionary::FillDictionary()
     m_mapValues.insert(QStringLiteral("管段长度"), metres(pipeline.fPipeLen));
     m_mapValues.insert(QStringLiteral("检测长度"), metres(pipeline.fTestLen));
     m_mapValues.insert(QStringLiteral("权属单位"), pipeline.strOwnUnit);
+    // Values are document text, in the template's language whatever the
+    // station's.
     const QString longitude = FixedText(pipeline.startWell.fLongitude, 5);
     const QString latitude = FixedText(pipeline.startWell.fLatitude, 5);
     m_mapValues.insert(QStringLiteral("井口坐标"), longitude.isEmpty() || latitude.isEmpty()
                                                    ? QString()
-                                                   : tr("经度:%1，纬度:%2").arg(longitude, latitude));
+                                                   : QStringLiteral("经度:%1，纬度:%2").arg(longitude, latitude));
     m_mapValues.insert(QStringLiteral("井口高程"), metres(pipeline.startWell.fElevation));
 }
 

@@ -5,6 +5,7 @@
 #include "CSonarModelDoc.h"
 #include "MyImageUnitConverter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,11 @@ const QColor kBackground(245, 245, 245, 255);
 const QColor kWaterLine(197, 225, 240, 255);
 const float kSampleRowCm = 0.6f;
 const float kTableCellCm = 1.6f;
+// The pictures are saved only to be packed into the report, which keeps
+// them as they are: Qt's PNG writer makes this zlib's fastest level, about
+// four times faster than its default and no larger for sonar pictures.
+// PNG is lossless at every level.
+const int kPngQuality = 80;
 
 QPen GuidePen(Qt::PenStyle style)
 {
@@ -124,21 +130,23 @@ QString QDrawMudImages::GenerateMudCurve(QVector<CSonarFrame *> vecFrames, int n
                           h - frame->m_wallContourParam.nMudDepth * yScale);
     }
 
+    // The curve is the report's, and the report speaks its template's
+    // language whatever the station's: its labels are never translated.
     QPainter painter(&image);
-    painter.setFont(QFont(tr("微软雅黑"), 9));
+    painter.setFont(QFont(QStringLiteral("微软雅黑"), 9));
     painter.setPen(QPen(Qt::black, 1));
     painter.drawPolyline(points);
 
-    painter.drawText(QPoint(1, h - 1), tr("(管底线)"));
+    painter.drawText(QPoint(1, h - 1), QStringLiteral("(管底线)"));
     const QTextOption topLeft(Qt::AlignLeft | Qt::AlignTop);
-    const QRectF top = painter.boundingRect(QRectF(1, 1, w - 2, h / 5), tr("(管顶线)"), topLeft);
-    painter.drawText(QPoint(int(top.left()), int(top.bottom())), tr("(管顶线)"));
+    const QRectF top = painter.boundingRect(QRectF(1, 1, w - 2, h / 5), QStringLiteral("(管顶线)"), topLeft);
+    painter.drawText(QPoint(int(top.left()), int(top.bottom())), QStringLiteral("(管顶线)"));
     // The longer label wraps within the first label's width and so ends
     // about a line lower: the water level is drawn below the pipe top.
     const QRectF water =
-        painter.boundingRect(QRectF(top.left(), top.top(), top.width(), 2 * top.height()), tr("(管内水位线)"), topLeft);
-    painter.drawText(QPoint(int(water.left()), int(water.bottom())), tr("(管内水位线)"));
-    painter.drawText(QPoint(int(water.right()), int(h * 4.0 / 5.0 - 1)), tr("(允许淤积深度线)"));
+        painter.boundingRect(QRectF(top.left(), top.top(), top.width(), 2 * top.height()), QStringLiteral("(管内水位线)"), topLeft);
+    painter.drawText(QPoint(int(water.left()), int(water.bottom())), QStringLiteral("(管内水位线)"));
+    painter.drawText(QPoint(int(water.right()), int(h * 4.0 / 5.0 - 1)), QStringLiteral("(允许淤积深度线)"));
 
     // Water at 80 % of the diameter, the allowed sediment at 20 %.
     painter.setPen(QPen(kWaterLine, 1.5));
@@ -228,13 +236,22 @@ QString QDrawMudImages::GenerateMudTableGraph(QVector<CSonarFrame *> vecFrames, 
 
 QString QDrawMudImages::GeneraterDefectImage(CSonarFrame *pFrame, int nWidth, int nHeight)
 {
+    const QImage image = DrawDefectImage(pFrame, nWidth, nHeight);
+    return image.isNull() ? QString() : SavePicture(EncodePicture(image), DefectPictureSuffix());
+}
+
+QImage QDrawMudImages::DrawDefectImage(CSonarFrame *pFrame, int nWidth, int nHeight)
+{
     if (!pFrame || nWidth <= 0 || nHeight <= 0)
-        return QString();
+        return QImage();
     QImage image(nWidth, nHeight, QImage::Format_RGB32);
     pFrame->toImage(image, g_SonarDoc.m_VideoParam);
-    if (image.isNull())
-        return QString();
-    return Save(image, QStringLiteral("-SonarDefectPic.png"));
+    return image;
+}
+
+QString QDrawMudImages::DefectPictureSuffix()
+{
+    return QStringLiteral("-SonarDefectPic.png");
 }
 
 void QDrawMudImages::WriteOneRowText(QPainter *painter, QStringList strTexts, int x, int y, int w, int h)
@@ -256,8 +273,28 @@ void QDrawMudImages::DrawHalfRect(QPainter *painter, int x, int y, int w, int h,
 
 QString QDrawMudImages::Save(const QImage &image, const QString &strSuffix)
 {
+    return SavePicture(EncodePicture(image), strSuffix);
+}
+
+QByteArray QDrawMudImages::EncodePicture(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "png", kPngQuality))
+        return QByteArray();
+    return png;
+}
+
+QString QDrawMudImages::SavePicture(const QByteArray &png, const QString &strSuffix)
+{
+    if (png.isEmpty())
+        return QString();
     const QString path = GetPicPath(strSuffix);
-    return !path.isEmpty() && image.save(path, "png") ? path : QString();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size())
+        return QString();
+    file.close();
+    return file.error() == QFileDevice::NoError ? path : QString();
 }
 
 QString QDrawMudImages::TempDirectory()

@@ -1,13 +1,14 @@
 #ifndef QDRAWMUDIMAGES_H
 #define QDRAWMUDIMAGES_H
 
+#include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 class CSonarFrame;
-class QImage;
 class QPainter;
 
 // The pictures the report puts into its document: the sediment depth curve
@@ -33,6 +34,15 @@ public:
     static QString GenerateMudTableGraph(QVector<CSonarFrame *> vecFrames, int nPipeDiameter, float fTestLen,
                                          int nWidth, int nHeight, double dPixelsPerMeter);
     static QString GeneraterDefectImage(CSonarFrame *pFrame, int nWidth, int nHeight);
+    // The defect picture's steps, for a caller that encodes pictures on
+    // other threads while it draws the next: the drawing (null when there
+    // is none), the PNG bytes as every picture is saved (empty when the
+    // picture cannot be encoded; any thread), and saving them as a new
+    // picture of the kind the suffix names ("" when not saved).
+    static QImage DrawDefectImage(CSonarFrame *pFrame, int nWidth, int nHeight);
+    static QByteArray EncodePicture(const QImage &image);
+    static QString SavePicture(const QByteArray &png, const QString &strSuffix);
+    static QString DefectPictureSuffix();
 
     // The next frame after start lying more than the gap beyond it; the
     // number of entries when there is none.

@@ -27,10 +27,20 @@ SyntheticPipe RecordingFixture::FullSizePipe()
 
 bool RecordingFixture::Write(const QString &path, const QVector<float> &distances, const SyntheticPipe &pipe)
 {
+    SonarProjectParam project;
+    project.strProjectName = QStringLiteral("城东干管");
+    SonarPipelineParam pipeline;
+    pipeline.startWell.strID = QStringLiteral("Y01");
+    pipeline.endWell.strID = QStringLiteral("Y02");
+    return Write(path, distances, pipe, project, pipeline);
+}
+
+bool RecordingFixture::Write(const QString &path, const QVector<float> &distances, const SyntheticPipe &pipe,
+                             const SonarProjectParam &project, const SonarPipelineParam &pipeline)
+{
     CFileSNR file;
-    file.m_ProjectParam.strProjectName = QStringLiteral("城东干管");
-    file.m_PipelineParam.startWell.strID = QStringLiteral("Y01");
-    file.m_PipelineParam.endWell.strID = QStringLiteral("Y02");
+    file.m_ProjectParam = project;
+    file.m_PipelineParam = pipeline;
     if (!file.CreateNewFile(path) || !file.CreateTable() || !file.UpdateProjectParam()
         || !file.UpdatePipelineParam())
         return false;

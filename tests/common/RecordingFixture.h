@@ -1,6 +1,8 @@
 #ifndef RECORDINGFIXTURE_H
 #define RECORDINGFIXTURE_H
 
+#include "SonarPipelineParam.h"
+#include "SonarProjectParam.h"
 #include "SyntheticFrame.h"
 
 #include <QString>
@@ -21,6 +23,9 @@ public:
     // stronger than the one before so frames tell apart by their beams too.
     static bool Write(const QString &path, const QVector<float> &distances,
                       const SyntheticPipe &pipe = SmallPipe());
+    // The same with the project and pipeline records given.
+    static bool Write(const QString &path, const QVector<float> &distances, const SyntheticPipe &pipe,
+                      const SonarProjectParam &project, const SonarPipelineParam &pipeline);
     // Takes the contour column away: the recording format before contours
     // were stored.
     static bool MakeOldFormat(const QString &path);

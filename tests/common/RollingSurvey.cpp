@@ -22,12 +22,13 @@ CSonarFrame *RollingSurvey::Frame(int n, int beams, int samples)
     pipe.radius = 0.36 * samples;
     pipe.centre = QPointF(-0.06 * samples + 4.0 * std::sin(n / 17.0), 0.08 * samples + 3.0 * std::cos(n / 29.0));
     pipe.background = 5;
+    // The wall echoes far above the colour map's top, as a hard wall does.
     pipe.echo = 2500;
     if (n % 200 > 120)
         SyntheticFrame::SetSedimentDepth(pipe, 0.25 * samples * SyntheticFrame::MmPerSample(pipe));
     CSonarFrame *frame = SyntheticFrame::Build(pipe);
-    // Amplitudes of one to four digits, as a turbid pipe gives them.
-    SyntheticFrame::Speckle(*frame, static_cast<quint32>(n) + 1u, 400);
+    // Turbid water: weak echoes of one or two digits everywhere.
+    SyntheticFrame::Speckle(*frame, static_cast<quint32>(n) + 1u, 60);
     frame->fDistance = 0.05f * static_cast<float>(n);
     frame->CalcWallContour();
     frame->CalcWallMud(true, true);

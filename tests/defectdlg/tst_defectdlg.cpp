@@ -1,4 +1,5 @@
 #include "CSonarFrame.h"
+#include "EnglishTranslation.h"
 #include "SonarDefectParam.h"
 #include "SonarDefectsFoundDlg.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -107,6 +109,8 @@ private slots:
     void judgementTakenFromTheOperator();
     void leavingWithoutOkKeepsFramesRecord_data();
     void leavingWithoutOkKeepsFramesRecord();
+    void englishShownChineseStored_data();
+    void englishShownChineseStored();
 };
 
 void TestDefectDlg::formAsLaidOut()
@@ -342,6 +346,69 @@ void TestDefectDlg::leavingWithoutOkKeepsFramesRecord()
     QCOMPARE(result, 0);
     QCOMPARE(dialog.m_DefectParam.DefectName, 10);  // the dialog's copy did follow the pick
     QCOMPARE(Stored(frame.m_defectParam), before);
+}
+
+void TestDefectDlg::englishShownChineseStored_data()
+{
+    QTest::addColumn<int>("storedCode");
+    QTest::addColumn<int>("kindIndex");  // -1: the kind is left as it was
+    QTest::addColumn<QString>("remarkTyped");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("remark");
+
+    const auto description = &SonarDefectParam::strDefectDecription;
+    QTest::newRow("opened and confirmed") << 11 << -1 << QString() << 11 << description(11);
+    QTest::newRow("another kind") << 11 << 1 << QString() << 10 << description(10);
+    QTest::newRow("normal") << 2 << 0 << QString() << -1 << description(-1);
+    QTest::newRow("remark typed in English") << 11 << 5 << "crack at 12 o'clock" << 1 << "crack at 12 o'clock";
+}
+
+// In English the judgement shows the vocabulary in English and stores it in
+// the station's words: a remark left as the kind's description is stored
+// as the description, a remark the operator types as typed.
+void TestDefectDlg::englishShownChineseStored()
+{
+    QFETCH(int, storedCode);
+    QFETCH(int, kindIndex);
+    QFETCH(QString, remarkTyped);
+    QFETCH(int, code);
+    QFETCH(QString, remark);
+
+    QTranslator translator;
+    QVERIFY(EnglishTranslation::Load(translator));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    SonarDefectParam stored = Judgement(storedCode, 1, 2, 4, QString());
+    SonarDefectsFoundDlg dialog(1);
+    dialog.SetDefectParam(stored);
+    auto *kinds = Child<QComboBox>(&dialog, "DefectName");
+    auto *grades = Child<QComboBox>(&dialog, "DefectLevel");
+    auto *remarkEdit = Child<QPlainTextEdit>(&dialog, "strRemark");
+    QStringList shown;
+    const int result = RunModal(dialog, [&] {
+        if (kindIndex >= 0)
+            PickByKeys(kinds, kindIndex);
+        shown << Items(kinds) << Items(grades) << remarkEdit->toPlainText();
+        if (!remarkTyped.isEmpty())
+            TypeRemark(remarkEdit, remarkTyped);
+        QTest::mouseClick(Child<QPushButton>(&dialog, "OKBTN"), Qt::LeftButton);
+    });
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(result, 1);
+    for (const QString &text : shown)
+        QVERIFY2(!EnglishTranslation::HasChinese(text), qPrintable(text));
+    // Translated grades break between words, no line much longer than the
+    // Chinese ones are wide.
+    const QStringList storedGrades = SonarDefectParam::strDefectLevelFromName(dialog.m_DefectParam.DefectName);
+    QCOMPARE(grades->count(), storedGrades.size());
+    for (const QString &item : Items(grades)) {
+        QVERIFY(item.startsWith(QStringLiteral("Grade ")));
+        for (const QString &line : item.split('\n'))
+            QVERIFY2(line.size() <= 60 && line == line.trimmed(), qPrintable(line));
+    }
+    QCOMPARE(dialog.m_DefectParam.DefectName, code);
+    QCOMPARE(dialog.m_DefectParam.strRemark, remark);
+    QVERIFY(Stored(dialog.m_DefectParam).contains(remark));
 }
 
 QTEST_MAIN(TestDefectDlg)

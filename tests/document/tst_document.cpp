@@ -161,6 +161,8 @@ private slots:
     void dectionParamIsDatedWhenRead();
     void templateIsReadInItsDeclaredEncoding();
     void templateInMissingFolderFails();
+    void deepSettingsFileRefused_data();
+    void deepSettingsFileRefused();
     void failedWriteKeepsOldFile();
 
     void scaledSampleCount_data();
@@ -384,6 +386,64 @@ void TestDocument::templateInMissingFolderFails()
     QCOMPARE(doc.SaveDectionParamINIFile(dir.filePath("no/such/folder/t.xml")), 0);
     QTest::ignoreMessage(QtDebugMsg, "open ini failed");
     QCOMPARE(doc.OpenDectionParamINIFile(dir.filePath("absent.xml")), 0);
+}
+
+// A settings file nested some ten thousand levels deep once killed the
+// program at start-up inside the DOM parser, a template likewise when it
+// was opened. It is refused unparsed, as a file that is no XML: the
+// records keep what they held.
+void TestDocument::deepSettingsFileRefused_data()
+{
+    QTest::addColumn<QString>("file");       // "config", "dection" or a template's name
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("configuration file") << "config" << QByteArray("GB2312");
+    QTest::newRow("detection-parameter file") << "dection" << QByteArray("GB2312");
+    QTest::newRow("template") << "模板.xml" << QByteArray("GB2312");
+    QTest::newRow("template saved as UTF-8") << "utf8.xml" << QByteArray("UTF-8");
+}
+
+void TestDocument::deepSettingsFileRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, encoding);
+    NoSettingsFiles none;
+    QTemporaryDir dir;
+    const bool config = file == "config";
+    const QString path = config ? ConfigPath() : file == "dection" ? DectionParamPath() : dir.filePath(file);
+    const QString record = config ? "<ZEK_CONFIG><SonarControlParam><nSignalGain>99</nSignalGain>"
+                                  : "<ZEK_DectionParam><ProjectParam><strTester>李四</strTester>";
+    const QString recordEnd = config ? "</SonarControlParam></ZEK_CONFIG>" : "</ProjectParam></ZEK_DectionParam>";
+    const auto write = [&](int depth) {
+        const QString text = "<?xml version=\"1.0\" encoding=\"" + QString(encoding) + "\" ?>\n" + record
+            + QString("<x>").repeated(depth) + QString("</x>").repeated(depth) + recordEnd;
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && out.write(QTextCodec::codecForName(encoding)->fromUnicode(text)) > 0;
+    };
+    // As start-up reads the two files beside the program, and as the
+    // panel opens a template.
+    const auto read = [&](CSonarModelDoc &doc) {
+        if (config || file == "dection")
+            doc.OpenINIFile();
+        else
+            doc.OpenDectionParamINIFile(path);
+        return config ? QString::number(doc.m_ControlParam.nSignalGain) : doc.m_ProjectParam.strTester;
+    };
+
+    CSonarModelDoc doc;
+    doc.m_ControlParam.nSignalGain = 150;
+    doc.m_ProjectParam.strTester = "张三";
+    const QString kept = read(doc);
+    QCOMPARE(kept, config ? QString("150") : QString("张三"));
+    // A few levels are read, field and all.
+    QVERIFY(write(3));
+    QVERIFY(read(doc) != kept);
+    doc.m_ControlParam.nSignalGain = 150;
+    doc.m_ProjectParam.strTester = "张三";
+    QVERIFY(write(25000));
+    QCOMPARE(read(doc), kept);
+    if (!config && file != "dection")
+        QCOMPARE(doc.OpenDectionParamINIFile(path), 0);
 }
 
 // A write that runs out of room (the file-size limit stands in for a full

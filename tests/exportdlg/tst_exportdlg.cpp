@@ -250,6 +250,8 @@ private slots:
 
     void playerCommand_data();
     void playerCommand();
+    void noPlayerForTheVideo_data();
+    void noPlayerForTheVideo();
 
 private:
     QStringList PlayerArguments() const;
@@ -725,6 +727,62 @@ void TestExportDlg::playerCommand()
     }
     QCOMPARE(command.program, program.startsWith('/') ? program : bin.filePath(program));
     QCOMPARE(command.arguments, options + QStringList{QDir::current().absoluteFilePath("-survey.mp4")});
+}
+
+void TestExportDlg::noPlayerForTheVideo_data()
+{
+    QTest::addColumn<QString>("player");  // "stand-in", "failing", "missing" or "" for none set
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("the player plays it") << "stand-in" << false;
+    QTest::newRow("the player runs and fails") << "failing" << false;
+    QTest::newRow("the configured player is not there") << "missing" << true;
+    QTest::newRow("no player on the PATH, no desktop handler") << "" << true;
+}
+
+// When nothing can play the exported video, the operator is shown where it
+// is; a player that ran has said what it had to say itself.
+void TestExportDlg::noPlayerForTheVideo()
+{
+    QFETCH(QString, player);
+    QFETCH(bool, told);
+
+    const QString recording = LoadRecording(2);
+    QVERIFY(!recording.isEmpty());
+    const QString video = recording.left(recording.size() - 4) + ".mp4";
+    QTemporaryDir noPrograms;
+    const QString failing = m_dir.filePath("failing-player");
+    {
+        QFile script(failing);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QString configured = player == "stand-in" ? m_Player
+                               : player == "failing" ? failing
+                               : player == "missing" ? m_dir.filePath("no-such-player")
+                                                     : QString();
+    const QByteArray programs = qgetenv("PATH");
+    qputenv("ARDVANE_MEDIA_PLAYER", configured.toUtf8());
+    if (configured.isEmpty())
+        qputenv("PATH", noPrograms.path().toUtf8());
+
+    GenerateVideoDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    ModalAnswerer answerer;
+    answerer.AnswerQuestions({true});
+    Click(dlg, "OKBtn");
+    qputenv("PATH", programs);
+    qputenv("ARDVANE_MEDIA_PLAYER", m_Player.toUtf8());
+
+    QStringList seen{kOpen};
+    if (told)
+        seen << "info:未找到视频播放程序，请手动打开：\n" + QDir::toNativeSeparators(video);
+    QTRY_COMPARE(answerer.Seen(), seen);
+    QCOMPARE(PlayerArguments(), player == "stand-in" ? QStringList{video} : QStringList());
+    QVERIFY(ButtonsEnabled(dlg));
 }
 
 QTEST_MAIN(TestExportDlg)

@@ -8,6 +8,7 @@ const int WallAmplitude = 220;
 const int SedimentAmplitude = 150;
 const int NoiseAmplitude = 12;
 const double EchoWidthSamples = 2.5;
+const double kSampledSoundSpeed = 1400.0;  // m/s the head's sampling assumes
 
 // Cheap repeatable noise, so a turn looks the same on every run.
 int Noise(int beam, int sample)
@@ -55,7 +56,8 @@ QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCou
     const double angle = 360.0 * beamIndex / beamsPerTurn + 90.0 - rollDeg;
     bool sediment = false;
     const double distance = EchoDistanceMm(angle, &sediment);
-    const double mmPerSample = scanRadiusMm > 0 ? scanRadiusMm / 2.0 / sampleCount : 1.0;
+    const double mmPerSample =
+        (scanRadiusMm > 0 ? scanRadiusMm / 2.0 / sampleCount : 1.0) * fSoundSpeed / kSampledSoundSpeed;
     const double echoAt = distance / mmPerSample;
     const int peak = sediment ? SedimentAmplitude : WallAmplitude;
     for (int k = 0; k < sampleCount; ++k) {

@@ -7,7 +7,10 @@
 // layer of sediment on its floor, laid out as the station draws them: beam i
 // of N looks along i * 360 / N + 90 - roll degrees, counted from the right
 // towards the floor, so an upright head's beam 0 looks straight down.
-// One sample spans range / 2 / n millimetres, as the station reads them.
+// The head samples as if sound travelled at 1400 m/s: its n samples reach
+// the range at that speed. In water of fSoundSpeed the station keeps the
+// first n x 1400 / speed of them for the range, so one sample spans
+// range / 2 / n x speed / 1400 millimetres, and so they are laid out here.
 class SyntheticPipe
 {
 public:
@@ -15,6 +18,7 @@ public:
     double fSedimentDepthMm = 150.0;  // measured up from the pipe floor
     double fProbeOffsetXMm = 0.0;     // probe position from the pipe axis
     double fProbeOffsetYMm = 0.0;
+    double fSoundSpeed = 1500.0;      // m/s, the station's default sound speed
 
     // Distance from the probe to the first echo (wall or sediment) along
     // angleDeg, counted from the right towards the floor (90 = down).

@@ -109,7 +109,12 @@ int main(int argc, char *argv[])
     const auto rate = option("rate", "beams per second", "400");
     const auto roll = option("roll", "roll angle in degrees", "0");
     const auto dip = option("dip", "dip angle in degrees", "0");
-    const auto radius = option("pipe-radius", "pipe radius in mm", "600");
+    // A 600 mm bore by default: the station's own default pipe diameter
+    // (管段直径), which its sediment figures are measured with.
+    const auto radius = option("pipe-radius",
+                               "pipe radius in mm; the pipe's diameter is twice this, 600 mm by default: "
+                               "the station's default pipe diameter, which it measures sediment with",
+                               "300");
     const auto sediment = option("sediment", "sediment depth in mm", "150");
     const auto counter = option("counter", "winch counter", "0");
     const auto step = option("step", "counter increase per winch answer", "0");

@@ -4,6 +4,7 @@
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
+#include "ShortNumberBlocks.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 #include "TranslationFile.h"
@@ -37,7 +38,7 @@ private slots:
     void defectGradeCounts_data();
     void defectGradeCounts();
     void defectOwnTexts();
-    void defectVocabularyFollowsTranslation();
+    void defectVocabularyStaysTheStations();
     void defectXmlRoundTrip();
     void defectXmlWrongRoot();
     void defectJson();
@@ -82,6 +83,8 @@ private slots:
     void frameUploadTextAsTheDocumentWritesIt();
     void compactReaderAgrees_data();
     void compactReaderAgrees();
+    void sampleBlocksStayInTheirRoom_data();
+    void sampleBlocksStayInTheirRoom();
 
     void pipeFit_data();
     void pipeFit();
@@ -236,33 +239,53 @@ void TestFrames::defectNameTexts()
     QTEST(SonarDefectParam::strDefectDecription(code), "description");
 }
 
-// Records share their vocabulary; one made after a translation is
-// installed or removed still takes the texts of that moment, on any thread.
-void TestFrames::defectVocabularyFollowsTranslation()
+// The vocabulary is what recordings store, uploads send and reports print:
+// with a translation installed, records made on any thread keep the
+// station's own words, and only what a window shows is translated.
+void TestFrames::defectVocabularyStaysTheStations()
 {
     const QString normal = QString::fromUtf8("正常：未发现缺陷，管道状态良好。");
     const QString cracked = QString::fromUtf8("（PL）破裂");
+    const QString sediment = QString::fromUtf8("沉积：杂质在管道底部沉淀淤积。");
     QTemporaryDir dir;
     const QString qm = TranslationFile::Make(
-        QDir(dir.path()), {{normal, "Normal: no defect found."}, {cracked, "(PL) Cracked"}});
+        QDir(dir.path()), {{normal, "Normal: no defect found."},
+                           {cracked, "(PL) Cracked"},
+                           {sediment, "Sediment: solids settled."},
+                           {QString::fromUtf8("%1级:%2"), "Grade %1: %2"},
+                           {QString::fromUtf8("轻度错口"), "Slight joint displacement"}});
     QVERIFY(!qm.isEmpty());
-    QCOMPARE(SonarDefectParam().strListDefectName.first(), cracked);
 
     QTranslator translator;
     QVERIFY(translator.load(qm));
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    SonarDefectParam english;
+    SonarDefectParam judged;
+    judged.SetDefectName(10);
     QStringList onAnotherThread;
     std::thread([&] { onAnotherThread = SonarDefectParam().strListDefectName; }).join();
+    const QString shownNormal = SonarDefectParam::Shown(SonarDefectParam().strRemark);
+    const QString shownName = SonarDefectParam::Shown(SonarDefectParam().strDefectName(0));
+    const QString shownEdited = SonarDefectParam::Shown(QString::fromUtf8("管底淤积约三成"));
+    const QStringList shownGrades = SonarDefectParam::ShownDefectLevels(3);
+    const QStringList storedGrades = SonarDefectParam::strDefectLevelFromName(3);
     QCoreApplication::removeTranslator(&translator);
-    SonarDefectParam chinese;
 
-    QCOMPARE(english.strRemark, QString("Normal: no defect found."));
-    QCOMPARE(english.strListDefectName.first(), QString("(PL) Cracked"));
-    QCOMPARE(onAnotherThread.first(), QString("(PL) Cracked"));
-    QCOMPARE(chinese.strRemark, normal);
-    QCOMPARE(chinese.strListDefectName.first(), cracked);
-    QCOMPARE(chinese.strListDefectName.size(), 16);
+    QCOMPARE(SonarDefectParam().strRemark, normal);
+    QCOMPARE(onAnotherThread.first(), cracked);
+    QCOMPARE(onAnotherThread.size(), 16);
+    QCOMPARE(judged.strRemark, sediment);
+    QVERIFY(judged.toXMLString().contains(sediment));
+    QVERIFY(judged.toJson(QStringLiteral("u")).contains(sediment));
+    QCOMPARE(storedGrades.first(), QString::fromUtf8("1级:轻度错口"));
+
+    QCOMPARE(shownNormal, QString("Normal: no defect found."));
+    QCOMPARE(shownName, QString("(PL) Cracked"));
+    QCOMPARE(shownEdited, QString::fromUtf8("管底淤积约三成"));
+    QCOMPARE(shownGrades.first(), QString("Grade 1: Slight joint displacement"));
+    QCOMPARE(shownGrades.size(), storedGrades.size());
+    // Without a translation the shown words are the stored ones.
+    QCOMPARE(SonarDefectParam::ShownDefectLevels(3), storedGrades);
+    QCOMPARE(SonarDefectParam::Shown(normal), normal);
 }
 
 void TestFrames::defectGradeCounts_data()
@@ -1301,6 +1324,50 @@ void TestFrames::compactReaderAgrees_data()
     QTest::newRow("letter among the samples") << QByteArray(R"([{"Data":[1,2x,3,4,5,6,7,8],)") + beam + "]"
                                               << 200 << notCompact;
 
+    // Long runs of samples are read in blocks of bytes: a sample that no
+    // block may take (signed, five digits, a leading zero, a stray byte)
+    // is put at every place around the blocks' seams, and must read as
+    // one sample at a time reads it, or be refused as that refuses it.
+    const auto shortSamples = [](int count) {
+        QByteArrayList numbers;
+        quint32 seed = 7;
+        for (int k = 0; k < count; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const int digits = 1 + int((seed >> 16) % 4);
+            numbers << QByteArray::number(int((seed >> 8) % 9000 + 1000) / int(std::pow(10, 4 - digits)));
+        }
+        return numbers.join(',');
+    };
+    const QByteArray run = shortSamples(120);
+    const struct
+    {
+        const char *name;
+        QByteArray sample;
+        int compact;
+    } strangers[] = {{"-1", "-1", taken},         {"-32768", "-32768", taken}, {"32767", "32767", taken},
+                     {"10000", "10000", taken},   {"0", "0", taken},           {"9999", "9999", taken},
+                     {"07", "07", notCompact},    {"x", "7x", notCompact},     {"blank", "5, 6", notCompact},
+                     {"two commas", "5,,6", notCompact}, {"1.5", "1.5", notCompact}};
+    for (const auto &stranger : strangers) {
+        for (int place : {0, 2, 3, 15, 16, 17, 62, 63, 64, 65, 126, 127, 128, 129, -1}) {
+            // Short samples before it fill exactly `place` bytes; -1: the
+            // stranger is the last sample.
+            QByteArray samples;
+            if (place < 0) {
+                samples = run + ',' + stranger.sample;
+            } else {
+                const QByteArray filler = (place % 2 ? QByteArray("12,") : QByteArray())
+                                          + QByteArray("1,").repeated((place - 3 * (place % 2)) / 2);
+                samples = filler + stranger.sample + ',' + run;
+            }
+            QTest::addRow("%s at byte %d", stranger.name, place)
+                << QByteArray(R"([{"Data":[)") + samples + "]," + beam + "]" << 200 << stranger.compact;
+        }
+    }
+    QTest::newRow("short samples, two beams")
+        << QByteArray(R"([{"Data":[)") + run + "]," + beam + R"(,{"Data":[)" + shortSamples(333) + "]," + beam + "]"
+        << 200 << taken;
+
     // No turn of the head holds more; reading stops at the first beyond.
     const QByteArray empty = "{}";
     const auto beams = [](int n, const QByteArray &one) {
@@ -1335,6 +1402,16 @@ void TestFrames::compactReaderAgrees()
     std::vector<BeamJsonFields> fields;
     QTEST(int(CompactBeamJson::Read(bytes, fields, limits)), "compact");
     QCOMPARE(CompactBeamJson::Read(" " + bytes, fields, limits), CompactBeamJson::NotCompact);
+    // Read one sample at a time, as without the processor's byte shuffles:
+    // the same beams to the last sample.
+    std::vector<BeamJsonFields> single;
+    QTEST(int(CompactBeamJson::Read(bytes, single, limits, false)), "compact");
+    QCOMPARE(single.size(), fields.size());
+    for (size_t b = 0; b < fields.size(); ++b) {
+        QCOMPARE(single[b].sampleCount, fields[b].sampleCount);
+        for (int k = 0; k < fields[b].sampleCount; ++k)
+            QCOMPARE(single[b].samples[size_t(k)], fields[b].samples[size_t(k)]);
+    }
 
     CSonarFrame quick, general;
     quick.nScanRadius = general.nScanRadius = range;
@@ -1353,6 +1430,37 @@ void TestFrames::compactReaderAgrees()
         QCOMPARE(q->nSampleInterval, g->nSampleInterval);
         QCOMPARE(q->nWaveBeamDip, g->nWaveBeamDip);
         QCOMPARE(q->nWaveBeamIndex, g->nWaveBeamIndex);
+    }
+}
+
+void TestFrames::sampleBlocksStayInTheirRoom_data()
+{
+    QTest::addColumn<QByteArray>("numbers");
+    // One and two digits: up to 32 numbers a block, windows with none.
+    QTest::newRow("one digit") << QByteArray("7,").repeated(100);
+    QTest::newRow("two digits") << QByteArray("42,").repeated(100);
+    QTest::newRow("four digits") << QByteArray("9999,").repeated(100);
+}
+
+// The block reader writes no sample past the room it is given, whatever
+// the room, and reads the numbers it counts (under the address sanitizer
+// a write past the room is caught: the room is exactly allocated).
+void TestFrames::sampleBlocksStayInTheirRoom()
+{
+    QFETCH(QByteArray, numbers);
+    const QByteArray text = "[" + numbers + "]" + QByteArray(100, ' ');
+    const QList<QByteArray> values = numbers.split(',');
+    for (int room = 0; room <= 110; ++room) {
+        std::unique_ptr<qint16[]> out(new qint16[size_t(std::max(room, 1))]);
+        const char *p = text.constData() + 1;
+        const int read = ShortNumberBlocks::Read(p, text.constData() + text.size() - 100,
+                                                 text.constData() + text.size(), out.get(), room);
+        QVERIFY(read <= room);
+        QVERIFY(!ShortNumberBlocks::Available() || read > 0 || room == 0);
+        for (int k = 0; k < read; ++k)
+            QCOMPARE(int(out[size_t(k)]), values.at(k).toInt());
+        const QByteArray consumed = QByteArray(text.constData() + 1, int(p - text.constData() - 1));
+        QCOMPARE(consumed.count(','), read);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
 #include "LoadFileThread.h"
+#include "RecordingFixture.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <memory>
 #include <mutex>
@@ -110,6 +112,36 @@ QList<QVariantList> FrameRows(const QString &path)
     return rows;
 }
 
+// The sqlite3 shell's dump of the file, line by line, with the line that
+// holds frame `frameNo`'s row taken out into `row` (empty when none does).
+QStringList DumpWithoutRow(const QString &path, qint64 frameNo, QString &row)
+{
+    const QString prefix = QStringLiteral("INSERT INTO SonarVideo VALUES(%1,").arg(frameNo);
+    QStringList lines = RecordingFixture::Dump(path).split(QLatin1Char('\n'));
+    row.clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(prefix)) {
+            row = lines.takeAt(i);
+            break;
+        }
+    }
+    return lines;
+}
+
+// A folder whose absolute path is `bytes` long, nested under `base`.
+QString DeepFolder(const QString &base, int bytes)
+{
+    QString path = QDir(base).absolutePath();
+    while (path.size() < bytes) {
+        const int remaining = bytes - path.size();
+        int step = remaining - 1;
+        if (step > 200)
+            step = remaining - 201 >= 2 ? 200 : 150;
+        path += QLatin1Char('/') + QString(step, QLatin1Char('d'));
+    }
+    return QDir().mkpath(path) ? path : QString();
+}
+
 QStringList EntriesUnder(const QString &folder)
 {
     QStringList all;
@@ -180,11 +212,14 @@ private slots:
     void cleanNamePart();
     void snrPathFor_data();
     void snrPathFor();
+    void recordingNamePattern_data();
     void recordingNamePattern();
     void namesCannotLeaveVideoFolder();
     void twoRecordingsInOneSecond();
     void longNamesAreShortened_data();
     void longNamesAreShortened();
+    void longPathsFitWhatSQLiteOpens_data();
+    void longPathsFitWhatSQLiteOpens();
     void failedCreationLeavesNothing();
     void snapshotNames_data();
     void snapshotNames();
@@ -194,6 +229,8 @@ private slots:
     void writeBackCurrentFrameOnlyTouchesItsText();
     void writeBackFindsEachFramesOwnRow_data();
     void writeBackFindsEachFramesOwnRow();
+    void writeBackToRenumberedRow_data();
+    void writeBackToRenumberedRow();
     void writeBackParamsAndAllFrames();
     void writeBackWithoutFile();
     void failedLoadKeepsOpenRecording_data();
@@ -258,9 +295,21 @@ void TestHandover::snrPathFor()
     QCOMPARE(CRecordingFiles::SnrPathFor(video), snr);
 }
 
+void TestHandover::recordingNamePattern_data()
+{
+    QTest::addColumn<QString>("separator");  // after the video folder as set
+    QTest::newRow("video folder") << "";
+    QTest::newRow("video folder ending in a separator") << "/";
+}
+
+// The names of a new recording; a video folder typed with a trailing
+// separator gives none doubled. The recording starts with its tested
+// length at 0, whatever the last one left in the record.
 void TestHandover::recordingNamePattern()
 {
-    Document doc(VideoFolder());
+    QFETCH(QString, separator);
+    Document doc(VideoFolder() + separator);
+    doc.pipeline.fTestLen = 12.22f;
     doc.control.fCableDistance = 3.5f;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const QString name = doc.files.SetVideoPathName();
@@ -291,6 +340,8 @@ void TestHandover::recordingNamePattern()
     QVERIFY(check.LoadPipelineParam());
     QCOMPARE(check.m_ProjectParam.strProjectName, QStringLiteral("P1"));
     QCOMPARE(check.m_PipelineParam.GetStrWellID(), QStringLiteral("W1-W2"));
+    QCOMPARE(doc.pipeline.fTestLen, 0.0f);
+    QCOMPARE(check.m_PipelineParam.fTestLen, 0.0f);
 }
 
 void TestHandover::namesCannotLeaveVideoFolder()
@@ -393,6 +444,68 @@ void TestHandover::longNamesAreShortened()
     QCOMPARE(reader.project.strTestSite, site);
     QCOMPARE(reader.pipeline.startWell.strID, startWell);
     QCOMPARE(reader.pipeline.endWell.strID, endWell);
+    QCOMPARE(reader.frames.SonarFrameCount(), 2);
+}
+
+void TestHandover::longPathsFitWhatSQLiteOpens_data()
+{
+    QTest::addColumn<int>("folderBytes");  // of the video folder; 0: the test's own
+    QTest::addColumn<bool>("throughLink");  // the video folder named by a short link to it
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("245-byte project folder") << 0 << false << QString(245, QLatin1Char('p')) << true;
+    QTest::newRow("400-byte video folder") << 400 << false << "P1" << true;
+    QTest::newRow("400-byte video folder behind a short link") << 400 << true << "P1" << true;
+    QTest::newRow("no room for the time stamp") << 485 << false << "P1" << false;
+}
+
+// SQLite opens no file whose path, with "-journal", passes 512 bytes. The
+// typed parts of the name are cut until the whole path fits; where not even
+// the time stamp fits, the operator is told the path is too long and no
+// recording starts.
+void TestHandover::longPathsFitWhatSQLiteOpens()
+{
+    QFETCH(int, folderBytes);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, project);
+    QFETCH(bool, recorded);
+    const int kSqliteLimit = 504;
+    QString folder = folderBytes ? DeepFolder(m_dir->path() + "/deep", folderBytes) : VideoFolder();
+    QVERIFY(!folder.isEmpty());
+    if (throughLink) {
+        const QString link = m_dir->path() + "/link";
+        QVERIFY(QFile::link(folder, link));
+        folder = link;
+    }
+    Document doc(folder);
+    doc.project.strProjectName = project;
+    doc.project.strTestSite = QString(120, QLatin1Char('s'));
+    doc.pipeline.startWell.strID = QString(50, QLatin1Char('a'));
+    doc.pipeline.endWell.strID = QString(50, QLatin1Char('b'));
+    const QString uncut = QFileInfo(folder).canonicalFilePath() + "/" + project + "/20260101-101010-"
+                          + doc.project.strTestSite + "-" + doc.pipeline.GetStrWellID() + ".snr";
+    QVERIFY(QFile::encodeName(uncut).size() > kSqliteLimit);
+
+    BoxWatcher boxes;
+    const QString path = Record(doc, 2);
+    if (!recorded) {
+        QVERIFY(path.isEmpty());
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString refused = CRecordingFiles::SnrPathFor(doc.videoPathName);
+        QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("记录文件路径太长")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().endsWith(refused), qPrintable(boxes.texts.first()));
+        QCOMPARE(EntriesUnder(doc.workSpace), QStringList());
+        return;
+    }
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(boxes.texts, QStringList());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    QVERIFY2(QFile::encodeName(canonical).size() <= kSqliteLimit, qPrintable(canonical));
+    QVERIFY(QRegularExpression(R"(/\d{8}-\d{6}-s+-a*-?b*\.snr$)").match(canonical).hasMatch());
+    Document reader(folder);
+    QVERIFY(reader.files.LoadSNRFile(path));
+    QCOMPARE(reader.project.strTestSite, doc.project.strTestSite);
+    QCOMPARE(reader.pipeline.GetStrWellID(), doc.pipeline.GetStrWellID());
     QCOMPARE(reader.frames.SonarFrameCount(), 2);
 }
 
@@ -562,6 +675,78 @@ void TestHandover::writeBackFindsEachFramesOwnRow()
     }
 }
 
+void TestHandover::writeBackToRenumberedRow_data()
+{
+    QTest::addColumn<qint64>("frameNo");  // frame 3's number once renumbered
+    QTest::newRow("-1") << qint64(-1);
+    QTest::newRow("0") << qint64(0);
+    QTest::newRow("2^31") << (qint64(1) << 31);
+    QTest::newRow("2^62") << (qint64(1) << 62);
+    QTest::newRow("2^32 + 2") << (qint64(1) << 32) + 2;
+}
+
+// Another program renumbered frame 3 of five. Its edits (a judgement, a
+// contour edit, the contour applied to all) go to its own row whatever the
+// number, and leave every other row as it was, byte for byte.
+void TestHandover::writeBackToRenumberedRow()
+{
+    QFETCH(qint64, frameNo);
+    Document recorder(VideoFolder());
+    const QString path = Record(recorder, 5);
+    QVERIFY(DamagedRecording::Execute(
+        path, {QStringLiteral("update SonarVideo set nFrameIndex = %1 where nFrameIndex = 3").arg(frameNo)}));
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.frames.SonarFrameCount(), 5);
+    // Frame 3 was recorded at 1.5 m.
+    int index = -1;
+    for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+        if (doc.frames.SonarFrame(i)->fDistance == 1.5f)
+            index = i;
+    }
+    QVERIFY(index >= 0);
+    CSonarFrame *frame = doc.frames.SonarFrame(index);
+    QCOMPARE(frame->nFrameIndex, frameNo);
+    doc.display.nCurFrameIndex = index;
+
+    const std::function<void(CSonarFrame &)> edits[] = {
+        [](CSonarFrame &f) { f.m_defectParam.SetDefectName(3); },
+        [](CSonarFrame &f) { QVERIFY(f.EditWallContour(5, 30, true, true)); },
+    };
+    for (const auto &edit : edits) {
+        QString rowBefore;
+        const QStringList othersBefore = DumpWithoutRow(path, frameNo, rowBefore);
+        QVERIFY(!rowBefore.isEmpty());
+        edit(*frame);
+        QVERIFY(doc.files.UpdateCurFrameToSNRFile());
+        QString rowAfter;
+        QCOMPARE(DumpWithoutRow(path, frameNo, rowAfter), othersBefore);
+        QVERIFY(rowAfter != rowBefore);
+    }
+
+    // Every frame back to its own row: each row holds the text of the
+    // frame that came from it.
+    CSonarFrame centred;
+    centred.Copy(frame);
+    centred.m_wallContourParam.ptCenterCustom = QPoint(7, 21);
+    QVERIFY(doc.frames.SaveWallContourToAllFrame(&centred));
+    QVERIFY(doc.files.UpdateAllFrameToSNRFile());
+    const QList<QVariantList> rows = FrameRows(path);
+    QCOMPARE(rows.size(), 5);
+    for (const QVariantList &row : rows) {
+        const qint64 number = row.at(0).toLongLong();
+        const CSonarFrame *from = nullptr;
+        for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+            if (doc.frames.SonarFrame(i)->nFrameIndex == number)
+                from = doc.frames.SonarFrame(i);
+        }
+        QVERIFY(from);
+        QCOMPARE(row.at(1).toString(), from->toXMLString());
+        QCOMPARE(row.at(3).toString(), from->m_defectParam.toXMLString());
+        QCOMPARE(row.at(5).toString(), from->m_wallContourParam.toXMLString());
+    }
+}
+
 void TestHandover::writeBackParamsAndAllFrames()
 {
     Document recorder(VideoFolder());
@@ -614,6 +799,8 @@ void TestHandover::failedLoadKeepsOpenRecording_data()
     QTest::newRow("not a database") << "garbage" << "LoadProjectParam failed! : file is not a database";
     QTest::newRow("database without tables") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam";
     QTest::newRow("no pipeline row") << "nopipeline" << "LoadPipelineParam failed! : PipelineParam has no row";
+    QTest::newRow("project table without its tester")
+        << "notester" << "LoadProjectParam failed! : ProjectParam has no column strTester";
     QTest::newRow("damaged frame table") << "noframes" << "Load SonarVideo failed! : no such table: SonarVideo";
 }
 
@@ -647,6 +834,8 @@ void TestHandover::failedLoadKeepsOpenRecording()
             QVERIFY(query.exec("drop table ProjectParam"));
         } else if (kind == "nopipeline") {
             QVERIFY(query.exec("delete from PipelineParam"));
+        } else if (kind == "notester") {
+            QVERIFY(query.exec("alter table ProjectParam drop column strTester"));
         } else {
             QVERIFY(query.exec("drop table SonarVideo"));
         }

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -142,6 +143,19 @@ std::unique_ptr<CSonarCtrl> MakeLink(int type, quint16 port, LinkWatch &watch,
     return link;
 }
 
+// A running winch link against the fake winch, which reports 10 m of cable
+// at 30.58 N, 114.3 E; none when the fake cannot listen.
+std::unique_ptr<CSonarCtrl> StartWinchLink(FakeWinch &winch, LinkWatch &watch)
+{
+    winch.SetCounter(250000.0f);
+    winch.SetPosition(30.58, 114.3);
+    if (!winch.Listen())
+        return nullptr;
+    auto link = MakeLink(CSonarCtrl::WinchLink, winch.Port(), watch);
+    link->TStart();
+    return link;
+}
+
 // A listener whose accept queue is full, so a further connect hangs in
 // SYN-SENT: a device that does not answer a connection attempt.
 class BlackHole
@@ -215,6 +229,7 @@ private slots:
     void beamsReachTheHandler_data();
     void beamsReachTheHandler();
     void winchStatusOverTheWire();
+    void winchCounterNotANumberIgnored();
     void silentHeadReportsAndReconnects();
     void droppedConnectionComesBack();
     void noDeviceStillReportsEveryCheck();
@@ -486,6 +501,21 @@ void TestLinks::winchCheck_data()
     QByteArray noG = p;
     noG[0] = 'g';
     QTest::newRow("no opening G") << noG << false << 0.0f;
+
+    // A counter that is no finite number is as unreadable as a bad frame.
+    const auto counterBits = [&p](quint32 bits) {
+        QByteArray packet = p;
+        SonarWire::WriteU32(packet.data() + 10, bits);
+        return packet;
+    };
+    QTest::newRow("counter NaN") << counterBits(0x7FC00000u) << false << 0.0f;
+    QTest::newRow("counter negative NaN") << counterBits(0xFFC00000u) << false << 0.0f;
+    QTest::newRow("counter signalling NaN") << counterBits(0x7F800001u) << false << 0.0f;
+    QTest::newRow("counter +infinity") << counterBits(0x7F800000u) << false << 0.0f;
+    QTest::newRow("counter -infinity") << counterBits(0xFF800000u) << false << 0.0f;
+    const float largest = std::numeric_limits<float>::max();
+    QTest::newRow("counter largest finite") << WinchPacket(largest, 30.58, 114.3) << true << largest;
+    QTest::newRow("counter below zero") << WinchPacket(-25000.0f, 30.58, 114.3) << true << -25000.0f;
 }
 
 void TestLinks::winchCheck()
@@ -502,6 +532,37 @@ void TestLinks::winchCheck()
     QCOMPARE(got.first().Latitude(), 30.58);
     QCOMPARE(got.first().Longitude(), 114.3);
     QCOMPARE(got.first().Bytes().size(), 32);
+}
+
+// The winch goes on answering, but with a counter that is no number: the
+// link keeps the last packet it could read (and so the distance its last
+// value) and reports nothing until a readable one comes.
+void TestLinks::winchCounterNotANumberIgnored()
+{
+    FakeWinch winch;
+    LinkWatch watch;
+    auto link = StartWinchLink(winch, watch);
+    QVERIFY(link);
+    QTRY_COMPARE(link->LastWinchPacket().Counter(), 250000.0f);
+
+    for (const float counter : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity()}) {
+        winch.SetCounter(counter);
+        // Two polls later the last readable answer has arrived.
+        const int before = winch.CommandCount();
+        QTRY_VERIFY(winch.CommandCount() >= before + 2);
+        const int reported = watch.nStateChanged;
+        const int answered = winch.CommandCount();
+        QTRY_VERIFY(winch.CommandCount() >= answered + 3);
+        QCOMPARE(link->LastWinchPacket().Counter(), 250000.0f);
+        QCOMPARE(link->LastWinchPacket().Latitude(), 30.58);
+        QCOMPARE(watch.nStateChanged.load(), reported);
+    }
+
+    winch.SetCounter(250500.0f);
+    QTRY_COMPARE(link->LastWinchPacket().Counter(), 250500.0f);
+    link->TFinish();
+    QVERIFY(link->wait(1000));
 }
 
 void TestLinks::commandFrames()
@@ -630,12 +691,14 @@ void TestLinks::syntheticPipeEchoes_data()
     QTest::addColumn<int>("beam");
     QTest::addColumn<double>("roll");
     QTest::addColumn<int>("echoSample");
-    // 400 beams, 500 samples over a range of 3000 mm: 3 mm per sample.
-    QTest::newRow("beam 0: down to the sediment") << 0 << 0.0 << 150;
-    QTest::newRow("beam 100: the wall") << 100 << 0.0 << 200;
-    QTest::newRow("beam 200: up to the crown") << 200 << 0.0 << 200;
-    QTest::newRow("rolled 90: beam 100 looks down") << 100 << 90.0 << 150;
-    QTest::newRow("rolled 90: beam 0 looks sideways") << 0 << 90.0 << 200;
+    // 400 beams, 500 samples over a range of 3000 mm, as the station reads
+    // them at 1500 m/s: it keeps 500 x 1400 / 1500 = 466 samples for the
+    // range, 3.22 mm each.
+    QTest::newRow("beam 0: down to the sediment") << 0 << 0.0 << 140;
+    QTest::newRow("beam 100: the wall") << 100 << 0.0 << 186;
+    QTest::newRow("beam 200: up to the crown") << 200 << 0.0 << 186;
+    QTest::newRow("rolled 90: beam 100 looks down") << 100 << 90.0 << 140;
+    QTest::newRow("rolled 90: beam 0 looks sideways") << 0 << 90.0 << 186;
 }
 
 void TestLinks::syntheticPipeEchoes()
@@ -772,12 +835,9 @@ void TestLinks::beamsReachTheHandler()
 void TestLinks::winchStatusOverTheWire()
 {
     FakeWinch winch;
-    winch.SetCounter(250000.0f);
-    winch.SetPosition(30.58, 114.3);
-    QVERIFY(winch.Listen());
     LinkWatch watch;
-    auto link = MakeLink(CSonarCtrl::WinchLink, winch.Port(), watch);
-    link->TStart();
+    auto link = StartWinchLink(winch, watch);
+    QVERIFY(link);
 
     QTRY_VERIFY(watch.nStateChanged >= 3);
     const WinchStatusPacket w = link->LastWinchPacket();

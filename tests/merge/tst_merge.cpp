@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -148,7 +149,7 @@ void PressMerge(MergeFileDlg &dialog)
 }
 
 // The frame columns as stored, without the frame number, rows from `after`.
-QString FrameRows(const QString &path, int after, bool withContour = true)
+QString FrameRows(const QString &path, qint64 after, bool withContour = true)
 {
     return RecordingFixture::Sqlite(
         path, QStringLiteral("select strFrameParam, bNormal, strDefectInfo, hex(FrameData)%1 from "
@@ -163,9 +164,9 @@ QString FrameNumbers(const QString &path)
                                           "(select nFrameIndex from SonarVideo order by nFrameIndex)");
 }
 
-QList<int> DocumentFrameNumbers()
+QList<qint64> DocumentFrameNumbers()
 {
-    QList<int> numbers;
+    QList<qint64> numbers;
     auto lock = g_SonarDoc.LockSonarVideo();
     for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i)
         numbers << g_SonarDoc.m_SonarVideo.SonarFrame(i)->nFrameIndex;
@@ -212,6 +213,8 @@ private slots:
     void failureLeavesRecordingUnchanged();
     void numberedPastRowsLeftOut_data();
     void numberedPastRowsLeftOut();
+    void numberedPastLargeFrameNumbers_data();
+    void numberedPastLargeFrameNumbers();
     void framesLeftOutOfTheMergedFileAreNamed();
     void tipsBeforeMerging();
     void oneMergePerDialog();
@@ -540,7 +543,58 @@ void TestMerge::numberedPastRowsLeftOut()
     QCOMPARE(FrameNumbers(m_open), numbers);
     QCOMPARE(FrameRows(m_open, 0).left(openRowsBefore.size()), openRowsBefore);
     QCOMPARE(FrameRows(m_open, 5, false), FrameRows(m_second, 0, false));
-    QCOMPARE(DocumentFrameNumbers().mid(4), (QList<int>{6, 7}));
+    QCOMPARE(DocumentFrameNumbers().mid(4), (QList<qint64>{6, 7}));
+}
+
+void TestMerge::numberedPastLargeFrameNumbers_data()
+{
+    QTest::addColumn<qint64>("last");  // frame 4's number once renumbered
+    QTest::newRow("2^31") << (qint64(1) << 31);
+    QTest::newRow("2^62") << (qint64(1) << 62);
+    QTest::newRow("2^32 + 2") << (qint64(1) << 32) + 2;
+    QTest::newRow("the largest row key: no number left") << std::numeric_limits<qint64>::max();
+}
+
+// Frame numbers are 64-bit row keys. Frames 1, 3, 5 and `last` load (frame
+// 2 is damaged): the merged frames follow `last`, never taking row 5, and
+// their edits go to their own rows.
+void TestMerge::numberedPastLargeFrameNumbers()
+{
+    QFETCH(qint64, last);
+    QVERIFY(RecordingFixture::Write(m_open, Spaced(5, 1.0f, 0.5f)));
+    QVERIFY(DamagedRecording::LoseRow(m_open, 2, DamagedRecording::Spoiled));
+    QVERIFY(DamagedRecording::Execute(
+        m_open, {QStringLiteral("update SonarVideo set nFrameIndex = %1 where nFrameIndex = 4").arg(last)}));
+    WriteSecond(Spaced(2, 10.0f, 0.5f));
+    Operator op;
+    QVERIFY(g_SonarDoc.LoadSNRFile(m_open));
+    g_SonarDoc.m_VideoParam.nCurVideoState = 1;
+    QCOMPARE(g_SonarDoc.SonarFrameCount(), 4);
+    const QString before = RecordingFixture::Dump(m_open);
+
+    MergeFileDlg dialog;
+    dialog.show();
+    Choose(dialog, op, m_second);
+    op.seen.clear();
+    PressMerge(dialog);
+
+    if (last == std::numeric_limits<qint64>::max()) {
+        QCOMPARE(op.seen, QStringList{QStringLiteral("question: 合并失败，数据文件没有改变：\n记录文件的帧号已用尽: %1")
+                                          .arg(last)});
+        QCOMPARE(RecordingFixture::Dump(m_open), before);
+        QCOMPARE(g_SonarDoc.SonarFrameCount(), 4);
+        return;
+    }
+    QCOMPARE(op.seen, QStringList{kDone});
+    QCOMPARE(FrameNumbers(m_open), QStringLiteral("1,2,3,5,%1,%2,%3").arg(last).arg(last + 1).arg(last + 2));
+    QCOMPARE(DocumentFrameNumbers(), (QList<qint64>{1, 3, 5, last, last + 1, last + 2}));
+    QCOMPARE(FrameRows(m_open, last, false), FrameRows(m_second, 0, false));
+
+    g_SonarDoc.m_VideoParam.nCurFrameIndex = 5;
+    g_SonarDoc.m_SonarVideo.SonarFrame(5)->m_defectParam.SetDefectName(3);
+    QVERIFY(g_SonarDoc.UpdateCurFrameToSNRFile());
+    QCOMPARE(RecordingFixture::Sqlite(m_open, "select nFrameIndex from SonarVideo where bNormal = 'false'"),
+             QString::number(last + 2));
 }
 
 void TestMerge::framesLeftOutOfTheMergedFileAreNamed()

@@ -1,8 +1,9 @@
 // Shows the 3D dialog over a synthetic 80 m recording and saves a picture of
-// the screen in each camera preset and draw mode, and the report's capture:
-// model3d_demo <folder>. Run under xvfb-run to look at what the operator sees.
+// the screen in each camera preset and draw mode, the report's capture and
+// the plainer pipe widget: model3d_demo <folder>. Run under xvfb-run to look at what the operator sees.
 #include "C3DModelDlg.h"
 #include "CSonarModelDoc.h"
+#include "MyWidget.h"
 #include "Pipe3DModelView.h"
 #include "SyntheticRecording.h"
 
@@ -56,5 +57,13 @@ int main(int argc, char *argv[])
     view.setGeometry(0, 0, 1024, 768);
     view.show();
     view.CatchPic().save(folder + "/Pipe3DPic.png");
+    view.hide();
+
+    MyWidget plain;
+    plain.setGeometry(0, 0, 800, 600);
+    plain.show();
+    if (!QTest::qWaitForWindowExposed(&plain))
+        return 1;
+    plain.grabFrameBuffer().save(folder + "/mywidget.png");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "C3DModelDlg.h"
 #include "CSonarModelDoc.h"
 #include "KeepGLDriverLoaded.h"
+#include "MyWidget.h"
 #include "OutlineFontDC.h"
 #include "OutlineGlyph.h"
 #include "Pipe3DModelView.h"
@@ -115,6 +116,21 @@ protected:
     }
 };
 
+// The plainer pipe widget with its drawing and camera in reach.
+class ProbeMyWidget : public MyWidget
+{
+public:
+    using MyWidget::drawPipe;
+    using MyWidget::fRotateAccel;
+    using MyWidget::resizeGL;
+    using MyWidget::xRot;
+    using MyWidget::yRot;
+    using MyWidget::zRot;
+    using MyWidget::xTrans;
+    using MyWidget::yTrans;
+    using MyWidget::zTrans;
+};
+
 // Shows a view of the given size and waits until GL has drawn it once.
 void ShowView(QWidget &view, const QSize &size = QSize(400, 300))
 {
@@ -151,7 +167,8 @@ struct Primitive
     QVector<FeedbackVertex> vertices;
 };
 
-QVector<Primitive> Feedback(ProbeView &view, const std::function<void()> &draw)
+template <class View>
+QVector<Primitive> Feedback(View &view, const std::function<void()> &draw)
 {
     view.makeCurrent();
     QVector<GLfloat> buffer(1 << 22);
@@ -499,6 +516,10 @@ private slots:
     void sedimentBand_data();
     void sedimentBand();
     void measureRingStaysBehindTheStart();
+
+    void plainerWidgetMesh();
+    void plainerWidgetPicture();
+    void plainerWidgetCamera();
 
     void catchPicSizes_data();
     void catchPicSizes();
@@ -1118,6 +1139,12 @@ void TestModel3D::meshGeometry_data()
                                                  << 270 << 3.0f;
     QTest::newRow("frame without beams") << QStringList{"0/50/25/0", "90/50/25/90", "90/50/25/90"} << 180 << 3.0f;
     QTest::newRow("beam 0 without samples") << QStringList{"90/50/25/90", "1/0/0/1", "90/50/25/90"} << 90 << 3.0f;
+    // A partner past the next frame's beams lies on the axis, at the angle
+    // of this frame's step.
+    QTest::newRow("fewer beams, then more") << QStringList{"90/50/25/90", "60/50/25/60", "90/50/25/90"} << 300
+                                            << 3.0f;
+    QTest::newRow("more beams, then fewer") << QStringList{"60/50/25/60", "90/50/25/90", "60/50/25/60"} << 300
+                                            << 3.0f;
 }
 
 void TestModel3D::meshGeometry()
@@ -1258,6 +1285,138 @@ void TestModel3D::measureRingStaysBehindTheStart()
     QVERIFY(qAbs(inFront.first + 0.4f) < 1e-3f);
     const auto along = depths(-7.0f);
     QVERIFY(qAbs(along.second + 7.0f) < 1e-3f);
+}
+
+// --- the plainer pipe widget ---------------------------------------------
+
+// Every frame half a unit further along -z whatever its distance, beam j
+// at j x 360 / B degrees from +x, its radius the contour entry over the
+// samples of beam 0 times 6; the partner six beams on, on the next ring,
+// measured with this frame's scale. A frame without a whole contour, and
+// a partner without one, are left out.
+void TestModel3D::plainerWidgetMesh()
+{
+    const int beams = 12;
+    auto echo = [](int) { return qint16(100); };
+    Insert(RingFrame(7.0f, beams, 100, 20, echo));  // radius 1.2
+    Insert(RingFrame(3.0f, beams, 200, 30, echo));  // 0.9 on its own ring, 1.8 as the first one's partner
+    Insert(RingFrame(9.0f, beams, 100, 20, echo, 0, beams - 1));  // contour short by one
+    Insert(RingFrame(9.5f, beams, 100, 20, echo));
+    ProbeMyWidget widget;
+    ShowView(widget);
+    const QVector<Primitive> lines = Feedback(widget, [&] { widget.drawPipe(); });
+
+    struct Expected
+    {
+        QVector3D place;
+        QVector4D colour;
+    };
+    QVector<Expected> expected;
+    auto add = [&](int beam, float radius, float z, const QVector4D &colour) {
+        const double theta = beam * 360.0 / beams * M_PI / 180.0;
+        expected.append({QVector3D(float(radius * std::cos(theta)), float(radius * std::sin(theta)), z), colour});
+    };
+    const QVector4D green(0.0f, 0.8f, 0.0f, 1.0f), brown(0.6f, 0.2f, 0.0f, 1.0f), orange(0.8f, 0.4f, 0.0f, 1.0f);
+    // Frame 0 with its partners; frame 1 alone, as its partner's contour is
+    // short; frame 2 left out, and with it the last frame.
+    for (int j = 0; j < beams; ++j) {
+        add(j, 1.2f, 0.0f, j % 2 == 0 ? green : brown);
+        add((j + 6) % beams, 1.8f, -0.5f, orange);
+    }
+    for (int j = 0; j < beams; ++j)
+        add(j, 0.9f, -0.5f, j % 2 == 0 ? green : brown);
+
+    // One strip drawn as a wire mesh: three edges to each of its triangles,
+    // and every end of an edge one of the vertices sent.
+    QCOMPARE(lines.size(), 3 * (expected.size() - 2));
+    QVector<bool> met(expected.size(), false);
+    for (const Primitive &p : lines) {
+        QVERIFY(p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN);
+        for (const FeedbackVertex &v : p.vertices) {
+            int found = -1;
+            for (int e = 0; e < expected.size() && found < 0; ++e) {
+                if ((v.scene - expected.at(e).place).length() < 2e-3f
+                    && (v.colour - expected.at(e).colour).length() < 2e-3f)
+                    found = e;
+            }
+            QVERIFY2(found >= 0, qPrintable(QString("(%1, %2, %3) not sent").arg(v.scene.x()).arg(v.scene.y())
+                                                .arg(v.scene.z())));
+            met[found] = true;
+        }
+    }
+    QVERIFY(!met.contains(false));
+}
+
+// What a person sees: the red and blue axes across the middle and the mesh
+// in its green, brown and orange around them.
+void TestModel3D::plainerWidgetPicture()
+{
+    for (int i = 0; i < 10; ++i)
+        Insert(RingFrame(float(i), 90, 100, 20, [](int) { return qint16(100); }));
+    MyWidget widget;
+    ShowView(widget, QSize(400, 300));
+    const QImage picture = widget.grabFrameBuffer();
+    QCOMPARE(picture.size(), QSize(400, 300));
+    auto count = [&](const QColor &colour) { return CountColour(picture, picture.rect(), colour); };
+    QVERIFY2(count(QColor(255, 0, 0)) > 20, qPrintable(QString::number(count(QColor(255, 0, 0)))));
+    QVERIFY2(count(QColor(0, 0, 255)) > 20, qPrintable(QString::number(count(QColor(0, 0, 255)))));
+    int mesh = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            // Between green (0, 204, 0), brown (153, 51, 0) and orange (204, 102, 0): no blue.
+            mesh += c.blue() < 8 && c.red() + c.green() > 150 && !(c.red() > 250 && c.green() < 5) ? 1 : 0;
+        }
+    QVERIFY2(mesh > 1000, qPrintable(QString::number(mesh)));
+    // Without frames only the axes remain.
+    {
+        auto lock = g_SonarDoc.LockSonarVideo();
+        g_SonarDoc.m_SonarVideo.Release();
+    }
+    widget.updateGL();
+    const QImage bare = widget.grabFrameBuffer();
+    QVERIFY(Differences(picture, bare).first > 1000);
+    QCOMPARE(CountColour(bare, bare.rect(), QColor(0, 204, 0)), 0);
+}
+
+// Its camera starts where its constructor puts it; the keys are the 3D
+// view's, but no release ends the arrows' speeding up; the wheel moves the
+// scene nearer.
+void TestModel3D::plainerWidgetCamera()
+{
+    ProbeMyWidget widget;
+    ShowView(widget);
+    QCOMPARE(widget.xRot, 45.0f);
+    QCOMPARE(widget.yRot, 480.0f);
+    QCOMPARE(widget.zRot, 600.0f);
+    QCOMPARE(widget.zTrans, -6.0f);
+    QCOMPARE(widget.xTrans, 0.0f);
+    QCOMPARE(widget.yTrans, 0.0f);
+    QCOMPARE(widget.fRotateAccel, 1.0f);
+
+    QVector<int> steps;
+    for (int i = 0; i < 3; ++i) {
+        const float before = widget.xRot;
+        SendKey(&widget, QEvent::KeyPress, Qt::Key_Up);
+        steps << int(widget.xRot - before);
+        SendKey(&widget, QEvent::KeyRelease, Qt::Key_Up);
+    }
+    QCOMPARE(steps, (QVector<int>{12, 16, 20}));
+    const float before = widget.xRot;
+    SendKey(&widget, QEvent::KeyPress, Qt::Key_Down);
+    QCOMPARE(int(before - widget.xRot), 24);
+    SendKey(&widget, QEvent::KeyPress, Qt::Key_A);
+    QCOMPARE(widget.zRot, 616.0f);
+    SendKey(&widget, QEvent::KeyPress, Qt::Key_PageDown);
+    QVERIFY(qAbs(widget.zTrans - -6.2f) < 1e-5f);
+
+    QWheelEvent notch(QPointF(10, 10), QPointF(widget.mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &notch);
+    QVERIFY(qAbs(widget.zTrans - -6.0f) < 1e-5f);
+
+    widget.setXRotation(-16);
+    QCOMPARE(widget.xRot, 5744.0f);
 }
 
 // --- pictures ------------------------------------------------------------

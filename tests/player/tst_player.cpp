@@ -9,16 +9,21 @@
 #include "CSonarVideoView.h"
 #include "FakeSonarHead.h"
 #include "FakeWinch.h"
+#include "FullFileSystem.h"
 #include "ModalAnswerer.h"
 #include "PicturePixels.h"
 #include "QuickLinkTimings.h"
 #include "SonarVideoPlayerDlg.h"
+#include "TipView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -27,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -227,6 +233,7 @@ private slots:
     void liveRecording();
     void headDropsMidRecording();
     void refusedFramesToldAtStop();
+    void diskFullWhileRecording();
     void leavingAcquisitionEndsRecording();
 
     void playback();
@@ -728,6 +735,122 @@ void TestPlayer::refusedFramesToldAtStop()
     QCOMPARE(StoredFrames(file), shown);
 }
 
+// The recording's file system fills up. The operator is told at the very
+// turn whose frame found no room, by a tip with the file's reason, and the
+// state line says frames are not being written; the recording goes on
+// trying, the stop counts what was lost as ever, and every frame the file
+// took loads.
+void TestPlayer::diskFullWhileRecording()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("full"));
+    FullFileSystem disk(folder);
+    QVERIFY(disk.IsValid());
+    qInfo("the recording's file system filled by %s", disk.Mechanism());
+    g_SonarDoc.m_SysConfigParam.strVideoPath = folder;
+    auto *state = Find<QLabel>("strCurVideoState");
+    const QString notWritten = QStringLiteral("帧未能写入记录文件");
+
+    // Each turn is numbered on the link's thread right after its frame was
+    // stored or refused, and looked at on the GUI thread right after the
+    // panel handled it. Shared, so that a turn still on its way when the
+    // test ends finds it alive.
+    struct Watch
+    {
+        QElapsedTimer clock;
+        std::atomic<int> turns{0};
+        std::atomic<int> firstRefusedTurn{0};
+        std::atomic<qint64> refusedAtMs{-1};
+        QPointer<QLabel> state;  // the rest on the GUI thread only
+        qint64 toldAtMs = -1;
+        int toldAtTurn = 0;
+    };
+    const auto watch = std::make_shared<Watch>();
+    watch->clock.start();
+    watch->state = state;
+    const auto lookAt = [watch, notWritten](int turn) {
+        const bool tip = qobject_cast<TipView *>(QApplication::activeModalWidget()) || watch->toldAtMs >= 0;
+        if (watch->toldAtTurn == 0 && tip && watch->state && watch->state->text().contains(notWritten))
+            watch->toldAtTurn = turn;
+    };
+    m_operator->OnSeen([watch](const QString &seen) {
+        if (seen.startsWith(QStringLiteral("tip:")) && watch->toldAtMs < 0)
+            watch->toldAtMs = watch->clock.elapsed();
+    });
+
+    Devices devices;
+    StartAcquisition(devices, true);
+    devices.winch.SetCounterStep(500.0f);
+    StartRecording();
+    // Counted from here: the file's refusals count from the recording's start.
+    const QMetaObject::Connection turnWatch
+        = connect(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged, [watch, lookAt] {
+              const int turn = ++watch->turns;
+              if (watch->firstRefusedTurn == 0 && g_SonarDoc.m_FileSNR.GetFailedFrameCount() > 0) {
+                  watch->refusedAtMs = watch->clock.elapsed();
+                  watch->firstRefusedTurn = turn;
+              }
+              // Queued behind the panel's own handling of this turn.
+              QMetaObject::invokeMethod(qApp, [lookAt, turn] { lookAt(turn); }, Qt::QueuedConnection);
+          });
+    const auto endWatch = qScopeGuard([turnWatch] { QObject::disconnect(turnWatch); });
+    const QString file = g_SonarDoc.m_FileSNR.GetFilePath();
+    WaitForRecordedFrames(3);
+    QVERIFY(!state->text().contains(notWritten));
+    QVERIFY(disk.Fill());
+    const int storedWhenFull = StoredFrames(file);
+    QVERIFY(storedWhenFull >= 3);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!Seen("tip").isEmpty(), kLiveWait);
+    QCOMPARE(Seen("tip").size(), 1);
+    // Told no later than the panel's handling of the turn that met the
+    // first refusal (a turn on its way may already see it).
+    QTRY_VERIFY(watch->toldAtTurn > 0);
+    QVERIFY2(watch->toldAtTurn <= watch->firstRefusedTurn,
+             qPrintable(QString("told at turn %1, first refusal at turn %2")
+                            .arg(watch->toldAtTurn)
+                            .arg(watch->firstRefusedTurn)));
+    QVERIFY(!state->styleSheet().isEmpty());
+    const QString tip = Seen("tip").first();
+    static const QRegularExpression told(QStringLiteral("^记录文件写入失败，帧未被保存:\n(Frame \\d+: (.+))$"));
+    const QRegularExpressionMatch toldParts = told.match(tip);
+    QVERIFY2(toldParts.hasMatch(), qPrintable(tip));
+    const QString reason = toldParts.captured(2);
+    qInfo("told %lld ms after the turn that met the first refusal, at %d frames shown, %d in the file: \"%s\"",
+          watch->toldAtMs - watch->refusedAtMs, RecordedCount(Find<QLabel>("nFrame")), StoredFrames(file),
+          qPrintable(reason));
+
+    // Every turn is tried again and counted on the state line.
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.m_FileSNR.GetFailedFrameCount() >= 3, kLiveWait);
+    const QRegularExpression threeOrMore(QStringLiteral("  ([3-9]|\\d\\d+)") + notWritten);
+    QTRY_VERIFY_WITH_TIMEOUT(state->text().contains(threeOrMore), kLiveWait);
+    qInfo("state line: %s", qPrintable(state->text()));
+    QCOMPARE(StoredFrames(file), storedWhenFull);
+    disk.Free();
+    QTRY_VERIFY_WITH_TIMEOUT(StoredFrames(file) > storedWhenFull, kLiveWait);
+    QCOMPARE(Seen("tip").size(), 1);
+
+    devices.winch.SetCounterStep(0.0f);
+    const int shown = SettledRecordedCount();
+    const int failed = g_SonarDoc.m_FileSNR.GetFailedFrameCount();
+    StopRecording();
+    QCOMPARE(state->styleSheet(), QString());
+    QVERIFY(!state->text().contains(notWritten));
+    QCOMPARE(Seen("info").size(), 1);
+    const QString atStop = Seen("info").first();
+    QVERIFY2(atStop.startsWith(QStringLiteral("录制中有%1帧未能写入记录文件").arg(failed)), qPrintable(atStop));
+    QVERIFY2(atStop.contains(reason), qPrintable(atStop));
+    const int stored = StoredFrames(file);
+    QCOMPARE(stored + failed, shown);
+    qInfo("at the stop: %d frames shown, %d in the file, %d told as not written", shown, stored, failed);
+
+    // The file holds every frame it took, those before the disk filled first.
+    QVERIFY(m_main->player->ExitSample());
+    OpenRecording(file);
+    QCOMPARE(g_SonarDoc.m_VideoParam.nFrameCount, stored);
+    for (int i = 0; i < storedWhenFull; ++i)
+        QCOMPARE(g_SonarDoc.m_SonarVideo.SonarFrame(i)->nFrameIndex, qint64(i + 1));
+}
+
 // Acquisition left while still recording: the file is closed behind it,
 // with every frame the counter showed.
 void TestPlayer::leavingAcquisitionEndsRecording()
@@ -1016,5 +1139,14 @@ void TestPlayer::measuringSwitches()
     QCOMPARE(Find<QWidget>(qPrintable(button))->styleSheet(), QString());
 }
 
-QTEST_MAIN(TestPlayer)
+int main(int argc, char *argv[])
+{
+    // Before Qt starts a thread of its own.
+    FullFileSystem::EnterPrivateMountNamespace();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPlayer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_player.moc"

@@ -1,18 +1,24 @@
 #include "RecordXmlText.h"
+#include "CSonarFrame.h"
 #include "ColorMapParam.h"
+#include "EnglishTranslation.h"
 #include "GbkTextFile.h"
 #include "OddTexts.h"
+#include "RecordXml.h"
 #include "SonarDefectParam.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
 #include "SonarSysConfigParam.h"
 #include "SonarVideoParam.h"
+#include "WallContourParam.h"
+#include "XmlNesting.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QTranslator>
 #include <QtTest>
 
 #include <limits>
@@ -65,6 +71,8 @@ private slots:
     void sysConfigEmptiedListReturnsDefaults();
     void customListIndex_data();
     void customListIndex();
+    void englishDefaults_data();
+    void englishDefaults();
     void listEdits_data();
     void listEdits();
 
@@ -80,6 +88,11 @@ private slots:
     void gbkRoundTrip();
     void gbkSettingsText();
     void gbkFailures();
+
+    void xmlNesting_data();
+    void xmlNesting();
+    void deepRecordTextReadsAsUnreadable_data();
+    void deepRecordTextReadsAsUnreadable();
 };
 
 namespace {
@@ -1178,6 +1191,210 @@ void TestRecords::gbkFailures()
     QVERIFY(!GbkTextFile::Write(dir.filePath("no/such/folder/x.INI"), "x", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!GbkTextFile::Write(dir.path(), "x")); // a folder is no file
+}
+
+namespace {
+enum DefaultList { WellTypes, WellMaterials, LidMaterials, PipeTypes, PipeMaterials, OuterWellDefects,
+                   InnerWellDefects, OuterInletDefects, InnerInletDefects, Palette, AreaShapes, Directions };
+
+// A list as the records' defaults give it under the translation installed.
+QStringList DefaultsOf(int list)
+{
+    SonarSysConfigParam system;
+    switch (list) {
+    case OuterWellDefects: return system.strListOuterWellDefect;
+    case InnerWellDefects: return system.strListInnerWellDefect;
+    case OuterInletDefects: return system.strListOuterInletDefect;
+    case InnerInletDefects: return system.strListInnerInletDefect;
+    case Palette: return ColorMapParam().strListPalette;
+    case AreaShapes: return SonarPipelineParam::AreaShapStringList();
+    case Directions: return SonarPipelineParam::TestDirctionStringList();
+    default: return system.GetCustomStringList(list);
+    }
+}
+
+// The record default that must be an item of the list, if any.
+QString DefaultItemOf(int list)
+{
+    const SonarPipelineParam pipeline;
+    switch (list) {
+    case WellTypes: return pipeline.startWell.strType;
+    case WellMaterials: return pipeline.startWell.strWellMaterial;
+    case LidMaterials: return pipeline.startWell.strLidMaterial;
+    case PipeTypes: return pipeline.strPipeType;
+    case PipeMaterials: return pipeline.strPipeMaterial;
+    case AreaShapes: return pipeline.GetStrAreaShap();
+    case Directions: return pipeline.GetStrTestDirction();
+    default: return QString();
+    }
+}
+
+} // namespace
+
+void TestRecords::englishDefaults_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::newRow("well types") << int(WellTypes);
+    QTest::newRow("well materials") << int(WellMaterials);
+    QTest::newRow("lid materials") << int(LidMaterials);
+    QTest::newRow("pipe types") << int(PipeTypes);
+    QTest::newRow("pipe materials") << int(PipeMaterials);
+    QTest::newRow("outer well defects") << int(OuterWellDefects);
+    QTest::newRow("inner well defects") << int(InnerWellDefects);
+    QTest::newRow("outer inlet defects") << int(OuterInletDefects);
+    QTest::newRow("inner inlet defects") << int(InnerInletDefects);
+    QTest::newRow("palette") << int(Palette);
+    QTest::newRow("cross-sections") << int(AreaShapes);
+    QTest::newRow("directions") << int(Directions);
+}
+
+// With the station's English translation the default lists are English,
+// item for item (the settings file splits them at commas), and a record
+// default that the panel offers from a list is one of its items, the same
+// one, in either language.
+void TestRecords::englishDefaults()
+{
+    QFETCH(int, list);
+    const QStringList chinese = DefaultsOf(list);
+    const QString chineseItem = DefaultItemOf(list);
+
+    QTranslator translator;
+    QVERIFY(EnglishTranslation::Load(translator));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QStringList english = DefaultsOf(list);
+    const QString englishItem = DefaultItemOf(list);
+    QCoreApplication::removeTranslator(&translator);
+
+    QCOMPARE(english.size(), chinese.size());
+    QCOMPARE(QSet<QString>(english.begin(), english.end()).size(), english.size());
+    for (const QString &item : english)
+        QVERIFY2(!item.isEmpty() && !EnglishTranslation::HasChinese(item) && item == item.trimmed(), qPrintable(item));
+    if (chineseItem.isEmpty())
+        return;
+    QVERIFY2(chinese.contains(chineseItem), qPrintable(chineseItem));
+    QVERIFY2(english.contains(englishItem), qPrintable(englishItem));
+    QCOMPARE(english.indexOf(englishItem), chinese.indexOf(chineseItem));
+}
+
+namespace {
+// depth elements named tag, each inside the one before, around inner.
+QString nested(const QString &tag, int depth, const QString &inner = QString())
+{
+    return QString("<%1>").arg(tag).repeated(depth) + inner + QString("</%1>").arg(tag).repeated(depth);
+}
+} // namespace
+
+// The DOM parser recurses per level and dies some ten thousand levels
+// down; every text is measured first and refused when deeper than 64.
+// Texts the DOM has always read leniently still reach it.
+void TestRecords::xmlNesting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("within");
+    QTest::addColumn<bool>("parsed");
+    const QString wide = "<f>1</f>";
+    QTest::newRow("as deep as allowed") << nested("a", 64) << true << true;
+    QTest::newRow("one level deeper") << nested("a", 65) << false << false;
+    QTest::newRow("25,000 deep") << nested("a", 25000) << false << false;
+    QTest::newRow("wide, not deep") << "<r>" + wide.repeated(5000) + "</r>" << true << true;
+    QTest::newRow("deep inside an entity")
+        << "<!DOCTYPE r [<!ENTITY e \"" + nested("b", 70) + "\">]><r>&e;</r>" << false << false;
+    // Tags written as character references inside an entity's text are
+    // tags all the same once the entity is referenced.
+    const QString referenced = QString("&#60;b>").repeated(70) + QString("&#60;/b>").repeated(70);
+    QTest::newRow("deep inside an entity of character references")
+        << "<!DOCTYPE r [<!ENTITY e \"" + referenced + "\">]><r>&e;</r>" << false << false;
+    QTest::newRow("repeated attribute, then an entity of character references")
+        << "<!DOCTYPE r [<!ENTITY e \"" + referenced + "\">]><r a='1' a='2'>&e;</r>" << false << false;
+    QTest::newRow("shallow entity") << "<!DOCTYPE r [<!ENTITY e \"&#60;b>1&#60;/b>\">]><r>&e;</r>" << true << true;
+    QTest::newRow("undeclared entity, then deep") << "<r>&nbsp;" + nested("a", 25000) + "</r>" << false << false;
+    QTest::newRow("control characters, then deep")
+        << "<r>\x01" + nested("a", 25000) + "</r>" << false << false;
+    QTest::newRow("control characters in a wide record")
+        << "<r>" + QString("<f>\x01\x0b</f>").repeated(200) + "</r>" << true << true;
+    QTest::newRow("repeated attribute, then deep")
+        << "<r a='1' a='2'>" + nested("a", 25000) + "</r>" << false << false;
+    QTest::newRow("repeated attribute in a small record")
+        << "<r a='1' a='2'>" + wide.repeated(60) + "</r>" << true << true;
+    // Past such a fault the levels are only bounded by the tags still
+    // ahead; more of them than levels allowed is refused.
+    QTest::newRow("repeated attribute, then more tags than levels")
+        << "<r a='1' a='2'>" + wide.repeated(200) + "</r>" << false << false;
+    QTest::newRow("unclosed, not deep") << "<r>" + wide.repeated(200) << true << false;
+}
+
+void TestRecords::xmlNesting()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, within);
+    QFETCH(bool, parsed);
+    QString reason;
+    QCOMPARE(XmlNesting::Within(text, XmlNesting::kRecordDepth, &reason), within);
+    QCOMPARE(reason.isEmpty(), within);
+    QCOMPARE(XmlNesting::Within(text.toUtf8(), XmlNesting::kRecordDepth), within);
+    QDomDocument doc;
+    doc.setContent(QString("<earlier/>"));
+    QCOMPARE(RecordXml::Parse(text, doc), parsed);
+    // A refused text leaves nothing behind, as one that is no XML at all.
+    if (!within)
+        QVERIFY(doc.documentElement().isNull());
+    QCOMPARE(RecordXml::Parse(text.toUtf8(), doc), parsed);
+}
+
+// A recording row or a settings file whose text nests too deep reads as
+// one that is no XML at all: same result, same record left behind.
+void TestRecords::deepRecordTextReadsAsUnreadable_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("head");  // a record field, read unless refused
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("pipeline row") << "pipeline" << "<ZEK_CONFIG><PipelineParam><end_strID>E9</end_strID>"
+                                  << "</PipelineParam></ZEK_CONFIG>" << 25000;
+    QTest::newRow("defect text") << "defect" << "<DefectParam><DefectParam><DefectName>3</DefectName>"
+                                 << "</DefectParam></DefectParam>" << 30000;
+    QTest::newRow("wall contour text")
+        << "contour" << "<ZEK_WallContourParam><WallContourParam><nMudIndex>7</nMudIndex>"
+        << "</WallContourParam></ZEK_WallContourParam>" << 25000;
+    QTest::newRow("frame text") << "frame" << "<SonarFrameParam><fDistance>12.5</fDistance>"
+                                << "</SonarFrameParam>" << 25000;
+}
+
+void TestRecords::deepRecordTextReadsAsUnreadable()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    QFETCH(int, depth);
+    // Each reader on a fresh record; what it left, as the record's own text.
+    const auto read = [&reader](QString text, bool &ok) {
+        if (reader == "pipeline") {
+            SonarPipelineParam record;
+            ok = record.fromXMLString(text);
+            return record.toXMLString();
+        }
+        if (reader == "defect") {
+            SonarDefectParam record;
+            ok = record.fromXMLString(text);
+            return record.toXMLString();
+        }
+        if (reader == "contour") {
+            WallContourParam record;
+            ok = record.fromXMLString(text);
+            return record.toXMLString();
+        }
+        CSonarFrame record;
+        ok = record.fromXMLString(text);
+        return record.toXMLString();
+    };
+    bool ok = true;
+    const QString unreadable = read("<", ok);
+    QVERIFY(!ok);
+    // A few levels are read, field and all.
+    QVERIFY(read(head + nested("x", 3) + tail, ok) != unreadable);
+    QVERIFY(ok);
+    QCOMPARE(read(head + nested("x", depth) + tail, ok), unreadable);
+    QVERIFY(!ok);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

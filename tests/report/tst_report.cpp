@@ -15,6 +15,7 @@
 #include "LibreOfficeLayout.h"
 #include "MyImageUnitConverter.h"
 #include "OfficeCheck.h"
+#include "ParallelWork.h"
 #include "QDrawMudImages.h"
 #include "ReportSurvey.h"
 #include "WordXml.h"
@@ -133,15 +134,32 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Width x height of each picture in a PDF, in the order pdfimages lists them.
+// Each picture in a PDF as pdfimages lists it: "width x height" in pixels,
+// and the pixels per inch it is drawn at across and down.
+struct PdfPicture
+{
+    QString size;
+    int xPpi = 0;
+    int yPpi = 0;
+};
+
+QVector<PdfPicture> pdfPictures(const QString &pdf)
+{
+    QVector<PdfPicture> pictures;
+    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n')) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() > 13 && columns.at(2) == QLatin1String("image"))
+            pictures.append({columns.at(3) + 'x' + columns.at(4), columns.at(12).toInt(), columns.at(13).toInt()});
+    }
+    return pictures;
+}
+
 QStringList pdfPictureSizes(const QString &pdf)
 {
     QStringList sizes;
-    for (const QString &line : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split('\n')) {
-        const QStringList columns = line.simplified().split(' ');
-        if (columns.size() > 4 && columns.at(2) == QLatin1String("image"))
-            sizes << columns.at(3) + 'x' + columns.at(4);
-    }
+    for (const PdfPicture &picture : pdfPictures(pdf))
+        sizes << picture.size;
     return sizes;
 }
 
@@ -186,10 +204,13 @@ private slots:
     void temporaryPictures();
     void reportEdgeCases_data();
     void reportEdgeCases();
+    void templateMissing_data();
+    void templateMissing();
     void reportNotWritten_data();
     void reportNotWritten();
     void openWord_data();
     void openWord();
+    void defectPicturesInFrameOrder();
     void wholeReport();
 
 public slots:
@@ -376,13 +397,14 @@ void tst_Report::dictionaryValues()
     dictionary.FillDictionary();
     QCOMPARE(dictionary.FindValue(caption, "(default)"), value);
 
-    // A translation changes the texts the operator reads, not the keys.
+    // The report speaks its template's language whatever the station's: a
+    // translation changes none of its texts.
     EveryTextTranslated translation;
     QCoreApplication::installTranslator(&translation);
     dictionary.FillDictionary();
     const QString translated = dictionary.FindValue(caption, "(default)");
     QCoreApplication::removeTranslator(&translation);
-    QCOMPARE(translated, caption == "井口坐标" ? QStringLiteral("«经度:120.12346，纬度:30.76543»") : value);
+    QCOMPARE(translated, value);
 
     // A damaged record gives no "nan" or "inf".
     g_SonarDoc.m_PipelineParam.fTestLen = qQNaN();
@@ -733,7 +755,7 @@ void tst_Report::reportEdgeCases_data()
                                             << QStringList{"0", "0", "0", "0", "1"} << 2 << QStringLiteral("淤积量：0.57")
                                             << "300" << "50.00" << "1.33" << "4.00" << "1.00";
     QTest::newRow("translation installed") << int(Translated) << true << name << "Y01-Y02" << "4.00m" << none << 2
-                                           << QStringLiteral("«淤积量：%1»").arg("0.57") << "300" << "50.00" << "1.33"
+                                           << QStringLiteral("淤积量：%1").arg("0.57") << "300" << "50.00" << "1.33"
                                            << "4.00" << "";
 }
 
@@ -843,6 +865,49 @@ void tst_Report::reportNotWritten_data()
     QTest::newRow("name of a folder") << true << "." << "";
 }
 
+void tst_Report::templateMissing_data()
+{
+    QTest::addColumn<bool>("word");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("Word, its template gone") << true << "Report-Sonar.dot";
+    QTest::newRow("WPS, its template gone") << false << "Report-Sonar_wps.dot";
+    QTest::newRow("Word, the whole folder gone") << true << "";
+}
+
+// The word processor that answers finds no template: the operator is told
+// which file is missing, and offered nothing.
+void tst_Report::templateMissing()
+{
+    QFETCH(bool, word);
+    QFETCH(QString, missing);
+    smallSurvey(600, 4.0f, {0, 1, 2, 3});
+    if (!word)
+        AutomationRegistry::instance().registerApplication(QStringLiteral("Kwps.Application"), &DocxApplication::create);
+    const QDir folder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Report-Modal")));
+    const QString gone = missing.isEmpty() ? folder.path() : folder.filePath(missing);
+    // Beside it: a folder moves only within its file system.
+    const QString moved = gone + QStringLiteral(".away");
+    // Put back by the guard whatever the test's outcome.
+    struct PutBack
+    {
+        QString from, to;
+        ~PutBack() { QFile::rename(from, to); }
+    } putBack{moved, gone};
+    QVERIFY(QFile::rename(gone, moved));
+    const QString expected = missing.isEmpty()
+                                 ? folder.filePath(QStringLiteral("Report-Sonar.dot"))
+                                 : gone;
+
+    QTest::ignoreMessage(QtDebugMsg, "Open Word Failed");
+    BoxAnswer answer;
+    CModelReport builder;
+    const QString report = path(QStringLiteral("no-template.doc"));
+    QVERIFY(!builder.GenerateReport(report, QString(), QString()));
+    QTRY_COMPARE(answer.seen, QStringList{QStringLiteral("报告模板不存在：") + QDir::toNativeSeparators(expected)});
+    QVERIFY(!QFileInfo::exists(report));
+    QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+}
+
 void tst_Report::reportNotWritten()
 {
     QFETCH(bool, wordProcessor);
@@ -875,19 +940,36 @@ void tst_Report::reportNotWritten()
 void tst_Report::openWord_data()
 {
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("open it") << true;
-    QTest::newRow("not now") << false;
+    QTest::addColumn<bool>("desktopHandler");
+    QTest::newRow("open it") << true << true;
+    QTest::newRow("not now") << false << true;
+    QTest::newRow("open it, nothing on the desktop opens it") << true << false;
+    QTest::newRow("not now, nothing on the desktop opens it") << false << false;
 }
 
+// Without a handler for the document the operator is shown where it is.
 void tst_Report::openWord()
 {
     QFETCH(bool, confirm);
+    QFETCH(bool, desktopHandler);
     m_openedUrls.clear();
     const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
+    QTemporaryDir noPrograms;
+    const QByteArray programs = qgetenv("PATH");
+    if (!desktopHandler) {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("PATH", noPrograms.path().toUtf8());
+    }
     BoxAnswer answer(confirm);
     CModelReport::OpenWord(report);
-    QCOMPARE(answer.seen, QStringList{QStringLiteral("导出报告成功，您是否需要打开它?")});
-    QCOMPARE(m_openedUrls, confirm ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
+    qputenv("PATH", programs);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+
+    QStringList seen{QStringLiteral("导出报告成功，您是否需要打开它?")};
+    if (confirm && !desktopHandler)
+        seen << QStringLiteral("无法打开报告，请手动打开：\n") + QDir::toNativeSeparators(report);
+    QTRY_COMPARE(answer.seen, seen);
+    QCOMPARE(m_openedUrls, confirm && desktopHandler ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
 }
 
 // --- the whole report, looked at through LibreOffice ------------------------------------------------
@@ -896,6 +978,47 @@ void tst_Report::openWord()
 // codes and three grades, and one judged with a code the report does not
 // count; the report made once with LibreOffice's layout pass and checked in
 // the document and in the PDF LibreOffice makes of it.
+// More defects than the cores that encode their pictures side by side:
+// every detail table holds its own frame's picture, pixel for pixel as the
+// frame draws alone, and its own frame's texts, in frame order.
+void tst_Report::defectPicturesInFrameOrder()
+{
+    withoutOffice();
+    const int defects = 2 * ParallelWork::Threads() + 3;
+    ReportSurvey::SetRecords(600, float(defects));
+    QVector<CSonarFrame *> frames;
+    for (int i = 0; i < defects; ++i) {
+        CSonarFrame *frame = ReportSurvey::MeasuredFrame(float(i), 40.0 + 5.0 * i);
+        frame->fProbeCorner = -30.0f + 7.5f * i; // every picture its own compass
+        ReportSurvey::Judge(frame, {i, 10, i % 4, 1 + i % 12, 1 + (i + 5) % 12});
+        frames << frame;
+    }
+    ReportSurvey::Insert(frames);
+    const QString report = path(QStringLiteral("many-defects.doc"));
+    CModelReport builder;
+    QVERIFY(builder.GenerateReport(report, QString(), QString()));
+
+    auto document = reopen(report);
+    QVERIFY(document);
+    QCOMPARE(document->tables().size(), 3 + defects);
+    const int side = MyImageUnitConverter::CentimetersToPixel(11.64f);
+    for (int i = 0; i < defects; ++i) {
+        const int table = 4 + i;
+        QCOMPARE(cell(*document, table, 1, 3), QString::number(i + 1));
+        QCOMPARE(cell(*document, table, 2, 3), QStringLiteral("%1.00").arg(i));
+        const QList<QDomElement> blips =
+            WordXml::descendants(DocxTables::cell(document->tables().at(table - 1), 1, 1), "a:blip");
+        QCOMPARE(blips.size(), 1);
+        const QString media = document->package().relationshipTarget(document->package().mainPartName(),
+                                                                       blips.first().attribute("r:embed"));
+        const QImage placed = QImage::fromData(document->package().part(media), "PNG");
+        const QImage alone = QDrawMudImages::DrawDefectImage(frames.at(i), side, side);
+        QCOMPARE(placed.size(), QSize(side, side));
+        QVERIFY2(placed.convertToFormat(QImage::Format_RGB32) == alone.convertToFormat(QImage::Format_RGB32),
+                 qPrintable(QStringLiteral("table %1").arg(table)));
+    }
+}
+
 void tst_Report::wholeReport()
 {
     ReportSurvey::SetRecords(600, 60.0f);
@@ -1025,6 +1148,17 @@ void tst_Report::wholeReport()
     sizes.sort();
     QCOMPARE(sizes, (QStringList{"1024x768", "440x440", "440x440", "440x440", "440x440", "600x1600", "829x200",
                                  "854x244"}));
+    // The wall plan and the 3D picture keep their proportions: as many
+    // pixels to the inch across as down, and 395 points high.
+    for (const PdfPicture &picture : pdfPictures(rendered.pdf)) {
+        const int height = picture.size.section('x', 1).toInt();
+        if (picture.size != QLatin1String("600x1600") && picture.size != QLatin1String("1024x768"))
+            continue;
+        QVERIFY2(picture.xPpi == picture.yPpi,
+                 qPrintable(QStringLiteral("%1 at %2 x %3 ppi").arg(picture.size).arg(picture.xPpi).arg(picture.yPpi)));
+        QVERIFY2(qAbs(picture.yPpi - height * 72.0 / 395) <= 1,
+                 qPrintable(QStringLiteral("%1 at %2 ppi down").arg(picture.size).arg(picture.yPpi)));
+    }
 
     const QString shots = qEnvironmentVariable("REPORT_SHOTS");
     if (!shots.isEmpty()) {

@@ -339,6 +339,10 @@ private slots:
     void damagedFileFailsUntouched();
     void damagedRecordingRefusedOrLoaded_data();
     void damagedRecordingRefusedOrLoaded();
+    void deepRowTextLoadsAsUnreadable_data();
+    void deepRowTextLoadsAsUnreadable();
+    void foreignParamColumnsRefused_data();
+    void foreignParamColumnsRefused();
     void closedObjectFails();
     void workerThreadFramesAllLand();
     void failedFrameRowsCounted();
@@ -1015,6 +1019,138 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded()
     // spreads them 0.6 m apart.
     if (damage == DamagedRecording::ManyRows)
         QCOMPARE(video.SonarFrame(1499)->fDistance, float(1499 * 0.6));
+}
+
+// A row text nested some ten thousand levels deep once killed the loader
+// thread inside the DOM parser. It is refused unparsed and the recording
+// loads as it does with that text unreadable.
+void TestSnrFile::deepRowTextLoadsAsUnreadable_data()
+{
+    QTest::addColumn<QString>("update");  // puts the bound text into the row
+    QTest::addColumn<QString>("head");    // the text around the nesting
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("pipeline row, 25,000 deep")
+        << "update PipelineParam set strParam = ?" << "<ZEK_CONFIG><PipelineParam><nPipeDiameter>300</nPipeDiameter>"
+        << "</PipelineParam></ZEK_CONFIG>" << 25000;
+    QTest::newRow("defect text, 30,000 deep")
+        << "update SonarVideo set bNormal = 'false', strDefectInfo = ? where nFrameIndex = 2"
+        << "<DefectParam><DefectParam><DefectName>3</DefectName>" << "</DefectParam></DefectParam>" << 30000;
+    QTest::newRow("frame text, 25,000 deep")
+        << "update SonarVideo set strFrameParam = ? where nFrameIndex = 2"
+        << "<SonarFrameParam><fDistance>12.5</fDistance>" << "</SonarFrameParam>" << 25000;
+    QTest::newRow("wall contour text, 25,000 deep")
+        << "update SonarVideo set strWallContour = ? where nFrameIndex = 2"
+        << "<ZEK_WallContourParam><WallContourParam><nMudIndex>7</nMudIndex>"
+        << "</WallContourParam></ZEK_WallContourParam>" << 25000;
+}
+
+void TestSnrFile::deepRowTextLoadsAsUnreadable()
+{
+    QFETCH(QString, update);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    QFETCH(int, depth);
+    const QString deep = Path("deep.snr");
+    const QString unreadable = Path("unreadable.snr");
+    QVERIFY(WriteRecording(deep, {1.0f, 2.0f, 3.0f}));
+    QVERIFY(QFile::copy(deep, unreadable));
+    const QString nesting = QString("<x>").repeated(depth) + QString("</x>").repeated(depth);
+    QVERIFY(DamagedRecording::Execute(deep, {update}, {head + nesting + tail}));
+    QVERIFY(DamagedRecording::Execute(unreadable, {update}, {QString("<")}));
+
+    CFileSNR deepFile, unreadableFile;
+    CSonarVideo deepVideo, unreadableVideo;
+    QVERIFY(Load(deep, deepVideo, deepFile));
+    QVERIFY(Load(unreadable, unreadableVideo, unreadableFile));
+    QCOMPARE(deepFile.m_PipelineParam.toXMLString(), unreadableFile.m_PipelineParam.toXMLString());
+    QCOMPARE(deepVideo.SonarFrameCount(), 3);
+    QCOMPARE(unreadableVideo.SonarFrameCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const CSonarFrame *a = deepVideo.SonarFrame(i);
+        const CSonarFrame *b = unreadableVideo.SonarFrame(i);
+        QCOMPARE(a->toXMLString(), b->toXMLString());
+        QCOMPARE(a->m_defectParam.toXMLString(), b->m_defectParam.toXMLString());
+        QCOMPARE(a->m_wallContourParam.toXMLString(), b->m_wallContourParam.toXMLString());
+    }
+}
+
+// The project and pipeline rows are read by position: columns that are not
+// the format's would shift every text into another field, so such a file
+// is refused, naming the table and the column.
+void TestSnrFile::foreignParamColumnsRefused_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::addColumn<QString>("projectError");
+    QTest::addColumn<QString>("pipelineError");
+    const QString project = "id INTEGER UNIQUE PRIMARY KEY, strTester VARCHAR, strTestUnit VARCHAR, "
+                            "strTestDevice VARCHAR, strTestSite VARCHAR, strTestDate VARCHAR, strProjectName VARCHAR";
+    const QString projectColumns = "id, strTester, strTestUnit, strTestDevice, strTestSite, strTestDate, strProjectName";
+    const auto rebuilt = [](const QString &table, const QString &columns, const QString &selected) {
+        return QStringList{QString("CREATE TABLE rebuilt (%1)").arg(columns),
+                           QString("INSERT INTO rebuilt SELECT %1 FROM %2").arg(selected, table),
+                           QString("DROP TABLE %1").arg(table), QString("ALTER TABLE rebuilt RENAME TO %1").arg(table)};
+    };
+    QTest::newRow("format kept") << rebuilt("ProjectParam", project, projectColumns) << "" << "";
+    QTest::newRow("extra first project column")
+        << rebuilt("ProjectParam", "nSerial INTEGER, " + project, "1, " + projectColumns)
+        << "LoadProjectParam failed! : ProjectParam has a column nSerial the format lacks" << "";
+    QTest::newRow("strTester dropped")
+        << QStringList{"ALTER TABLE ProjectParam DROP COLUMN strTester"}
+        << "LoadProjectParam failed! : ProjectParam has no column strTester" << "";
+    QTest::newRow("project column at the end")
+        << rebuilt("ProjectParam", project + ", strRemark VARCHAR", projectColumns + ", 'x'")
+        << "LoadProjectParam failed! : ProjectParam has a column strRemark the format lacks" << "";
+    QTest::newRow("pipeline columns reordered")
+        << rebuilt("PipelineParam", "strParam VARCHAR, strStartWellID VARCHAR, strEndWellID VARCHAR",
+                   "strParam, strStartWellID, strEndWellID")
+        << "" << "LoadPipelineParam failed! : PipelineParam has column strParam where strStartWellID belongs";
+    QTest::newRow("pipeline names in another case")
+        << rebuilt("PipelineParam", "STRSTARTWELLID VARCHAR, strendwellid VARCHAR, StrParam VARCHAR",
+                   "strStartWellID, strEndWellID, strParam")
+        << "" << "";
+}
+
+void TestSnrFile::foreignParamColumnsRefused()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(QString, projectError);
+    QFETCH(QString, pipelineError);
+    const QString path = Path("columns.snr");
+    {
+        CFileSNR file;
+        QVERIFY(file.CreateNewFile(path) && file.CreateTable());
+        file.m_ProjectParam.strTester = "Tester";
+        file.m_ProjectParam.strTestUnit = "Brandlow";
+        file.m_ProjectParam.strTestDate = "2020-04-15";
+        file.m_ProjectParam.strProjectName = "P1";
+        file.m_PipelineParam.startWell.strID = "W1";
+        file.m_PipelineParam.endWell.strID = "W2";
+        file.m_PipelineParam.nPipeDiameter = 800;
+        QVERIFY(file.UpdateProjectParam() && file.UpdatePipelineParam());
+    }
+    QVERIFY(DamagedRecording::Execute(path, damage));
+    const QByteArray before = FileHash(path);
+
+    CFileSNR file;
+    QVERIFY(file.OpenFile(path));
+    QCOMPARE(file.LoadProjectParam(), projectError.isEmpty());
+    QCOMPARE(file.GetLastErrorInfo(), projectError);
+    if (projectError.isEmpty()) {
+        QCOMPARE(file.m_ProjectParam.strTester, QString("Tester"));
+        QCOMPARE(file.m_ProjectParam.strTestUnit, QString("Brandlow"));
+        QCOMPARE(file.m_ProjectParam.strTestDate, QString("2020-04-15"));
+        QCOMPARE(file.m_ProjectParam.strProjectName, QString("P1"));
+    }
+    QCOMPARE(file.LoadPipelineParam(), pipelineError.isEmpty());
+    QCOMPARE(file.GetLastErrorInfo(), pipelineError.isEmpty() ? projectError : pipelineError);
+    if (pipelineError.isEmpty()) {
+        QCOMPARE(file.m_PipelineParam.startWell.strID, QString("W1"));
+        QCOMPARE(file.m_PipelineParam.endWell.strID, QString("W2"));
+        QCOMPARE(file.m_PipelineParam.nPipeDiameter, 800);
+    }
+    file.CloseFile();
+    QCOMPARE(FileHash(path), before);
 }
 
 void TestSnrFile::closedObjectFails()

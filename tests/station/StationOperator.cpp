@@ -32,6 +32,10 @@ void StationOperator::Poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible() || modal == m_pending)
         return;
+    if (onShown && modal != m_lastShown) {
+        m_lastShown = modal;
+        onShown(modal);
+    }
     // The busy box of a loading recording waits for the loader alone.
     if (modal->inherits("WaitView"))
         return;

@@ -39,6 +39,9 @@ public:
     QStringList files;
     // For any other modal dialog; without it such a dialog is rejected.
     DialogStep onDialog;
+    // Called each time a window becomes the active modal one (the busy box
+    // of a loading recording included), before it is answered.
+    std::function<void(QWidget *modal)> onShown;
 
     QStringList Seen() const { return m_seen; }
     // Entries seen that start with the prefix, the prefix taken off.
@@ -53,6 +56,7 @@ private:
     QTimer m_timer;
     QStringList m_seen;
     QPointer<QWidget> m_pending;  // its answer is queued, not given yet
+    QPointer<QWidget> m_lastShown;
     QHash<QDialog *, int> m_steps;
 };
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -46,6 +47,9 @@ void LookAtWindow()
     Print("pulse", QString::number(Find<QAbstractSlider>(dlg, "PulseWidthSlider")->value()));
     Print("gain", QString::number(Find<QAbstractSlider>(dlg, "SignalGainSlider")->value()));
     Print("velocity", QString::number(Find<QSpinBox>(dlg, "nSonicVelocity")->value()));
+    // Qt's own standard button, as its dialogs show it.
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    Print("qtCancel", buttons.button(QDialogButtonBox::Cancel)->text());
     std::fflush(stdout);
 
     const QByteArray action = qgetenv("STATION_LAUNCHER_ACTION");

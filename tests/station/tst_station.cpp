@@ -5,6 +5,7 @@
 // logged. Also the start-up, run as the program runs it, and keeping the
 // machine awake, against D-Bus daemons of the test's own.
 #include "CFileSNR.h"
+#include "CReportValueDictionary.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideoView.h"
 #include "FakeDevicesProgram.h"
@@ -18,6 +19,8 @@
 #include "RecordingFixture.h"
 #include "SettingsFile.h"
 #include "StationOperator.h"
+#include "TypeText.h"
+#include "SyntheticFrame.h"
 #include "VelmoraMainDlg.h"
 #include "CDefectsMarkView.h"
 #include "qcustomplot.h"
@@ -38,6 +41,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -109,6 +113,28 @@ int Rows(const QString &snr)
     return RecordingFixture::Sqlite(snr, QStringLiteral("select count(*) from SonarVideo")).toInt();
 }
 
+// The tested length the recording's pipeline row was written with.
+QString StoredTestLength(const QString &snr)
+{
+    const QString row = RecordingFixture::Sqlite(snr, QStringLiteral("select strParam from PipelineParam"));
+    return QRegularExpression(QStringLiteral("<fTestLen>([^<]*)</fTestLen>")).match(row).captured(1);
+}
+
+// The length the recording's own frames span, read from their rows: the
+// greatest distance less the smallest.
+double FramesSpan(const QString &snr)
+{
+    const QString rows = RecordingFixture::Sqlite(snr, QStringLiteral("select strFrameParam from SonarVideo"));
+    QList<double> distances;
+    auto it = QRegularExpression(QStringLiteral("<fDistance>([^<]*)</fDistance>")).globalMatch(rows);
+    while (it.hasNext())
+        distances << it.next().captured(1).toDouble();
+    if (distances.isEmpty())
+        return -1.0;
+    return *std::max_element(distances.begin(), distances.end())
+           - *std::min_element(distances.begin(), distances.end());
+}
+
 } // namespace
 
 class TestStation : public QObject
@@ -123,6 +149,8 @@ private slots:
 
     void startup_data();
     void startup();
+    void defaultsOfANewSettingsFile_data();
+    void defaultsOfANewSettingsFile();
     void formAtStart();
     void scanControls_data();
     void scanControls();
@@ -135,6 +163,10 @@ private slots:
     void acquisitionKeepsPanelEdits();
     void recordingNeedsSavedParameters();
     void endToEnd();
+    void eachRecordingItsOwnTestedLength();
+    void returnPressesNoButton_data();
+    void returnPressesNoButton();
+    void firstSurveyMeasuresSediment();
     void keyChords_data();
     void keyChords();
     void chordStaysArmed();
@@ -181,6 +213,8 @@ private:
     void EnterSampleState(int sample);
     void OpenRecording(const QString &path);
     bool HeadIsSent(const QByteArray &command);
+    bool RunLauncher(const QString &folder, const QByteArray &action, QString &out, QString &err,
+                     QProcess::ExitStatus &status, int &code);
 
     QTemporaryDir m_dir;
     FakeDevicesProgram m_devices;
@@ -392,28 +426,28 @@ void TestStation::startup_data()
     QTest::addColumn<QByteArray>("action");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("radiusLabel");
-    QTest::addColumn<bool>("languageAsked");
+    QTest::addColumn<bool>("english");
 
     QTest::newRow("no settings files, closed") << -1 << QByteArray("close") << 0 << "110mm" << false;
-    QTest::newRow("English without a translation") << 1 << QByteArray("3") << 3 << "1532mm" << true;
+    QTest::newRow("English") << 1 << QByteArray("3") << 3 << "1532mm" << true;
     QTest::newRow("language 0") << 0 << QByteArray("0") << 0 << "1532mm" << false;
     QTest::newRow("language 2") << 2 << QByteArray("5") << 5 << "1532mm" << false;
 }
 
 // The program's start-up with the settings files beside it: the launcher
-// is the station's own start-up with a look at the window.
+// is the station's own start-up with a look at the window. Language 1 is
+// English, with Qt's own texts as Qt has them; any other is the station's
+// Chinese, with Qt's own texts in Chinese too.
 void TestStation::startup()
 {
     QFETCH(int, language);
     QFETCH(QByteArray, action);
     QFETCH(int, exitCode);
     QFETCH(QString, radiusLabel);
-    QFETCH(bool, languageAsked);
+    QFETCH(bool, english);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("Ardvane"));
-    QVERIFY(QFile::copy(QStringLiteral(STATION_LAUNCHER), program));
     const QString config = folder.filePath(QStringLiteral("VELMAR_CONFIG.INI"));
     if (language >= 0) {
         SonarSysConfigParam system;
@@ -425,30 +459,113 @@ void TestStation::startup()
             control.SaveToXml(doc, root);
         }));
     }
+    QString out;
+    QString err;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QVERIFY(RunLauncher(folder.path(), action, out, err, status, code));
 
+    QCOMPARE(status, QProcess::NormalExit);
+    QCOMPARE(code, exitCode);
+    QVERIFY2(out.contains(QStringLiteral("maximized=1\n")), qPrintable(out));
+    const QString title = english ? QStringLiteral("ZEK-SNR Pipe Sonar Inspection System-V1.0.220705") : kAppTitle;
+    QVERIFY2(out.contains(QStringLiteral("title=") + title + QLatin1Char('\n')), qPrintable(out));
+    QVERIFY(out.contains(english ? QStringLiteral("caption=Acquisition\n") : QStringLiteral("caption=数据采集\n")));
+    QVERIFY(out.contains(QStringLiteral("radiusLabel=") + radiusLabel + QLatin1Char('\n')));
+    QVERIFY(out.contains(QStringLiteral("pulse=1\ngain=210\nvelocity=1500\n")));
+    QVERIFY2(out.contains(english ? QStringLiteral("qtCancel=Cancel\n") : QStringLiteral("qtCancel=取消\n")), qPrintable(out));
+    QCOMPARE(err.contains(QStringLiteral("SetLanguage:")), english);
+    if (english)
+        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("SetLanguage: \".*English.qm\" true"))), qPrintable(err));
+    // Closing saves the settings, and so creates the files.
+    QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("Velmat_DectionParam.INI"))), action == "close");
+    QCOMPARE(QFile::exists(config), action == "close" || language >= 0);
+}
+
+void TestStation::defaultsOfANewSettingsFile_data()
+{
+    QTest::addColumn<bool>("createdInChinese");
+    QTest::addColumn<QString>("pipeType");
+    QTest::addColumn<QString>("pipeTypes");
+
+    QTest::newRow("created in English") << false << "Storm sewer" << "Storm sewer,Foul sewer,Combined sewer";
+    QTest::newRow("created in Chinese, then English")
+        << true << QStringLiteral("雨水管道") << QStringLiteral("雨水管道,污水管道,雨污合流管道");
+}
+
+// Text defaults (the pipeline's, the option lists) come out English when a
+// settings file is first created in English; once a file holds them they
+// are the operator's, and a later change of language leaves them.
+void TestStation::defaultsOfANewSettingsFile()
+{
+    QFETCH(bool, createdInChinese);
+    QFETCH(QString, pipeType);
+    QFETCH(QString, pipeTypes);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString config = folder.filePath(QStringLiteral("VELMAR_CONFIG.INI"));
+    const QString params = folder.filePath(QStringLiteral("Velmat_DectionParam.INI"));
+    if (createdInChinese) {
+        SonarSysConfigParam system;
+        system.nLanguage = 1;
+        QVERIFY(SettingsFile::Write(config, QStringLiteral("ZEK_CONFIG"),
+                                    [&](QDomDocument &doc, QDomElement &root) { system.SaveToXml(doc, root); }));
+        const SonarProjectParam project;
+        const SonarPipelineParam pipeline;
+        QVERIFY(SettingsFile::Write(params, QStringLiteral("ZEK_DectionParam"), [&](QDomDocument &doc, QDomElement &root) {
+            project.SaveToXml(doc, root);
+            pipeline.SaveToXml(doc, root);
+        }));
+    } else {
+        // What the operator writes to start a new station in English.
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ZEK_CONFIG><SonarSysConfigParam>"
+                   "<nLanguage>1</nLanguage></SonarSysConfigParam></ZEK_CONFIG>\n");
+    }
+    QString out;
+    QString err;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QVERIFY(RunLauncher(folder.path(), "close", out, err, status, code));
+    QCOMPARE(status, QProcess::NormalExit);
+    QVERIFY(out.contains(QStringLiteral("caption=Acquisition\n")));
+
+    QDomDocument doc;
+    QDomElement root;
+    QCOMPARE(SettingsFile::Read(params, QStringLiteral("ZEK_DectionParam"), doc, root), SettingsFile::ReadOk);
+    SonarPipelineParam pipeline;
+    QVERIFY(pipeline.LoadFromXml(root));
+    QCOMPARE(pipeline.strPipeType, pipeType);
+    QCOMPARE(SettingsFile::Read(config, QStringLiteral("ZEK_CONFIG"), doc, root), SettingsFile::ReadOk);
+    SonarSysConfigParam system;
+    QVERIFY(system.LoadFromXml(root));
+    QCOMPARE(system.nLanguage, 1);
+    QCOMPARE(system.strListPipeType.join(QLatin1Char(',')), pipeTypes);
+}
+
+// Copies the launcher beside the settings files in folder, runs it and
+// gives what it printed and how it ended; false when it did not run.
+bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, QString &out, QString &err,
+                              QProcess::ExitStatus &status, int &code)
+{
+    const QString program = QDir(folder).filePath(QStringLiteral("Ardvane"));
+    if (!QFile::copy(QStringLiteral(STATION_LAUNCHER), program))
+        return false;
     QProcess station;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("STATION_LAUNCHER_ACTION"), QString::fromLatin1(action));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     station.setProcessEnvironment(env);
     station.start(program, QStringList());
-    QVERIFY(station.waitForFinished(60000));
-    const QString out = QString::fromUtf8(station.readAllStandardOutput());
-    const QString err = QString::fromUtf8(station.readAllStandardError());
-
-    QCOMPARE(station.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(station.exitCode(), exitCode);
-    QVERIFY2(out.contains(QStringLiteral("maximized=1\n")), qPrintable(out));
-    QVERIFY(out.contains(QStringLiteral("title=") + kAppTitle + QLatin1Char('\n')));
-    QVERIFY(out.contains(QStringLiteral("caption=数据采集\n")));
-    QVERIFY(out.contains(QStringLiteral("radiusLabel=") + radiusLabel + QLatin1Char('\n')));
-    QVERIFY(out.contains(QStringLiteral("pulse=1\ngain=210\nvelocity=1500\n")));
-    QCOMPARE(err.contains(QStringLiteral("SetLanguage:")), languageAsked);
-    if (languageAsked)
-        QVERIFY2(err.contains(QRegularExpression(QStringLiteral("SetLanguage: \".*English.qm\" false"))), qPrintable(err));
-    // Closing saves the settings, and so creates the files.
-    QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("Velmat_DectionParam.INI"))), action == "close");
-    QCOMPARE(QFile::exists(config), action == "close" || language >= 0);
+    if (!station.waitForFinished(60000))
+        return false;
+    out = QString::fromUtf8(station.readAllStandardOutput());
+    err = QString::fromUtf8(station.readAllStandardError());
+    status = station.exitStatus();
+    code = station.exitCode();
+    return true;
 }
 
 // ---------------------------------------------------------------- the form
@@ -796,6 +913,207 @@ void TestStation::endToEnd()
     QTRY_COMPARE(Display().nCurFrameIndex, rows - 1);
     QTRY_COMPARE(Display().nCurVideoState, int(Paused));
     QCOMPARE(Display().nCurFrameIndex, 0);
+}
+
+// Two recordings in one acquisition: the second starts from a tested length
+// of 0 in the document, the table and its file, and each file opens with a
+// length of its own frames. The first is made long (the cable jumps ahead
+// once it has frames) so that its length cannot pass for the second's.
+void TestStation::eachRecordingItsOwnTestedLength()
+{
+    StartAcquisition();
+    StartRecording();
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 2, kLiveWait);
+    // Far beyond wherever the cable stands after the tests before.
+    m_devices.Say("counter 5000000");
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.m_PipelineParam.fTestLen > 10.0f, kLiveWait);
+    QTRY_VERIFY_WITH_TIMEOUT(PanelCell("PipelineParamTableView", 20, 0).toDouble() > 10.0, kLiveWait);
+    StopRecording();
+    QCOMPARE(RecordingsMade().size(), 1);
+    const QString first = RecordingsMade().first();
+
+    StartRecording();
+    QCOMPARE(RecordingsMade().size(), 2);
+    const QString second = RecordingsMade().last();
+    QCOMPARE(g_SonarDoc.m_PipelineParam.fTestLen, 0.0f);
+    QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QStringLiteral("0.00"));
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 5, kLiveWait);
+    StopRecording();
+    Click("SampleDataBtn");
+    QCOMPARE(Display().nCurVideoState, int(Stopped));
+
+    // The files: no length stored, frames far apart in the first only.
+    for (const QString &snr : {first, second})
+        QCOMPARE(StoredTestLength(snr), QStringLiteral("0"));
+    const double firstSpan = FramesSpan(first);
+    const double secondSpan = FramesSpan(second);
+    QVERIFY2(firstSpan > 10.0 && secondSpan >= 0.0 && secondSpan < 5.0,
+             qPrintable(QStringLiteral("%1 m, %2 m").arg(firstSpan).arg(secondSpan)));
+
+    // Opened, each shows the length its frames cover.
+    QList<float> shown;
+    for (const QString &snr : {first, second}) {
+        OpenRecording(snr);
+        shown << g_SonarDoc.m_PipelineParam.fTestLen;
+        QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QString::number(shown.last(), 'f', 2));
+    }
+    QVERIFY2(shown.first() > 10.0f && shown.last() < 5.0f,
+             qPrintable(QStringLiteral("%1 m, %2 m").arg(shown.first()).arg(shown.last())));
+}
+
+// ---------------------------------------------------------------- Return
+
+void TestStation::returnPressesNoButton_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<bool>("acquiring");  // else a recording is open, paused
+
+    QTest::newRow("frame slider") << "FrameIndexSlider" << false;
+    QTest::newRow("probe information check box") << "bShowProbeStateInfo" << false;
+    QTest::newRow("table cell") << "ProjectParamTableView" << false;
+    QTest::newRow("sound velocity spin box") << "nSonicVelocity" << true;
+    QTest::newRow("button reached with Tab") << "SetStartDistanceBtn" << true;
+}
+
+// Return and Enter on a widget with the focus press no button: the
+// parameters are not saved, the open recording's rows not rewritten. In a
+// table cell, Return still ends the edit. Over an open recording the
+// parameter page shows, as when the operator has just edited it: its save
+// button is then the one in reach.
+void TestStation::returnPressesNoButton()
+{
+    QFETCH(QString, widget);
+    QFETCH(bool, acquiring);
+
+    QString recording;
+    if (acquiring) {
+        StartAcquisition();
+    } else {
+        recording = NewRecording(QStringLiteral("return.snr"), {0.0f, 0.5f, 1.0f, 1.5f});
+        OpenRecording(recording);
+        Click("PlayPauseBtn");
+        QCOMPARE(Display().nCurVideoState, int(Paused));
+        ShowParameterPage();
+    }
+    const QString pipelineRow = recording.isEmpty()
+                                    ? QString()
+                                    : RecordingFixture::Sqlite(recording, QStringLiteral("select * from PipelineParam"));
+    m_dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+
+    // The operator's way to the widget: a click, or Tab onto a button.
+    QWidget *target = nullptr;
+    const QString typed = QStringLiteral("王工");
+    if (widget == QLatin1String("ProjectParamTableView")) {
+        auto *view = Find<QTableView>("ProjectParamTableView");
+        const QModelIndex tester = view->model()->index(1, 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(tester).center());
+        QTRY_VERIFY(view->indexWidget(tester));
+        target = view->indexWidget(tester);
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        TypeText(target, typed);
+    } else if (widget == QLatin1String("SetStartDistanceBtn")) {
+        target = Find<QWidget>("SetStartDistanceBtn");
+        target->setFocus(Qt::TabFocusReason);
+    } else {
+        if (widget == QLatin1String("bShowProbeStateInfo"))
+            Click("ImageConfigBtn");
+        target = Find<QWidget>(widget.toLatin1().constData());
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() / 2));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    QList<QPair<QString, QSignalSpy *>> spies;
+    for (QPushButton *button : m_dlg->findChildren<QPushButton *>())
+        spies << qMakePair(button->objectName(), new QSignalSpy(button, &QAbstractButton::clicked));
+    const float startDistance = g_SonarDoc.m_SysConfigParam.fSetStartDistance;
+    QTest::keyClick(target, Qt::Key_Return);
+    if (widget != QLatin1String("ProjectParamTableView"))
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(100);
+
+    QStringList pressed;
+    for (const auto &spy : spies) {
+        if (spy.second->count() > 0)
+            pressed << spy.first;
+        delete spy.second;
+    }
+    QCOMPARE(pressed, QStringList());
+    QVERIFY(!QFile::exists(ParamFile()));
+    QCOMPARE(g_SonarDoc.m_SysConfigParam.fSetStartDistance, startDistance);
+    QVERIFY(m_dlg->isVisible());
+    if (!recording.isEmpty())
+        QCOMPARE(RecordingFixture::Sqlite(recording, QStringLiteral("select * from PipelineParam")), pipelineRow);
+    if (widget == QLatin1String("ProjectParamTableView")) {
+        QCOMPARE(PanelCell("ProjectParamTableView", 1, 1), typed);
+        QVERIFY(g_SonarDoc.m_ProjectParam.strTester != typed);
+    }
+    // Nor would any other key that clicks the default button.
+    for (QPushButton *button : m_dlg->findChildren<QPushButton *>())
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+}
+
+// A first survey as the README walks it: the fake's pipe at its defaults
+// (a 600 mm bore with 150 mm of sediment, the head on its axis), the
+// station's default pipe diameter, and the scan radius turned up until the
+// label shows the pipe's radius. The opened recording measures the
+// sediment as the station measures a frame of that pipe built in its own
+// geometry, and so does the report's mean.
+void TestStation::firstSurveyMeasuresSediment()
+{
+    QCOMPARE(g_SonarDoc.m_PipelineParam.nPipeDiameter, 600);
+    StartAcquisition();
+    QSlider *range = Find<QSlider>("ScanRadiusSlider");
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(range->width() / 2, 4));
+    QCOMPARE(Find<QLabel>("ScanRadiusLabel")->text(), QStringLiteral("330mm"));
+    StartPreview();
+    // As the operator watches the image before recording: the turn under
+    // way when the head took the new range is over.
+    QTRY_VERIFY_WITH_TIMEOUT(HeadIsSent(ScanCommand(true, 660, 4, 210)), kLiveWait);
+    QSignalSpy turns(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(turns.count() >= 2, kLiveWait);
+    StartRecording();
+    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.SonarFrameCount() >= 10, kLiveWait);
+    StopRecording();
+    Click("SampleDataBtn");
+    const QString snr = RecordingsMade().value(0);
+    QVERIFY(!snr.isEmpty());
+
+    // The same pipe in the station's geometry: 180 beams of the 280 samples
+    // it keeps of the head's 300 at 1500 m/s, over 660 mm.
+    SyntheticPipe pipe;
+    pipe.beamCount = 180;
+    pipe.sampleCount = 280;
+    pipe.scanRadius = 660;
+    pipe.centre = QPointF(0.0, 0.0);
+    pipe.radius = 300.0 / SyntheticFrame::MmPerSample(pipe);
+    SyntheticFrame::SetSedimentDepth(pipe, 150.0);
+    std::unique_ptr<CSonarFrame> reference(SyntheticFrame::Build(pipe));
+    reference->nPipeDiameter = 600;
+    reference->CalcWallContour();
+    reference->CalcWallMud(true, true);
+    const WallContourParam &expected = reference->m_wallContourParam;
+    QVERIFY(expected.nMudDepth > 50);
+
+    OpenRecording(snr);
+    Click("PlayPauseBtn");
+    QVector<CSonarFrame *> frames;
+    {
+        auto lock = g_SonarDoc.LockSonarVideo();
+        for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i)
+            frames << g_SonarDoc.m_SonarVideo.SonarFrame(i);
+    }
+    QVERIFY(frames.size() >= 10);
+    for (const CSonarFrame *frame : frames) {
+        const WallContourParam &wall = frame->m_wallContourParam;
+        QVERIFY2(qAbs(wall.nMudDepth - expected.nMudDepth) <= 5 && qAbs(wall.nMudWidth - expected.nMudWidth) <= 10,
+                 qPrintable(QStringLiteral("frame %1: %2 mm deep, %3 mm wide; a frame of the pipe: %4, %5")
+                                .arg(frame->nFrameIndex).arg(wall.nMudDepth).arg(wall.nMudWidth)
+                                .arg(expected.nMudDepth).arg(expected.nMudWidth)));
+    }
+    QVERIFY(qAbs(CReportValueDictionary::CalculateAvgMud(frames) - expected.nMudDepth) <= 5);
 }
 
 // ---------------------------------------------------------------- key chords

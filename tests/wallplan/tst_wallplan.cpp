@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <qcustomplot.h>
 
@@ -143,6 +144,7 @@ private slots:
     void distanceStripTicks_data();
     void distanceStripTicks();
     void clockStripUnderColumns();
+    void syntheticRecording_data();
     void syntheticRecording();
     void savePng_data();
     void savePng();
@@ -467,11 +469,11 @@ void TestWallPlan::clockStripUnderColumns()
     QVector<QString> labels;
     strip->xAxis->ticker()->generate(strip->xAxis->range(), QLocale::c(), 'g', 6, ticks, &subTicks, &labels);
     QCOMPARE(ticks, (QVector<double>{0, 20, 40, 60, 80, 100, 120}));
-    QCOMPARE(labels, (QVector<QString>{"12", "2", "4", "6", "8", "10", "12"}));
+    QCOMPARE(labels, (QVector<QString>{"6", "8", "10", "12", "2", "4", "6"}));
     QCOMPARE(subTicks.size(), 6 * 4);
 
     // Each labelled tick stands at the column edge it names, 20 columns (two
-    // clock hours) apart with 12 o'clock at both ends: within 1.5 px, as the
+    // clock hours) apart with 6 o'clock at both ends: within 1.5 px, as the
     // strip's axis starts 1 px in from the plan's left edge and ends on its
     // right edge.
     const QRect plot = PlotOf(view->size());
@@ -482,19 +484,43 @@ void TestWallPlan::clockStripUnderColumns()
     }
     QCOMPARE(strip->height(), 32);
     QCOMPARE(dlg.findChild<QWidget *>("widget")->height(), 40);
+    // The strip's first label falls off its left edge: the caption in the
+    // corner beside it names that hour.
+    QCOMPARE(dlg.findChild<QLabel *>("label_10")->text(), QStringLiteral("时钟6"));
+}
+
+void TestWallPlan::syntheticRecording_data()
+{
+    QTest::addColumn<float>("roll");
+    QTest::addColumn<QVector<int>>("sedimentColumns");  // some that must show it
+    QTest::addColumn<QVector<int>>("bareColumns");      // some that must not
+    QTest::addColumn<QStringList>("hoursOverSediment");
+    // A level head: beam 0 looks down, and the plan is cut open along the
+    // floor, so the sediment lies at both ends, under 6 o'clock.
+    QTest::newRow("level head") << 0.0f << QVector<int>{0, 119} << QVector<int>{30, 60, 90}
+                                << QStringList{"6", "6"};
+    // Upside down: beam 180, the middle column, looks down. The plan turns
+    // nothing back, so the floor shows under 12.
+    QTest::newRow("head upside down") << 180.0f << QVector<int>{60} << QVector<int>{0, 30, 90}
+                                      << QStringList{"12"};
 }
 
 // A recording as the head would see it: 30 frames 0.5 m apart with sediment
-// lying at 6 o'clock from frame 10 to frame 20, echoing louder than the wall.
+// lying on the pipe's floor from frame 10 to frame 20, echoing louder than
+// the wall.
 void TestWallPlan::syntheticRecording()
 {
+    QFETCH(float, roll);
+    QFETCH(QVector<int>, sedimentColumns);
+    QFETCH(QVector<int>, bareColumns);
+    QFETCH(QStringList, hoursOverSediment);
     SyntheticPipe pipe;
     pipe.beamCount = 360;
     pipe.sampleCount = 300;
     pipe.scanRadius = 1200;
     pipe.centre = QPointF(0.0, 10.0);
     pipe.radius = 120.0;
-    pipe.roll = 180.0f;       // beam 180, the middle column, looks down
+    pipe.roll = roll;
     pipe.echo = 120;          // stop 4
     pipe.sedimentEcho = 240;  // stop 9
     SyntheticPipe silted = pipe;
@@ -515,7 +541,10 @@ void TestWallPlan::syntheticRecording()
     QVector<bool> underSediment(120);
     for (int c = 0; c < 120; ++c)
         underSediment[c] = SyntheticFrame::HitsSediment(silted, 3 * c);
-    QVERIFY(underSediment[60] && !underSediment[30] && !underSediment[90] && !underSediment[0]);
+    for (int c : sedimentColumns)
+        QVERIFY2(underSediment[c], qPrintable(QString("column %1").arg(c)));
+    for (int c : bareColumns)
+        QVERIFY2(!underSediment[c], qPrintable(QString("column %1").arg(c)));
 
     WallPlanDlg dlg;
     dlg.resize(380, 900);
@@ -539,6 +568,27 @@ void TestWallPlan::syntheticRecording()
             QVERIFY2(seen == expected, qPrintable(QString("frame %1 column %2: %3, expected %4")
                                                       .arg(i).arg(c).arg(Hex(seen), Hex(expected))));
         }
+    }
+
+    // The hours the clock strip writes over the silted band: where the
+    // operator reads the sediment's position.
+    {
+        auto *strip = dlg.findChild<QCustomPlot *>("XAxisView");
+        QVERIFY(strip);
+        QVector<double> ticks;
+        QVector<QString> labels;
+        strip->xAxis->ticker()->generate(strip->xAxis->range(), QLocale::c(), 'g', 6, ticks, nullptr, &labels);
+        const int siltedRow = int(std::ceil(row(first + step * 15)));
+        QStringList over;
+        for (int t = 0; t < ticks.size(); ++t) {
+            // The tick's place on the plan, kept inside its columns at the ends.
+            const int x = qBound(plot.left(),
+                                 int(strip->x() + strip->xAxis->coordToPixel(ticks.at(t))) - view->x(),
+                                 plot.right());
+            if (image.pixel(x, siltedRow) == kStop[9])
+                over << labels.at(t);
+        }
+        QCOMPARE(over, hoursOverSediment);
     }
 
     // The bar covers the shown frame's rows, 4 px from its distance.
@@ -620,6 +670,11 @@ void TestWallPlan::alternativeGraphSetUp()
     QCOMPARE(stops.value(0.5), QColor(0, 222, 72));
     QCOMPARE(stops.last(), QColor(255, 0, 0));
     QVERIFY(strip->xAxis->visible());
+    QVector<double> ticks;
+    QVector<QString> labels;
+    strip->xAxis->ticker()->generate(QCPRange(0, 120), QLocale::c(), 'g', 6, ticks, nullptr, &labels);
+    QCOMPARE(ticks, (QVector<double>{0, 20, 40, 60, 80, 100, 120}));
+    QCOMPARE(labels, (QVector<QString>{"6", "8", "10", "12", "2", "4", "6"}));
     QVERIFY(strip->yAxis->rangeReversed());
     QCOMPARE(strip->graph(0)->scatterStyle().shape(), QCPScatterStyle::ssPeace);
 }

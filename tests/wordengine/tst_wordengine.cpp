@@ -1,10 +1,12 @@
 // The report's automation engine against the DOCX server, with every written
 // document opened in LibreOffice at the end.
+#include "AutomationObject.h"
 #include "AutomationRegistry.h"
 #include "DocxApplication.h"
 #include "DocxChart.h"
 #include "DocxDocument.h"
 #include "DocxPackage.h"
+#include "DocxPictures.h"
 #include "DocxTables.h"
 #include "MiniTemplate.h"
 #include "OfficeCheck.h"
@@ -71,6 +73,7 @@ private slots:
     void openPicksApplication_data();
     void openPicksApplication();
     void operationsWithoutDocument();
+    void deepPartsRefused();
     void replaceText_data();
     void replaceText();
     void tableCells_data();
@@ -85,6 +88,7 @@ private slots:
     void inlinePicture();
     void replacePicture();
     void floatingPictureInCell();
+    void pictureAspectLock();
     void chartData_data();
     void chartData();
     void pageCount_data();
@@ -265,6 +269,31 @@ void tst_WordEngine::operationsWithoutDocument()
     engine.close(false);
     engine.close(false); // twice: only the reset
     QVERIFY(AutomationRegistry::instance().journal().isEmpty());
+}
+
+// A template part nested some ten thousand levels deep would overflow the
+// stack inside the DOM parser; it is refused unparsed with the reason.
+void tst_WordEngine::deepPartsRefused()
+{
+    const QString deep = QString("<w:x>").repeated(25000) + QString("</w:x>").repeated(25000);
+    const QString deepBody = miniTemplate("deep-body.dotx", "<w:p>" + deep + "</w:p>");
+    QVERIFY(!deepBody.isEmpty());
+    DocxDocument document;
+    QString error;
+    QVERIFY(!document.open(deepBody, &error));
+    QVERIFY2(error.contains("XML nests deeper than 1024 elements"), qPrintable(error));
+
+    // The other parts a report reads: styles, settings, charts.
+    const QString plain = miniTemplate("plain.dotx", MiniTemplate::paragraph("text"));
+    DocxPackage package;
+    QVERIFY(package.load(plain, &error));
+    QVERIFY(!package.dom("word/styles.xml").documentElement().isNull());
+    const QByteArray deepPart = "<c:chartSpace>" + deep.toUtf8() + "</c:chartSpace>";
+    package.setPart("word/styles.xml", deepPart);
+    QVERIFY(package.dom("word/styles.xml").documentElement().isNull());
+    package.setPart("word/charts/chart1.xml", deepPart);
+    DocxChart chart;
+    QVERIFY(!chart.load(package, "word/charts/chart1.xml"));
 }
 
 void tst_WordEngine::replaceText_data()
@@ -592,12 +621,18 @@ void tst_WordEngine::inlinePicture_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("placed");
+    QTest::addColumn<QSizeF>("shown"); // points, after width then height with the aspect kept
 
-    QTest::newRow("at a bookmark, wide") << "bmpExpand2D" << "wide.png" << 400 << 200 << true;
-    QTest::newRow("at a bookmark, reshaped") << "bmpExpand2D" << "tall.png" << 300 << 150 << true;
-    QTest::newRow("in a table cell") << "cell" << "square.png" << 330 << 330 << true;
-    QTest::newRow("missing bookmark") << "bmpNowhere" << "wide.png" << 100 << 50 << false;
-    QTest::newRow("not a picture") << "bmpExpand2D" << "notes.txt" << 100 << 50 << false;
+    QTest::newRow("at a bookmark, wide") << "bmpExpand2D" << "wide.png" << 400 << 200 << true << QSizeF(400, 200);
+    // The report's two overview pictures: the height wins.
+    QTest::newRow("at a bookmark, wall plan") << "bmpExpand2D" << "plan.png" << 739 << 395 << true
+                                              << QSizeF(739.0 * 395 / (1200.0 * 739 / 450), 395);
+    QTest::newRow("at a bookmark, 3D picture") << "bmpExpand3D" << "model.png" << 739 << 395 << true
+                                               << QSizeF(739.0 * 395 / (576.0 * 739 / 768), 395);
+    QTest::newRow("at a bookmark, tall") << "bmpExpand2D" << "tall.png" << 300 << 150 << true << QSizeF(50, 150);
+    QTest::newRow("in a table cell") << "cell" << "square.png" << 330 << 330 << true << QSizeF(330, 330);
+    QTest::newRow("missing bookmark") << "bmpNowhere" << "wide.png" << 100 << 50 << false << QSizeF();
+    QTest::newRow("not a picture") << "bmpExpand2D" << "notes.txt" << 100 << 50 << false << QSizeF();
 }
 
 void tst_WordEngine::inlinePicture()
@@ -607,14 +642,18 @@ void tst_WordEngine::inlinePicture()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, placed);
+    QFETCH(QSizeF, shown);
     picture("wide.png", 400, 200, Qt::cyan);
     picture("tall.png", 200, 600, Qt::yellow);
     picture("square.png", 440, 440, Qt::green);
+    picture("plan.png", 600, 1600, Qt::darkCyan);
+    picture("model.png", 1024, 768, Qt::darkGreen);
     QFile notes(path("notes.txt"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
     notes.write("not a picture");
     notes.close();
     const QString dot = miniTemplate("picture.dot", MiniTemplate::bookmarked("Plan: ", "bmpExpand2D", "(placeholder)", "")
+                                                        + MiniTemplate::bookmarked("Model: ", "bmpExpand3D", "(placeholder)", "", 2)
                                                         + MiniTemplate::table(1, 2, "P") + MiniTemplate::paragraph(""));
     QWordEngine engine;
     QVERIFY(engine.Open(dot, dot, false));
@@ -634,10 +673,13 @@ void tst_WordEngine::inlinePicture()
         QVERIFY(WordXml::text(document->body()).contains("(placeholder)"));
         return;
     }
-    // The size set, in points (12,700 EMU each), written width, height, lock.
+    // Written width, height, lock: a new picture's aspect is locked already,
+    // so the width scales the height and the height then scales the width
+    // (in points, 12,700 EMU each).
     const QDomElement extent = shapes.at(0).firstChildElement("wp:extent");
-    QCOMPARE(extent.attribute("cx").toLongLong(), qint64(width) * 12700);
-    QCOMPARE(extent.attribute("cy").toLongLong(), qint64(height) * 12700);
+    QVERIFY2(qAbs(extent.attribute("cx").toLongLong() / 12700.0 - shown.width()) < 0.01, qPrintable(extent.attribute("cx")));
+    QVERIFY2(qAbs(extent.attribute("cy").toLongLong() / 12700.0 - shown.height()) < 0.01, qPrintable(extent.attribute("cy")));
+    QCOMPARE(DocxPictures::aspectLocked(shapes.at(0)), true);
     QCOMPARE(AutomationRegistry::instance().journal().filter("InlineShape."),
              QStringList({QStringLiteral("InlineShape.Width = %1").arg(width),
                           QStringLiteral("InlineShape.Height = %1").arg(height),
@@ -645,8 +687,19 @@ void tst_WordEngine::inlinePicture()
     // Embedded: the package holds the picture and nothing links outside.
     QVERIFY(document->package().hasPart("word/media/image1.png"));
     QVERIFY(!document->package().part("word/_rels/document.xml.rels").contains("External"));
+    // The picture is stored as its file is, byte for byte (compressed
+    // already, it is not deflated again); the text parts are deflated.
+    QFile pictureFile(path(file));
+    QVERIFY(pictureFile.open(QIODevice::ReadOnly));
+    const QByteArray pictureBytes = pictureFile.readAll();
+    QCOMPARE(document->package().part("word/media/image1.png"), pictureBytes);
+    QFile packageFile(saved);
+    QVERIFY(packageFile.open(QIODevice::ReadOnly));
+    const QByteArray packageBytes = packageFile.readAll();
+    QVERIFY(packageBytes.contains(pictureBytes));
+    QVERIFY(!packageBytes.contains("<w:document"));
     const QString text = WordXml::text(document->body());
-    QCOMPARE(text.contains("(placeholder)"), where == QLatin1String("cell"));
+    QCOMPARE(text.count("(placeholder)"), where == QLatin1String("cell") ? 2 : 1);
     if (where == QLatin1String("cell"))
         QCOMPARE(WordXml::ancestor(shapes.at(0), "w:tc"), DocxTables::cell(document->tables().at(0), 1, 1));
     else
@@ -708,6 +761,73 @@ void tst_WordEngine::floatingPictureInCell()
     QCOMPARE(anchor.firstChildElement("wp:extent").attribute("cx").toLongLong(), 300LL * 12700);
     QCOMPARE(anchor.firstChildElement("wp:extent").attribute("cy").toLongLong(), 72LL * 12700);
     expect({path("float.docx"), {"Sediment", "F2.2", "end"}, 1, 1});
+}
+
+// The server's own pictures, driven as a word processor's object model: a
+// new picture's aspect ratio is locked, and the lock can be turned off.
+void tst_WordEngine::pictureAspectLock()
+{
+    const QString plan = picture("lock-plan.png", 600, 1600, Qt::darkCyan);
+    const QString curve = picture("lock-curve.png", 829, 200, Qt::lightGray);
+    const QString dot = miniTemplate("lock.dot", MiniTemplate::bookmarked("Plan: ", "bmpExpand2D", "(placeholder)", "")
+                                                     + MiniTemplate::table(1, 1, "C"));
+    AutomationObject word;
+    QVERIFY(word.setControl(QLatin1String(kWord)));
+    word.querySubObject("Documents")->dynamicCall("Add(QString)", dot);
+    AutomationObject *document = word.querySubObject("ActiveDocument");
+    QVERIFY(document);
+    auto side = [](AutomationObject *shape, const char *name) { return shape->property(name).toDouble(); };
+
+    // Inline, at its natural size (96 pixels to the inch) and locked.
+    AutomationObject *range = document->querySubObject("Bookmarks(QString)", QStringLiteral("bmpExpand2D"))
+                                  ->querySubObject("Range");
+    QList<QVariant> inlineArguments = {plan, false, true};
+    AutomationObject *inlined = range->querySubObject("InlineShapes")->querySubObject(
+        "AddPicture(const QString&, const QVariant&, const QVariant&)", inlineArguments);
+    QVERIFY(inlined);
+    QCOMPARE(inlined->property("LockAspectRatio").toBool(), true);
+    QCOMPARE(side(inlined, "Width"), 450.0);
+    QCOMPARE(side(inlined, "Height"), 1200.0);
+    inlined->setProperty("Width", 90);
+    QVERIFY(qAbs(side(inlined, "Height") - 240.0) < 0.01);
+    inlined->setProperty("Height", 600);
+    QVERIFY(qAbs(side(inlined, "Width") - 225.0) < 0.01);
+    // Unlocked, each side is taken as given.
+    inlined->setProperty("LockAspectRatio", false);
+    QCOMPARE(inlined->property("LockAspectRatio").toBool(), false);
+    inlined->setProperty("Width", 100);
+    inlined->setProperty("Height", 50);
+    QVERIFY(qAbs(side(inlined, "Width") - 100.0) < 0.01);
+    QVERIFY(qAbs(side(inlined, "Height") - 50.0) < 0.01);
+
+    // Floating: AddPicture's own size stands, whatever the picture's shape,
+    // and the lock then keeps that shape.
+    AutomationObject *cell = document->querySubObject("Tables(int)", 1)->querySubObject("Cell(int, int)", 1, 1)
+                                 ->querySubObject("Range");
+    QList<QVariant> floatingArguments = {curve, false, true, 0, 0, 300, 150, cell->asVariant()};
+    AutomationObject *floating = document->querySubObject("Shapes")->querySubObject(
+        "AddPicture(const QString&, const QVariant&, const QVariant&,const QVariant&, const QVariant&,"
+        "const QVariant&, const QVariant&,const QVariant&)",
+        floatingArguments);
+    QVERIFY(floating);
+    QCOMPARE(side(floating, "Width"), 300.0);
+    QCOMPARE(side(floating, "Height"), 150.0);
+    QCOMPARE(floating->property("LockAspectRatio").toBool(), true);
+    floating->setProperty("Width", 150);
+    QVERIFY(qAbs(side(floating, "Height") - 75.0) < 0.01);
+
+    QVERIFY(document->dynamicCall("SaveAs (const QString&)", path("lock.docx")).toBool());
+    document->dynamicCall("Close(bool)", false);
+    word.dynamicCall("Quit()");
+    auto saved = reopen(path("lock.docx"));
+    QVERIFY(saved);
+    const QList<QDomElement> shapes = saved->inlineShapes();
+    QCOMPARE(shapes.size(), 1);
+    QCOMPARE(DocxPictures::aspectLocked(shapes.at(0)), false);
+    QCOMPARE(shapes.at(0).firstChildElement("wp:extent").attribute("cy").toLongLong(), 50LL * 12700);
+    const QDomElement anchor = WordXml::descendants(saved->body(), "wp:anchor").value(0);
+    QCOMPARE(DocxPictures::aspectLocked(anchor), true);
+    QCOMPARE(anchor.firstChildElement("wp:extent").attribute("cx").toLongLong(), 150LL * 12700);
 }
 
 // --- chart ------------------------------------------------------------------------------

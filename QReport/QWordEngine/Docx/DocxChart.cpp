@@ -2,6 +2,7 @@
 
 #include "DocxPackage.h"
 #include "WordXml.h"
+#include "XmlNesting.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +25,8 @@ QDomElement firstDescendant(const QDomElement &root, const QString &tag)
 bool DocxChart::load(const DocxPackage &package, const QString &chartPart)
 {
     m_part = chartPart;
-    if (!m_xml.setContent(package.part(chartPart), false) || series().isNull())
+    if (!XmlNesting::SetContent(m_xml, package.part(chartPart), false, XmlNesting::kDocumentDepth)
+        || series().isNull())
         return false;
     m_workbookPart = package.relationshipTargetOfType(chartPart, QStringLiteral("/package"));
     readBlockFromFormulas();

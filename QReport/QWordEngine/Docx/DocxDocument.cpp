@@ -2,6 +2,7 @@
 
 #include "DocxChart.h"
 #include "WordXml.h"
+#include "XmlNesting.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -57,10 +58,11 @@ bool DocxDocument::open(const QString &templatePath, QString *error)
         return false;
     m_mainPart = m_package.mainPartName();
     QString parseError;
-    int line = 0;
-    if (m_mainPart.isEmpty() || !m_xml.setContent(m_package.part(m_mainPart), false, &parseError, &line)) {
+    if (m_mainPart.isEmpty()
+        || !XmlNesting::SetContent(m_xml, m_package.part(m_mainPart), false, XmlNesting::kDocumentDepth,
+                                   &parseError)) {
         if (error)
-            *error = QStringLiteral("no readable main document part (%1 at line %2)").arg(parseError).arg(line);
+            *error = QStringLiteral("no readable main document part (%1)").arg(parseError);
         return false;
     }
     if (body().isNull()) {

@@ -22,7 +22,8 @@ bool DocxLayout::measure(DocxDocument &document, LayoutResult &result)
     QString error;
     QElapsedTimer timer;
     timer.start();
-    if (!folder.isValid() || !document.saveCopy(copy, &error)
+    // Without an office to lay it out, the copy would be saved for nothing.
+    if (!LibreOfficeLayout::available(&error) || !folder.isValid() || !document.saveCopy(copy, &error)
         || !LibreOfficeLayout::measure(copy, result, &error)) {
         qWarning().noquote() << "docx: no layout pass (" + error + "): page numbers are estimated";
         return false;
@@ -53,14 +54,14 @@ bool DocxLayout::updateFields(DocxDocument &document, const DocxRange &range)
 
 int DocxLayout::pageCount(DocxDocument &document)
 {
-    const QByteArray now = fingerprint(document);
-    if (!m_measured.isEmpty() && now == m_measured)
+    // The whole document as text: made only when there is a count to keep.
+    if (!m_measured.isEmpty() && fingerprint(document) == m_measured)
         return m_pages;
     LayoutResult result;
     if (!measure(document, result))
         return estimate(document);
     m_pages = result.pages;
-    m_measured = now;
+    m_measured = fingerprint(document);
     return m_pages;
 }
 

@@ -1,5 +1,7 @@
 #include "DocxPackage.h"
 
+#include "XmlNesting.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -69,7 +71,7 @@ void DocxPackage::setPart(const QString &name, const QByteArray &data)
 QDomDocument DocxPackage::dom(const QString &name) const
 {
     QDomDocument document;
-    document.setContent(part(name), false);
+    XmlNesting::SetContent(document, part(name), false, XmlNesting::kDocumentDepth);
     return document;
 }
 

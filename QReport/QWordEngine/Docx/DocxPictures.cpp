@@ -50,6 +50,11 @@ QDomElement DocxPictures::build(DocxDocument &document, const QString &path, boo
     const qint64 cx = pixels.width() * kEmuPerPixel;
     const qint64 cy = pixels.height() * kEmuPerPixel;
 
+    // A new picture keeps its proportions, as in a word processor: a width
+    // set scales the height and a later height scales the width back, so
+    // the last side set wins. Callers that want a shape of their own turn
+    // LockAspectRatio off first, or give the size to AddPicture.
+    //
     // Floating pictures are laid out in the table cell that holds their
     // anchor: LibreOffice piles pictures anchored in cells into the page's
     // corner otherwise, when their position is relative to the page.
@@ -67,7 +72,7 @@ QDomElement DocxPictures::build(DocxDocument &document, const QString &path, boo
                        "<w:r><w:drawing>%1"
                        "<wp:extent cx=\"%2\" cy=\"%3\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>%4"
                        "<wp:docPr id=\"%5\" name=\"Picture %5\" descr=\"%6\"/>"
-                       "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"0\"/></wp:cNvGraphicFramePr>"
+                       "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/></wp:cNvGraphicFramePr>"
                        "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
                        "<pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"%6\"/><pic:cNvPicPr/></pic:nvPicPr>"
                        "<pic:blipFill><a:blip r:embed=\"%7\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"

@@ -11,7 +11,8 @@ class DocxDocument;
 // Pictures in the document: inline ones (wp:inline, in the text like a
 // character) and floating ones (wp:anchor). The file is read when the
 // picture is added and embedded in the package, never linked. Sizes and
-// positions are in points.
+// positions are in points. New pictures come with their aspect ratio
+// locked.
 class DocxPictures
 {
 public:

@@ -69,14 +69,21 @@ QString LibreOfficeLayout::officeProgram()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-bool LibreOfficeLayout::measure(const QString &documentPath, LayoutResult &result, QString *error)
+bool LibreOfficeLayout::available(QString *error)
 {
-    const QString office = officeProgram();
-    if (office.isEmpty() || !QFileInfo(QLatin1String(kPython)).isExecutable()) {
+    if (officeProgram().isEmpty() || !QFileInfo(QLatin1String(kPython)).isExecutable()) {
         if (error)
             *error = QStringLiteral("LibreOffice is not installed");
         return false;
     }
+    return true;
+}
+
+bool LibreOfficeLayout::measure(const QString &documentPath, LayoutResult &result, QString *error)
+{
+    if (!available(error))
+        return false;
+    const QString office = officeProgram();
     initLayoutScript();
     QFile script(QStringLiteral(":/QWordEngine/layout_pass.py"));
     QTemporaryDir profile;

@@ -28,6 +28,10 @@ public:
     // The office program: $ARDVANE_SOFFICE, else "soffice" on the PATH;
     // empty when there is none.
     static QString officeProgram();
+    // Whether a pass can run at all (the office and the interpreter that
+    // drives it are there); the reason in error when not. Asked before a
+    // copy of the document is saved for a pass.
+    static bool available(QString *error);
 
     // The whole pass may take this long before the office is stopped.
     static const int kTimeoutMs = 90000;

@@ -45,6 +45,16 @@ bool readAll(zip_t *archive, ZipArchive::Entries &entries, QString *error)
     return true;
 }
 
+// Entries whose format compresses its own data.
+bool isCompressed(const QString &name)
+{
+    for (const char *suffix : {".png", ".jpeg", ".jpg", ".gif"}) {
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ZipArchive::readFile(const QString &path, Entries &entries, QString *error)
@@ -106,8 +116,14 @@ bool ZipArchive::writeBytes(const Entries &entries, QByteArray &zip, QString *er
         // stay alive until then, which the entries list guarantees.
         zip_source_t *data = zip_source_buffer(archive, entry.second.constData(),
                                                static_cast<zip_uint64_t>(entry.second.size()), 0);
-        if (!data || zip_file_add(archive, entry.first.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) < 0) {
-            if (data)
+        const zip_int64_t index =
+            data ? zip_file_add(archive, entry.first.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8) : -1;
+        // Pictures are compressed already: deflating them again costs most
+        // of a report's saving and gains nothing.
+        if (index < 0
+            || (isCompressed(entry.first)
+                && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)) {
+            if (data && index < 0)
                 zip_source_free(data);
             if (error)
                 *error = QString::fromUtf8(zip_strerror(archive));

@@ -3,9 +3,11 @@
 // the service description that soapcpp2 writes, on 127.0.0.1 and a port the
 // system picks.
 //
-//   node peer.js <wsdl> <log> [--answer <operation>:<n>:<code>]...
+//   node peer.js <wsdl> <log> [--port <port>] [--answer <operation>:<n>:<code>]...
 //
-// Prints "listening <port>" once it accepts connections. Every request is
+// Without --port the system picks the port (the tests' way); a run by hand
+// names the one the station is pointed at. Prints "listening <port>" once
+// it accepts connections. Every request is
 // appended to <log> as one JSON line {"op": ..., "args": {...}} before it is
 // answered. The n-th call (from 1) of an operation named in --answer gets
 // that code as its return value; every other call gets 0.
@@ -15,12 +17,17 @@ const soap = require('soap');
 
 const [wsdlPath, logPath, ...rest] = process.argv.slice(2);
 if (!wsdlPath || !logPath) {
-  process.stderr.write('usage: peer.js <wsdl> <log> [--answer op:n:code]...\n');
+  process.stderr.write('usage: peer.js <wsdl> <log> [--port port] [--answer op:n:code]...\n');
   process.exit(2);
 }
 
 const scripted = new Map();
+let port = 0;
 for (let i = 0; i < rest.length; i += 2) {
+  if (rest[i] === '--port' && /^[0-9]+$/.test(rest[i + 1] || '')) {
+    port = Number(rest[i + 1]);
+    continue;
+  }
   if (rest[i] !== '--answer' || !rest[i + 1]) {
     process.stderr.write(`peer: unknown argument ${rest[i]}\n`);
     process.exit(2);
@@ -55,7 +62,7 @@ const server = http.createServer((req, res) => {
   res.statusCode = 404;
   res.end();
 });
-server.listen(0, '127.0.0.1', () => {
+server.listen(port, '127.0.0.1', () => {
   soap.listen(server, '/webservice/service', services, wsdl);
   process.stdout.write(`listening ${server.address().port}\n`);
 });
