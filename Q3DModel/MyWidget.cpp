@@ -92,9 +92,7 @@ void MyWidget::paintGL()
     glPushMatrix();
     glColor3f(1.0f, 0.0f, 0.0f);
     qCDebug(lcMyWidget).nospace() << "Rotate:" << xRot << "," << yRot << "," << zRot;
-    glRotatef(xRot / 16.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(yRot / 16.0f, 0.0f, 1.0f, 0.0f);
-    glRotatef(zRot / 16.0f, 0.0f, 0.0f, 1.0f);
+    PipeGLState::Rotate(xRot, yRot, zRot);
     drawCylinder();
     drawPipe();
     glPopMatrix();
@@ -104,12 +102,7 @@ void MyWidget::drawCylinder()
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glVertex3f(-kPipeRadius, 0.0f, 0.0f);
-    glVertex3f(kPipeRadius, 0.0f, 0.0f);
-    glColor3f(0.0f, 0.0f, 1.0f);
-    glVertex3f(0.0f, -kPipeRadius, 0.0f);
-    glVertex3f(0.0f, kPipeRadius, 0.0f);
+    PipeGLState::DrawCrossAxes(kPipeRadius);
     glColor3f(1.0f, 1.0f, 1.0f);
     glVertex3f(0.0f, 0.0f, -kPipeRadius);
     glVertex3f(0.0f, 0.0f, kPipeRadius);

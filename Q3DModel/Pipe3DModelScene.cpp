@@ -3,6 +3,7 @@
 #include "Pipe3DModelView.h"
 
 #include "CSonarModelDoc.h"
+#include "PipeGLState.h"
 
 #include <QLoggingCategory>
 
@@ -40,9 +41,7 @@ void Pipe3DModelView::paintGL()
     glTranslatef(xTrans, yTrans, zTrans);
     glColor3f(1.0f, 0.0f, 0.0f);
     qCDebug(lcPipe3D).nospace() << "Rotate:" << xRot << "," << yRot << "," << zRot;
-    glRotatef(xRot / 16.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(yRot / 16.0f, 0.0f, 1.0f, 0.0f);
-    glRotatef(zRot / 16.0f, 0.0f, 0.0f, 1.0f);
+    PipeGLState::Rotate(xRot, yRot, zRot);
     drawXYZ();
     drawPipe();
     // Seen from outside, the wheel moves yTrans: the ring marks that
@@ -61,12 +60,7 @@ void Pipe3DModelView::drawXYZ()
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glVertex3f(-kPipeRadius, 0.0f, 0.0f);
-    glVertex3f(kPipeRadius, 0.0f, 0.0f);
-    glColor3f(0.0f, 0.0f, 1.0f);
-    glVertex3f(0.0f, -kPipeRadius, 0.0f);
-    glVertex3f(0.0f, kPipeRadius, 0.0f);
+    PipeGLState::DrawCrossAxes(kPipeRadius);
     // The pipe runs along -z: one unit a metre.
     glColor3f(1.0f, 1.0f, 1.0f);
     glVertex3f(0.0f, 0.0f, 0.0f);

@@ -32,3 +32,20 @@ void PipeGLState::SetProjection(int w, int h)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
+
+void PipeGLState::Rotate(float xRot, float yRot, float zRot)
+{
+    glRotatef(xRot / 16.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(yRot / 16.0f, 0.0f, 1.0f, 0.0f);
+    glRotatef(zRot / 16.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void PipeGLState::DrawCrossAxes(float radius)
+{
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glVertex3f(-radius, 0.0f, 0.0f);
+    glVertex3f(radius, 0.0f, 0.0f);
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glVertex3f(0.0f, -radius, 0.0f);
+    glVertex3f(0.0f, radius, 0.0f);
+}

@@ -12,6 +12,12 @@ public:
     // The viewport and a 45 degree perspective for a w x h view (a height
     // of 0 counts as 1); leaves the model-view matrix current, at identity.
     static void SetProjection(int w, int h);
+    // The views keep their angles in sixteenths of a degree, as the mouse
+    // and key handlers step them.
+    static void Rotate(float xRot, float yRot, float zRot);
+    // The red x and blue y axes across the pipe's mouth, radius each way,
+    // as vertices of the caller's GL_LINES; the z axis differs per view.
+    static void DrawCrossAxes(float radius);
 };
 
 #endif

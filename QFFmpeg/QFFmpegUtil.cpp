@@ -39,6 +39,11 @@ QFFmpegUtil::QFFmpegUtil(QObject *parent) : QObject(parent)
     m_pSwsCtx = sws_getContext(m_nWidth, m_nHeight, AV_PIX_FMT_RGB24, m_nWidth, m_nHeight,
                                AVPixelFormat(m_nOutPixFmt), SWS_FAST_BILINEAR, nullptr, nullptr,
                                nullptr);
+    // The export draws 32-bit pictures: read as they are, they give the very
+    // same YUV as their RGB888 copy would, without making the copy.
+    m_pSwsCtx32 = sws_getContext(m_nWidth, m_nHeight, AV_PIX_FMT_RGB32, m_nWidth, m_nHeight,
+                                 AVPixelFormat(m_nOutPixFmt), SWS_FAST_BILINEAR, nullptr, nullptr,
+                                 nullptr);
 
     m_pFrameYUV = av_frame_alloc();
     m_pFrameYUV->width = m_nWidth;
@@ -68,6 +73,7 @@ QFFmpegUtil::~QFFmpegUtil()
 {
     CloseOutput();
     sws_freeContext(m_pSwsCtx);
+    sws_freeContext(m_pSwsCtx32);
     av_frame_free(&m_pFrameYUV);
     av_frame_free(&m_pFrameRGB);
     m_convertedPicture = QImage();
@@ -171,16 +177,24 @@ int QFFmpegUtil::InitEncoderCodec(int width, int height)
     return 1;
 }
 
-// The picture the scaler reads: the caller's own memory when it already is
-// a 1024x768 RGB888 picture, otherwise a copy converted and scaled into the
-// RGB picture's buffer, so that the scaler never reads outside a picture.
-const QImage *QFFmpegUtil::EncoderPicture(const QImage &image)
+// The picture the scaler reads, and the scaler to read it with: the
+// caller's own memory when it already is a 1024x768 RGB888 picture, or a
+// 32-bit one with plain colours, otherwise a copy converted and scaled into
+// the RGB picture's buffer, so that the scaler never reads outside a
+// picture.
+const QImage *QFFmpegUtil::EncoderPicture(const QImage &image, SwsContext *&scaler)
 {
     if (image.isNull())
         return nullptr;
-    if (image.format() == QImage::Format_RGB888 && image.width() == m_nWidth
-        && image.height() == m_nHeight)
+    scaler = m_pSwsCtx;
+    const bool fullSize = image.width() == m_nWidth && image.height() == m_nHeight;
+    if (image.format() == QImage::Format_RGB888 && fullSize)
         return &image;
+    const bool plain32 = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    if (plain32 && fullSize && m_pSwsCtx32) {
+        scaler = m_pSwsCtx32;
+        return &image;
+    }
     if (m_convertedPicture.isNull())
         return nullptr;
     QPainter painter(&m_convertedPicture);
@@ -195,7 +209,8 @@ int QFFmpegUtil::ImageToAVFrame(QImage &image, AVFrame *dst)
 {
     if (!dst || !m_pSwsCtx)
         return 0;
-    const QImage *picture = EncoderPicture(image);
+    SwsContext *scaler = nullptr;
+    const QImage *picture = EncoderPicture(image, scaler);
     if (!picture)
         return 0;
 
@@ -221,7 +236,7 @@ int QFFmpegUtil::ImageToAVFrame(QImage &image, AVFrame *dst)
 
     const uint8_t *const srcSlice[] = {picture->constBits()};
     const int srcStride[] = {int(picture->bytesPerLine())};
-    const int lines = sws_scale(m_pSwsCtx, srcSlice, srcStride, 0, h, dst->data, dst->linesize);
+    const int lines = sws_scale(scaler, srcSlice, srcStride, 0, h, dst->data, dst->linesize);
     qDebug() << "sws_scale:" << lines;
     return lines;
 }

@@ -48,7 +48,7 @@ public:
 private:
     bool EncodeAndWrite(AVFrame *frame);
     bool WritePacket(AVPacket *packet);
-    const QImage *EncoderPicture(const QImage &image);
+    const QImage *EncoderPicture(const QImage &image, SwsContext *&scaler);
     void CloseOutput();
 
     AVCodecContext *m_pEncodeCtx = nullptr;
@@ -60,7 +60,8 @@ private:
     AVFrame *m_pFrameRGB = nullptr;
     uint8_t *m_pRGBBuffer = nullptr; // holds pictures converted to 1024x768 RGB888
     QImage m_convertedPicture;       // view on m_pRGBBuffer
-    SwsContext *m_pSwsCtx = nullptr;
+    SwsContext *m_pSwsCtx = nullptr;      // from RGB888 pictures
+    SwsContext *m_pSwsCtx32 = nullptr;    // from 32-bit pictures, read as they are
     int m_nOutPixFmt = 0;
     AVPacket *m_pPacket = nullptr;
     int m_nFrameCounter = 0;

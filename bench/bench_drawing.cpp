@@ -1,11 +1,15 @@
-// Drawing one frame into a 1024x768 picture, as the live image and the
-// video export do for every frame: 400 beams of 500 samples. The same
-// picture drawn by one painter, stroke by stroke, is the anchor.
+// Drawing one frame into a 1024x768 picture, as the live image, the video
+// export and the report do for every frame: a rolling head's recording of
+// 400 beams x 500 samples, every turn with its own roll. Each frame is
+// timed against its anchor on the same turn right after it: the least a
+// polar picture can cost, every pixel looking up the sample under it. The
+// figures per frame (min / median / max) follow each benchmark's line;
+// x_anchor is the median ratio.
 #include "CSonarFrame.h"
-#include "PolarImageCoverageCache.h"
+#include "PolarLookUp.h"
 #include "QtBenchmarkMain.h"
+#include "RollingHead.h"
 #include "SonarVideoParam.h"
-#include "SyntheticFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,146 +17,130 @@
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
+#include <functional>
+#include <utility>
 
 namespace {
-SyntheticPipe LongRangePipe()
+const int kTurns = 60;
+const QSize kPicture(1024, 768);
+
+// Times draw(turn) against the anchor on the same turn, turn after turn.
+void AgainstAnchor(benchmark::State &state, const char *name, const QSize &size,
+                   const std::function<void(int turn)> &draw)
 {
-    SyntheticPipe pipe;
-    pipe.beamCount = 400;
-    pipe.sampleCount = 500;
-    pipe.radius = 180.0;
-    SyntheticFrame::SetSedimentDepth(pipe, 150.0);
-    return pipe;
+    QImage anchorPicture(size, QImage::Format_RGB32);
+    anchorPicture.fill(Qt::black);
+    const PolarLookUp anchor(size);
+    BenchFigures::Ratios frames;
+    int turn = 0;
+    for (auto _ : state) {
+        const BenchFigures::Clock drawing;
+        draw(turn);
+        const BenchFigures::Times drawn = drawing.Elapsed();
+        state.PauseTiming();
+        CSonarFrame *frame = RollingHead::Turn(turn, kTurns);
+        const BenchFigures::Clock anchoring;
+        anchor.Draw(*frame, frame->fProbeCorner, anchorPicture);
+        frames.Add(drawn, anchoring.Elapsed());
+        benchmark::DoNotOptimize(anchorPicture.constBits());
+        ++turn;
+        state.ResumeTiming();
+    }
+    RollingHead::Report(state, name, frames, "drawing", "polar look-up");
 }
 
-// A frame whose every sample differs from its neighbour, as in a turbid
-// pipe: the pen colour changes for nearly every line.
-CSonarFrame *SpeckledFrame()
+// Every turn of the rolling head in the picture's format: the export and
+// the report draw on RGB32, the image widget on ARGB32_Premultiplied.
+void DrawTurns(benchmark::State &state, const char *name, QImage::Format format, bool correctRoll)
 {
-    auto *frame = SyntheticFrame::Build(LongRangePipe());
-    SyntheticFrame::Speckle(*frame, 7, 64);
-    return frame;
+    SonarVideoParam options = RollingHead::Options(correctRoll);
+    QImage image(kPicture, format);
+    AgainstAnchor(state, name, kPicture, [&](int turn) {
+        RollingHead::Turn(turn, kTurns)->toImage(image, options);
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+void BM_DrawRollingHead(benchmark::State &state)
+{
+    DrawTurns(state, __func__, QImage::Format_RGB32, true);
+}
+
+void BM_DrawRollingHeadWidgetFormat(benchmark::State &state)
+{
+    DrawTurns(state, __func__, QImage::Format_ARGB32_Premultiplied, true);
+}
+
+// The roll left in the picture: the head's rolling turns the whole image.
+void BM_DrawRollingHeadUncorrected(benchmark::State &state)
+{
+    DrawTurns(state, __func__, QImage::Format_RGB32, false);
+}
+
+// A head that does not roll: one turn again and again.
+void BM_DrawStillHead(benchmark::State &state)
+{
+    SonarVideoParam options = RollingHead::Options(true);
+    QImage image(kPicture, QImage::Format_RGB32);
+    AgainstAnchor(state, __func__, kPicture, [&](int) {
+        RollingHead::Turn(0, kTurns)->toImage(image, options);
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+// Every picture a size of its own, as a window being resized: nothing of
+// one picture can serve the next.
+void BM_DrawNewPictureSizes(benchmark::State &state)
+{
+    SonarVideoParam options = RollingHead::Options(true);
+    AgainstAnchor(state, __func__, kPicture, [&](int turn) {
+        QImage image(kPicture - QSize(turn % 7, turn % 5), QImage::Format_RGB32);
+        RollingHead::Turn(turn, kTurns)->toImage(image, options);
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+// The same turns from one painter, stroke by stroke: what the pictures
+// are measured against for their looks, and what drawing cost before.
+void BM_DrawOnePainter(benchmark::State &state)
+{
+    SonarVideoParam options = RollingHead::Options(true);
+    QImage image(kPicture, QImage::Format_RGB32);
+    AgainstAnchor(state, __func__, kPicture, [&](int turn) {
+        CSonarFrame *frame = RollingHead::Turn(turn, kTurns);
+        frame->m_videoParam = options;
+        frame->CalcWallMud(options.bAutoSetCenter, options.bCorrectImageFromCorner);
+        image.fill(qRgba(255, 255, 255, 128));
+        QPainter painter(&image);
+        QRect rect = image.rect();
+        frame->Draw(painter, rect);
+    });
 }
 
 void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-// The live image's options: wall contour shown, centred, roll corrected.
-SonarVideoParam DrawnOptions()
-{
-    SonarVideoParam options;
-    options.bShowWallContour = true;
-    options.bAutoSetCenter = true;
-    options.bCorrectImageFromCorner = true;
-    return options;
-}
-
-// format: the export and the report draw on RGB32, the image widget on
-// ARGB32_Premultiplied. rollStep: degrees the head rolls between frames;
-// with the roll corrected, every frame then has strokes of its own.
-void DrawFrames(benchmark::State &state, CSonarFrame &frame,
-                QImage::Format format = QImage::Format_RGB32, float rollStep = 0.0f)
+void Register()
 {
     qInstallMessageHandler(Quiet);
-    frame.CalcWallContour();
-    SonarVideoParam options = DrawnOptions();
-    QImage image(1024, 768, format);
-    // A steady geometry's coverage is kept from its second picture on:
-    // what follows is the picture of every later frame.
-    if (rollStep == 0.0f) {
-        frame.toImage(image, options);
-        frame.toImage(image, options);
-    }
-    for (auto _ : state) {
-        frame.fProbeCorner += rollStep;
-        frame.toImage(image, options);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    RollingHead::Kept(kTurns);
+    const std::pair<const char *, void (*)(benchmark::State &)> turns[] = {
+        {"BM_DrawRollingHead", BM_DrawRollingHead},
+        {"BM_DrawRollingHeadWidgetFormat", BM_DrawRollingHeadWidgetFormat},
+        {"BM_DrawRollingHeadUncorrected", BM_DrawRollingHeadUncorrected},
+        {"BM_DrawStillHead", BM_DrawStillHead},
+        {"BM_DrawNewPictureSizes", BM_DrawNewPictureSizes}};
+    for (const auto &b : turns)
+        benchmark::RegisterBenchmark(b.first, b.second)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3 * kTurns);
+    benchmark::RegisterBenchmark("BM_DrawOnePainter", BM_DrawOnePainter)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(10);
 }
-
-void BM_ToImagePipe(benchmark::State &state)
-{
-    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(LongRangePipe()));
-    DrawFrames(state, *frame);
-}
-BENCHMARK(BM_ToImagePipe)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ToImageSpeckled(benchmark::State &state)
-{
-    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    DrawFrames(state, *frame);
-}
-BENCHMARK(BM_ToImageSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// As the image widget draws: premultiplied alpha.
-void BM_ToImageWidgetSpeckled(benchmark::State &state)
-{
-    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    DrawFrames(state, *frame, QImage::Format_ARGB32_Premultiplied);
-}
-BENCHMARK(BM_ToImageWidgetSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Alpha kept apart from the colours: drawn stroke by stroke, as before.
-void BM_ToImageAlphaSpeckled(benchmark::State &state)
-{
-    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    DrawFrames(state, *frame, QImage::Format_ARGB32);
-}
-BENCHMARK(BM_ToImageAlphaSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A head rolling a little from frame to frame, drawn with the roll
-// corrected: no two frames share their strokes' places.
-void BM_ToImageRollingSpeckled(benchmark::State &state)
-{
-    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    DrawFrames(state, *frame, QImage::Format_RGB32, 0.1f);
-}
-BENCHMARK(BM_ToImageRollingSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
-// The second picture of a geometry, which works out and keeps its
-// coverage: paid once for a steady head, then every frame is quick.
-void BM_ToImageKeepingCoverage(benchmark::State &state)
-{
-    qInstallMessageHandler(Quiet);
-    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    frame->CalcWallContour();
-    SonarVideoParam options = DrawnOptions();
-    QImage image(1024, 768, QImage::Format_RGB32);
-    for (auto _ : state) {
-        state.PauseTiming();
-        PolarImageCoverageCache::Clear();
-        frame->toImage(image, options);
-        state.ResumeTiming();
-        frame->toImage(image, options);
-    }
-}
-BENCHMARK(BM_ToImageKeepingCoverage)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same picture from one painter, stroke by stroke: the anchor.
-void BM_DrawOnePainterSpeckled(benchmark::State &state)
-{
-    qInstallMessageHandler(Quiet);
-    std::unique_ptr<CSonarFrame> frame(SpeckledFrame());
-    frame->CalcWallContour();
-    SonarVideoParam options = DrawnOptions();
-    QImage image(1024, 768, QImage::Format_RGB32);
-    frame->toImage(image, options);
-    for (auto _ : state) {
-        image.fill(qRgba(255, 255, 255, 128));
-        QPainter painter(&image);
-        QRect rect = image.rect();
-        frame->Draw(painter, rect);
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_DrawOnePainterSpeckled)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RunQtBenchmarks<QGuiApplication>(argc, argv);
+    return RunQtBenchmarks<QGuiApplication>(argc, argv, Register);
 }

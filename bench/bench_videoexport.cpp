@@ -1,16 +1,27 @@
-// The video export of a 500-frame recording as the export dialog runs it
-// (each frame drawn at 1024x768, then encoded), its two parts alone, and
-// the ffmpeg command-line tool encoding the very pictures the export drew
-// with the same settings: libx264 superfast/zerolatency, every frame intra,
-// YUV420P by fast bilinear scaling, AVI. The tool runs once on one thread,
-// as the encoder does, and once with its own default threads.
+// The video export of a rolling head's recording as the export dialog runs
+// it (each frame drawn at 1024x768, then encoded), against the anchor of
+// the ffmpeg command-line tool encoding the very pictures the export draws
+// from a raw RGB24 file with the export's own settings: libx264
+// superfast/zerolatency with its own choice of threads (the encoder sets
+// none), every frame a key frame, YUV420P by fast bilinear scaling on one
+// thread, AVI; and against the tool held to one thread throughout. Each
+// export runs right after its anchors, so all meet the same load. Also the
+// export's two parts alone.
+//
+// ARDVANE_EXPORT_FRAMES sets the recording's length (1000 frames by
+// default); ARDVANE_BENCH_DIR names a folder to keep the tool's raw file in
+// between runs (some 2.4 GB for 1000 frames).
+#include "BenchFolder.h"
 #include "CSonarFrame.h"
 #include "CVideoExporter.h"
 #include "FfmpegToolRun.h"
 #include "QFFmpegUtil.h"
+#include "QtBenchmarkMain.h"
+#include "RollingHead.h"
 #include "SonarVideoParam.h"
-#include "SyntheticFrame.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLoggingCategory>
@@ -18,172 +29,162 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
 namespace {
-const int kFrames = 500;
+// Distinct turns kept in memory; the recording runs through them again,
+// every frame with a roll of its own.
+const int kDistinct = 100;
 
-// Frames as the head sends them at a long range: 400 beams of 500 samples,
-// the probe rolling slowly along the pipe.
-const std::vector<std::unique_ptr<CSonarFrame>> &Recording()
+int Frames()
 {
-    static const std::vector<std::unique_ptr<CSonarFrame>> frames = [] {
-        std::vector<std::unique_ptr<CSonarFrame>> list;
-        for (int i = 0; i < kFrames; ++i) {
-            SyntheticPipe pipe;
-            pipe.beamCount = 400;
-            pipe.sampleCount = 500;
-            pipe.radius = 180.0;
-            pipe.roll = static_cast<float>(i % 360);
-            SyntheticFrame::SetSedimentDepth(pipe, 100.0 + i % 50);
-            list.emplace_back(SyntheticFrame::Build(pipe));
-            list.back()->fDistance = 0.05f * static_cast<float>(i);
-        }
-        return list;
-    }();
-    return frames;
+    bool ok = false;
+    const int frames = qEnvironmentVariableIntValue("ARDVANE_EXPORT_FRAMES", &ok);
+    return ok && frames > 0 ? frames : 1000;
 }
 
 SonarVideoParam &Settings()
 {
-    static SonarVideoParam settings;
+    static SonarVideoParam settings = RollingHead::Options();
     return settings;
 }
 
-// The pictures the export draws, kept for the tool.
-const std::vector<QImage> &DrawnPictures()
+QImage Drawn(int i)
 {
-    static const std::vector<QImage> pictures = [] {
-        std::vector<QImage> list;
-        for (const auto &frame : Recording()) {
-            QImage image(CVideoExporter::kWidth, CVideoExporter::kHeight, QImage::Format_RGB32);
-            frame->toImage(image, Settings());
-            list.push_back(image.convertToFormat(QImage::Format_RGB888));
-        }
-        return list;
+    QImage image(CVideoExporter::kWidth, CVideoExporter::kHeight, QImage::Format_RGB32);
+    RollingHead::Turn(i, kDistinct)->toImage(image, Settings());
+    return image;
+}
+
+// The pictures the export draws, for the tool, written once.
+QString RawFile()
+{
+    static const QString path = [] {
+        const QString file = BenchFolder::Path("ARDVANE_BENCH_DIR") + QString("/rolling-head-%1.rgb").arg(Frames());
+        const qint64 bytes = qint64(Frames()) * CVideoExporter::kWidth * CVideoExporter::kHeight * 3;
+        if (QFileInfo(file).size() != bytes && !FfmpegToolRun::WriteRawFile(file, Frames(), Drawn))
+            return QString();
+        return file;
     }();
-    return pictures;
+    return path;
+}
+
+QStringList ToolArguments(const QString &output, FfmpegToolRun::Threads threads)
+{
+    return FfmpegToolRun::InputArguments(RawFile()) + FfmpegToolRun::EncoderArguments(output, threads);
 }
 
 void SetFramesPerSecond(benchmark::State &state)
 {
-    state.counters["fps"] =
-        benchmark::Counter(kFrames, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["fps"] = benchmark::Counter(Frames(), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Runs the tool, timed, with the benchmark's clock stopped.
+bool Anchor(benchmark::State &state, const QString &output, BenchFigures::Times &times,
+            FfmpegToolRun::Threads threads = FfmpegToolRun::Threads::AsTheExport)
+{
+    state.PauseTiming();
+    const BenchFigures::Clock clock;
+    const bool ok = FfmpegToolRun::Run(ToolArguments(output, threads));
+    times = clock.Elapsed();
+    state.ResumeTiming();
+    return ok;
 }
 
 void BM_ExportRecording(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const auto &frames = Recording();
+    const int frames = Frames();
+    BenchFigures::Ratios runs, againstOneThread;
     for (auto _ : state) {
-        CVideoExporter exporter([&frames](int i) { return frames[i].get(); }, kFrames);
-        if (!exporter.Export(dir.filePath("export.mp4"), Settings(), [](int) {})) {
+        BenchFigures::Times anchor, oneThread;
+        if (!Anchor(state, dir.filePath("tool.mp4"), anchor)
+            || !Anchor(state, dir.filePath("tool.mp4"), oneThread, FfmpegToolRun::Threads::OneThread)) {
+            state.SkipWithError("ffmpeg failed");
+            break;
+        }
+        const BenchFigures::Clock clock;
+        CVideoExporter exporter([](int i) { return RollingHead::Turn(i, kDistinct); }, frames);
+        const bool ok = exporter.Export(dir.filePath("export.mp4"), Settings(), [](int) {});
+        const BenchFigures::Times exported = clock.Elapsed();
+        runs.Add(exported, anchor);
+        againstOneThread.Add(exported, oneThread);
+        if (!ok) {
             state.SkipWithError("export failed");
             break;
         }
     }
+    // The tool runs in a process of its own: its CPU time is not counted.
+    runs.Print("export (draw and encode)", "ffmpeg tool, same settings");
+    againstOneThread.Print("export (draw and encode)", "ffmpeg tool, one thread");
+    state.counters["x_anchor"] = runs.MedianWall();
+    state.counters["x_one_thread"] = againstOneThread.MedianWall();
     SetFramesPerSecond(state);
 }
 
-// The drawing part of the export alone, on the picture the export draws on
-// and, for comparison, straight on the RGB888 picture the encoder reads.
-void DrawRecording(benchmark::State &state, QImage::Format format)
+// The drawing part of the export alone, into the picture it draws on.
+void BM_DrawRecording(benchmark::State &state)
 {
-    QImage image(CVideoExporter::kWidth, CVideoExporter::kHeight, format);
+    QImage image(CVideoExporter::kWidth, CVideoExporter::kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
-        for (const auto &frame : Recording())
-            frame->toImage(image, Settings());
+        for (int i = 0; i < Frames(); ++i)
+            RollingHead::Turn(i, kDistinct)->toImage(image, Settings());
         benchmark::DoNotOptimize(image.constBits());
     }
     SetFramesPerSecond(state);
 }
 
-// The encoding part of the export alone, on the pictures it drew.
+// The encoding part alone, on the pictures the export drew, read back from
+// the raw file, against the tool on the same file.
 void BM_EncodeDrawnPictures(benchmark::State &state)
 {
-    std::vector<QImage> pictures = DrawnPictures();
     QTemporaryDir dir;
+    QFile raw(RawFile());
+    const qint64 bytes = qint64(CVideoExporter::kWidth) * CVideoExporter::kHeight * 3;
+    BenchFigures::Ratios runs;
     for (auto _ : state) {
+        BenchFigures::Times anchor;
+        if (!Anchor(state, dir.filePath("tool.mp4"), anchor) || !raw.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("ffmpeg failed or raw file unreadable");
+            break;
+        }
+        const BenchFigures::Clock clock;
         QFFmpegUtil encoder;
         bool ok = encoder.SaveVideoHeader(dir.filePath("encoded.mp4"));
-        for (QImage &picture : pictures)
-            ok = encoder.SaveVideoFrame(picture) && ok;
-        if (!(encoder.SaveVideoTrail() && ok)) {
+        QByteArray picture(int(bytes), '\0');
+        for (int i = 0; i < Frames() && raw.read(picture.data(), bytes) == bytes; ++i) {
+            QImage image(reinterpret_cast<const uchar *>(picture.constData()), CVideoExporter::kWidth,
+                         CVideoExporter::kHeight, CVideoExporter::kWidth * 3, QImage::Format_RGB888);
+            ok = encoder.SaveVideoFrame(image) && ok;
+        }
+        ok = encoder.SaveVideoTrail() && ok;
+        raw.close();
+        runs.Add(clock.Elapsed(), anchor);
+        if (!ok) {
             state.SkipWithError("encoding failed");
             break;
         }
     }
+    runs.Print("QFFmpegUtil on the drawn pictures", "ffmpeg tool, same settings");
+    state.counters["x_anchor"] = runs.MedianWall();
     SetFramesPerSecond(state);
 }
 
-void BM_DrawRecordingRGB32(benchmark::State &state)
+void Register()
 {
-    DrawRecording(state, QImage::Format_RGB32);
-}
-
-void BM_DrawRecordingRGB888(benchmark::State &state)
-{
-    DrawRecording(state, QImage::Format_RGB888);
-}
-
-// The drawn pictures from a raw file, written before the measurement; the
-// tool's start-up is part of what an operator would wait for, so it is
-// inside.
-void FfmpegTool(benchmark::State &state, const QStringList &threads)
-{
-    const std::vector<QImage> &pictures = DrawnPictures();
-    QTemporaryDir dir;
-    const QString raw = dir.filePath("pictures.rgb");
-    if (!FfmpegToolRun::WriteRawFile(raw, kFrames, [&pictures](int i) -> const QImage & { return pictures[i]; })) {
-        state.SkipWithError("raw file not written");
+    if (RawFile().isEmpty()) {
+        std::printf("the raw file for the tool could not be written\n");
         return;
     }
-    const QStringList arguments =
-        FfmpegToolRun::InputArguments(raw)
-        + QStringList{"-c:v", "libx264", "-preset", "superfast", "-tune", "zerolatency",
-                      "-force_key_frames", "expr:1", "-sws_flags", "fast_bilinear",
-                      "-pix_fmt", "yuv420p"}
-        + threads + QStringList{"-f", "avi", dir.filePath("tool.mp4")};
-    for (auto _ : state) {
-        if (!FfmpegToolRun::Run(arguments)) {
-            state.SkipWithError("ffmpeg failed");
-            break;
-        }
-    }
-    SetFramesPerSecond(state);
-}
-
-void BM_FfmpegToolOneThread(benchmark::State &state)
-{
-    FfmpegTool(state, {"-threads", "1"});
-}
-
-void BM_FfmpegToolOwnThreads(benchmark::State &state)
-{
-    FfmpegTool(state, {});
+    for (const auto &b : {std::make_pair("BM_ExportRecording", BM_ExportRecording),
+                          std::make_pair("BM_DrawRecording", BM_DrawRecording),
+                          std::make_pair("BM_EncodeDrawnPictures", BM_EncodeDrawnPictures)})
+        benchmark::RegisterBenchmark(b.first, b.second)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 }
 } // namespace
 
-BENCHMARK(BM_ExportRecording)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_EncodeDrawnPictures)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_DrawRecordingRGB32)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_DrawRecordingRGB888)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_FfmpegToolOneThread)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_FfmpegToolOwnThreads)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
 int main(int argc, char **argv)
 {
-    // Text needs a GUI application; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     // The per-frame debug lines of the drawing and the encoder would be
     // measured too.
     QLoggingCategory::setFilterRules("default.debug=false");
-    Recording();
-    DrawnPictures();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunQtBenchmarks<QGuiApplication>(argc, argv, Register);
 }

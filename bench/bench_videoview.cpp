@@ -1,14 +1,17 @@
 // The image widget repainting itself at 1024x768, as the player makes it do
-// for every live turn and every played frame (a 400-beam x 500-sample
-// frame with contour, grid, ring and ruler on), and for each blink of the
-// alarm boxes.
+// for every live turn and every played frame, with grid, ring, ruler and
+// contour on: a rolling head's turns of 400 beams x 500 samples, every one
+// with its own roll. A repaint is timed against the anchor of a per-pixel
+// polar look-up of the same turn at the same size; a new frame against
+// that look-up plus the frame's copy. Also the blink of the alarm boxes,
+// which repaints only them.
 #include "CSonarFrame.h"
 #include "CSonarVideoView.h"
-#include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
+#include "PolarLookUp.h"
 #include "QtBenchmarkMain.h"
+#include "RollingHead.h"
 #include "SonarVideoParam.h"
-#include "SyntheticFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,47 +19,25 @@
 #include <QImage>
 #include <QRegion>
 
-#include <memory>
-#include <random>
+#include <functional>
 
 namespace {
+const int kTurns = 60;
+
 void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
-}
-
-// Every sample differs from its neighbour, as in a turbid pipe: the pen
-// colour changes for nearly every line.
-std::unique_ptr<CSonarFrame> SpeckledFrame()
-{
-    SyntheticPipe pipe;
-    pipe.beamCount = 400;
-    pipe.sampleCount = 500;
-    pipe.radius = 180.0;
-    SyntheticFrame::SetSedimentDepth(pipe, 150.0);
-    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> amplitude(0, 255);
-    QVector<qint16> samples(pipe.sampleCount);
-    for (int i = 0; i < frame->WaveBeamCount(); ++i) {
-        for (qint16 &s : samples)
-            s = static_cast<qint16>(amplitude(random));
-        samples[static_cast<int>(SyntheticFrame::WallDistance(pipe, i))] = 255;
-        frame->WaveBeam(i)->Copy(std::make_unique<CSonarWaveBeam>(pipe.sampleCount, samples.constData()).get());
-    }
-    frame->CalcWallContour();
-    return frame;
 }
 
 struct Station
 {
     ColorMapParam colours;
-    std::unique_ptr<CSonarFrame> frame = SpeckledFrame();
     CSonarVideoView view;
     QImage screen{1024, 768, QImage::Format_ARGB32_Premultiplied};
 
     Station()
     {
         qInstallMessageHandler(Quiet);
+        CSonarFrame *frame = RollingHead::Turn(0, kTurns);
         SonarVideoParam state;
         state.nScanRadius = frame->nScanRadius;
         state.nPipeDiameter = frame->nPipeDiameter;
@@ -69,37 +50,63 @@ struct Station
         view.resize(screen.size());
         view.InitColorMapParam(&colours);
         view.UpdateSonarVideoParam(state, false);
-        view.UpdateSonarVideoFrame(frame.get(), true);
+        view.UpdateSonarVideoFrame(frame, true);
         view.render(&screen);
     }
 };
 
+// Times step(turn) turn after turn, each against the anchor on that turn.
+void AgainstAnchor(benchmark::State &state, const char *name, Station &station, bool copyInAnchor,
+                   const std::function<void(CSonarFrame *)> &step)
+{
+    const PolarLookUp anchor(station.screen.size());
+    QImage anchorPicture(station.screen.size(), QImage::Format_ARGB32_Premultiplied);
+    CSonarFrame copy;
+    BenchFigures::Ratios frames;
+    int turn = 0;
+    for (auto _ : state) {
+        CSonarFrame *frame = RollingHead::Turn(turn++, kTurns);
+        const BenchFigures::Clock stepping;
+        step(frame);
+        const BenchFigures::Times stepped = stepping.Elapsed();
+        state.PauseTiming();
+        const BenchFigures::Clock anchoring;
+        if (copyInAnchor)
+            copy.Copy(frame);
+        anchor.Draw(*frame, frame->fProbeCorner, anchorPicture);
+        frames.Add(stepped, anchoring.Elapsed());
+        benchmark::DoNotOptimize(anchorPicture.constBits());
+        state.ResumeTiming();
+    }
+    RollingHead::Report(state, name, frames, "widget", copyInAnchor ? "frame copy and polar look-up" : "polar look-up");
+}
+
+// A live turn: the beams stay, the roll is the new turn's, the whole view
+// repaints.
 void BM_PaintWholeView(benchmark::State &state)
 {
     Station station;
-    for (auto _ : state) {
+    AgainstAnchor(state, __func__, station, false, [&station](CSonarFrame *frame) {
+        station.view.UpdateSonarVideoFrame(frame, false);
         station.view.render(&station.screen);
         benchmark::DoNotOptimize(station.screen.constBits());
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    });
 }
-BENCHMARK(BM_PaintWholeView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A new frame arriving: the copy, the circle fit and the sediment, then
 // the repaint.
 void BM_ShowNewFrame(benchmark::State &state)
 {
     Station station;
-    for (auto _ : state) {
-        station.view.UpdateSonarVideoFrame(station.frame.get(), true);
+    AgainstAnchor(state, __func__, station, true, [&station](CSonarFrame *frame) {
+        station.view.UpdateSonarVideoFrame(frame, true);
         station.view.render(&station.screen);
         benchmark::DoNotOptimize(station.screen.constBits());
-    }
+    });
 }
-BENCHMARK(BM_ShowNewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One blink: only the two compass boxes are repainted.
+// One blink: only the two compass boxes are repainted. No anchor: what
+// the boxes show is drawn by the painter as it always was.
 void BM_PaintAlarmBoxes(benchmark::State &state)
 {
     Station station;
@@ -110,10 +117,19 @@ void BM_PaintAlarmBoxes(benchmark::State &state)
         benchmark::DoNotOptimize(station.screen.constBits());
     }
 }
-BENCHMARK(BM_PaintAlarmBoxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Register()
+{
+    RollingHead::Kept(kTurns);
+    benchmark::RegisterBenchmark("BM_PaintWholeView", BM_PaintWholeView)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2 * kTurns);
+    benchmark::RegisterBenchmark("BM_ShowNewFrame", BM_ShowNewFrame)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2 * kTurns);
+    benchmark::RegisterBenchmark("BM_PaintAlarmBoxes", BM_PaintAlarmBoxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RunQtBenchmarks<QApplication>(argc, argv);
+    return RunQtBenchmarks<QApplication>(argc, argv, Register);
 }

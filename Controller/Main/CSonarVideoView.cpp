@@ -364,22 +364,30 @@ void CSonarVideoView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
-    // A whole repaint draws the image offscreen, where several threads can
-    // share the polar image; a partial one (the blinking boxes) draws only
-    // what reaches the repainted rows, straight onto the widget.
+    // The image layers are drawn offscreen, the polar image filled into the
+    // picture's pixels on several threads: the whole widget, or for a
+    // partial repaint (the blinking boxes) only the part repainted, in the
+    // widget's coordinates, unless the last whole repaint's layers still
+    // stand.
     const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
-    QImage canvas;
-    if (whole && devicePixelRatioF() == 1.0)
-        canvas = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    if (!canvas.isNull()) {
-        canvas.fill(Qt::transparent);
-        QPainter layers(&canvas);
-        DrawImageLayers(layers, CSonarFramePainter::CanDrawInBands(canvas, rect()) ? &canvas : nullptr,
-                        QRect());
-        layers.end();
-        painter.drawImage(0, 0, canvas);
+    const QRect area = whole ? rect() : event->region().boundingRect().intersected(rect());
+    if (!whole && m_imageLayers.size() == size()) {
+        painter.drawImage(area.topLeft(), m_imageLayers, area);
     } else {
-        DrawImageLayers(painter, nullptr, whole ? QRect() : event->rect());
+        QImage canvas;
+        if (devicePixelRatioF() == 1.0 && !area.isEmpty())
+            canvas = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!canvas.isNull()) {
+            canvas.fill(Qt::transparent);
+            QPainter layers(&canvas);
+            layers.setViewport(QRect(-area.topLeft(), size()));
+            DrawImageLayers(layers, &canvas, area.topLeft(), whole ? QRect() : area);
+            layers.end();
+            painter.drawImage(area.topLeft(), canvas);
+        } else {
+            DrawImageLayers(painter, nullptr, QPoint(), whole ? QRect() : event->rect());
+        }
+        m_imageLayers = whole ? canvas : QImage();
     }
 
     if (m_videoParam.bShowProbeStateInfo)
@@ -392,19 +400,16 @@ void CSonarVideoView::paintEvent(QPaintEvent *event)
         DrawWallContour(painter);
 }
 
-void CSonarVideoView::DrawImageLayers(QPainter &painter, QImage *bandTarget, const QRect &dirty)
+void CSonarVideoView::DrawImageLayers(QPainter &painter, QImage *target, const QPoint &targetOffset,
+                                      const QRect &dirty)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    CSonarFramePainter(m_sonarFrame, DrawStyle()).DrawBackdropAndDisc(painter, rect());
-    DrawSonarImage(painter, bandTarget, dirty);
+    CSonarFramePainter frame(m_sonarFrame, DrawStyle());
+    frame.DrawBackdropAndDisc(painter, rect());
+    frame.DrawSonarImage(painter, rect(), target, dirty, targetOffset);
     if (m_videoParam.bShowGridScal)
         DrawGridScale(painter);
     painter.setWindow(0, 0, width(), height());
-}
-
-void CSonarVideoView::DrawSonarImage(QPainter &painter, QImage *bandTarget, const QRect &dirty)
-{
-    CSonarFramePainter(m_sonarFrame, DrawStyle()).DrawSonarImage(painter, rect(), bandTarget, dirty);
 }
 
 void CSonarVideoView::DrawGridScale(QPainter &painter)

@@ -87,8 +87,9 @@ protected:
 
 private:
     FrameDrawStyle DrawStyle() const;
-    void DrawImageLayers(QPainter &painter, QImage *bandTarget, const QRect &dirty);
-    void DrawSonarImage(QPainter &painter, QImage *bandTarget, const QRect &dirty);
+    // target: the image the painter paints on, holding the widget's area
+    // from targetOffset on; dirty: the part being repainted, empty for all.
+    void DrawImageLayers(QPainter &painter, QImage *target, const QPoint &targetOffset, const QRect &dirty);
     void DrawGridScale(QPainter &painter);
     void DrawMeasureRing(QPainter &painter);
     void DrawMeasureRuler(QPainter &painter);
@@ -121,6 +122,10 @@ private:
     // A drag extends only a stroke that a press (or an earlier drag point)
     // started on a sample: never the last stroke's end.
     bool m_bEditStroke;
+    // The image layers (backdrop, disc, polar image, grid) of the last whole
+    // repaint: a partial repaint (the blinking boxes) follows no change to
+    // them, every change repainting the whole widget, so it shows them again.
+    QImage m_imageLayers;
 };
 
 #endif

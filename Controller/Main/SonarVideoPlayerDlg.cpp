@@ -65,6 +65,9 @@ SonarVideoPlayerDlg::SonarVideoPlayerDlg(QWidget *parent)
 
     m_pPlayTimer = new QTimer(this);
     m_pPlayTimer->setObjectName(QStringLiteral("PlayTimer"));
+    // A coarse timer may fire 5 % late every time: playback would fall
+    // behind the speed it shows.
+    m_pPlayTimer->setTimerType(Qt::PreciseTimer);
     connect(m_pPlayTimer, &QTimer::timeout, this, &SonarVideoPlayerDlg::UpdateTime);
     m_pAlarmTimer = new QTimer(this);
     m_pAlarmTimer->setObjectName(QStringLiteral("AlarmTimer"));

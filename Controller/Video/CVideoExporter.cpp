@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -54,28 +55,56 @@ bool CVideoExporter::Export(const QString &path, SonarVideoParam &settings,
         return Fail(Step::Header, path, before);
     progress(kOpenedPercent);
 
+    // Two 32-bit pictures, each read by the encoder as it is: while a thread
+    // of its own encodes one frame, the next is drawn into the other here,
+    // where the frames live. A frame's progress is told once it is written.
+    QImage pictures[2] = {QImage(kWidth, kHeight, QImage::Format_RGB32),
+                          QImage(kWidth, kHeight, QImage::Format_RGB32)};
+    int drawing = 0;
+    std::future<bool> encoding;
+    int encodingFrame = -1;
+    const auto written = [&]() {
+        if (!encoding.valid())
+            return true;
+        if (!encoding.get()) {
+            m_nFailedFrame = encodingFrame;
+            return false;
+        }
+        ++m_nWrittenFrames;
+        progress((encodingFrame + 1) * kFramesPercent / m_nFrames);
+        return true;
+    };
     for (int i = 0; i < m_nFrames; ++i) {
         CSonarFrame *frame = m_FrameAt(i);
         if (!frame)
             continue;
-        // A 32-bit picture is painted in bands on several threads, an RGB888
-        // one on this thread alone; the encoder reads RGB888, so the finished
-        // picture is converted once.
-        QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
-        frame->toImage(canvas, settings);
-        QImage image = canvas.convertToFormat(QImage::Format_RGB888);
-        if (!encoder.SaveVideoFrame(image)) {
-            m_nFailedFrame = i;
+        QImage *picture = &pictures[drawing];
+        frame->toImage(*picture, settings);
+        if (!written())
             return Fail(Step::Frame, path, before);
-        }
-        ++m_nWrittenFrames;
-        progress((i + 1) * kFramesPercent / m_nFrames);
+        encoding = Encode(encoder, *picture);
+        encodingFrame = i;
+        drawing = 1 - drawing;
     }
+    if (!written())
+        return Fail(Step::Frame, path, before);
 
     if (!encoder.SaveVideoTrail())
         return Fail(Step::Trailer, path, before);
     progress(kDonePercent);
     return true;
+}
+
+std::future<bool> CVideoExporter::Encode(QFFmpegUtil &encoder, QImage &picture)
+{
+    try {
+        return std::async(std::launch::async, [&encoder, &picture] { return encoder.SaveVideoFrame(picture); });
+    } catch (const std::system_error &) {
+        // no thread to be had: encoded here, the drawing waits
+        std::promise<bool> done;
+        done.set_value(encoder.SaveVideoFrame(picture));
+        return done.get_future();
+    }
 }
 
 bool CVideoExporter::Fail(Step step, const QString &path, const FileStamp &before)

@@ -4,14 +4,18 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 
 class CSonarFrame;
+class QFFmpegUtil;
+class QImage;
 class SonarVideoParam;
 
 // Draws the frames of a recording one by one as 1024x768 pictures and
-// encodes them into one video file. Positions that hold no frame are
-// skipped. A failed export names its step and leaves no broken file behind:
-// a file it created, or an existing one it truncated, is removed.
+// encodes them into one video file, each frame encoded while the next is
+// drawn. Positions that hold no frame are skipped. A failed export names its
+// step and leaves no broken file behind: a file it created, or an existing
+// one it truncated, is removed.
 class CVideoExporter
 {
 public:
@@ -50,6 +54,9 @@ private:
         bool operator==(const FileStamp &other) const;
     };
 
+    // The picture encoded and written on a thread of its own; the picture
+    // must stay as it is until the result is taken.
+    static std::future<bool> Encode(QFFmpegUtil &encoder, QImage &picture);
     bool Fail(Step step, const QString &path, const FileStamp &before);
 
     FrameAt m_FrameAt;

@@ -5,7 +5,6 @@
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 #include "ParallelWork.h"
-#include "PolarImageCoverageCache.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -146,14 +145,14 @@ void CSonarFramePainter::DrawImage(QImage &image)
     const QRect rect = image.rect();
     image.bits();  // detached before the painter takes it
     QPainter painter(&image);
-    Draw(painter, rect, CanDrawInBands(image, rect) ? &image : nullptr);
+    Draw(painter, rect, &image);
 }
 
-void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *bandTarget)
+void CSonarFramePainter::Draw(QPainter &painter, const QRect &rect, QImage *target)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     DrawBackdropAndDisc(painter, rect);
-    DrawSonarImage(painter, rect, bandTarget);
+    DrawSonarImage(painter, rect, target);
     painter.setWindow(0, 0, rect.width(), rect.height());
 
     DrawProbeStateInfo(painter, rect);
@@ -203,6 +202,7 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
     const int count = m_frame.WaveBeamCount();
     const double step = 360.0 / count;
     beams.reserve(count);
+    int heldBefore = -1;
     for (int i = 0; i < count; ++i) {
         CSonarWaveBeam *beam = m_frame.WaveBeam(i);
         if (!beam || beam->nDataLen <= 0)
@@ -222,7 +222,25 @@ bool CSonarFramePainter::ImageGeometry(const QRect &rect, QVector<BeamGeometry> 
         // A beam read from a damaged file may announce more samples than it
         // holds; the spacing keeps the announced count, but only held
         // samples are drawn, so a huge count cannot stall the picture.
-        g.count = std::min(beam->nDataLen, beam->SampleCount());
+        const int held = std::min(beam->nDataLen, beam->SampleCount());
+        if (beams.isEmpty() || beams.constLast().k != g.k || held != heldBefore) {
+            g.first = held;
+            for (int j = 0; j < held; ++j) {
+                const double rho = j * g.k + g.adjustPx;
+                if (rho > R)
+                    break;
+                if (rho < blindPx)
+                    continue;
+                if (g.first == held)
+                    g.first = j;
+                g.last = j;
+            }
+        } else {
+            // Beams of one length are drawn over the same samples.
+            g.first = beams.constLast().first;
+            g.last = beams.constLast().last;
+        }
+        heldBefore = held;
         g.samples = beam->Data();
         beams.append(g);
     }
@@ -233,12 +251,8 @@ template <typename Visit>
 void CSonarFramePainter::ForEachSampleLine(const QVector<BeamGeometry> &beams, Visit visit)
 {
     for (const BeamGeometry &g : beams) {
-        for (int j = 0; j < g.count; ++j) {
+        for (int j = g.first; j <= g.last; ++j) {
             const double rho = j * g.k + g.adjustPx;
-            if (rho > g.R)
-                break;
-            if (rho < g.blindPx)
-                continue;
             const double outer = rho + g.k;
             visit(QPointF(rho * g.c1, rho * g.s1), QPointF(outer * g.c2, outer * g.s2), g.samples[j]);
         }
@@ -289,45 +303,20 @@ void CSonarFramePainter::DrawBeams(QPainter &painter, const QVector<BeamGeometry
     });
 }
 
-bool CSonarFramePainter::DrawSonarImageCovered(QImage &image, const QRect &rect,
-                                               const QVector<BeamGeometry> &beams) const
+bool CSonarFramePainter::DrawSonarImageBlended(QImage &image, const QRect &rect,
+                                               const QVector<BeamGeometry> &beams, const QPoint &imageOffset) const
 {
+    // A scaled picture is painted through a scale the strokes would need too.
+    if (!PolarStrokeBlender::CanPaint(image) || image.devicePixelRatio() != 1.0)
+        return false;
     const QVector<QColor> colours = SampleColours();
-    // A translucent colour would let what lies under a fully covered pixel
-    // show through, which the coverage has already dropped.
-    if (!PolarImageCoverage::CanPaint(image)
-        || std::any_of(colours.cbegin(), colours.cend(), [](const QColor &c) { return c.alpha() != 255; }))
-        return false;
-    // The window puts logical (0,0) at the middle of the device, in whole
+    QRgb table[ColorMapParam::TableSize];
+    std::transform(colours.cbegin(), colours.cend(), table, [](const QColor &c) { return c.rgba(); });
+    const std::vector<PolarStrokeBlender::Beam> strokes(beams.cbegin(), beams.cend());
+    // The window puts logical (0,0) at the middle of the rectangle, in whole
     // pixels.
-    const QPointF middle(rect.width() / 2, rect.height() / 2);
-    PolarImageCoverageCache::Key key{double(rect.width()), double(rect.height()), kSamplePenWidth};
-    key.reserve(key.size() + 9 * size_t(beams.size()));
-    for (const BeamGeometry &g : beams)
-        key.insert(key.end(), {double(g.R), g.adjustPx, g.blindPx, double(g.k), g.c1, g.s1, g.c2, g.s2,
-                               double(g.count)});
-    const auto lines = [&] {
-        QVector<QLineF> device;
-        ForEachSampleLine(beams, [&](const QPointF &from, const QPointF &to, qint16) {
-            device.append(QLineF(from + middle, to + middle));
-        });
-        return device;
-    };
-    // A geometry seen for the first time is drawn stroke by stroke: its
-    // coverage costs more than that, and pays only when it comes again.
-    const PolarImageCoverageCache::Coverage coverage = PolarImageCoverageCache::Find(
-        key, [&] { return std::make_shared<PolarImageCoverage>(rect.size(), lines(), kSamplePenWidth); });
-    if (!coverage || !coverage->IsUsable())
-        return false;
-    QVector<QRgb> table(colours.size());
-    std::transform(colours.cbegin(), colours.cend(), table.begin(), [](const QColor &c) { return c.rgba(); });
-    std::vector<QRgb> lineColours;
-    lineColours.reserve(size_t(coverage->LineCount()));
-    ForEachSampleLine(beams, [&](const QPointF &, const QPointF &, qint16 sample) {
-        lineColours.push_back(table.at(ColourIndex(sample)));
-    });
-    coverage->Paint(image, lineColours.data());
-    return true;
+    const QPointF middle(rect.width() / 2 - imageOffset.x(), rect.height() / 2 - imageOffset.y());
+    return PolarStrokeBlender(middle, table).Paint(image, strokes);
 }
 
 double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
@@ -347,16 +336,17 @@ double CSonarFramePainter::LongestLine(const QVector<BeamGeometry> &beams)
     return longest;
 }
 
-void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect, QImage *bandTarget,
-                                        const QRect &dirty)
+void CSonarFramePainter::DrawSonarImage(QPainter &painter, const QRect &rect, QImage *target,
+                                        const QRect &dirty, const QPoint &targetOffset)
 {
     painter.setPen(SolidPen(Qt::white, 2));
     painter.setBrush(Qt::NoBrush);
     QVector<BeamGeometry> beams;
     if (ImageGeometry(rect, beams)) {
-        if (bandTarget) {
-            if (!DrawSonarImageCovered(*bandTarget, rect, beams))
-                DrawSonarImageInBands(painter, *bandTarget, rect, beams);
+        if (target && DrawSonarImageBlended(*target, rect, beams, targetOffset)) {
+            // filled pixel by pixel
+        } else if (target && targetOffset.isNull() && CanDrawInBands(*target, rect)) {
+            DrawSonarImageInBands(painter, *target, rect, beams);
         } else {
             double top = -std::numeric_limits<double>::infinity();
             double bottom = std::numeric_limits<double>::infinity();

@@ -2,6 +2,7 @@
 #define CSONARFRAMEPAINTER_H
 
 #include "FrameDrawStyle.h"
+#include "PolarStrokeBlender.h"
 
 #include <QColor>
 #include <QPointF>
@@ -31,17 +32,20 @@ public:
     // The whole picture into an image of the frame's own (toImage): the
     // polar image, most of the work, is drawn by several threads.
     void DrawImage(QImage &image);
-    // bandTarget: the image the painter paints on, when the polar image may
-    // be drawn into it in bands; null for one painter.
-    void Draw(QPainter &painter, const QRect &rect, QImage *bandTarget = nullptr);
+    // target: the image the painter paints on, whose pixels the polar image
+    // may be filled into directly or drawn into in bands; null for one
+    // painter.
+    void Draw(QPainter &painter, const QRect &rect, QImage *target = nullptr);
     // The style's backdrop over the rectangle, the painter's origin moved to
     // its middle, and the dark disc of the image there.
     void DrawBackdropAndDisc(QPainter &painter, const QRect &rect);
-    // The polar image around the painter's logical origin. bandTarget as
-    // for Draw; dirty, when not empty, is the part of the device being
-    // repainted: lines that reach none of its rows are not drawn.
-    void DrawSonarImage(QPainter &painter, const QRect &rect, QImage *bandTarget = nullptr,
-                        const QRect &dirty = QRect());
+    // The polar image around the painter's logical origin. target as for
+    // Draw, targetOffset where its pixel (0,0) lies in the rectangle's
+    // coordinates (an image holding part of the rectangle); dirty, when not
+    // empty, is the part of the rectangle being repainted: lines that reach
+    // none of its rows are not drawn.
+    void DrawSonarImage(QPainter &painter, const QRect &rect, QImage *target = nullptr,
+                        const QRect &dirty = QRect(), const QPoint &targetOffset = QPoint());
     static bool CanDrawInBands(const QImage &image, const QRect &rect);
     void DrawWallContour(QPainter &painter, const QRect &rect);
     void DrawProbeStateInfo(QPainter &painter, const QRect &rect);
@@ -67,16 +71,15 @@ public:
     static const ColorMapParam &CurrentColorMap();
 
 private:
-    // One beam's share of the polar image, worked out once per picture.
-    struct BeamGeometry
+    // One beam's share of the polar image, worked out once per picture: its
+    // strokes as the blender takes them (directions of the inner and outer
+    // ends, pixels per sample, radius of sample 0, the samples drawn from
+    // the blind radius out to R, of those held), and the radii they lie
+    // within.
+    struct BeamGeometry : PolarStrokeBlender::Beam
     {
-        float R = 0;          // image radius, pixels
-        double adjustPx = 0;  // radius of sample 0
-        double blindPx = 0;   // samples nearer are not drawn
-        float k = 0;          // pixels per sample
-        double c1 = 0, s1 = 0, c2 = 0, s2 = 0;  // inner and outer line directions
-        int count = 0;        // samples that may be drawn
-        const qint16 *samples = nullptr;
+        float R = 0;         // image radius, pixels
+        double blindPx = 0;  // samples nearer are not drawn
     };
 
     float RollCorrection() const;
@@ -95,9 +98,10 @@ private:
     // Lines reaching logical rows top … bottom only.
     void DrawBeams(QPainter &painter, const QVector<BeamGeometry> &beams, double top,
                    double bottom) const;
-    // The lines blended from the coverage of their geometry; false, with
-    // nothing drawn, when the picture must be left to the painter.
-    bool DrawSonarImageCovered(QImage &image, const QRect &rect, const QVector<BeamGeometry> &beams) const;
+    // The lines blended pixel by pixel; false, with nothing drawn, when the
+    // picture must be left to the painter.
+    bool DrawSonarImageBlended(QImage &image, const QRect &rect, const QVector<BeamGeometry> &beams,
+                               const QPoint &imageOffset) const;
     void DrawSonarImageInBands(QPainter &painter, QImage &image, const QRect &rect,
                                const QVector<BeamGeometry> &beams);
     void BlankInnerZone(QPainter &painter, float R) const;

@@ -130,16 +130,35 @@ bool AfterFault(const Reading &reading, int openingsAhead, int maxDepth, QString
                               .arg(maxDepth));
 }
 
-// Every element opens with a start tag of its own, or of an entity's text
-// declared within the document, which is counted as well: a text with no
-// more start tags than maxDepth cannot nest deeper, and most records are
-// that small, so they are not read twice. After a fault, aheadOfFault
-// counts the start tags that may still open from where the reader stopped.
+// An entity's text may write its tags as character references ("&#60;a>"),
+// which no count of '<' sees, and one reference to it opens every level it
+// holds. Entities are declared only in a document type declaration, so a
+// text with one is read whole, and refused when the reader cannot finish.
+// Neither parser takes the keyword in any other case.
+bool DeclaresDocumentType(const QString &text)
+{
+    return text.contains(QLatin1String("<!DOCTYPE"));
+}
+
+// Undecoded UTF-16 and UTF-32 hold zero bytes between the letters of the
+// declaration, which are looked for without them.
+bool DeclaresDocumentType(const QByteArray &bytes)
+{
+    const QByteArray letters = bytes.contains('\0') ? QByteArray(bytes).replace('\0', QByteArray()) : bytes;
+    return letters.contains("<!DOCTYPE");
+}
+
+// Without a document type declaration every element opens with a start tag
+// of its own: a text with no more start tags than maxDepth cannot nest
+// deeper, and most records are that small, so they are not read twice.
+// After a fault, aheadOfFault counts the start tags that may still open
+// from where the reader stopped.
 template <class Text, class AheadOfFault>
 bool Measure(const Text &text, int maxDepth, QString *reason, const AheadOfFault &aheadOfFault)
 {
+    const bool documentType = DeclaresDocumentType(text);
     const int openings = StartTags(text, 0);
-    if (openings <= maxDepth)
+    if (!documentType && openings <= maxDepth)
         return true;
     QXmlStreamReader reader(Blanked(text));
     const Reading reading = Read(reader, maxDepth);
@@ -147,6 +166,10 @@ bool Measure(const Text &text, int maxDepth, QString *reason, const AheadOfFault
         return Refuse(reason, TooDeep(maxDepth));
     if (!reading.faulty)
         return true;
+    if (documentType)
+        return Refuse(reason, QStringLiteral("%1, past which entities could nest deeper than %2 elements")
+                                  .arg(reading.fault)
+                                  .arg(maxDepth));
     return AfterFault(reading, aheadOfFault(reading.offset, openings), maxDepth, reason);
 }
 
@@ -155,8 +178,6 @@ bool Measure(const Text &text, int maxDepth, QString *reason, const AheadOfFault
 bool XmlNesting::Within(const QString &text, int maxDepth, QString *reason)
 {
     return Measure(text, maxDepth, reason, [&text](qint64 offset, int openings) {
-        if (text.contains(QLatin1String("<!ENTITY")))
-            return openings;
         // From the tag the reader stopped in, which the DOM may open.
         const int stop = int(qBound<qint64>(0, offset, text.size()));
         const int from = stop > 0 ? text.lastIndexOf(QLatin1Char('<'), stop - 1) : -1;

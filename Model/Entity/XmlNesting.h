@@ -25,7 +25,8 @@ public:
     // True when the text nests no deeper than maxDepth elements; otherwise
     // false with the reason. A text that is not well-formed is let through
     // (the DOM parser judges it, as lenient as ever) unless what follows
-    // the fault could still nest too deep.
+    // the fault could still nest too deep, or the text declares a document
+    // type, whose entities could.
     static bool Within(const QString &text, int maxDepth, QString *reason = nullptr);
     // The same for undecoded bytes, read in their declared encoding.
     static bool Within(const QByteArray &bytes, int maxDepth, QString *reason = nullptr);

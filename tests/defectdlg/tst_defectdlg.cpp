@@ -1,4 +1,5 @@
 #include "CSonarFrame.h"
+#include "EnglishTranslation.h"
 #include "SonarDefectParam.h"
 #include "SonarDefectsFoundDlg.h"
 
@@ -347,13 +348,6 @@ void TestDefectDlg::leavingWithoutOkKeepsFramesRecord()
     QCOMPARE(Stored(frame.m_defectParam), before);
 }
 
-// Q_INIT_RESOURCE may not be used inside a namespace.
-static bool LoadEnglish(QTranslator &translator)
-{
-    Q_INIT_RESOURCE(english);
-    return translator.load(QStringLiteral(":/Language/English.qm"));
-}
-
 void TestDefectDlg::englishShownChineseStored_data()
 {
     QTest::addColumn<int>("storedCode");
@@ -381,7 +375,7 @@ void TestDefectDlg::englishShownChineseStored()
     QFETCH(QString, remark);
 
     QTranslator translator;
-    QVERIFY(LoadEnglish(translator));
+    QVERIFY(EnglishTranslation::Load(translator));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     SonarDefectParam stored = Judgement(storedCode, 1, 2, 4, QString());
     SonarDefectsFoundDlg dialog(1);
@@ -401,9 +395,8 @@ void TestDefectDlg::englishShownChineseStored()
     QCoreApplication::removeTranslator(&translator);
 
     QCOMPARE(result, 1);
-    static const QRegularExpression chinese(QStringLiteral("[\\x{2E80}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
     for (const QString &text : shown)
-        QVERIFY2(!chinese.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(!EnglishTranslation::HasChinese(text), qPrintable(text));
     // Translated grades break between words, no line much longer than the
     // Chinese ones are wide.
     const QStringList storedGrades = SonarDefectParam::strDefectLevelFromName(dialog.m_DefectParam.DefectName);

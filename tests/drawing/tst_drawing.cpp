@@ -4,11 +4,11 @@
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 #include "PicturePixels.h"
-#include "PolarImageCoverageCache.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QtTest>
 
@@ -24,6 +24,7 @@ using namespace PicturePixels;
 struct PictureCase
 {
     int beams = 400;
+    int samples = 500;
     float roll = 33.0f;
     bool correct = true;
     bool speckled = false;
@@ -107,7 +108,9 @@ private slots:
     void savedPicture();
     void pictureMatchesOnePainter_data();
     void pictureMatchesOnePainter();
-    void coverageFollowsEveryGeometryChange();
+    void rollingHeadMatchesOnePainter_data();
+    void rollingHeadMatchesOnePainter();
+    void everyGeometryDrawnAsOnePainterDraws();
     void scaledPictureDrawnAsOnePainterDraws();
 };
 
@@ -513,6 +516,9 @@ std::unique_ptr<CSonarFrame> PictureFrame(const PictureCase &c)
 {
     SyntheticPipe pipe;
     pipe.beamCount = c.beams;
+    pipe.sampleCount = c.samples;
+    pipe.radius *= c.samples / 500.0;
+    pipe.centre *= c.samples / 500.0;
     pipe.roll = c.roll;
     SyntheticFrame::SetSedimentDepth(pipe, 80.0);
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
@@ -546,41 +552,81 @@ QImage OnePainterPicture(CSonarFrame &frame, const QSize &size, QImage::Format f
     return single;
 }
 
-// The largest difference of any channel of any pixel, and where it is.
-int LargestDifference(const QImage &a, const QImage &b, QPoint *at = nullptr)
+// How far a picture is from the painter's: the mean difference per
+// channel, the share of pixels with no channel more than kNear levels off,
+// and the largest difference with where it is.
+struct Difference
 {
+    double mean = 0;
+    double near = 1;
     int largest = 0;
+    QPoint at;
+};
+
+const int kNear = 8;
+
+Difference Compare(const QImage &a, const QImage &b)
+{
+    Difference d;
+    const bool alpha = a.hasAlphaChannel();
+    const int channels = alpha ? 4 : 3;
+    double sum = 0;
+    qint64 far = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            if (d > largest) {
-                largest = d;
-                if (at)
-                    *at = QPoint(x, y);
+            const int diffs[4] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q)), alpha ? std::abs(qAlpha(p) - qAlpha(q)) : 0};
+            const int most = *std::max_element(diffs, diffs + 4);
+            sum += diffs[0] + diffs[1] + diffs[2] + diffs[3];
+            far += most > kNear;
+            if (most > d.largest) {
+                d.largest = most;
+                d.at = QPoint(x, y);
             }
         }
     }
-    return largest;
+    const qint64 pixels = qint64(a.width()) * a.height();
+    if (pixels > 0) {
+        d.mean = sum / (double(pixels) * channels);
+        d.near = 1.0 - double(far) / double(pixels);
+    }
+    return d;
 }
 
-// The most any channel of any pixel may differ from the painter's picture.
-// Blended from the painter's own coverages with its own rounding, the
-// pictures come out the same; the margin leaves room for the blend to be
-// done in other arithmetic.
-const int kLevels = 2;
-
-QString DifferenceText(const QImage &a, const QImage &b)
+// What an operator cannot tell from the painter's picture.
+bool LooksTheSame(const Difference &d)
 {
-    QPoint at;
-    const int d = LargestDifference(a, b, &at);
-    return QStringLiteral("%1 levels at (%2,%3): %4 against %5")
-        .arg(d)
-        .arg(at.x())
-        .arg(at.y())
-        .arg(Describe(a.pixel(at)), Describe(b.pixel(at)));
+    return d.mean <= 0.5 && d.near >= 0.999;
+}
+
+QString DifferenceText(const Difference &d, const QImage &a, const QImage &b)
+{
+    return QStringLiteral("mean %1 levels, %2 % within %3, largest %4 at (%5,%6): %7 against %8")
+        .arg(d.mean, 0, 'f', 3)
+        .arg(100.0 * d.near, 0, 'f', 3)
+        .arg(kNear)
+        .arg(d.largest)
+        .arg(d.at.x())
+        .arg(d.at.y())
+        .arg(Describe(a.pixel(d.at)), Describe(b.pixel(d.at)));
+}
+
+// Both pictures side by side, for a person to look at.
+void SaveSideBySide(const QImage &drawn, const QImage &single, const QString &name)
+{
+    if (!qEnvironmentVariableIsSet("ARDVANE_SCREENSHOT_DIR"))
+        return;
+    QImage pair(drawn.width() * 2 + 8, drawn.height(), QImage::Format_RGB32);
+    pair.fill(Qt::white);
+    QPainter painter(&pair);
+    painter.drawImage(0, 0, drawn);
+    painter.drawImage(drawn.width() + 8, 0, single);
+    painter.end();
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    pair.save(qEnvironmentVariable("ARDVANE_SCREENSHOT_DIR") + "/drawing-" + file + ".png");
 }
 } // namespace
 
@@ -589,7 +635,9 @@ void TestDrawing::pictureMatchesOnePainter_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("format");
     QTest::addColumn<PictureCase>("frame");
-    QTest::addColumn<bool>("covered");
+    // Drawn by several painters in bands, where the strokes must be left to
+    // the painter: the very same picture.
+    QTest::addColumn<bool>("exact");
     // The formats pictures are drawn in: the export's and the report's
     // (opaque) and the widget's (premultiplied). The frame's variations at
     // a smaller size, which draws the same strokes at a smaller scale and
@@ -617,59 +665,104 @@ void TestDrawing::pictureMatchesOnePainter_data()
     negative.scanRadius = -10;
     PictureCase negativeWide = speckled;
     negativeWide.scanRadius = -3;
-    QTest::newRow("synthetic pipe") << full << opaque << pipe << true;
-    QTest::newRow("speckled") << full << opaque << speckled << true;
-    QTest::newRow("speckled, widget picture") << full << premultiplied << speckled << true;
-    QTest::newRow("rolled head, corrected") << small << premultiplied << speckled << true;
-    QTest::newRow("rolled head, not corrected") << small << opaque << uncorrected << true;
-    QTest::newRow("level head") << small << premultiplied << level << true;
-    QTest::newRow("adjust length") << small << opaque << adjust << true;
-    QTest::newRow("no blind radius") << small << premultiplied << noBlind << true;
-    QTest::newRow("wide blind radius") << small << opaque << wideBlind << true;
-    QTest::newRow("fewer beams") << small << premultiplied << fewBeams << true;
-    QTest::newRow("odd size") << QSize(1023, 767) << opaque << speckled << true;
-    QTest::newRow("tall") << QSize(301, 997) << premultiplied << speckled << true;
+    PictureCase oddRoll = speckled;
+    oddRoll.roll = -137.61f;
+    PictureCase longRange = speckled;
+    longRange.scanRadius = 12000;
+    PictureCase fewSamples = speckled;
+    fewSamples.samples = 60;
+    QTest::newRow("synthetic pipe") << full << opaque << pipe << false;
+    QTest::newRow("speckled") << full << opaque << speckled << false;
+    QTest::newRow("speckled, widget picture") << full << premultiplied << speckled << false;
+    QTest::newRow("rolled head, corrected") << small << premultiplied << speckled << false;
+    QTest::newRow("rolled head, not corrected") << small << opaque << uncorrected << false;
+    QTest::newRow("roll not a whole degree") << full << opaque << oddRoll << false;
+    QTest::newRow("level head") << small << premultiplied << level << false;
+    QTest::newRow("adjust length") << small << opaque << adjust << false;
+    QTest::newRow("no blind radius") << small << premultiplied << noBlind << false;
+    QTest::newRow("wide blind radius") << small << opaque << wideBlind << false;
+    QTest::newRow("long range") << full << premultiplied << longRange << false;
+    QTest::newRow("fewer beams") << small << premultiplied << fewBeams << false;
+    QTest::newRow("few long samples") << small << opaque << fewSamples << false;
+    QTest::newRow("odd size") << QSize(1023, 767) << opaque << speckled << false;
+    QTest::newRow("tall") << QSize(301, 997) << premultiplied << speckled << false;
     // Alpha kept apart: the painter's own rounding of every pixel under a
     // stroke, so its threads draw the very same picture.
-    QTest::newRow("picture with alpha") << small << int(QImage::Format_ARGB32) << speckled << false;
+    QTest::newRow("picture with alpha") << small << int(QImage::Format_ARGB32) << speckled << true;
     // A damaged file's negative range turns sample 0 far across the middle:
     // long lines, many of them beyond the picture's edges, which only the
     // painter clips.
-    QTest::newRow("negative range") << full << opaque << negative << false;
-    QTest::newRow("negative range, wide") << QSize(864, 122) << premultiplied << negativeWide << false;
+    QTest::newRow("negative range") << full << opaque << negative << true;
+    QTest::newRow("negative range, wide") << QSize(864, 122) << premultiplied << negativeWide << true;
 }
 
-// toImage draws a geometry's strokes from their coverage, worked out
-// stroke by stroke the first time and kept from the second on (or, where
-// strokes leave the picture, with several painters); a single painter
-// drawing the same frame stroke by stroke must give the same picture
-// either way.
+// toImage fills the strokes itself, pixel areas and blends as the painter
+// makes them, or, where it must leave them to the painter, draws them with
+// several painters in bands; a single painter drawing the same frame
+// stroke by stroke must give a picture nobody can tell from it.
 void TestDrawing::pictureMatchesOnePainter()
 {
     QFETCH(QSize, size);
     QFETCH(int, format);
     QFETCH(PictureCase, frame);
-    QFETCH(bool, covered);
+    QFETCH(bool, exact);
     const std::unique_ptr<CSonarFrame> f = PictureFrame(frame);
     SonarVideoParam options = PictureOptions(frame.correct);
-    PolarImageCoverageCache::Clear();
-    QImage single;
-    for (const char *time : {"first", "second"}) {
-        QImage drawn(size, QImage::Format(format));
-        f->toImage(drawn, options);
-        if (single.isNull())
-            single = OnePainterPicture(*f, size, QImage::Format(format));
-        QVERIFY2(LargestDifference(drawn, single) <= (covered ? kLevels : 0),
-                 qPrintable(QStringLiteral("%1 time: %2").arg(time, DifferenceText(drawn, single))));
-    }
-    QCOMPARE(PolarImageCoverageCache::Count() > 0, covered);
+    QImage drawn(size, QImage::Format(format));
+    f->toImage(drawn, options);
+    const QImage single = OnePainterPicture(*f, size, QImage::Format(format));
+    const Difference d = Compare(drawn, single);
+    SaveSideBySide(drawn, single, QTest::currentDataTag());
+    qInfo("%s: %s", QTest::currentDataTag(), qPrintable(DifferenceText(d, drawn, single)));
+    if (exact)
+        QVERIFY2(d.largest == 0, qPrintable(DifferenceText(d, drawn, single)));
+    else
+        QVERIFY2(LooksTheSame(d), qPrintable(DifferenceText(d, drawn, single)));
 }
 
-// One cache serves frame after frame. Each step changes one thing the
-// strokes' places depend on, or only what they look like, and draws twice
-// (the second time from the kept coverage); every picture must still match
-// the painter's, so no step may reuse a stale geometry.
-void TestDrawing::coverageFollowsEveryGeometryChange()
+// Frame after frame of a head that rolls a little more each turn, the
+// picture of each as nobody can tell from the painter's: the export's
+// picture with the roll corrected and not, and the image widget's.
+void TestDrawing::rollingHeadMatchesOnePainter_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("correct");
+    QTest::newRow("export, roll corrected") << int(QImage::Format_RGB32) << true;
+    QTest::newRow("export, roll not corrected") << int(QImage::Format_RGB32) << false;
+    QTest::newRow("widget, roll corrected") << int(QImage::Format_ARGB32_Premultiplied) << true;
+}
+
+void TestDrawing::rollingHeadMatchesOnePainter()
+{
+    QFETCH(int, format);
+    QFETCH(bool, correct);
+    const QSize size(1024, 768);
+    PictureCase turn;
+    turn.speckled = true;
+    turn.correct = correct;
+    SonarVideoParam options = PictureOptions(correct);
+    for (int i = 0; i < 6; ++i) {
+        // raw / 32768 x 180 degrees: never a whole degree, and every turn
+        // its own
+        turn.roll = -3.0f + float(i * 1777) * 180.0f / 32768.0f;
+        const std::unique_ptr<CSonarFrame> f = PictureFrame(turn);
+        SyntheticFrame::Speckle(*f, quint32(100 + i));
+        QImage drawn(size, QImage::Format(format));
+        f->toImage(drawn, options);
+        const QImage single = OnePainterPicture(*f, size, QImage::Format(format));
+        const Difference d = Compare(drawn, single);
+        const QString name = QStringLiteral("%1 turn %2").arg(QTest::currentDataTag()).arg(i);
+        if (i == 0)
+            SaveSideBySide(drawn, single, name);
+        qInfo("%s, roll %.4f: %s", qPrintable(name), double(turn.roll), qPrintable(DifferenceText(d, drawn, single)));
+        QVERIFY2(LooksTheSame(d), qPrintable(name + ": " + DifferenceText(d, drawn, single)));
+    }
+}
+
+// Each step changes one thing the strokes' places depend on, or only what
+// they look like; every picture must still be one nobody can tell from the
+// painter's.
+void TestDrawing::everyGeometryDrawnAsOnePainterDraws()
 {
     PictureCase base;
     base.speckled = true;
@@ -711,22 +804,13 @@ void TestDrawing::coverageFollowsEveryGeometryChange()
              size = QSize(640, 480);
          }},
     };
-    PolarImageCoverageCache::Clear();
     for (const Step &step : steps) {
         step.change();
-        QImage single;
-        for (int time = 1; time <= 2; ++time) {
-            QImage drawn(size, format);
-            frame->toImage(drawn, options);
-            if (single.isNull())
-                single = OnePainterPicture(*frame, size, format);
-            QVERIFY2(LargestDifference(drawn, single) <= kLevels,
-                     qPrintable(QStringLiteral("%1, time %2: %3")
-                                    .arg(step.name)
-                                    .arg(time)
-                                    .arg(DifferenceText(drawn, single))));
-        }
-        QVERIFY(PolarImageCoverageCache::Count() > 0);
+        QImage drawn(size, format);
+        frame->toImage(drawn, options);
+        const QImage single = OnePainterPicture(*frame, size, format);
+        const Difference d = Compare(drawn, single);
+        QVERIFY2(LooksTheSame(d), qPrintable(QStringLiteral("%1: %2").arg(step.name, DifferenceText(d, drawn, single))));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "CSonarModelDoc.h"
 #include "DamagedRecording.h"
 #include "DocxPackage.h"
+#include "EnglishTranslation.h"
 #include "FakeDevicesProgram.h"
 #include "KeepGLDriverLoaded.h"
 #include "NodeSoapPeer.h"
@@ -97,13 +98,6 @@ void Log(QtMsgType type, const QMessageLogContext &context, const QString &text)
         return;
     if (QThread::currentThread() == qApp->thread())
         g_testLogger(type, context, text);
-}
-
-bool HasChinese(const QString &text)
-{
-    static const QRegularExpression chinese(
-        QStringLiteral("[\\x{2E80}-\\x{9FFF}\\x{F900}-\\x{FAFF}\\x{FE30}-\\x{FE4F}\\x{FF00}-\\x{FFEF}]"));
-    return chinese.match(text).hasMatch();
 }
 
 QString WithoutData(QString text)
@@ -362,7 +356,7 @@ void TestLanguage::translationsComplete()
                 faults << QStringLiteral("line breaks differ: ") + where;
             if (source.count(QLatin1Char(',')) >= 2 && source.count(QLatin1Char(',')) != english.count(QLatin1Char(',')))
                 faults << QStringLiteral("list items differ: ") + where;
-            if (HasChinese(english))
+            if (EnglishTranslation::HasChinese(english))
                 faults << QStringLiteral("Chinese in the translation: ") + where;
         }
     }
@@ -822,7 +816,7 @@ void TestLanguage::englishShowsNoChinese()
     QStringList chinese;
     const Walk &english = m_walks[kEnglish];
     for (const ShownText &shown : english.texts + english.passingTexts)
-        if (HasChinese(WithoutData(shown.text)))
+        if (EnglishTranslation::HasChinese(WithoutData(shown.text)))
             chinese << shown.where + QStringLiteral(": ") + shown.text;
     chinese.removeDuplicates();
     QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
@@ -868,7 +862,7 @@ void TestLanguage::chineseIsTheStationsOwn()
     const auto qtTexts = [](const Walk &walk, bool chineseOnes) {
         QStringList texts;
         for (const ShownText &shown : walk.texts)
-            if (shown.qtOwn && HasChinese(WithoutData(shown.text)) == chineseOnes)
+            if (shown.qtOwn && EnglishTranslation::HasChinese(WithoutData(shown.text)) == chineseOnes)
                 texts << shown.where + QStringLiteral(": ") + shown.text;
         return texts;
     };
@@ -910,7 +904,8 @@ void TestLanguage::storedTheSameInBothLanguages()
         if (surveyOwn.contains(key))
             continue;
         if (englishDefaults.contains(key)) {
-            QVERIFY2(HasChinese(field.value()) && !HasChinese(en.value(key)), qPrintable(key));
+            QVERIFY2(EnglishTranslation::HasChinese(field.value()) && !EnglishTranslation::HasChinese(en.value(key)),
+                     qPrintable(key));
             QCOMPARE(en.value(key), QCoreApplication::translate("QObject", field.value().toUtf8().constData()));
             continue;
         }

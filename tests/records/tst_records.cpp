@@ -1,6 +1,7 @@
 #include "RecordXmlText.h"
 #include "CSonarFrame.h"
 #include "ColorMapParam.h"
+#include "EnglishTranslation.h"
 #include "GbkTextFile.h"
 #include "OddTexts.h"
 #include "RecordXml.h"
@@ -1228,19 +1229,7 @@ QString DefaultItemOf(int list)
     }
 }
 
-bool HasChinese(const QString &text)
-{
-    static const QRegularExpression chinese(QStringLiteral("[\\x{2E80}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
-    return chinese.match(text).hasMatch();
-}
 } // namespace
-
-// Q_INIT_RESOURCE may not be used inside a namespace.
-static bool LoadEnglish(QTranslator &translator)
-{
-    Q_INIT_RESOURCE(english);
-    return translator.load(QStringLiteral(":/Language/English.qm"));
-}
 
 void TestRecords::englishDefaults_data()
 {
@@ -1270,7 +1259,7 @@ void TestRecords::englishDefaults()
     const QString chineseItem = DefaultItemOf(list);
 
     QTranslator translator;
-    QVERIFY(LoadEnglish(translator));
+    QVERIFY(EnglishTranslation::Load(translator));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const QStringList english = DefaultsOf(list);
     const QString englishItem = DefaultItemOf(list);
@@ -1279,7 +1268,7 @@ void TestRecords::englishDefaults()
     QCOMPARE(english.size(), chinese.size());
     QCOMPARE(QSet<QString>(english.begin(), english.end()).size(), english.size());
     for (const QString &item : english)
-        QVERIFY2(!item.isEmpty() && !HasChinese(item) && item == item.trimmed(), qPrintable(item));
+        QVERIFY2(!item.isEmpty() && !EnglishTranslation::HasChinese(item) && item == item.trimmed(), qPrintable(item));
     if (chineseItem.isEmpty())
         return;
     QVERIFY2(chinese.contains(chineseItem), qPrintable(chineseItem));
@@ -1310,6 +1299,14 @@ void TestRecords::xmlNesting_data()
     QTest::newRow("wide, not deep") << "<r>" + wide.repeated(5000) + "</r>" << true << true;
     QTest::newRow("deep inside an entity")
         << "<!DOCTYPE r [<!ENTITY e \"" + nested("b", 70) + "\">]><r>&e;</r>" << false << false;
+    // Tags written as character references inside an entity's text are
+    // tags all the same once the entity is referenced.
+    const QString referenced = QString("&#60;b>").repeated(70) + QString("&#60;/b>").repeated(70);
+    QTest::newRow("deep inside an entity of character references")
+        << "<!DOCTYPE r [<!ENTITY e \"" + referenced + "\">]><r>&e;</r>" << false << false;
+    QTest::newRow("repeated attribute, then an entity of character references")
+        << "<!DOCTYPE r [<!ENTITY e \"" + referenced + "\">]><r a='1' a='2'>&e;</r>" << false << false;
+    QTest::newRow("shallow entity") << "<!DOCTYPE r [<!ENTITY e \"&#60;b>1&#60;/b>\">]><r>&e;</r>" << true << true;
     QTest::newRow("undeclared entity, then deep") << "<r>&nbsp;" + nested("a", 25000) + "</r>" << false << false;
     QTest::newRow("control characters, then deep")
         << "<r>\x01" + nested("a", 25000) + "</r>" << false << false;

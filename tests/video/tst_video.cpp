@@ -62,6 +62,8 @@ private slots:
     void frameLogFollowsTheCounter();
     void anyPictureIsConvertedOrRefused_data();
     void anyPictureIsConvertedOrRefused();
+    void widePictureEncodesAsItsRgb888Copy_data();
+    void widePictureEncodesAsItsRgb888Copy();
     void unwritablePathFailsAtHeader_data();
     void unwritablePathFailsAtHeader();
     void fullDiskFailsTheExport();
@@ -189,6 +191,38 @@ void TestVideo::anyPictureIsConvertedOrRefused()
             decodedPixel(FfmpegTools::DecodedPictures(path), 0, QPoint(kWidth / 2, kHeight / 2));
         QVERIFY2(closeTo(actual, colour), qPrintable(colourText(actual)));
     }
+}
+
+// The export hands over the 32-bit picture it drew, read as it is: the
+// video must be the very one its RGB888 copy gives.
+void TestVideo::widePictureEncodesAsItsRgb888Copy_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("RGB32") << int(QImage::Format_RGB32);
+    QTest::newRow("ARGB32, opaque") << int(QImage::Format_ARGB32);
+}
+
+void TestVideo::widePictureEncodesAsItsRgb888Copy()
+{
+    QFETCH(int, format);
+    QImage wide(kWidth, kHeight, QImage::Format(format));
+    quint32 seed = 17;
+    for (int y = 0; y < kHeight; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(wide.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            // noise over a gradient: every sample of the scaler's work counts
+            row[x] = qRgb(int(seed >> 24), (x + y) & 255, int((seed >> 8) & 255));
+        }
+    }
+    const QString widePath = m_dir.filePath(QString("wide-%1.mp4").arg(QTest::currentDataTag()));
+    const QString copyPath = m_dir.filePath(QString("copy-%1.mp4").arg(QTest::currentDataTag()));
+    QFFmpegUtil encoder;
+    QVERIFY(exportPictures(encoder, widePath, {wide}));
+    QVERIFY(exportPictures(encoder, copyPath, {wide.convertToFormat(QImage::Format_RGB888)}));
+    const QByteArray fromWide = FfmpegTools::DecodedPictures(widePath);
+    QVERIFY(!fromWide.isEmpty());
+    QVERIFY(fromWide == FfmpegTools::DecodedPictures(copyPath));
 }
 
 void TestVideo::unwritablePathFailsAtHeader_data()

@@ -6,6 +6,7 @@
 #include "MouseDrive.h"
 #include "PicturePixels.h"
 #include "SonarVideoParam.h"
+#include "SyntheticFrame.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -128,6 +130,8 @@ private slots:
     void ringLabelFromState();
     void rulerAndRingByMouse();
     void blinkRepaintsOnlyAlarmBoxes();
+    void partialRepaintShowsWholePicture_data();
+    void partialRepaintShowsWholePicture();
 };
 
 void TestVideoView::pickSamples_data()
@@ -641,6 +645,72 @@ void TestVideoView::blinkRepaintsOnlyAlarmBoxes()
     QApplication::processEvents();
     QVERIFY(watch.painted.isEmpty());
     QCOMPARE(view.AlarmBlink(), before);
+}
+
+void TestVideoView::partialRepaintShowsWholePicture_data()
+{
+    QTest::addColumn<bool>("paintedBefore");
+    QTest::addColumn<bool>("correct");
+    // After a whole repaint the layers stand; a view's very first repaint
+    // may be a partial one, drawn for the part alone.
+    QTest::newRow("after a whole repaint") << true << true;
+    QTest::newRow("first repaint, roll corrected") << false << true;
+    QTest::newRow("first repaint, roll not corrected") << false << false;
+}
+
+// A partial repaint (the alarm boxes blinking, a window uncovering part of
+// the view) must show in its part what a whole repaint shows there.
+void TestVideoView::partialRepaintShowsWholePicture()
+{
+    QFETCH(bool, paintedBefore);
+    QFETCH(bool, correct);
+    std::unique_ptr<CSonarFrame> frame(BandFrame(400));
+    SyntheticFrame::Speckle(*frame, 99, 300);
+    frame->CalcWallContour();
+    frame->fProbeCorner = 23.71f;
+    SonarVideoParam state = State();
+    state.bCorrectImageFromCorner = correct;
+    state.bShowGridScal = true;
+    ColorMapParam map;
+    const auto newView = [&] {
+        auto view = std::make_unique<CSonarVideoView>();
+        view->resize(kSide, kSide);
+        view->InitColorMapParam(&map);
+        view->UpdateSonarVideoParam(state, false);
+        view->UpdateSonarVideoFrame(frame.get(), true);
+        return view;
+    };
+    const QImage whole = Shot(*newView());
+    auto view = newView();
+    if (paintedBefore)
+        view->grab();
+    // the two compass boxes and a strip across the image
+    const QRegion part = QRegion(0, kSide - 90, 90, 90) + QRegion(kSide - 90, kSide - 90, 90, 90)
+                         + QRegion(100, 180, 300, 40);
+    QImage partial(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    partial.fill(Qt::transparent);
+    // rendering starts at the region's top left corner
+    view->render(&partial, part.boundingRect().topLeft(), part);
+    const QImage wholeConverted = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Drawn for the part alone, the strokes' corners lie at other
+    // coordinates, whose last bits may round onto another 64th of a pixel:
+    // a level here and there.
+    const int allowed = paintedBefore ? 0 : 2;
+    for (const QRect &r : part) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = partial.pixel(x, y);
+                const QRgb q = wholeConverted.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                QVERIFY2(d <= allowed, qPrintable(QStringLiteral("(%1,%2): %3 against %4")
+                                                      .arg(x)
+                                                      .arg(y)
+                                                      .arg(p, 8, 16)
+                                                      .arg(q, 8, 16)));
+            }
+        }
+    }
 }
 
 int main(int argc, char **argv)
