@@ -6,6 +6,7 @@
 #include "RecordXml.h"
 #include "SonarWire.h"
 #include "Utf16Cursor.h"
+#include "WrittenRecordXml.h"
 #include "xmlHelper.h"
 
 #include <QJsonArray>
@@ -248,41 +249,18 @@ bool CSonarFrame::fromXMLString(QString &text)
 // changes then.
 bool CSonarFrame::ReadWrittenXml(const QString &text)
 {
-    static const QString head = RecordXml::DeclarationLine() + QStringLiteral("<SonarFrameParam>\n");
-    static const QString tail = QStringLiteral("</SonarFrameParam>\n");
-    static const QString opens[] = {QStringLiteral(" <fDistance>"),    QStringLiteral(" <fProbeCorner>"),
-                                    QStringLiteral(" <fProbeDip>"),    QStringLiteral(" <nScanRadius>"),
-                                    QStringLiteral(" <nSonicVelocity>"), QStringLiteral(" <nAdjustScanLen>")};
-    static const QString closes[] = {QStringLiteral("</fDistance>\n"),    QStringLiteral("</fProbeCorner>\n"),
-                                     QStringLiteral("</fProbeDip>\n"),    QStringLiteral("</nScanRadius>\n"),
-                                     QStringLiteral("</nSonicVelocity>\n"), QStringLiteral("</nAdjustScanLen>\n")};
-    if (!text.startsWith(head))
+    static const WrittenRecordXml layout(kFrameRoot, QString(),
+                                         {"fDistance", "fProbeCorner", "fProbeDip", "nScanRadius",
+                                          "nSonicVelocity", "nAdjustScanLen"});
+    QVector<QStringRef> values;
+    if (!layout.Read(text, values))
         return false;
-    QString values[6];
-    int at = head.size();
-    for (int k = 0; k < 6; ++k) {
-        const QString &open = opens[k];
-        const QString &close = closes[k];
-        if (text.midRef(at, open.size()) != open)
-            return false;
-        at += open.size();
-        const int end = text.indexOf(close, at);
-        if (end < 0)
-            return false;
-        values[k] = text.mid(at, end - at);
-        // Markup or a reference inside is the parser's to read.
-        if (values[k].contains(QLatin1Char('<')) || values[k].contains(QLatin1Char('&')))
-            return false;
-        at = end + close.size();
-    }
-    if (text.midRef(at) != tail)
-        return false;
-    xmlHelper::FromText(values[0], fDistance);
-    xmlHelper::FromText(values[1], fProbeCorner);
-    xmlHelper::FromText(values[2], fProbeDip);
-    xmlHelper::FromText(values[3], nScanRadius);
-    xmlHelper::FromText(values[4], nSonicVelocity);
-    xmlHelper::FromText(values[5], nAdjustScanLen);
+    xmlHelper::FromText(values[0].toString(), fDistance);
+    xmlHelper::FromText(values[1].toString(), fProbeCorner);
+    xmlHelper::FromText(values[2].toString(), fProbeDip);
+    xmlHelper::FromText(values[3].toString(), nScanRadius);
+    xmlHelper::FromText(values[4].toString(), nSonicVelocity);
+    xmlHelper::FromText(values[5].toString(), nAdjustScanLen);
     return true;
 }
 

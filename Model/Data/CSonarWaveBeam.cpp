@@ -87,7 +87,8 @@ void CSonarWaveBeam::Release()
 
 void CSonarWaveBeam::Allocate(int count)
 {
-    m_pData.reset(new qint16[static_cast<size_t>(count)]());
+    // Every caller writes all of them right after.
+    m_pData.reset(new qint16[static_cast<size_t>(count)]);
     m_nAllocated = count;
     nDataLen = count;
 }

@@ -71,7 +71,9 @@ private:
     // inside the samples; otherwise the wall is searched again from 80 mm.
     void KeepOrFindIndexes(int range);
 
-    std::unique_ptr<qint16[]> m_pData;
+    // The beam's own array, or its part of a piece that the beams of a
+    // loaded frame share (SampleBlock); either way no other beam uses it.
+    std::shared_ptr<qint16[]> m_pData;
     int m_nAllocated;
     int m_nCalcFromIndex;
 };

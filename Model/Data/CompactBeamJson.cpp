@@ -1,5 +1,6 @@
 #include "CompactBeamJson.h"
 
+#include "SampleBlock.h"
 #include "ShortNumberBlocks.h"
 
 #include <algorithm>
@@ -38,9 +39,18 @@ bool ReadShortNumber(const char *&p, const char *end, int &value)
 } // namespace
 
 CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams,
-                                              const Limits &limits, bool blocks)
+                                              const Limits &limits, ShortNumberBlocks::Way way)
 {
-    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, blocks);
+    // Every sample takes a digit and a comma or bracket at least, so half
+    // the text (within the limits) holds them all: the room is made once
+    // for a thread's first text rather than grown, move by move, through
+    // fresh memory.
+    thread_local SampleRoom room;
+    const std::size_t most = std::max(1, limits.samplesPerBeam);
+    const std::size_t mostInText = std::min(std::size_t(bytes.size()) / 2 + 1,
+                                            std::size_t(std::max(0, limits.beams)) * most);
+    room.Reserve(0, mostInText + most);
+    CompactBeamJson reader(bytes.constData(), bytes.constData() + bytes.size(), limits, way, room);
     // Read into room of this thread's own, kept from one text to the next:
     // growing a fresh array beam by beam cost a load more than its beams.
     thread_local std::vector<BeamJsonFields> read;
@@ -49,8 +59,35 @@ CompactBeamJson::Result CompactBeamJson::Read(const QByteArray &bytes, std::vect
         return reader.m_result;
     if (reader.m_p != reader.m_end)
         return NotCompact;
+    reader.HandOverSamples(read);
     beams.swap(read);
     return Taken;
+}
+
+qint16 *CompactBeamJson::SampleRoom::Reserve(std::size_t used, std::size_t more)
+{
+    if (used + more > size) {
+        // Grown by half again at least, so that few texts need a move;
+        // nothing is set that the reading does not write.
+        const std::size_t grown = std::max(used + more, size + size / 2);
+        std::unique_ptr<qint16[]> bigger(new qint16[grown]);
+        std::copy(samples.get(), samples.get() + used, bigger.get());
+        samples = std::move(bigger);
+        size = grown;
+    }
+    return samples.get() + used;
+}
+
+void CompactBeamJson::HandOverSamples(std::vector<BeamJsonFields> &beams) const
+{
+    if (m_samplesRead == 0)
+        return;
+    const std::shared_ptr<qint16[]> block = SampleBlock::Allocate(m_samplesRead);
+    std::copy(m_room.samples.get(), m_room.samples.get() + m_samplesRead, block.get());
+    for (BeamJsonFields &beam : beams) {
+        if (beam.sampleCount > 0)
+            beam.samples = SampleBlock::Part(block, beam.sampleOffset);
+    }
 }
 
 bool CompactBeamJson::ReadInt(int &value)
@@ -113,23 +150,20 @@ bool CompactBeamJson::ReadSamples(BeamJsonFields &beam)
         return false;
     if (Expect(']'))
         return true;
-    // The samples are read into room for the most a beam may hold, then
-    // copied into an array of their count, which the beam takes over.
-    thread_local std::vector<qint16> read;
+    // The samples are read into room for the most a beam may hold, after
+    // those of the beams before.
     const int most = std::max(1, m_limits.samplesPerBeam);
-    if (static_cast<int>(read.size()) < most)
-        read.resize(static_cast<size_t>(most));
-    qint16 *out = read.data();
+    qint16 *out = m_room.Reserve(m_samplesRead, static_cast<std::size_t>(most));
     // The numbers as ReadInt reads them, each followed by a comma or the
     // closing bracket. Runs of short numbers go in blocks where the
     // processor can; the number that stops such a run, and the last few,
     // are read here.
-    const bool blocks = m_blocks && ShortNumberBlocks::Available();
+    const bool blocks = ShortNumberBlocks::Has(m_way);
     const char *p = m_p;
     int count = 0;
     for (;;) {
         if (blocks)
-            count += ShortNumberBlocks::Read(p, m_end, m_end, out + count, most - count - 1);
+            count += ShortNumberBlocks::Read(p, m_end, m_end, out + count, most - count - 1, m_way);
         if (!ReadSample(p, out[count]))
             return false;
         ++count;
@@ -143,9 +177,9 @@ bool CompactBeamJson::ReadSamples(BeamJsonFields &beam)
         ++p;
     }
     m_p = p;
-    beam.samples.reset(new qint16[static_cast<size_t>(count)]);
-    std::copy(out, out + count, beam.samples.get());
+    beam.sampleOffset = m_samplesRead;
     beam.sampleCount = count;
+    m_samplesRead += static_cast<std::size_t>(count);
     return Expect(']');
 }
 

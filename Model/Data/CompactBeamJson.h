@@ -1,6 +1,8 @@
 #ifndef COMPACTBEAMJSON_H
 #define COMPACTBEAMJSON_H
 
+#include "ShortNumberBlocks.h"
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -9,8 +11,8 @@
 #include <vector>
 
 // The members of one beam object as the recording file stores them. The
-// samples are read straight into an array of their own count, which the
-// beam then takes over.
+// samples of all beams of a text end up in one piece (SampleBlock), each
+// beam with its own part of it, which the beam then takes over.
 struct BeamJsonFields
 {
     bool empty = true;  // the object "{}" of a beam without samples
@@ -20,8 +22,9 @@ struct BeamJsonFields
     int nSampleInterval = 0;
     int m_nMaxIndex = -1;
     int m_nMinIndex = -1;
-    std::unique_ptr<qint16[]> samples;
+    std::shared_ptr<qint16[]> samples;
     int sampleCount = 0;
+    std::size_t sampleOffset = 0;  // where they begin among the text's samples
 };
 
 // Reads a beam array in exactly the compact form the frame writes it (keys
@@ -42,18 +45,32 @@ public:
     };
     enum Result { Taken, NotCompact, TooManyBeams, TooManySamples };
 
-    // Without blocks every sample is read on its own, as on a processor
-    // without the byte shuffles: the same result, only slower.
+    // Short samples are read in blocks the given way; with None every
+    // sample is read on its own, as on a processor without the means: the
+    // same result, only slower.
     static Result Read(const QByteArray &bytes, std::vector<BeamJsonFields> &beams, const Limits &limits,
-                       bool blocks = true);
+                       ShortNumberBlocks::Way way = ShortNumberBlocks::Best());
 
 private:
-    CompactBeamJson(const char *begin, const char *end, const Limits &limits, bool blocks)
-        : m_p(begin), m_end(end), m_limits(limits), m_result(NotCompact), m_blocks(blocks)
+    // The samples of a text as they are read, one beam after another, in
+    // room of the reading thread's own that is kept from text to text.
+    struct SampleRoom
+    {
+        std::unique_ptr<qint16[]> samples;
+        std::size_t size = 0;
+        // Room for `more` samples after the first `used`, keeping those.
+        qint16 *Reserve(std::size_t used, std::size_t more);
+    };
+
+    CompactBeamJson(const char *begin, const char *end, const Limits &limits, ShortNumberBlocks::Way way,
+                    SampleRoom &room)
+        : m_p(begin), m_end(end), m_limits(limits), m_result(NotCompact), m_way(way), m_room(room)
     {
     }
 
     bool ReadArray(std::vector<BeamJsonFields> &beams);
+    // Moves the text's samples into one piece and gives each beam its part.
+    void HandOverSamples(std::vector<BeamJsonFields> &beams) const;
     bool ReadBeam(BeamJsonFields &beam);
     bool ReadSamples(BeamJsonFields &beam);
     // One sample at p, held at the 16-bit ends; p moves past it.
@@ -88,7 +105,9 @@ private:
     const char *m_end;
     const Limits m_limits;
     Result m_result;  // why reading stopped, when it stopped at a limit
-    const bool m_blocks;  // short samples sixteen bytes at a time
+    const ShortNumberBlocks::Way m_way;  // of reading short samples in blocks
+    SampleRoom &m_room;
+    std::size_t m_samplesRead = 0;
 };
 
 #endif

@@ -4,7 +4,7 @@
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define SHORT_NUMBER_BLOCKS_X86 1
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -224,31 +224,178 @@ __attribute__((target("ssse3,popcnt"))) int ReadWithShuffles(const char *&p, con
     p = next;
     return n;
 }
+
+// Byte tables of the permuting reader: byte j of a block; the number whose
+// lane byte j is (j / 4); where lane byte j stands before its number's
+// comma (j % 4 - 4); the byte before (j - 1).
+struct PermuteTables
+{
+    alignas(64) qint8 place[64];
+    alignas(64) qint8 laneNumber[64];
+    alignas(64) qint8 fromComma[64];
+    alignas(64) qint8 previous[64];
+};
+
+constexpr PermuteTables MakePermuteTables()
+{
+    PermuteTables t{};
+    for (int j = 0; j < 64; ++j) {
+        t.place[j] = static_cast<qint8>(j);
+        t.laneNumber[j] = static_cast<qint8>(j / 4);
+        t.fromComma[j] = static_cast<qint8>(j % 4 - 4);
+        t.previous[j] = static_cast<qint8>(j > 0 ? j - 1 : 0);
+    }
+    return t;
+}
+
+constexpr PermuteTables kPermute = MakePermuteTables();
+
+#define SHORT_NUMBER_BLOCKS_PERMUTES \
+    "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,lzcnt,popcnt"
+
+// GCC 12 takes the undefined register inside the permute intrinsics for an
+// uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Sixteen numbers into out, the first of them number `first` among those
+// whose comma the block holds. Places count over the block before (0 …
+// 63) and this one (64 … 127): each lane takes the four bytes before its
+// number's comma, those before the number's first digit made zero, and two
+// multiply-adds make the lane's number.
+__attribute__((target(SHORT_NUMBER_BLOCKS_PERMUTES))) inline void
+StoreSixteen(__m512i before, __m512i digits, __m512i commaPlaces, __m512i startPlaces, int first, int count,
+             qint16 *out)
+{
+    const __m512i lanes = _mm512_add_epi8(_mm512_load_si512(kPermute.laneNumber), _mm512_set1_epi8(char(first)));
+    const __m512i ends = _mm512_permutexvar_epi8(lanes, commaPlaces);
+    const __m512i starts = _mm512_permutexvar_epi8(lanes, startPlaces);
+    const __m512i from = _mm512_add_epi8(ends, _mm512_load_si512(kPermute.fromComma));
+    const __mmask64 own = _mm512_cmpge_epi8_mask(from, starts);
+    const __m512i lined = _mm512_maskz_permutex2var_epi8(own, before, from, digits);
+    const __m512i pairs = _mm512_maddubs_epi16(lined, _mm512_set1_epi16(0x010a));
+    const __m512i numbers = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00010064));
+    _mm256_mask_storeu_epi16(out, __mmask16((1u << count) - 1), _mm512_cvtepi32_epi16(numbers));
+}
+
+// Blocks follow each other from p on, each read whole from the places of
+// its commas (packed into one register), so no block waits for where the
+// one before ended. A number whose comma a block holds may have begun in
+// the block before, whose bytes and masks are kept. The block's mask loads
+// nothing at or past end, and nothing before p is looked at.
+__attribute__((target(SHORT_NUMBER_BLOCKS_PERMUTES))) int ReadWithPermutes(const char *&p, const char *end,
+                                                                           qint16 *out, int room)
+{
+    const __m512i place = _mm512_load_si512(kPermute.place);
+    const __m512i previous = _mm512_load_si512(kPermute.previous);
+    // The number at p begins there, as if a comma stood before it.
+    __m512i before = _mm512_setzero_si512();
+    quint64 commasBefore = quint64(1) << 63;
+    quint64 digitsBefore = 0;
+    quint64 zerosBefore = 0;
+    const char *block = p;
+    const char *next = p;  // after the last comma read
+    int n = 0;
+    while (n < room && end > block) {
+        const quint64 inText = end - block >= kBlock ? ~quint64(0) : (quint64(1) << (end - block)) - 1;
+        const __m512i bytes = _mm512_maskz_loadu_epi8(inText, block);
+        const __m512i digits = _mm512_sub_epi8(bytes, _mm512_set1_epi8('0'));
+        const quint64 commas = _mm512_mask_cmpeq_epi8_mask(inText, bytes, _mm512_set1_epi8(','));
+        const quint64 isDigit = _mm512_mask_cmple_epu8_mask(inText, digits, _mm512_set1_epi8(9));
+        const quint64 zeros = _mm512_mask_cmpeq_epi8_mask(inText, bytes, _mm512_set1_epi8('0'));
+        // Where the reading stops: a byte neither digit nor comma (the end
+        // of the text among them), an empty number, a fifth digit in a row,
+        // a number of two digits or more beginning with '0'; each across
+        // the start of the block as well.
+        const quint64 starts = (commas << 1) | (commasBefore >> 63);
+        const quint64 fiveDigits = isDigit & ((isDigit << 1) | (digitsBefore >> 63))
+                                   & ((isDigit << 2) | (digitsBefore >> 62)) & ((isDigit << 3) | (digitsBefore >> 61))
+                                   & ((isDigit << 4) | (digitsBefore >> 60));
+        const quint64 zeroStartsBefore = (zerosBefore >> 63) & (commasBefore >> 62) & 1;
+        const quint64 stops = ~(isDigit | commas) | (commas & starts) | fiveDigits
+                              | (zeros & starts & (isDigit >> 1)) | (zeroStartsBefore & isDigit);
+        // The numbers whose comma stands before the first stop are read.
+        quint64 read = commas & ((stops & (~stops + 1)) - 1);
+        if (!read)
+            break;
+        int count = __builtin_popcountll(read);
+        const bool last = stops != 0 || count >= room - n;
+        if (count > room - n) {
+            count = room - n;
+            read = _pdep_u64((quint64(1) << count) - 1, read);
+        }
+        const __m512i commaPlaces = _mm512_add_epi8(_mm512_maskz_compress_epi8(read, place), _mm512_set1_epi8(64));
+        // A number begins after the comma before it; the first after the
+        // last comma of the block before.
+        const int firstStart = 64 - __builtin_clzll(commasBefore);
+        const __m512i startPlaces = _mm512_mask_add_epi8(_mm512_set1_epi8(char(firstStart)), ~quint64(1),
+                                                         _mm512_permutexvar_epi8(previous, commaPlaces),
+                                                         _mm512_set1_epi8(1));
+        // The second sixteen are stored (or none of them) without a branch:
+        // a block holds about sixteen numbers, either side as often.
+        StoreSixteen(before, digits, commaPlaces, startPlaces, 0, std::min(count, 16), out + n);
+        StoreSixteen(before, digits, commaPlaces, startPlaces, 16, std::max(count - 16, 0), out + n + 16);
+        n += count;
+        next = block + (64 - __builtin_clzll(read));
+        if (last)
+            break;
+        before = digits;
+        commasBefore = commas;
+        digitsBefore = isDigit;
+        zerosBefore = zeros;
+        block += kBlock;
+    }
+    p = next;
+    return n;
+}
+
+#pragma GCC diagnostic pop
 #endif
 
 } // namespace
 
-bool ShortNumberBlocks::Available()
+ShortNumberBlocks::Way ShortNumberBlocks::Best()
 {
-#ifdef SHORT_NUMBER_BLOCKS_X86
-    static const bool available = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-    return available;
-#else
-    return false;
-#endif
+    static const Way best = Has(Permutes) ? Permutes : Has(Shuffles) ? Shuffles : None;
+    return best;
 }
 
-int ShortNumberBlocks::Read(const char *&p, const char *end, const char *readable, qint16 *out, int room)
+bool ShortNumberBlocks::Has(Way way)
 {
 #ifdef SHORT_NUMBER_BLOCKS_X86
-    if (Available())
+    static const bool shuffles = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    static const bool permutes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                                 && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")
+                                 && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi")
+                                 && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    switch (way) {
+    case Shuffles:
+        return shuffles;
+    case Permutes:
+        return permutes;
+    case None:
+        break;
+    }
+#else
+    Q_UNUSED(way)
+#endif
+    return false;
+}
+
+int ShortNumberBlocks::Read(const char *&p, const char *end, const char *readable, qint16 *out, int room, Way way)
+{
+#ifdef SHORT_NUMBER_BLOCKS_X86
+    if (way == Permutes && Has(Permutes))
+        return ReadWithPermutes(p, end, out, room);
+    if (way == Shuffles && Has(Shuffles))
         return ReadWithShuffles(p, end, readable, out, room);
 #else
     Q_UNUSED(p)
     Q_UNUSED(end)
-    Q_UNUSED(readable)
     Q_UNUSED(out)
-    Q_UNUSED(room)
+    Q_UNUSED(way)
 #endif
+    Q_UNUSED(readable)
+    Q_UNUSED(room)
     return 0;
 }

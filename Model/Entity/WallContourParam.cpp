@@ -1,6 +1,7 @@
 #include "WallContourParam.h"
 
 #include "RecordText.h"
+#include "WrittenRecordXml.h"
 #include "xmlHelper.h"
 
 #include <QStringList>
@@ -100,5 +101,53 @@ QString WallContourParam::toXMLString() const
 
 bool WallContourParam::fromXMLString(QString &text)
 {
-    return RecordText::Read(*this, text, kRoot);
+    return ReadWrittenXml(text) || RecordText::Read(*this, text, kRoot);
+}
+
+// The text exactly as toXMLString writes it, read without building a
+// document: every frame row of a recording holds one, and the DOM took
+// longer over it than over the frame's beams. Any other text is left to
+// the parser; nothing changes then.
+bool WallContourParam::ReadWrittenXml(const QString &text)
+{
+    static const WrittenRecordXml layout(kRoot, kTag,
+                                         {"nMudIndex", "nMudWidth", "nMudDepth", "nClearWallContourD",
+                                          "nWallRadiusIndex", "ptCenter_x", "ptCenter_y", "ptCenterCustom_x",
+                                          "ptCenterCustom_y", "strVecWallContour"});
+    QVector<QStringRef> values;
+    if (!layout.Read(text, values))
+        return false;
+    // An empty field keeps its value, as the DOM reading does; a centre
+    // coordinate starts from 0 there.
+    const auto take = [](const QStringRef &value, int &field) {
+        if (!value.isEmpty())
+            field = WrittenRecordXml::ToInt(value);
+    };
+    take(values[0], nMudIndex);
+    take(values[1], nMudWidth);
+    take(values[2], nMudDepth);
+    take(values[3], nClearWallContourD);
+    take(values[4], nWallRadiusIndex);
+    int x = 0, y = 0;
+    take(values[5], x);
+    take(values[6], y);
+    ptCenter = QPoint(x, y);
+    x = 0;
+    y = 0;
+    take(values[7], x);
+    take(values[8], y);
+    ptCenterCustom = QPoint(x, y);
+    // As LoadFromXml splits it: empty parts are points at 0.
+    const QStringRef contour = values[9];
+    vecWallContour.clear();
+    vecWallContour.reserve(contour.count(QLatin1Char(',')) + 1);
+    int from = 0;
+    for (;;) {
+        const int comma = contour.indexOf(QLatin1Char(','), from);
+        vecWallContour.append(WrittenRecordXml::ToInt(contour.mid(from, comma < 0 ? -1 : comma - from)));
+        if (comma < 0)
+            break;
+        from = comma + 1;
+    }
+    return true;
 }

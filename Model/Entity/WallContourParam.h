@@ -34,6 +34,9 @@ public:
     // Echo amplitudes along the contour; worked out from the beams, never stored.
     int nWallContourMax;
     int nWallContourMin;
+
+private:
+    bool ReadWrittenXml(const QString &text);
 };
 
 #endif

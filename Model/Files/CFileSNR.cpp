@@ -3,6 +3,7 @@
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
 #include "SonarVideoLoader.h"
+#include "SqliteRows.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -571,23 +572,20 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
-    QSqlQuery query(Connection());
-    // Rows are read one at a time and not kept by the driver: a recording
-    // can be far larger than the frames made from it.
-    query.setForwardOnly(true);
+    // Rows are read as they are decoded and not kept: a recording can be
+    // far larger than the frames made from it.
+    SqliteRows rows;
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
-    if (!Execute(query, QStringLiteral("select * from SonarVideo order by nFrameIndex"))) {
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), m_strStatementFailure));
-        return false;
-    }
+    QString failure = SelectFrameRows(rows, loader, "select * from SonarVideo order by nFrameIndex");
     // The frames are collected apart and handed over only when every row
     // read, so a damaged file leaves the list as it was.
     QVector<CSonarFrame *> frames;
-    if (!loader.FindColumns(query.record()) || !loader.LoadAll(query, frames)) {
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Error()));
+    if (failure.isEmpty() && !loader.LoadAll(rows, frames))
+        failure = loader.Error();
+    if (!failure.isEmpty()) {
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), failure));
         return false;
     }
-    query.finish();
     SetRefusedFrames(loader.Refusals());
 
     video->Release();
@@ -596,20 +594,37 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     return true;
 }
 
+// Starts the calling thread's reading of SonarVideo rows and finds their
+// columns. Empty when the rows can be read, otherwise why not.
+QString CFileSNR::SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, const char *sql,
+                                  const qint64 *frameNo)
+{
+    // The thread's connection tells whether the file is open at all, in
+    // the words every other operation uses.
+    if (!Connection().isValid())
+        return m_strConnectionError;
+    if (!rows.Select(GetFilePath(), sql, frameNo)) {
+        qDebug() << sql;
+        qDebug() << "  ERROR:" << rows.Error();
+        return rows.Error();
+    }
+    if (!loader.FindColumns(rows.ColumnNames()))
+        return loader.Error();
+    return QString();
+}
+
 // The frame number and loaded distance of the first frame the file loads,
 // which decide the distance rule for every later one; the first itself is
 // measured against 0.
 bool CFileSNR::FirstFrameDistance(qint64 &frameNo, double &distance)
 {
-    QSqlQuery query(Connection());
-    query.setForwardOnly(true);
+    SqliteRows rows;
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
-    if (!Execute(query, QStringLiteral("select * from SonarVideo order by nFrameIndex"))
-        || !loader.FindColumns(query.record()))
+    if (!SelectFrameRows(rows, loader, "select * from SonarVideo order by nFrameIndex").isEmpty())
         return false;
     CSonarFrame first;
-    while (query.next()) {
-        if (!loader.LoadOne(query, first))
+    while (rows.Next()) {
+        if (!loader.LoadOne(rows, first))
             continue;
         SonarVideoLoader::SpreadSameDistance(first, 0.0);
         frameNo = first.nFrameIndex;
@@ -625,31 +640,24 @@ bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
+    {
+        SqliteRows rows;
+        SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
+        QString failure = SelectFrameRows(rows, loader, "select * from SonarVideo where nFrameIndex = ? ", &frameNo);
+        if (failure.isEmpty() && !rows.Next())
+            failure = rows.Error().isEmpty() ? QStringLiteral("no frame %1").arg(frameNo) : rows.Error();
+        if (!failure.isEmpty()) {
+            SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), failure));
+            return false;
+        }
+        if (!loader.LoadOne(rows, *frame)) {
+            SetRefusedFrames(loader.Refusals());
+            SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Refusals().join('\n')));
+            return false;
+        }
+    }
     qint64 firstFrameNo = 0;
     double firstDistance = 0.0;
-    QSqlQuery query(Connection());
-    query.setForwardOnly(true);
-    SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
-    if (!Execute(query, QStringLiteral("select * from SonarVideo where nFrameIndex = :nFrameIndex "),
-                 {{":nFrameIndex", frameNo}})) {
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), m_strStatementFailure));
-        return false;
-    }
-    if (!loader.FindColumns(query.record())) {
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Error()));
-        return false;
-    }
-    if (!query.next()) {
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"),
-                                QStringLiteral("no frame %1").arg(frameNo)));
-        return false;
-    }
-    if (!loader.LoadOne(query, *frame)) {
-        SetRefusedFrames(loader.Refusals());
-        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Refusals().join('\n')));
-        return false;
-    }
-    query.finish();
     FirstFrameDistance(firstFrameNo, firstDistance);
     SonarVideoLoader::SpreadSameDistance(*frame, frame->nFrameIndex == firstFrameNo ? 0.0 : firstDistance);
     return true;

@@ -19,6 +19,8 @@
 
 class CSonarFrame;
 class CSonarVideo;
+class SonarVideoLoader;
+class SqliteRows;
 class QSqlError;
 class QSqlQuery;
 class QThread;
@@ -34,9 +36,12 @@ class QThread;
 // be used by the thread that opened it, so every thread that touches the
 // object gets a connection of its own to the same file, named after this
 // object and that thread; a second object (merging, checking a file) never
-// disturbs the recording's connections. Operations of one object run one
-// at a time, and every statement is finished before the operation returns,
-// so no connection holds a lock that would block another.
+// disturbs the recording's connections. Loading the frames reads their
+// rows through SQLite's own interface (SqliteRows), on connections that
+// write nothing, each opened, used and closed by one of the load's
+// threads. Operations of one object run one at a time, and every statement
+// is finished before the operation returns, so no connection holds a lock
+// that would block another.
 //
 // Durability: no operation keeps a transaction open, so each frame row is
 // committed (and synced) by the time InsertSonarFrame returns; a frame is
@@ -120,6 +125,8 @@ private:
     bool ReplacePipelineRow();
     bool AddWallContourColumn();
     bool FirstFrameDistance(qint64 &frameNo, double &distance);
+    QString SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, const char *sql,
+                            const qint64 *frameNo = nullptr);
 
     void SetLastError(const QString &text);
     void CountFailedFrame(qint64 frameNo, const QString &reason);

@@ -1,17 +1,15 @@
 #include "SonarVideoLoader.h"
 
-#include "BoundedQueue.h"
 #include "CSonarFrame.h"
 #include "ParallelWork.h"
+#include "SqliteRows.h"
 
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <iterator>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -22,14 +20,21 @@ namespace {
 const double kSameDistance = 0.00001;  // m
 const double kSpreadStep = 0.6;        // m per frame
 
-// Rows are read on the thread that owns the connection and decoded on the
-// others as they come. Rows travel in chunks: a frame of a recording (most
-// of a megabyte) on its own, tiny rows many together, so that handing them
-// over costs little either way. At most kQueuedBytes of raw rows wait, so
-// the raw texts stay a small part of the load however large the file.
-const int kRowsPerChunk = 256;
-const qint64 kBytesPerChunk = 1024 * 1024;
-const qint64 kQueuedBytes = 32LL * 1024 * 1024;
+// Names by which SQLite gives a row's key, unless a column of the table
+// bears that name.
+const char *const kRowKeys[] = {"rowid", "oid", "_rowid_"};
+
+// Rows a thread claims and reads in one pass. Reading on in one pass costs
+// less than looking up each row, but a long pass cost more again (measured
+// on a recording of a rolling head: eight rows the cheapest); a frame
+// takes about a millisecond, so the threads still share the rows evenly.
+const size_t kRowsPerClaim = 8;
+
+// Threads a load runs on at most. Reading rows is bound by memory and by
+// the system's handing out of pages, which the threads queue for: on eight
+// cores, four threads loaded a recording of a rolling head in 0.2 s, eight
+// in 0.12 s for 15 % more processor time. The wait box shows either.
+const int kMostThreads = 4;
 
 } // namespace
 
@@ -37,8 +42,15 @@ SonarVideoLoader::SonarVideoLoader(int pipeDiameter) : m_nPipeDiameter(pipeDiame
 {
 }
 
-bool SonarVideoLoader::FindColumns(const QSqlRecord &record)
+bool SonarVideoLoader::FindColumns(const QStringList &names)
 {
+    const auto indexOf = [&names](const char *name) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
     const struct
     {
         const char *name;
@@ -50,31 +62,29 @@ bool SonarVideoLoader::FindColumns(const QSqlRecord &record)
                     {"FrameData", &m_nBeams}};
     QStringList missing;
     for (const auto &column : required) {
-        *column.index = record.indexOf(QLatin1String(column.name));
+        *column.index = indexOf(column.name);
         if (*column.index < 0)
             missing << QLatin1String(column.name);
     }
-    m_nWallContourXml = record.indexOf(QLatin1String("strWallContour"));
+    m_nWallContourXml = indexOf("strWallContour");
     if (missing.isEmpty())
         return true;
     m_strError = QStringLiteral("SonarVideo has no column %1").arg(missing.join(QStringLiteral(", ")));
     return false;
 }
 
-SonarVideoLoader::Row SonarVideoLoader::Read(const QSqlQuery &query) const
+void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
 {
-    Row r;
-    r.frameNo = query.value(m_nFrameNo).toLongLong();
-    r.frameXml = query.value(m_nFrameXml).toString();
-    r.normal = query.value(m_nNormal).toString();
+    row.frameNo = rows.Integer(m_nFrameNo);
+    row.frameXml = rows.Text(m_nFrameXml);
+    row.normal = rows.Text(m_nNormal);
     // A normal frame may still carry an old judgement's text; it is not
     // read, nor turned into a text for nothing.
-    if (r.normal == QLatin1String("false"))
-        r.defectXml = query.value(m_nDefectXml).toString();
-    r.beams = query.value(m_nBeams).toByteArray();
+    if (row.normal == QLatin1String("false"))
+        row.defectXml = rows.Text(m_nDefectXml);
+    row.beams = rows.Bytes(m_nBeams);
     if (m_nWallContourXml >= 0)
-        r.wallContourXml = query.value(m_nWallContourXml).toString();
-    return r;
+        row.wallContourXml = rows.Text(m_nWallContourXml);
 }
 
 // Fills a released frame from its row, brings its contour in line with its
@@ -90,7 +100,6 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
         frame.m_defectParam.fromXMLString(row.defectXml);
     // The range must be the frame's before the beams are read.
     const CSonarFrame::BeamText beams = frame.ReadBeamText(row.beams);
-    row.beams.clear();  // the beams are in the frame now; keep the peak low
     const QString refusal = CSonarFrame::BeamTextRefusal(beams);
     if (!refusal.isEmpty())
         return refusal;
@@ -113,93 +122,26 @@ void SonarVideoLoader::Refuse(qint64 frameNo, const QString &reason)
     m_Refusals << QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
 }
 
-qint64 SonarVideoLoader::Row::Bytes() const
+bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
 {
-    return beams.size() + 2LL * (frameXml.size() + normal.size() + defectXml.size() + wallContourXml.size());
-}
-
-bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
-{
-    struct Chunk
-    {
-        int first = 0;  // place of its first row among all rows
-        std::vector<Row> rows;
-    };
-    struct Decoded
-    {
-        int place;
-        qint64 frameNo;
-        std::unique_ptr<CSonarFrame> frame;
-        QString refusal;
-    };
-    const auto decode = [this](Chunk &chunk, std::vector<Decoded> &out) {
-        for (size_t i = 0; i < chunk.rows.size(); ++i) {
-            Row &row = chunk.rows[i];
-            std::unique_ptr<CSonarFrame> frame(new CSonarFrame);
-            QString refusal = Decode(row, *frame);
-            out.push_back({chunk.first + int(i), row.frameNo, std::move(frame), std::move(refusal)});
-            row = Row();  // its texts are in the frame now; keep the peak low
-        }
-    };
-
-    BoundedQueue<Chunk> queue(kQueuedBytes);
-    const int helperCount = std::max(1, ParallelWork::Threads() - 1);
-    std::vector<std::vector<Decoded>> decoded(static_cast<size_t>(helperCount) + 1);
-    std::vector<std::thread> helpers;
-    for (int t = 0; t < helperCount; ++t) {
-        try {
-            helpers.emplace_back([&queue, &decode, &out = decoded[size_t(t)]] {
-                Chunk chunk;
-                while (queue.Pop(chunk))
-                    decode(chunk, out);
-            });
-        } catch (const std::system_error &) {
-            break;
-        }
+    // One read transaction over the whole load: the rows listed are the
+    // rows read, none changed in between by another program.
+    if (!rows.Execute("BEGIN")) {
+        m_strError = rows.Error();
+        return false;
     }
-    // Without a helper to be had, this thread decodes as it reads.
-    const auto handOver = [&](Chunk &chunk, qint64 bytes) {
-        if (helpers.empty())
-            decode(chunk, decoded.back());
-        else
-            queue.Push(std::move(chunk), bytes);
-        chunk = Chunk();
-    };
-    Chunk chunk;
-    qint64 bytes = 0;
-    int place = 0;
-    while (query.next()) {
-        if (chunk.rows.empty())
-            chunk.first = place;
-        chunk.rows.push_back(Read(query));
-        bytes += chunk.rows.back().Bytes();
-        ++place;
-        if (int(chunk.rows.size()) >= kRowsPerChunk || bytes >= kBytesPerChunk) {
-            handOver(chunk, bytes);
-            bytes = 0;
-        }
-    }
-    if (!chunk.rows.empty())
-        handOver(chunk, bytes);
-    queue.Close();
-    for (std::thread &helper : helpers)
-        helper.join();
-
-    std::vector<Decoded> all;
-    all.reserve(size_t(place));
-    for (std::vector<Decoded> &part : decoded)
-        std::move(part.begin(), part.end(), std::back_inserter(all));
-    std::sort(all.begin(), all.end(), [](const Decoded &a, const Decoded &b) { return a.place < b.place; });
-    if (query.lastError().isValid()) {
-        qDebug() << query.lastQuery();
-        qDebug() << "  ERROR:" << query.lastError().text();
-        const QSqlError error = query.lastError();
-        m_strError = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    std::vector<Decoded> decoded;
+    const bool read = ReadAll(rows, decoded);
+    rows.Execute("COMMIT");
+    if (!read) {
+        qDebug() << "  ERROR:" << m_strError;
         return false;
     }
     QVector<CSonarFrame *> loaded;
-    loaded.reserve(int(all.size()));
-    for (Decoded &d : all) {
+    loaded.reserve(int(decoded.size()));
+    for (Decoded &d : decoded) {
+        if (!d.frame)
+            continue;  // gone from the file since it was listed
         if (!d.refusal.isEmpty()) {
             Refuse(d.frameNo, d.refusal);
             continue;
@@ -214,9 +156,136 @@ bool SonarVideoLoader::LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames)
     return true;
 }
 
-bool SonarVideoLoader::LoadOne(const QSqlQuery &query, CSonarFrame &frame)
+// Lists the rows' keys in frame order, then decodes the rows on several
+// threads, each reading the rows it decodes on a connection of its own:
+// reading a row is as much work as decoding it, and a row's beams are
+// decoded where SQLite put them, never copied. False, the reason in
+// m_strError, when a row could not be read; the first such row in frame
+// order gives the reason.
+bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
 {
-    Row row = Read(query);
+    const QStringList columns = rows.ColumnNames();
+    const char *key = nullptr;
+    for (const char *name : kRowKeys) {
+        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive)) {
+            key = name;
+            break;
+        }
+    }
+    if (!key)
+        return ReadInOrder(rows, decoded);
+    std::vector<qint64> keys;
+    if (!ReadKeys(rows, key, keys))
+        return false;
+    if (keys.empty())
+        return true;
+
+    decoded.resize(keys.size());
+    std::vector<QString> failures(keys.size());
+    // Where the keys ascend in frame order (a table keyed by its frame
+    // numbers, as every recording is), the rows a thread claims are read
+    // in one pass over their keys; otherwise one by one. The key comes
+    // last, after the columns the frames are read from.
+    const bool ascending = std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<qint64>()) == keys.end();
+    const size_t claim = ascending ? kRowsPerClaim : 1;
+    const QByteArray someRows = QByteArray("select *, ") + key + " from SonarVideo where " + key
+                                + " between ? and ? order by " + key;
+    const int keyColumn = columns.size();
+    std::atomic<size_t> next(0);
+    const auto work = [&] {
+        SqliteRows own;
+        QString failure;
+        if (!own.Select(rows.Path(), someRows.constData()))
+            failure = own.Error();
+        else if (own.ColumnNames().mid(0, keyColumn) != columns)
+            failure = QStringLiteral("SonarVideo changed while it was read");
+        for (size_t first = next.fetch_add(claim); first < keys.size(); first = next.fetch_add(claim)) {
+            const size_t end = std::min(keys.size(), first + claim);
+            size_t i = first;
+            if (failure.isEmpty() && own.Rebind({keys[first], keys[end - 1]})) {
+                // A row gone since it was listed is left out, one come
+                // since is passed over.
+                while (i < end && own.Next()) {
+                    const qint64 rowKey = own.Integer(keyColumn);
+                    while (i < end && keys[i] < rowKey)
+                        ++i;
+                    if (i == end || keys[i] != rowKey)
+                        continue;
+                    Row row;
+                    Read(own, row);
+                    Decoded &d = decoded[i++];
+                    d.frameNo = row.frameNo;
+                    d.frame.reset(new CSonarFrame);
+                    d.refusal = Decode(row, *d.frame);
+                }
+            }
+            // A row that cannot be read fails the load.
+            const QString reason = failure.isEmpty() ? own.Error() : failure;
+            if (!reason.isEmpty())
+                failures[std::min(i, end - 1)] = reason;
+        }
+    };
+    RunOnThreads(std::min(ParallelWork::Threads(), std::min(kMostThreads, int(keys.size()))), work);
+
+    for (const QString &failure : failures) {
+        if (!failure.isEmpty()) {
+            m_strError = failure;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows' keys in frame order, read on the caller's connection.
+bool SonarVideoLoader::ReadKeys(SqliteRows &rows, const char *key, std::vector<qint64> &keys)
+{
+    const QByteArray keysInOrder = QByteArray("select ") + key + " from SonarVideo order by nFrameIndex";
+    if (rows.Select(rows.Path(), keysInOrder.constData())) {
+        while (rows.Next())
+            keys.push_back(rows.Integer(0));
+    }
+    m_strError = rows.Error();
+    return m_strError.isEmpty();
+}
+
+// Runs work on `threads` threads, this one among them; on fewer when the
+// system gives no more.
+void SonarVideoLoader::RunOnThreads(int threads, const std::function<void()> &work)
+{
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;
+        }
+    }
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+// A table whose every name for the row key is a column of its own has its
+// rows read one after another on this thread, as the caller selected them.
+bool SonarVideoLoader::ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded)
+{
+    while (rows.Next()) {
+        Row row;
+        Read(rows, row);
+        Decoded d;
+        d.frameNo = row.frameNo;
+        d.frame.reset(new CSonarFrame);
+        d.refusal = Decode(row, *d.frame);
+        decoded.push_back(std::move(d));
+    }
+    m_strError = rows.Error();
+    return m_strError.isEmpty();
+}
+
+bool SonarVideoLoader::LoadOne(const SqliteRows &rows, CSonarFrame &frame)
+{
+    Row row;
+    Read(rows, row);
     frame.Release();
     const QString refusal = Decode(row, frame);
     if (refusal.isEmpty())

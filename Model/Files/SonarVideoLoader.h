@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class CSonarFrame;
-class QSqlQuery;
-class QSqlRecord;
+class SqliteRows;
 
 // Turns the rows of a recording's SonarVideo table into frames, for
 // CFileSNR. Columns are found by name, so a table whose columns stand in
@@ -17,31 +20,32 @@ class QSqlRecord;
 // can make (CSonarFrame::kMaxBeams, kMaxSamplesPerBeam) is refused and
 // named; the rest of the recording loads.
 //
-// Decoding a row (its XML texts, its beams, the contour and sediment) is
-// most of a load, so the calling thread, which owns the connection, reads
-// the rows while the other cores decode them. Time and memory grow with the
-// rows and their bytes, never faster; the raw rows waiting to be decoded
-// stay a bounded part of it.
+// Reading and decoding a row (its XML texts, its beams, the contour and
+// sediment) is the whole of a load, so several threads read and decode
+// rows, each on a connection of its own. Time and memory grow with the
+// rows and their bytes, never faster; no raw row waits in memory.
 class SonarVideoLoader
 {
 public:
     explicit SonarVideoLoader(int pipeDiameter);
 
-    // Finds the columns of the selected rows. False, with the missing
+    // Finds the columns of the selected rows by their names (as SQLite
+    // compares them, without regard to case). False, with the missing
     // column named in Error(), when one the frames need is absent; the
     // wall contour is optional (files of the first format lack it).
-    bool FindColumns(const QSqlRecord &record);
+    bool FindColumns(const QStringList &names);
 
-    // Reads every remaining row of the query in order into new frames (the
-    // caller owns them) with the distance rule applied, skipping refused
-    // frames. False when reading the rows failed; nothing is then handed
-    // over.
-    bool LoadAll(QSqlQuery &query, QVector<CSonarFrame *> &frames);
+    // Reads every row of the SonarVideo table in frame order into new
+    // frames (the caller owns them) with the distance rule applied,
+    // skipping refused frames. rows holds the select of all of them, whose
+    // columns FindColumns found. False when reading the rows failed;
+    // nothing is then handed over.
+    bool LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames);
 
-    // Decodes the query's current row into a released frame; false, the
-    // reason in Refusals(), when the frame is refused. The distance rule is
-    // the caller's (SpreadSameDistance).
-    bool LoadOne(const QSqlQuery &query, CSonarFrame &frame);
+    // Decodes the current row into a released frame; false, the reason in
+    // Refusals(), when the frame is refused. The distance rule is the
+    // caller's (SpreadSameDistance).
+    bool LoadOne(const SqliteRows &rows, CSonarFrame &frame);
 
     // The frame-number rule: a frame whose stored distance equals the first
     // frame's (within 0.00001 m) is placed at (n - 1) x 0.6 m, so that a
@@ -62,11 +66,23 @@ private:
         QString defectXml;
         QByteArray beams;
         QString wallContourXml;  // empty in files of the first format
-
-        qint64 Bytes() const;  // held in memory
+    };
+    // A row decoded, in its place among the rows; no frame for a row gone
+    // from the file since it was listed.
+    struct Decoded
+    {
+        qint64 frameNo = 0;
+        std::unique_ptr<CSonarFrame> frame;
+        QString refusal;
     };
 
-    Row Read(const QSqlQuery &query) const;
+    // Fills row from the current one; its beams stay where SQLite holds
+    // them, so the row is decoded before the rows move on.
+    void Read(const SqliteRows &rows, Row &row) const;
+    bool ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded);
+    bool ReadKeys(SqliteRows &rows, const char *key, std::vector<qint64> &keys);
+    bool ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded);
+    static void RunOnThreads(int threads, const std::function<void()> &work);
     QString Decode(Row &row, CSonarFrame &frame) const;
     void Refuse(qint64 frameNo, const QString &reason);
 

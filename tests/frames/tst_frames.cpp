@@ -46,6 +46,8 @@ private slots:
     void contourText_data();
     void contourText();
     void contourRoundTrip();
+    void contourXmlReadAsTheParserReadsIt_data();
+    void contourXmlReadAsTheParserReadsIt();
     void contourMissingCentreCoordinate();
     void contourWrongRoot();
 
@@ -476,6 +478,75 @@ void TestFrames::contourRoundTrip()
             || text.contains(QStringLiteral("<strVecWallContour/>")));
     QVERIFY(back.fromXMLString(text));
     QCOMPARE(back.vecWallContour, QVector<int>({0}));
+}
+
+void TestFrames::contourXmlReadAsTheParserReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    WallContourParam wall;
+    wall.vecWallContour = {212, 215, 7, 0, 1999};
+    wall.nMudIndex = 7;
+    wall.nMudWidth = 410;
+    wall.nMudDepth = 120;
+    wall.nClearWallContourD = 95;
+    wall.nWallRadiusIndex = 33;
+    wall.ptCenter = QPoint(-36, 50);
+    wall.ptCenterCustom = QPoint(40, 48);
+    const QString written = wall.toXMLString();
+    const auto contour = [&](const QString &points) {
+        return QString(written).replace(">212,215,7,0,1999<", ">" + points + "<");
+    };
+    QTest::newRow("as written") << written;
+    QTest::newRow("empty field") << QString(written).replace("<nMudWidth>410</nMudWidth>", "<nMudWidth></nMudWidth>");
+    QTest::newRow("empty centre coordinate")
+        << QString(written).replace("<ptCenter_y>50</ptCenter_y>", "<ptCenter_y></ptCenter_y>");
+    QTest::newRow("empty contour") << contour("");
+    QTest::newRow("empty points") << contour(",12,,18,");
+    QTest::newRow("odd numbers") << contour("-0,007,+5,-,x7,7x,2147483647,2147483648,-2147483648,99999999999");
+    QTest::newRow("blank in a point") << contour("12, 15,18 ");
+    QTest::newRow("blank field") << QString(written).replace(">410<", "> <");
+    QTest::newRow("digits of another script") << contour(QString::fromUtf8("١٢,15"));
+    QTest::newRow("reference") << contour("12,&#49;5");
+    QTest::newRow("control character") << contour(QString("12,1") + QChar(1) + "5");
+    QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
+    QTest::newRow("field missing") << QString(written).replace("  <nMudDepth>120</nMudDepth>\n", "");
+    QTest::newRow("fields swapped")
+        << QString(written)
+               .replace("  <nMudDepth>120</nMudDepth>\n", "")
+               .replace(" </WallContourParam>", "  <nMudDepth>5</nMudDepth>\n </WallContourParam>");
+    QTest::newRow("cut short") << written.left(written.size() - 5);
+    QTest::newRow("other root") << QString(written).replace("ZEK_WallContourParam", "WallContour");
+}
+
+// Contour texts as written are read straight off the text; every text must
+// give what the XML parser gives.
+void TestFrames::contourXmlReadAsTheParserReadsIt()
+{
+    QFETCH(QString, text);
+    const auto start = [](WallContourParam &w) {
+        w.vecWallContour = {1, 2, 3};
+        w.nMudIndex = 99;
+        w.nMudWidth = 98;
+        w.nMudDepth = 97;
+        w.nClearWallContourD = 96;
+        w.nWallRadiusIndex = 95;
+        w.ptCenter = QPoint(94, 93);
+        w.ptCenterCustom = QPoint(92, 91);
+    };
+    WallContourParam quick, parsed;
+    start(quick);
+    start(parsed);
+    // Without its declaration line the text is no longer as written.
+    QString undeclared = text.mid(text.indexOf('\n') + 1);
+    QCOMPARE(quick.fromXMLString(text), parsed.fromXMLString(undeclared));
+    QCOMPARE(quick.vecWallContour, parsed.vecWallContour);
+    QCOMPARE(quick.nMudIndex, parsed.nMudIndex);
+    QCOMPARE(quick.nMudWidth, parsed.nMudWidth);
+    QCOMPARE(quick.nMudDepth, parsed.nMudDepth);
+    QCOMPARE(quick.nClearWallContourD, parsed.nClearWallContourD);
+    QCOMPARE(quick.nWallRadiusIndex, parsed.nWallRadiusIndex);
+    QCOMPARE(quick.ptCenter, parsed.ptCenter);
+    QCOMPARE(quick.ptCenterCustom, parsed.ptCenterCustom);
 }
 
 void TestFrames::contourMissingCentreCoordinate()
@@ -1038,6 +1109,7 @@ void TestFrames::frameXmlReadAsTheParserReadsIt_data()
     QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
     QTest::newRow("cut short") << written.left(written.size() - 5);
     QTest::newRow("other root") << QString(written).replace("SonarFrameParam", "FrameParam");
+    QTest::newRow("control character") << QString(written).replace(">3100<", QString(">31") + QChar(1) + "00<");
 }
 
 // Frame texts as written are read straight off the text; every text must
@@ -1402,15 +1474,21 @@ void TestFrames::compactReaderAgrees()
     std::vector<BeamJsonFields> fields;
     QTEST(int(CompactBeamJson::Read(bytes, fields, limits)), "compact");
     QCOMPARE(CompactBeamJson::Read(" " + bytes, fields, limits), CompactBeamJson::NotCompact);
-    // Read one sample at a time, as without the processor's byte shuffles:
-    // the same beams to the last sample.
-    std::vector<BeamJsonFields> single;
-    QTEST(int(CompactBeamJson::Read(bytes, single, limits, false)), "compact");
-    QCOMPARE(single.size(), fields.size());
-    for (size_t b = 0; b < fields.size(); ++b) {
-        QCOMPARE(single[b].sampleCount, fields[b].sampleCount);
-        for (int k = 0; k < fields[b].sampleCount; ++k)
-            QCOMPARE(single[b].samples[size_t(k)], fields[b].samples[size_t(k)]);
+    // Read one sample at a time, as without the processor's means, and in
+    // blocks every way this processor has: the same beams to the last
+    // sample.
+    for (const ShortNumberBlocks::Way way :
+         {ShortNumberBlocks::None, ShortNumberBlocks::Shuffles, ShortNumberBlocks::Permutes}) {
+        if (way != ShortNumberBlocks::None && !ShortNumberBlocks::Has(way))
+            continue;
+        std::vector<BeamJsonFields> other;
+        QTEST(int(CompactBeamJson::Read(bytes, other, limits, way)), "compact");
+        QCOMPARE(other.size(), fields.size());
+        for (size_t b = 0; b < fields.size(); ++b) {
+            QCOMPARE(other[b].sampleCount, fields[b].sampleCount);
+            for (int k = 0; k < fields[b].sampleCount; ++k)
+                QCOMPARE(other[b].samples[size_t(k)], fields[b].samples[size_t(k)]);
+        }
     }
 
     CSonarFrame quick, general;
@@ -1450,17 +1528,19 @@ void TestFrames::sampleBlocksStayInTheirRoom()
     QFETCH(QByteArray, numbers);
     const QByteArray text = "[" + numbers + "]" + QByteArray(100, ' ');
     const QList<QByteArray> values = numbers.split(',');
-    for (int room = 0; room <= 110; ++room) {
-        std::unique_ptr<qint16[]> out(new qint16[size_t(std::max(room, 1))]);
-        const char *p = text.constData() + 1;
-        const int read = ShortNumberBlocks::Read(p, text.constData() + text.size() - 100,
-                                                 text.constData() + text.size(), out.get(), room);
-        QVERIFY(read <= room);
-        QVERIFY(!ShortNumberBlocks::Available() || read > 0 || room == 0);
-        for (int k = 0; k < read; ++k)
-            QCOMPARE(int(out[size_t(k)]), values.at(k).toInt());
-        const QByteArray consumed = QByteArray(text.constData() + 1, int(p - text.constData() - 1));
-        QCOMPARE(consumed.count(','), read);
+    for (const ShortNumberBlocks::Way way : {ShortNumberBlocks::Shuffles, ShortNumberBlocks::Permutes}) {
+        for (int room = 0; room <= 110; ++room) {
+            std::unique_ptr<qint16[]> out(new qint16[size_t(std::max(room, 1))]);
+            const char *p = text.constData() + 1;
+            const int read = ShortNumberBlocks::Read(p, text.constData() + text.size() - 100,
+                                                     text.constData() + text.size(), out.get(), room, way);
+            QVERIFY(read <= room);
+            QVERIFY(!ShortNumberBlocks::Has(way) || read > 0 || room == 0);
+            for (int k = 0; k < read; ++k)
+                QCOMPARE(int(out[size_t(k)]), values.at(k).toInt());
+            const QByteArray consumed = QByteArray(text.constData() + 1, int(p - text.constData() - 1));
+            QCOMPARE(consumed.count(','), read);
+        }
     }
 }
 

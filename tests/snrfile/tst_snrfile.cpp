@@ -174,6 +174,57 @@ bool WriteVariedRecording(const QString &path)
     return file.InsertSonarFrame(9, last.get()) && file.CloseFile();
 }
 
+// The varied recording with values stored as another program may store
+// them: texts as blobs or numbers, beams as text, NULLs, bytes that are no
+// UTF-8. A row must mean the same whichever way it is read.
+bool WriteOddlyStoredRecording(const QString &path)
+{
+    if (!WriteVariedRecording(path))
+        return false;
+    // Columns without a declared type keep numbers as numbers.
+    Shell(path, "alter table SonarVideo rename to Recorded;"
+                "create table SonarVideo (nFrameIndex integer primary key, strFrameParam, bNormal, strDefectInfo, "
+                "FrameData, strWallContour);"
+                "insert into SonarVideo select * from Recorded; drop table Recorded;");
+    Shell(path, "update SonarVideo set strFrameParam = cast(strFrameParam as blob) where nFrameIndex = 1;"
+                "update SonarVideo set FrameData = cast(FrameData as text), bNormal = 0 where nFrameIndex = 2;"
+                "update SonarVideo set strWallContour = null, bNormal = cast('false' as blob), "
+                "strDefectInfo = cast(strDefectInfo as blob) where nFrameIndex = 3;"
+                "update SonarVideo set strWallContour = cast(strWallContour as blob), strDefectInfo = "
+                "replace(strDefectInfo, '</strRemark>', cast(x'e4b8' as text) || '</strRemark>') "
+                "where nFrameIndex = 4;"
+                "update SonarVideo set FrameData = null, strFrameParam = 12.5 where nFrameIndex = 5;"
+                "update SonarVideo set strFrameParam = 7, strWallContour = x'' where nFrameIndex = 6;"
+                "update SonarVideo set strWallContour = replace(strWallContour, '<nMudIndex>', "
+                "cast(x'c3ff' as text) || '<nMudIndex>'), strFrameParam = replace(strFrameParam, "
+                "'<fProbeDip>', cast(x'e4b8' as text) || '<fProbeDip>') where nFrameIndex = 7;");
+    return Shell(path, "select group_concat(typeof(FrameData) || typeof(strFrameParam) || typeof(bNormal), ' ') "
+                       "from SonarVideo where nFrameIndex in (1, 2, 5)")
+        == QLatin1String("blobblobtext texttextinteger nullrealtext");
+}
+
+// The varied recording in a table another program may have made: its
+// frame numbers no longer the row keys, the rows stored in the reverse of
+// frame order; or every name by which SQLite gives a row's key taken by a
+// column of its own.
+bool WriteRekeyedRecording(const QString &path, bool keyNamesTaken)
+{
+    if (!WriteVariedRecording(path))
+        return false;
+    if (keyNamesTaken) {
+        Shell(path, "alter table SonarVideo add rowid varchar; alter table SonarVideo add oid varchar;"
+                    "alter table SonarVideo add _rowid_ varchar; update SonarVideo set rowid = 'a', oid = 'b', "
+                    "_rowid_ = 'c';");
+        return Shell(path, "select count(*) from SonarVideo where _rowid_ = 'c'") == QLatin1String("9");
+    }
+    Shell(path, "alter table SonarVideo rename to Recorded;"
+                "create table SonarVideo (nFrameIndex integer, strFrameParam varchar, bNormal varchar, "
+                "strDefectInfo varchar, FrameData blob, strWallContour varchar);"
+                "insert into SonarVideo select * from Recorded order by nFrameIndex desc; drop table Recorded;");
+    return Shell(path, "select group_concat(nFrameIndex) from (select nFrameIndex from SonarVideo order by rowid)")
+        == QLatin1String("9,8,7,6,5,4,3,2,1");
+}
+
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
@@ -672,17 +723,25 @@ void TestSnrFile::loadedFramesMatchRowByRowReading_data()
     QTest::addColumn<QString>("fixture");
     QTest::newRow("made by the recording code") << "varied";
     QTest::newRow("old format") << "old";
+    QTest::newRow("values stored otherwise") << "odd";
+    QTest::newRow("frame numbers not the keys") << "rekeyed";
+    QTest::newRow("key names taken by columns") << "keyNamesTaken";
 }
 
-// The loader reads rows on one thread and decodes them on others with a
-// quick reader of the beam text; what it loads must be, in every field,
-// what reading each row on its own with the general parsers gives.
+// The loader reads and decodes rows on several threads, each on its own
+// connection, with a quick reader of the beam text; what it loads must be,
+// in every field and in frame order, what reading each row on its own with
+// the general parsers gives.
 void TestSnrFile::loadedFramesMatchRowByRowReading()
 {
     QFETCH(QString, fixture);
     const QString path = Path(fixture + ".snr");
     if (fixture == QLatin1String("varied"))
         QVERIFY(WriteVariedRecording(path));
+    else if (fixture == QLatin1String("odd"))
+        QVERIFY(WriteOddlyStoredRecording(path));
+    else if (fixture == QLatin1String("rekeyed") || fixture == QLatin1String("keyNamesTaken"))
+        QVERIFY(WriteRekeyedRecording(path, fixture == QLatin1String("keyNamesTaken")));
     else
         QVERIFY(WriteOldFormatRecording(Path("current.snr"), path));
 

@@ -1,0 +1,71 @@
+#ifndef SQLITEROWS_H
+#define SQLITEROWS_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The rows of a select on a recording, read through SQLite's own interface
+// on a connection of the calling thread that writes nothing. Qt's driver
+// copies every value of a row before the caller sees it; a frame row holds
+// most of a megabyte of beams, and those copies, each into fresh memory,
+// were a large part of loading a recording. Here a row's blob is read
+// where SQLite holds it.
+//
+// Values read as Qt's SQLite driver gives them (an integer as a 64-bit
+// number, text as SQLite turns it into UTF-16, NULL as a null text), so a
+// row means the same whichever way it is read. Only the thread that made
+// the object may use it.
+class SqliteRows
+{
+public:
+    SqliteRows() = default;
+    ~SqliteRows();
+    SqliteRows(const SqliteRows &) = delete;
+    SqliteRows &operator=(const SqliteRows &) = delete;
+
+    // Opens the file at path (an existing one only) at the first select,
+    // and prepares sql in place of the statement before, binding frameNo
+    // to its one parameter when given. False, SQLite's reason in Error(),
+    // when either fails.
+    bool Select(const QString &path, const char *sql, const qint64 *frameNo = nullptr);
+    // Runs a statement without rows (BEGIN, COMMIT) on the open file.
+    bool Execute(const char *sql);
+    // Starts the statement again with keys bound to its parameters, in
+    // order.
+    bool Rebind(std::initializer_list<qint64> keys);
+    QString Path() const { return m_strPath; }
+    QStringList ColumnNames() const;
+
+    // Moves to the next row. False at the end, and when reading failed,
+    // with SQLite's reason in Error().
+    bool Next();
+    QString Error() const { return m_strError; }
+
+    // A column of the current row: Value as QSqlQuery::value gives it,
+    // the others as that value converts.
+    QVariant Value(int column) const;
+    QString Text(int column) const;
+    qint64 Integer(int column) const;
+    // The column's bytes; a blob's are where SQLite holds them, valid
+    // until the statement moves on.
+    QByteArray Bytes(int column) const;
+
+private:
+    void Fail();
+    // Text as SQLite turns it into UTF-16, as Qt's driver takes it.
+    QString Utf16(int column) const;
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QString m_strPath;
+    QString m_strError;
+};
+
+#endif
