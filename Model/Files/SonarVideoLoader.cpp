@@ -9,10 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -192,7 +189,11 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
                                 + " between ? and ? order by " + key;
     const int keyColumn = columns.size();
     std::atomic<size_t> next(0);
-    const auto work = [&] {
+    // Each of the threads reads on its own connection until the rows run
+    // out; the run is one item a thread.
+    const auto work = [&](int) {
+        if (next.load() >= keys.size())
+            return;  // the rows ran out before this thread began
         SqliteRows own;
         QString failure;
         if (!own.Select(rows.Path(), someRows.constData()))
@@ -225,7 +226,7 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
                 failures[std::min(i, end - 1)] = reason;
         }
     };
-    RunOnThreads(std::min(ParallelWork::Threads(), std::min(kMostThreads, int(keys.size()))), work);
+    ParallelWork::Run(std::min(kMostThreads, int(keys.size())), work);
 
     for (const QString &failure : failures) {
         if (!failure.isEmpty()) {
@@ -246,23 +247,6 @@ bool SonarVideoLoader::ReadKeys(SqliteRows &rows, const char *key, std::vector<q
     }
     m_strError = rows.Error();
     return m_strError.isEmpty();
-}
-
-// Runs work on `threads` threads, this one among them; on fewer when the
-// system gives no more.
-void SonarVideoLoader::RunOnThreads(int threads, const std::function<void()> &work)
-{
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error &) {
-            break;
-        }
-    }
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
 }
 
 // A table whose every name for the row key is a column of its own has its

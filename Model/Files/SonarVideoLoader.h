@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,7 +81,6 @@ private:
     bool ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded);
     bool ReadKeys(SqliteRows &rows, const char *key, std::vector<qint64> &keys);
     bool ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded);
-    static void RunOnThreads(int threads, const std::function<void()> &work);
     QString Decode(Row &row, CSonarFrame &frame) const;
     void Refuse(qint64 frameNo, const QString &reason);
 
