@@ -33,10 +33,22 @@ public:
     void drawRects(const QRect *, int) override {}
     void drawEllipse(const QRectF &) override {}
     void drawPoints(const QPointF *, int) override {}
-    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        // A selection is drawn by painting its text once more, on its
+        // highlight: whether a line edit's text is selected depends on
+        // whether its window was activated in time, not on what it shows.
+        if (!texts.isEmpty() && at == m_lastAt && item.text() == texts.last())
+            return;
+        m_lastAt = at;
+        texts << item.text();
+    }
     Type type() const override { return QPaintEngine::User; }
 
     QStringList texts;
+
+private:
+    QPointF m_lastAt;
 };
 
 TextRecorder::TextRecorder() : m_engine(std::make_unique<TextRecordingEngine>()) {}
