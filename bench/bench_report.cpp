@@ -31,8 +31,6 @@ const int kFrames = 1000;
 const int kDefects = 50;
 const int kBeams = 400;
 const int kSamples = 500;
-const float kDefectPictureCm = 11.64f;
-
 
 QTemporaryDir &Folder()
 {
@@ -85,7 +83,7 @@ void SaveOverviewPictures(QString &plan, QString &model)
 
 BenchFigures::Times DefectPictures()
 {
-    const int side = MyImageUnitConverter::CentimetersToPixel(kDefectPictureCm);
+    const int side = MyImageUnitConverter::CentimetersToPixel(CModelReport::kDefectPictureCm);
     BenchFigures::Clock clock;
     for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i) {
         CSonarFrame *frame = g_SonarDoc.m_SonarVideo.SonarFrame(i);

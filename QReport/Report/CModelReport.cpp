@@ -21,7 +21,6 @@
 
 namespace {
 // Picture sizes as the template's cells are laid out.
-const float kDefectPictureCm = 11.64f;
 const float kMudCurveWidthCm = 21.94f;
 const float kMudCurveHeightCm = 5.29f;
 const float kMudTableWidthCm = 22.58f;

@@ -43,6 +43,8 @@ public:
 
     static const int kTypeCount = 16;
     static const int kLevelCount = 4;
+    // The side of a defect's picture, as its cell in the template is laid out.
+    static constexpr float kDefectPictureCm = 11.64f;
 
 private:
     void PrepareDatas();
