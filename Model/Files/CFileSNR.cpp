@@ -576,7 +576,7 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     // far larger than the frames made from it.
     SqliteRows rows;
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
-    QString failure = SelectFrameRows(rows, loader, "select * from SonarVideo order by nFrameIndex");
+    QString failure = SelectFrameRows(rows, loader, SonarVideoLoader::kAllRowsInOrder);
     // The frames are collected apart and handed over only when every row
     // read, so a damaged file leaves the list as it was.
     QVector<CSonarFrame *> frames;
@@ -620,7 +620,7 @@ bool CFileSNR::FirstFrameDistance(qint64 &frameNo, double &distance)
 {
     SqliteRows rows;
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
-    if (!SelectFrameRows(rows, loader, "select * from SonarVideo order by nFrameIndex").isEmpty())
+    if (!SelectFrameRows(rows, loader, SonarVideoLoader::kAllRowsInOrder).isEmpty())
         return false;
     CSonarFrame first;
     while (rows.Next()) {

@@ -5,6 +5,7 @@
 #include "SqliteRows.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
 #include <atomic>
@@ -73,6 +74,7 @@ bool SonarVideoLoader::FindColumns(const QStringList &names)
 void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
 {
     row.frameNo = rows.Integer(m_nFrameNo);
+    row.wholeFrameNo = rows.IsInteger(m_nFrameNo);
     row.frameXml = rows.Text(m_nFrameXml);
     row.normal = rows.Text(m_nNormal);
     // A normal frame may still carry an old judgement's text; it is not
@@ -90,6 +92,11 @@ void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
 // as such rows always loaded.
 QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
 {
+    // A frame goes back to the row holding its number; a number read from
+    // anything but a whole number (2.4 reads as 2) names another row, or
+    // none.
+    if (!row.wholeFrameNo)
+        return QStringLiteral("its frame number is not a whole number");
     frame.nFrameIndex = row.frameNo;
     frame.bRowKnown = true;
     frame.fromXMLString(row.frameXml);
@@ -114,6 +121,34 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
     return QString();
 }
 
+void SonarVideoLoader::ReadDecoded(const SqliteRows &rows, Decoded &decoded) const
+{
+    Row row;
+    Read(rows, row);
+    decoded.frameNo = row.frameNo;
+    decoded.numbered = row.wholeFrameNo;
+    decoded.frame.reset(new CSonarFrame);
+    decoded.refusal = Decode(row, *decoded.frame);
+}
+
+// An edit is written to every row holding its frame's number: where rows
+// share one (a table not keyed by its frame numbers), none of them can be
+// written back alone, and all are refused. A refused row still counts, as
+// an edit would still reach it.
+void SonarVideoLoader::RefuseSharedNumbers(std::vector<Decoded> &decoded)
+{
+    QHash<qint64, int> rowsOf;
+    for (const Decoded &d : decoded) {
+        if (d.frame && d.numbered)
+            ++rowsOf[d.frameNo];
+    }
+    for (Decoded &d : decoded) {
+        const int rows = rowsOf.value(d.frameNo);
+        if (d.frame && d.numbered && rows > 1 && d.refusal.isEmpty())
+            d.refusal = QStringLiteral("its frame number stands in %1 rows").arg(rows);
+    }
+}
+
 void SonarVideoLoader::Refuse(qint64 frameNo, const QString &reason)
 {
     m_Refusals << QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
@@ -134,6 +169,7 @@ bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
         qDebug() << "  ERROR:" << m_strError;
         return false;
     }
+    RefuseSharedNumbers(decoded);
     QVector<CSonarFrame *> loaded;
     loaded.reserve(int(decoded.size()));
     for (Decoded &d : decoded) {
@@ -172,7 +208,16 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
     if (!key)
         return ReadInOrder(rows, decoded);
     std::vector<qint64> keys;
-    if (!ReadKeys(rows, key, keys))
+    const QByteArray keysInOrder = QByteArray("select ") + key + " from SonarVideo order by nFrameIndex";
+    if (!rows.Select(rows.Path(), keysInOrder.constData())) {
+        // A table made WITHOUT ROWID has no row keys to share out.
+        if (!rows.Select(rows.Path(), kAllRowsInOrder)) {
+            m_strError = rows.Error();
+            return false;
+        }
+        return ReadInOrder(rows, decoded);
+    }
+    if (!ReadKeys(rows, keys))
         return false;
     if (keys.empty())
         return true;
@@ -212,12 +257,7 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
                         ++i;
                     if (i == end || keys[i] != rowKey)
                         continue;
-                    Row row;
-                    Read(own, row);
-                    Decoded &d = decoded[i++];
-                    d.frameNo = row.frameNo;
-                    d.frame.reset(new CSonarFrame);
-                    d.refusal = Decode(row, *d.frame);
+                    ReadDecoded(own, decoded[i++]);
                 }
             }
             // A row that cannot be read fails the load.
@@ -237,30 +277,23 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
     return true;
 }
 
-// The rows' keys in frame order, read on the caller's connection.
-bool SonarVideoLoader::ReadKeys(SqliteRows &rows, const char *key, std::vector<qint64> &keys)
+// The rows' keys in frame order, as rows lists them on the caller's
+// connection.
+bool SonarVideoLoader::ReadKeys(SqliteRows &rows, std::vector<qint64> &keys)
 {
-    const QByteArray keysInOrder = QByteArray("select ") + key + " from SonarVideo order by nFrameIndex";
-    if (rows.Select(rows.Path(), keysInOrder.constData())) {
-        while (rows.Next())
-            keys.push_back(rows.Integer(0));
-    }
+    while (rows.Next())
+        keys.push_back(rows.Integer(0));
     m_strError = rows.Error();
     return m_strError.isEmpty();
 }
 
-// A table whose every name for the row key is a column of its own has its
-// rows read one after another on this thread, as the caller selected them.
+// A table without row keys, or whose every name for the row key is a
+// column of its own, has its rows read one after another on this thread.
 bool SonarVideoLoader::ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded)
 {
     while (rows.Next()) {
-        Row row;
-        Read(rows, row);
-        Decoded d;
-        d.frameNo = row.frameNo;
-        d.frame.reset(new CSonarFrame);
-        d.refusal = Decode(row, *d.frame);
-        decoded.push_back(std::move(d));
+        decoded.emplace_back();
+        ReadDecoded(rows, decoded.back());
     }
     m_strError = rows.Error();
     return m_strError.isEmpty();

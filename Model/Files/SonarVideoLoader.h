@@ -28,6 +28,9 @@ class SonarVideoLoader
 public:
     explicit SonarVideoLoader(int pipeDiameter);
 
+    // The select of every row, in frame order, that LoadAll reads.
+    static constexpr const char *kAllRowsInOrder = "select * from SonarVideo order by nFrameIndex";
+
     // Finds the columns of the selected rows by their names (as SQLite
     // compares them, without regard to case). False, with the missing
     // column named in Error(), when one the frames need is absent; the
@@ -36,8 +39,8 @@ public:
 
     // Reads every row of the SonarVideo table in frame order into new
     // frames (the caller owns them) with the distance rule applied,
-    // skipping refused frames. rows holds the select of all of them, whose
-    // columns FindColumns found. False when reading the rows failed;
+    // skipping refused frames, and those of rows sharing a frame number.
+    // rows holds kAllRowsInOrder, whose columns FindColumns found. False when reading the rows failed;
     // nothing is then handed over.
     bool LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames);
 
@@ -60,6 +63,7 @@ private:
     struct Row
     {
         qint64 frameNo = 0;
+        bool wholeFrameNo = true;  // false: frameNo was read from a fraction, a text or NULL
         QString frameXml;
         QString normal;
         QString defectXml;
@@ -71,6 +75,7 @@ private:
     struct Decoded
     {
         qint64 frameNo = 0;
+        bool numbered = true;  // as Row::wholeFrameNo
         std::unique_ptr<CSonarFrame> frame;
         QString refusal;
     };
@@ -78,8 +83,10 @@ private:
     // Fills row from the current one; its beams stay where SQLite holds
     // them, so the row is decoded before the rows move on.
     void Read(const SqliteRows &rows, Row &row) const;
+    void ReadDecoded(const SqliteRows &rows, Decoded &decoded) const;
+    static void RefuseSharedNumbers(std::vector<Decoded> &decoded);
     bool ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded);
-    bool ReadKeys(SqliteRows &rows, const char *key, std::vector<qint64> &keys);
+    bool ReadKeys(SqliteRows &rows, std::vector<qint64> &keys);
     bool ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded);
     QString Decode(Row &row, CSonarFrame &frame) const;
     void Refuse(qint64 frameNo, const QString &reason);

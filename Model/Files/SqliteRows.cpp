@@ -39,6 +39,8 @@ bool SqliteRows::Select(const QString &path, const char *sql, const qint64 *fram
         Fail();
         return false;
     }
+    // The reason a statement before failed is not this one's.
+    m_strError.clear();
     return true;
 }
 
@@ -129,6 +131,11 @@ qint64 SqliteRows::Integer(int column) const
     if (sqlite3_column_type(m_statement, column) == SQLITE_INTEGER)
         return sqlite3_column_int64(m_statement, column);
     return Value(column).toLongLong();
+}
+
+bool SqliteRows::IsInteger(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
 }
 
 QByteArray SqliteRows::Bytes(int column) const

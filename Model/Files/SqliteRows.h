@@ -53,6 +53,9 @@ public:
     QVariant Value(int column) const;
     QString Text(int column) const;
     qint64 Integer(int column) const;
+    // Whether the column holds an integer as stored, not a number read from
+    // a fraction, a text or NULL.
+    bool IsInteger(int column) const;
     // The column's bytes; a blob's are where SQLite holds them, valid
     // until the statement moves on.
     QByteArray Bytes(int column) const;

@@ -231,6 +231,8 @@ private slots:
     void writeBackFindsEachFramesOwnRow();
     void writeBackToRenumberedRow_data();
     void writeBackToRenumberedRow();
+    void rowsOfNoSingleNumberRefused_data();
+    void rowsOfNoSingleNumberRefused();
     void writeBackParamsAndAllFrames();
     void writeBackWithoutFile();
     void failedLoadKeepsOpenRecording_data();
@@ -745,6 +747,66 @@ void TestHandover::writeBackToRenumberedRow()
         QCOMPARE(row.at(3).toString(), from->m_defectParam.toXMLString());
         QCOMPARE(row.at(5).toString(), from->m_wallContourParam.toXMLString());
     }
+}
+
+void TestHandover::rowsOfNoSingleNumberRefused_data()
+{
+    QTest::addColumn<QString>("number");  // frame 3's number once changed
+    QTest::addColumn<QStringList>("refused");  // the numbers of the rows refused, as the dump writes them
+    QTest::newRow("frame 2's") << "2" << QStringList{"2", "2"};
+    QTest::newRow("not whole") << "2.4" << QStringList{"2.4"};
+    QTest::newRow("none") << "null" << QStringList{"NULL"};
+}
+
+// A table another program made, not keyed by its frame numbers, where
+// frame 3's number no longer names one row of its own. An edit goes to
+// every row holding its frame's number: such rows are refused at loading,
+// the operator is told, and an edit of every frame that loaded leaves them
+// as they were, byte for byte.
+void TestHandover::rowsOfNoSingleNumberRefused()
+{
+    QFETCH(QString, number);
+    QFETCH(QStringList, refused);
+    Document recorder(VideoFolder());
+    const QString path = Record(recorder, 5);
+    QVERIFY(DamagedRecording::Execute(
+        path, {QStringLiteral("alter table SonarVideo rename to Recorded"),
+               QStringLiteral("create table SonarVideo (nFrameIndex integer, strFrameParam varchar, bNormal varchar, "
+                              "strDefectInfo varchar, FrameData blob, strWallContour varchar)"),
+               QStringLiteral("insert into SonarVideo select * from Recorded"), QStringLiteral("drop table Recorded"),
+               QStringLiteral("update SonarVideo set nFrameIndex = %1 where nFrameIndex = 3").arg(number)}));
+    const auto refusedRows = [&path, &refused] {
+        QStringList rows;
+        const QString insert = QStringLiteral("INSERT INTO SonarVideo VALUES(");
+        for (const QString &line : RecordingFixture::Dump(path).split(QLatin1Char('\n'))) {
+            if (!line.startsWith(insert))
+                continue;
+            // The dump writes 2.4 as 2.3999999999999999111.
+            const QString stored = line.mid(insert.size(), line.indexOf(QLatin1Char(',')) - insert.size());
+            for (const QString &n : refused) {
+                if (stored == n || (n.contains(QLatin1Char('.')) && qFuzzyCompare(stored.toDouble(), n.toDouble())))
+                    rows << line;
+            }
+        }
+        rows.removeDuplicates();
+        return rows;
+    };
+    const QStringList before = refusedRows();
+    QCOMPARE(before.size(), refused.size());
+
+    BoxWatcher boxes;
+    Document doc(VideoFolder());
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.frames.SonarFrameCount(), 5 - refused.size());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.first().count(QStringLiteral("Frame ")), refused.size());
+
+    for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
+        QVERIFY(doc.frames.SonarFrame(i)->EditWallContour(5, 30 + i, true, true));
+        doc.frames.SonarFrame(i)->m_defectParam.SetDefectName(i + 1);
+    }
+    QVERIFY(doc.files.UpdateAllFrameToSNRFile());
+    QCOMPARE(refusedRows(), before);
 }
 
 void TestHandover::writeBackParamsAndAllFrames()

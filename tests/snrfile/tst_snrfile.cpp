@@ -225,6 +225,19 @@ bool WriteRekeyedRecording(const QString &path, bool keyNamesTaken)
         == QLatin1String("9,8,7,6,5,4,3,2,1");
 }
 
+// The varied recording in a table made WITHOUT ROWID, which has no row
+// keys but its frame numbers.
+bool WriteTableWithoutRowKeys(const QString &path)
+{
+    if (!WriteVariedRecording(path))
+        return false;
+    Shell(path, "alter table SonarVideo rename to Recorded;"
+                "create table SonarVideo (nFrameIndex integer primary key, strFrameParam varchar, bNormal varchar, "
+                "strDefectInfo varchar, FrameData blob, strWallContour varchar) without rowid;"
+                "insert into SonarVideo select * from Recorded; drop table Recorded;");
+    return Shell(path, "select count(*) from SonarVideo") == QLatin1String("9");
+}
+
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
@@ -726,6 +739,7 @@ void TestSnrFile::loadedFramesMatchRowByRowReading_data()
     QTest::newRow("values stored otherwise") << "odd";
     QTest::newRow("frame numbers not the keys") << "rekeyed";
     QTest::newRow("key names taken by columns") << "keyNamesTaken";
+    QTest::newRow("no row keys") << "withoutRowid";
 }
 
 // The loader reads and decodes rows on several threads, each on its own
@@ -742,6 +756,8 @@ void TestSnrFile::loadedFramesMatchRowByRowReading()
         QVERIFY(WriteOddlyStoredRecording(path));
     else if (fixture == QLatin1String("rekeyed") || fixture == QLatin1String("keyNamesTaken"))
         QVERIFY(WriteRekeyedRecording(path, fixture == QLatin1String("keyNamesTaken")));
+    else if (fixture == QLatin1String("withoutRowid"))
+        QVERIFY(WriteTableWithoutRowKeys(path));
     else
         QVERIFY(WriteOldFormatRecording(Path("current.snr"), path));
 
