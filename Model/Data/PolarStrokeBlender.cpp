@@ -54,7 +54,6 @@ struct BeamStrokes
     const Stroke *strokes = nullptr;
     int first = 0, last = -1;
     float k = 0;
-    float inverseK = 0;
     float adjust = 0;
     float s1 = 0, s2 = 0;  // how far the inner and outer ends lie below the middle per pixel of radius
 };
@@ -368,14 +367,20 @@ VECTOR_KERNEL void MeasureRows(const Job &job, const Stroke &stroke, int firstRo
         left = _mm256_min_ps(left, _mm256_blendv_ps(far, _mm256_min_ps(a, b), crosses));
         right = _mm256_max_ps(right, _mm256_blendv_ps(nearFar, _mm256_max_ps(a, b), crosses));
     }
-    // Within the picture; a row no edge crosses spans nothing.
+    // Within the picture; a row no edge crosses spans nothing. Both ends
+    // are brought into the picture's columns before they become integers:
+    // the unset ends (the largest floats) would otherwise turn into a
+    // length that wraps round, and a stroke starting left of the picture
+    // would be cut short on the right.
     const int base = stroke.base;
-    const __m256i spanFrom = _mm256_max_epi32(
-        _mm256_set1_epi32(-base),
-        _mm256_cvttps_epi32(_mm256_floor_ps(_mm256_max_ps(left, _mm256_set1_ps(-1.0f - float(base))))));
+    const __m256 firstColumn = _mm256_set1_ps(-1.0f - float(base));
+    const __m256 pastLastColumn = _mm256_set1_ps(float(job.width - base));
+    const __m256i spanFrom =
+        _mm256_max_epi32(_mm256_set1_epi32(-base),
+                         _mm256_cvttps_epi32(_mm256_floor_ps(Clamp(left, firstColumn, pastLastColumn))));
     const __m256i spanTo = _mm256_min_epi32(
         _mm256_set1_epi32(job.width - base),
-        _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(_mm256_min_ps(right, _mm256_set1_ps(float(job.width))))),
+        _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(Clamp(right, firstColumn, pastLastColumn))),
                          _mm256_set1_epi32(1)));
     chunk.spanFrom = spanFrom;
     chunk.spanLength = _mm256_sub_epi32(spanTo, spanFrom);
@@ -587,7 +592,6 @@ bool PolarStrokeBlender::Paint(QImage &image, const std::vector<Beam> &beams) co
         out.first = drawn[size_t(b)].first;
         out.last = drawn[size_t(b)].last;
         out.k = beam.k;
-        out.inverseK = 1.0f / beam.k;
         out.adjust = float(beam.adjustPx);
         out.s1 = float(beam.s1);
         out.s2 = float(beam.s2);

@@ -28,6 +28,7 @@ struct PictureCase
     float roll = 33.0f;
     bool correct = true;
     bool speckled = false;
+    bool lit = false;  // every sample echoes, out to the last
     int scanRadius = 2000;
     int adjust = 12;
     int blind = 80;
@@ -524,6 +525,8 @@ std::unique_ptr<CSonarFrame> PictureFrame(const PictureCase &c)
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     if (c.speckled)
         SyntheticFrame::Speckle(*frame, 12345);
+    if (c.lit)
+        SyntheticFrame::Speckle(*frame, 3, 256);
     frame->CalcWallContour();
     frame->nScanRadius = c.scanRadius;
     frame->nAdjustScanLen = c.adjust;
@@ -671,6 +674,16 @@ void TestDrawing::pictureMatchesOnePainter_data()
     longRange.scanRadius = 12000;
     PictureCase fewSamples = speckled;
     fewSamples.samples = 60;
+    // The report's square defect picture leaves a few pixels beside the
+    // disc; few samples make strokes wide enough to start left of it.
+    PictureCase squareFew;
+    squareFew.lit = true;
+    squareFew.scanRadius = 1100;
+    squareFew.samples = 30;
+    squareFew.roll = 1.7f;
+    PictureCase squareForty = squareFew;
+    squareForty.samples = 40;
+    squareForty.roll = 13.3f;
     QTest::newRow("synthetic pipe") << full << opaque << pipe << false;
     QTest::newRow("speckled") << full << opaque << speckled << false;
     QTest::newRow("speckled, widget picture") << full << premultiplied << speckled << false;
@@ -686,6 +699,8 @@ void TestDrawing::pictureMatchesOnePainter_data()
     QTest::newRow("few long samples") << small << opaque << fewSamples << false;
     QTest::newRow("odd size") << QSize(1023, 767) << opaque << speckled << false;
     QTest::newRow("tall") << QSize(301, 997) << premultiplied << speckled << false;
+    QTest::newRow("square, strokes past the left edge") << QSize(440, 440) << opaque << squareFew << false;
+    QTest::newRow("square, forty samples") << QSize(440, 440) << opaque << squareForty << false;
     // Alpha kept apart: the painter's own rounding of every pixel under a
     // stroke, so its threads draw the very same picture.
     QTest::newRow("picture with alpha") << small << int(QImage::Format_ARGB32) << speckled << true;

@@ -651,11 +651,18 @@ void TestVideoView::partialRepaintShowsWholePicture_data()
 {
     QTest::addColumn<bool>("paintedBefore");
     QTest::addColumn<bool>("correct");
+    QTest::addColumn<QRegion>("part");
+    // the two compass boxes and a strip across the image
+    const QRegion boxesAndStrip = QRegion(0, kSide - 90, 90, 90) + QRegion(kSide - 90, kSide - 90, 90, 90)
+                                  + QRegion(100, 180, 300, 40);
     // After a whole repaint the layers stand; a view's very first repaint
     // may be a partial one, drawn for the part alone.
-    QTest::newRow("after a whole repaint") << true << true;
-    QTest::newRow("first repaint, roll corrected") << false << true;
-    QTest::newRow("first repaint, roll not corrected") << false << false;
+    QTest::newRow("after a whole repaint") << true << true << boxesAndStrip;
+    QTest::newRow("first repaint, roll corrected") << false << true << boxesAndStrip;
+    QTest::newRow("first repaint, roll not corrected") << false << false << boxesAndStrip;
+    // A part whose left edge cuts through the disc: strokes start left of
+    // what is drawn.
+    QTest::newRow("first repaint, a part inside the disc") << false << true << QRegion(200, 200, 100, 100);
 }
 
 // A partial repaint (the alarm boxes blinking, a window uncovering part of
@@ -664,6 +671,7 @@ void TestVideoView::partialRepaintShowsWholePicture()
 {
     QFETCH(bool, paintedBefore);
     QFETCH(bool, correct);
+    QFETCH(QRegion, part);
     std::unique_ptr<CSonarFrame> frame(BandFrame(400));
     SyntheticFrame::Speckle(*frame, 99, 300);
     frame->CalcWallContour();
@@ -684,9 +692,6 @@ void TestVideoView::partialRepaintShowsWholePicture()
     auto view = newView();
     if (paintedBefore)
         view->grab();
-    // the two compass boxes and a strip across the image
-    const QRegion part = QRegion(0, kSide - 90, 90, 90) + QRegion(kSide - 90, kSide - 90, 90, 90)
-                         + QRegion(100, 180, 300, 40);
     QImage partial(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
     partial.fill(Qt::transparent);
     // rendering starts at the region's top left corner
