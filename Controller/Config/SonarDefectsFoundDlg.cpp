@@ -83,13 +83,13 @@ void SonarDefectsFoundDlg::GetInfo()
     // The remark is shown in the interface's language; one left as shown
     // keeps the words it is stored in.
     const QString remark = m_pForm->strRemark->toPlainText();
-    if (remark != SonarDefectParam::Shown(m_DefectParam.strRemark))
+    if (remark != SonarDefectParam::ShownRemark(m_DefectParam.strRemark))
         m_DefectParam.strRemark = remark;
 }
 
 void SonarDefectsFoundDlg::ShowRemark()
 {
-    m_pForm->strRemark->setPlainText(SonarDefectParam::Shown(m_DefectParam.strRemark));
+    m_pForm->strRemark->setPlainText(SonarDefectParam::ShownRemark(m_DefectParam.strRemark));
 }
 
 QString SonarDefectsFoundDlg::LineWrap(QString &text, int width)

@@ -214,6 +214,15 @@ QString SonarDefectParam::Shown(const QString &vocabularyText)
     return QCoreApplication::translate("QObject", vocabularyText.toUtf8().constData());
 }
 
+QString SonarDefectParam::ShownRemark(const QString &remark)
+{
+    for (int code = kNormal; code < kDefectCodeCount; ++code) {
+        if (remark == strDefectDecription(code))
+            return Shown(remark);
+    }
+    return remark;
+}
+
 QStringList SonarDefectParam::ShownDefectLevels(int code)
 {
     QStringList levels;

@@ -36,6 +36,9 @@ public:
     // code's grades as the judgement offers them.
     static QString Shown(const QString &vocabularyText);
     static QStringList ShownDefectLevels(int code);
+    // A remark as a window shows it: the operator's own words as stored,
+    // a kind's description as the station filled it in, translated.
+    static QString ShownRemark(const QString &remark);
 
     void SaveToXml(QDomDocument &doc, QDomElement &parent) const;
     bool LoadFromXml(QDomElement &parent);

@@ -111,6 +111,7 @@ private slots:
     void leavingWithoutOkKeepsFramesRecord();
     void englishShownChineseStored_data();
     void englishShownChineseStored();
+    void operatorRemarkShownAsStored();
 };
 
 void TestDefectDlg::formAsLaidOut()
@@ -409,6 +410,30 @@ void TestDefectDlg::englishShownChineseStored()
     QCOMPARE(dialog.m_DefectParam.DefectName, code);
     QCOMPARE(dialog.m_DefectParam.strRemark, remark);
     QVERIFY(Stored(dialog.m_DefectParam).contains(remark));
+}
+
+// The operator's own words are data, whatever words they are: a remark that
+// happens to be a word of the station's vocabulary is shown, and kept, as
+// typed, in English too.
+void TestDefectDlg::operatorRemarkShownAsStored()
+{
+    const QString remark = QStringLiteral("检查井");
+    QTranslator translator;
+    QVERIFY(EnglishTranslation::Load(translator));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QVERIFY(SonarDefectParam::Shown(remark) != remark);
+    SonarDefectParam stored = Judgement(11, 1, 2, 4, remark);
+    SonarDefectsFoundDlg dialog(1);
+    dialog.SetDefectParam(stored);
+    QString shown;
+    const int result = RunModal(dialog, [&] {
+        shown = Child<QPlainTextEdit>(&dialog, "strRemark")->toPlainText();
+        QTest::mouseClick(Child<QPushButton>(&dialog, "OKBTN"), Qt::LeftButton);
+    });
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(result, 1);
+    QCOMPARE(shown, remark);
+    QCOMPARE(dialog.m_DefectParam.strRemark, remark);
 }
 
 QTEST_MAIN(TestDefectDlg)
