@@ -1254,8 +1254,8 @@ Sediment width:%2mm</translation>
         <translation>Status: </translation>
     </message>
     <message>
-        <source>播放速度:%1倍</source>
-        <translation>Speed: %1x</translation>
+        <source>  播放速度:%1倍</source>
+        <translation>  Speed: %1x</translation>
     </message>
     <message>
         <source>已检测长度:%1m 录制总帧数:%2</source>
@@ -1308,7 +1308,7 @@ Sediment width:%2mm</translation>
     <message>
         <source>录制中有%1帧未能写入记录文件:
 %2</source>
-        <translation>%1 frames could not be written to the recording file:
+        <translation>%1 frame(s) could not be written to the recording file:
 %2</translation>
     </message>
     <message>
@@ -1349,7 +1349,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>  %1帧未能写入记录文件</source>
-        <translation>  %1 frames not written to the recording file</translation>
+        <translation>  %1 frame(s) not written to the recording file</translation>
     </message>
     <message>
         <source>记录文件写入失败，帧未被保存:

@@ -25,9 +25,9 @@ const int kDistanceSubTicks = 80;
 const int kClockSubTicks = 4;
 const double kClockColumns = 120.0;
 
-// The captions of the clock and distance strips, shown translated and, in
-// the report's picture, in the report's own words.
-const char *const kClockCaption = QT_TRANSLATE_NOOP("WallPlanDlg", "时钟6");
+// The captions of the clock strip (the form's) and the distance strip,
+// shown translated and, in the report's picture, in the report's own words.
+const char *const kClockCaption = "时钟6";
 const char *const kDistanceCaption = QT_TRANSLATE_NOOP("WallPlanDlg", "距离(m)");
 
 // Both strips shade down from the top over 350 px, as the plan's own
@@ -44,7 +44,6 @@ QBrush VerticalShade(const QColor &top, const QColor &bottom)
 WallPlanDlg::WallPlanDlg(QWidget *parent) : QWidget(parent), m_pColorMap(nullptr), ui(new Ui_WallPlanDlg)
 {
     ui->setupUi(this);
-    ui->label_10->setText(tr(kClockCaption));
     InitColor();
     InitXAxis();
     InitYAxis();

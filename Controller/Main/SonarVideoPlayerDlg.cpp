@@ -130,7 +130,7 @@ QString SonarVideoPlayerDlg::StateText() const
     if (state == Playing || state == Paused) {
         // Shown so that a smaller factor (shorter interval) reads as faster.
         const double speed = 2.0 - m_pVideoParam->fSpeedFactor;
-        text += QStringLiteral("  ") + tr("播放速度:%1倍").arg(speed, 0, 'f', 1);
+        text += tr("  播放速度:%1倍").arg(speed, 0, 'f', 1);
     }
     // The frame counter goes on counting frames the file has not got.
     if (const int failed = FailedFramesWhileRecording())

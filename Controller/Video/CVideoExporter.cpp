@@ -1,6 +1,7 @@
 #include "CVideoExporter.h"
 
 #include "CSonarFrame.h"
+#include "ParallelWork.h"
 #include "QFFmpegUtil.h"
 #include "SonarVideoParam.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -97,14 +97,7 @@ bool CVideoExporter::Export(const QString &path, SonarVideoParam &settings,
 
 std::future<bool> CVideoExporter::Encode(QFFmpegUtil &encoder, QImage &picture)
 {
-    try {
-        return std::async(std::launch::async, [&encoder, &picture] { return encoder.SaveVideoFrame(picture); });
-    } catch (const std::system_error &) {
-        // no thread to be had: encoded here, the drawing waits
-        std::promise<bool> done;
-        done.set_value(encoder.SaveVideoFrame(picture));
-        return done.get_future();
-    }
+    return ParallelWork::Started([&encoder, &picture] { return encoder.SaveVideoFrame(picture); });
 }
 
 bool CVideoExporter::Fail(Step step, const QString &path, const FileStamp &before)

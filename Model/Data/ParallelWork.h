@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -52,6 +53,19 @@ public:
         }
         if (!Kept().Run(count, helperCount, work))
             RunWithNewHelpers(count, helperCount, work);
+    }
+
+    // Starts work on a thread of its own and hands back its result to
+    // come. Without a thread to be had, the work runs on the thread that
+    // first asks for the result, so it always gets done.
+    template <typename Work>
+    static auto Started(Work work) -> std::future<decltype(work())>
+    {
+        try {
+            return std::async(std::launch::async, std::move(work));
+        } catch (const std::system_error &) {
+            return std::async(std::launch::deferred, std::move(work));
+        }
     }
 
 private:

@@ -45,7 +45,7 @@ bool QWordEngine::Open(QString strWordDot, QString strWpsDot, bool bVisible)
     AutomationObject *documents = m_pWord->querySubObject("Documents");
     if (!documents)
         return false;
-    documents->dynamicCall("Add(QString)", m_bIsWord ? strWordDot : strWpsDot);
+    documents->dynamicCall("Add(QString)", strDot);
     m_pWorkDocument = m_pWord->querySubObject("ActiveDocument");
     m_bOpened = m_pWorkDocument != nullptr;
     m_pSelection = m_pWord->querySubObject("Selection");

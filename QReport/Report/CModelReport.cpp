@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <system_error>
 
 namespace {
 // Picture sizes as the template's cells are laid out.
@@ -283,13 +282,7 @@ CModelReport::DefectDetail CModelReport::DrawDefectDetail(int nTable, int nFrame
     const QImage picture = QDrawMudImages::DrawDefectImage(pFrame, side, side);
     if (picture.isNull())
         return detail;
-    const auto encode = [picture] { return QDrawMudImages::EncodePicture(picture); };
-    try {
-        detail.png = std::async(std::launch::async, encode);
-    } catch (const std::system_error &) {
-        // No thread to be had: encoded here when the table is written.
-        detail.png = std::async(std::launch::deferred, encode);
-    }
+    detail.png = ParallelWork::Started([picture] { return QDrawMudImages::EncodePicture(picture); });
     return detail;
 }
 

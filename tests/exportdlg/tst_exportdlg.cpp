@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -764,6 +765,11 @@ void TestExportDlg::noPlayerForTheVideo()
                                : player == "missing" ? m_dir.filePath("no-such-player")
                                                      : QString();
     const QByteArray programs = qgetenv("PATH");
+    // Put back however the test ends: every later test starts players.
+    const auto restore = qScopeGuard([this, programs] {
+        qputenv("PATH", programs);
+        qputenv("ARDVANE_MEDIA_PLAYER", m_Player.toUtf8());
+    });
     qputenv("ARDVANE_MEDIA_PLAYER", configured.toUtf8());
     if (configured.isEmpty())
         qputenv("PATH", noPrograms.path().toUtf8());
@@ -774,8 +780,6 @@ void TestExportDlg::noPlayerForTheVideo()
     ModalAnswerer answerer;
     answerer.AnswerQuestions({true});
     Click(dlg, "OKBtn");
-    qputenv("PATH", programs);
-    qputenv("ARDVANE_MEDIA_PLAYER", m_Player.toUtf8());
 
     QStringList seen{kOpen};
     if (told)

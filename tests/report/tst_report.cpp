@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTranslator>
@@ -956,14 +957,17 @@ void tst_Report::openWord()
     const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
     QTemporaryDir noPrograms;
     const QByteArray programs = qgetenv("PATH");
+    // Put back however the test ends: later tests open documents.
+    const auto restore = qScopeGuard([this, programs] {
+        qputenv("PATH", programs);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+    });
     if (!desktopHandler) {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         qputenv("PATH", noPrograms.path().toUtf8());
     }
     BoxAnswer answer(confirm);
     CModelReport::OpenWord(report);
-    qputenv("PATH", programs);
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
 
     QStringList seen{QStringLiteral("导出报告成功，您是否需要打开它?")};
     if (confirm && !desktopHandler)
@@ -972,12 +976,8 @@ void tst_Report::openWord()
     QCOMPARE(m_openedUrls, confirm && desktopHandler ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
 }
 
-// --- the whole report, looked at through LibreOffice ------------------------------------------------
+// --- many defects ---------------------------------------------------------------------------------
 
-// 60 frames a metre apart, sediment from 10 to 35 m, four defects of two
-// codes and three grades, and one judged with a code the report does not
-// count; the report made once with LibreOffice's layout pass and checked in
-// the document and in the PDF LibreOffice makes of it.
 // More defects than the cores that encode their pictures side by side:
 // every detail table holds its own frame's picture, pixel for pixel as the
 // frame draws alone, and its own frame's texts, in frame order.
@@ -1001,7 +1001,7 @@ void tst_Report::defectPicturesInFrameOrder()
     auto document = reopen(report);
     QVERIFY(document);
     QCOMPARE(document->tables().size(), 3 + defects);
-    const int side = MyImageUnitConverter::CentimetersToPixel(11.64f);
+    const int side = MyImageUnitConverter::CentimetersToPixel(CModelReport::kDefectPictureCm);
     for (int i = 0; i < defects; ++i) {
         const int table = 4 + i;
         QCOMPARE(cell(*document, table, 1, 3), QString::number(i + 1));
@@ -1019,6 +1019,12 @@ void tst_Report::defectPicturesInFrameOrder()
     }
 }
 
+// --- the whole report, looked at through LibreOffice ------------------------------------------------
+
+// 60 frames a metre apart, sediment from 10 to 35 m, four defects of two
+// codes and three grades, and one judged with a code the report does not
+// count; the report made once with LibreOffice's layout pass and checked in
+// the document and in the PDF LibreOffice makes of it.
 void tst_Report::wholeReport()
 {
     ReportSurvey::SetRecords(600, 60.0f);
