@@ -1,11 +1,11 @@
 #include "MediaPlayer.h"
 
+#include "DesktopHandler.h"
+
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 struct KnownPlayer
@@ -53,7 +53,7 @@ bool MediaPlayer::Play(const QString &videoPath)
 {
     const Command command = PlayerFor(videoPath);
     if (command.isEmpty()) {
-        const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(videoPath));
+        const bool opened = DesktopHandler::Open(videoPath);
         qDebug() << "strCmd:" << "desktop handler" << videoPath << opened;
         return opened;
     }

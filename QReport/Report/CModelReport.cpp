@@ -3,17 +3,16 @@
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CjkFontAliases.h"
+#include "DesktopHandler.h"
 #include "MyImageUnitConverter.h"
 #include "ParallelWork.h"
 #include "QDrawMudImages.h"
 #include "myHelper.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUrl>
 
 #include <algorithm>
 #include <deque>
@@ -102,9 +101,9 @@ void CModelReport::OpenWord(const QString &strReportPath)
 {
     if (myHelper::ShowMessageBoxQuesion(tr("导出报告成功，您是否需要打开它?")) == 0)
         return;
-    // A desktop without a handler for the document says so only in the
-    // log: the operator is told where the report is, to open it by hand.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::toNativeSeparators(strReportPath))))
+    // Without an application for the document the operator is told where
+    // the report is, to open it by hand.
+    if (!DesktopHandler::Open(strReportPath))
         myHelper::ShowMessageBoxInfo(tr("无法打开报告，请手动打开：\n%1").arg(QDir::toNativeSeparators(strReportPath)));
 }
 

@@ -941,39 +941,55 @@ void tst_Report::reportNotWritten()
 void tst_Report::openWord_data()
 {
     QTest::addColumn<bool>("confirm");
-    QTest::addColumn<bool>("desktopHandler");
-    QTest::newRow("open it") << true << true;
-    QTest::newRow("not now") << false << true;
-    QTest::newRow("open it, nothing on the desktop opens it") << true << false;
-    QTest::newRow("not now, nothing on the desktop opens it") << false << false;
+    QTest::addColumn<bool>("launcher");     // whether Qt finds a way to hand the file over
+    QTest::addColumn<QString>("xdgMime");   // the desktop's answer for the kind; null: no xdg-mime
+    QTest::addColumn<bool>("opened");
+    const QString writer = QStringLiteral("libreoffice-writer.desktop");
+    QTest::newRow("open it") << true << true << writer << true;
+    QTest::newRow("not now") << false << true << writer << false;
+    QTest::newRow("open it, nothing on the desktop opens it") << true << false << QString() << false;
+    QTest::newRow("not now, nothing on the desktop opens it") << false << false << QString() << false;
+    // xdg-open would start, and then find nothing to open the document with.
+    QTest::newRow("open it, no application for the kind") << true << true << QStringLiteral("") << false;
 }
 
-// Without a handler for the document the operator is shown where it is.
+// Without an application for the document the operator is shown where it
+// is.
 void tst_Report::openWord()
 {
     QFETCH(bool, confirm);
-    QFETCH(bool, desktopHandler);
+    QFETCH(bool, launcher);
+    QFETCH(QString, xdgMime);
+    QFETCH(bool, opened);
     m_openedUrls.clear();
     const QString report = path(QStringLiteral("20240518-101500-Y01-Y02-声纳检测报告.doc"));
-    QTemporaryDir noPrograms;
+    // The only programs the station finds: the desktop's xdg-mime, or none.
+    QTemporaryDir programsHere;
+    if (!xdgMime.isNull()) {
+        QFile script(programsHere.filePath(QStringLiteral("xdg-mime")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n[ \"$1 $2 $3\" = \"query default application/msword\" ] && echo '"
+                     + xdgMime.toUtf8() + "'\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
     const QByteArray programs = qgetenv("PATH");
     // Put back however the test ends: later tests open documents.
     const auto restore = qScopeGuard([this, programs] {
         qputenv("PATH", programs);
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
     });
-    if (!desktopHandler) {
+    qputenv("PATH", programsHere.path().toUtf8());
+    if (!launcher)
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        qputenv("PATH", noPrograms.path().toUtf8());
-    }
     BoxAnswer answer(confirm);
     CModelReport::OpenWord(report);
 
     QStringList seen{QStringLiteral("导出报告成功，您是否需要打开它?")};
-    if (confirm && !desktopHandler)
+    if (confirm && !opened)
         seen << QStringLiteral("无法打开报告，请手动打开：\n") + QDir::toNativeSeparators(report);
     QTRY_COMPARE(answer.seen, seen);
-    QCOMPARE(m_openedUrls, confirm && desktopHandler ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
+    QCOMPARE(m_openedUrls, opened ? QList<QUrl>{QUrl::fromLocalFile(report)} : QList<QUrl>());
 }
 
 // --- many defects ---------------------------------------------------------------------------------
