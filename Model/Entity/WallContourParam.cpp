@@ -82,15 +82,10 @@ bool WallContourParam::LoadFromXml(QDomElement &parent)
     xmlHelper::GetTextElement(record, QStringLiteral("ptCenterCustom_y"), y);
     ptCenterCustom = QPoint(x, y);
 
-    // Empty parts read as 0, so an empty text is a contour of one point;
-    // the file reader recomputes contours whose length is not the beam count.
+    // The file reader recomputes contours whose length is not the beam count.
     QString text;
     xmlHelper::GetTextElement(record, QStringLiteral("strVecWallContour"), text);
-    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    vecWallContour.clear();
-    vecWallContour.reserve(parts.size());
-    for (const QString &part : parts)
-        vecWallContour.append(part.toInt(nullptr, 10));
+    ReadContour(QStringRef(&text));
     return true;
 }
 
@@ -137,17 +132,20 @@ bool WallContourParam::ReadWrittenXml(const QString &text)
     take(values[7], x);
     take(values[8], y);
     ptCenterCustom = QPoint(x, y);
-    // As LoadFromXml splits it: empty parts are points at 0.
-    const QStringRef contour = values[9];
+    ReadContour(values[9]);
+    return true;
+}
+
+void WallContourParam::ReadContour(const QStringRef &text)
+{
     vecWallContour.clear();
-    vecWallContour.reserve(contour.count(QLatin1Char(',')) + 1);
+    vecWallContour.reserve(text.count(QLatin1Char(',')) + 1);
     int from = 0;
     for (;;) {
-        const int comma = contour.indexOf(QLatin1Char(','), from);
-        vecWallContour.append(WrittenRecordXml::ToInt(contour.mid(from, comma < 0 ? -1 : comma - from)));
+        const int comma = text.indexOf(QLatin1Char(','), from);
+        vecWallContour.append(WrittenRecordXml::ToInt(text.mid(from, comma < 0 ? -1 : comma - from)));
         if (comma < 0)
             break;
         from = comma + 1;
     }
-    return true;
 }

@@ -37,6 +37,9 @@ public:
 
 private:
     bool ReadWrittenXml(const QString &text);
+    // The contour's comma-separated text; empty parts are points at 0, so
+    // an empty text is a contour of one point.
+    void ReadContour(const QStringRef &text);
 };
 
 #endif
