@@ -3,7 +3,7 @@
 // 400 beams x 500 samples, every turn with its own roll. Each frame is
 // timed against its anchor on the same turn right after it: the least a
 // polar picture can cost, every pixel looking up the sample under it. The
-// figures per frame (min / median / max) follow each benchmark's line;
+// figures per frame (min / median / max) are printed after the table;
 // x_anchor is the median ratio.
 #include "CSonarFrame.h"
 #include "PolarLookUp.h"
@@ -42,7 +42,7 @@ void AgainstAnchor(benchmark::State &state, const char *name, const QSize &size,
     QImage anchorPicture(size, QImage::Format_RGB32);
     anchorPicture.fill(Qt::black);
     const PolarLookUp anchor(size);
-    BenchFigures::Ratios frames;
+    BenchFigures::Ratios &frames = RollingHead::Frames(name, "drawing", "polar look-up");
     int iteration = 0;
     for (auto _ : state) {
         const int turn = turnAt(iteration++);
@@ -57,7 +57,7 @@ void AgainstAnchor(benchmark::State &state, const char *name, const QSize &size,
         benchmark::DoNotOptimize(anchorPicture.constBits());
         state.ResumeTiming();
     }
-    RollingHead::Report(state, name, frames, "drawing", "polar look-up");
+    RollingHead::Report(state, frames);
 }
 
 // Every turn of the rolling head in the picture's format: the export and

@@ -13,6 +13,7 @@
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "MergeFileDlg.h"
+#include "QtBenchmarkMain.h"
 #include "RollingSurvey.h"
 #include "TipView.h"
 
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -209,8 +211,8 @@ BENCHMARK(BM_InsertFramesInOneTransaction)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return BenchFigures::RunAndPrint(argc, argv);
+    // The sediment measure logs every frame the merge adds: its lines
+    // would be measured too.
+    return RunQtBenchmarks<QApplication>(
+        argc, argv, [] { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); });
 }

@@ -21,6 +21,7 @@
 #include "CSonarVideo.h"
 #include "LoadFileThread.h"
 #include "PeakMemory.h"
+#include "QtBenchmarkMain.h"
 #include "RollingSurvey.h"
 #include "SonarVideoLoader.h"
 
@@ -311,9 +312,7 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(Quiet);
-    BenchFigures::RunAndPrint(argc, argv);
+    RunQtBenchmarks<QCoreApplication>(argc, argv, [] { qInstallMessageHandler(Quiet); });
     if (g_figures.fileMb > 0) {
         std::printf("\nThe load's file %.0f MB, its peak resident memory %.0f MB; frames %s\n", g_figures.fileMb,
                     g_figures.peakMb,

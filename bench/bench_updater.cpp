@@ -12,6 +12,7 @@
 #include "BenchFigures.h"
 #include "Crc16.h"
 #include "FakeUpdateHead.h"
+#include "QtBenchmarkMain.h"
 #include "TcpCom.h"
 #include "Xymodem.h"
 
@@ -165,7 +166,6 @@ BENCHMARK(BM_UpdateOverLoopback)->Arg(300000)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    return BenchFigures::RunAndPrint(argc, argv);
+    return RunQtBenchmarks<QCoreApplication>(
+        argc, argv, [] { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); });
 }

@@ -93,7 +93,12 @@ void BM_ExportRecording(benchmark::State &state)
 {
     QTemporaryDir dir;
     const int frames = Frames();
-    BenchFigures::Ratios runs, againstOneThread;
+    // The tool runs in a process of its own: its CPU time is not counted.
+    BenchFigures::Ratios &runs = BenchFigures::Named("export (the tool's CPU time not counted)",
+                                                     "export (draw and encode)", "ffmpeg tool, same settings");
+    BenchFigures::Ratios &againstOneThread =
+        BenchFigures::Named("export against the tool on one thread (its CPU time not counted)",
+                            "export (draw and encode)", "ffmpeg tool, one thread");
     for (auto _ : state) {
         BenchFigures::Times anchor, oneThread;
         if (!Anchor(state, dir.filePath("tool.mp4"), anchor)
@@ -112,9 +117,6 @@ void BM_ExportRecording(benchmark::State &state)
             break;
         }
     }
-    // The tool runs in a process of its own: its CPU time is not counted.
-    runs.Print("export (draw and encode)", "ffmpeg tool, same settings");
-    againstOneThread.Print("export (draw and encode)", "ffmpeg tool, one thread");
     state.counters["x_anchor"] = runs.MedianWall();
     state.counters["x_one_thread"] = againstOneThread.MedianWall();
     SetFramesPerSecond(state);
@@ -139,7 +141,9 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
     QTemporaryDir dir;
     QFile raw(RawFile());
     const qint64 bytes = qint64(CVideoExporter::kWidth) * CVideoExporter::kHeight * 3;
-    BenchFigures::Ratios runs;
+    BenchFigures::Ratios &runs =
+        BenchFigures::Named("encoding the drawn pictures (the tool's CPU time not counted)",
+                            "QFFmpegUtil on the drawn pictures", "ffmpeg tool, same settings");
     for (auto _ : state) {
         BenchFigures::Times anchor;
         if (!Anchor(state, dir.filePath("tool.mp4"), anchor) || !raw.open(QIODevice::ReadOnly)) {
@@ -163,7 +167,6 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
             break;
         }
     }
-    runs.Print("QFFmpegUtil on the drawn pictures", "ffmpeg tool, same settings");
     state.counters["x_anchor"] = runs.MedianWall();
     SetFramesPerSecond(state);
 }
