@@ -10,9 +10,9 @@
 // left to the allocator: peak_MB is the case's own peak resident memory
 // during its load (the kernel's high-water mark, reset right before it).
 // The anchor, in the same process right before the load: the sqlite3 C
-// API stepping through every row of the same file and touching every byte
-// of every column (nothing to step through for a file that is no
-// database).
+// API stepping through every row of the same file in frame order and
+// touching every byte of every column (nothing to step through for a file
+// that is no database).
 //
 // The files are made once into ARDVANE_DAMAGED_DIR (a temporary folder
 // when unset) and reused by later runs.
@@ -22,9 +22,9 @@
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
 #include "PeakMemory.h"
+#include "SqliteAnchor.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,33 +71,12 @@ QString Recording(const Case &c)
     return path;
 }
 
-BenchFigures::Times SqliteStep(const QString &path)
-{
-    BenchFigures::Clock clock;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "select * from SonarVideo", -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                    const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(statement, c));
-                    const int n = sqlite3_column_bytes(statement, c);
-                    benchmark::DoNotOptimize(n > 0 ? p[n - 1] : 0);
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return clock.Elapsed();
-}
-
 // As the document loads a recording: the project and pipeline rows, then
 // the frames; the first failure ends it. Run in the case's own process.
 Outcome Load(const QString &path)
 {
     Outcome outcome;
-    outcome.anchor = SqliteStep(path);
+    outcome.anchor = SqliteAnchor::StepEveryRow(path);
     PeakMemory::Reset();
     BenchFigures::Clock clock;
     {

@@ -24,6 +24,7 @@
 #include "QtBenchmarkMain.h"
 #include "RollingSurvey.h"
 #include "SonarVideoLoader.h"
+#include "SqliteAnchor.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -79,32 +80,6 @@ QString Recording()
     }
     QFile::rename(part, path);
     return path;
-}
-
-// The least any reader must do: step through every row and touch every
-// column's bytes, as a C program on the sqlite3 API would.
-BenchFigures::Times SqliteStep(const QString &path, qint64 &bytes)
-{
-    BenchFigures::Clock clock;
-    sqlite3 *db = nullptr;
-    bytes = 0;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "select * from SonarVideo order by nFrameIndex", -1, &statement, nullptr)
-            == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                    const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(statement, c));
-                    const int n = sqlite3_column_bytes(statement, c);
-                    benchmark::DoNotOptimize(n > 0 ? p[n - 1] : 0);
-                    bytes += n;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return clock.Elapsed();
 }
 
 // Every field the load gives a frame, as the frame writes it, and the two
@@ -276,8 +251,7 @@ void BM_LoadRecording(benchmark::State &state)
                                                        "sqlite3 C API stepping every row");
     for (auto _ : state) {
         state.PauseTiming();
-        qint64 bytes = 0;
-        const BenchFigures::Times anchor = SqliteStep(path, bytes);
+        const BenchFigures::Times anchor = SqliteAnchor::StepEveryRow(path);
         g_SonarDoc.m_SonarVideo.Release();
         PeakMemory::Reset();
         state.ResumeTiming();
