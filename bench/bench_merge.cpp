@@ -9,12 +9,11 @@
 // ratios are printed at the end.
 #include "BenchFigures.h"
 #include "CFileSNR.h"
-#include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "MergeFileDlg.h"
 #include "QtBenchmarkMain.h"
-#include "RollingSurvey.h"
+#include "RollingHeadRecording.h"
 #include "TipView.h"
 
 #include <benchmark/benchmark.h>
@@ -28,13 +27,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
 const int kFrames = 500;
-const int kBeams = 400;
-const int kSamples = 500;
 
 QTemporaryDir &Folder()
 {
@@ -47,19 +42,8 @@ QTemporaryDir &Folder()
 QString Recording(const char *name, int first, float offset)
 {
     const QString path = Folder().filePath(name);
-    if (!QFile::exists(path)) {
-        CFileSNR file;
-        file.CreateNewFile(path);
-        file.CreateTable();
-        file.UpdateProjectParam();
-        file.UpdatePipelineParam();
-        for (int n = 0; n < kFrames; ++n) {
-            const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(first + n, kBeams, kSamples));
-            frame->fDistance += offset;
-            file.InsertSonarFrame(n + 1, frame.get());
-        }
-        file.CloseFile();
-    }
+    if (!QFile::exists(path))
+        RollingHeadRecording::Write(path, first, kFrames, offset);
     return path;
 }
 

@@ -12,7 +12,8 @@
 //   peak resident memory is reported beside the file's size.
 //
 // The recording is made once into ARDVANE_BENCH_DIR (a temporary folder
-// when unset) and reused by later runs there.
+// when unset) and reused by later runs there while the frames and their
+// rows stay as they are.
 #include "BenchFigures.h"
 #include "BenchFolder.h"
 #include "CFileSNR.h"
@@ -22,6 +23,8 @@
 #include "LoadFileThread.h"
 #include "PeakMemory.h"
 #include "QtBenchmarkMain.h"
+#include "RollingHead.h"
+#include "RollingHeadRecording.h"
 #include "RollingSurvey.h"
 #include "SonarVideoLoader.h"
 #include "SqliteAnchor.h"
@@ -39,8 +42,6 @@
 namespace {
 
 const int kLoadFrames = 1000;
-const int kBeams = 400;
-const int kSamples = 500;
 
 struct Figures
 {
@@ -55,31 +56,9 @@ QString Folder()
     return BenchFolder::Path("ARDVANE_BENCH_DIR");
 }
 
-// The 1,000-frame recording, written through CFileSNR as a recording is,
-// a frame row at a time.
-QString Recording()
+std::unique_ptr<CSonarFrame> FullSizeFrame()
 {
-    const QString path = Folder() + QStringLiteral("/rolling-head-1000.snr");
-    if (QFileInfo::exists(path))
-        return path;
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    {
-        CFileSNR file;
-        file.CreateNewFile(part);
-        file.CreateTable();
-        file.UpdateProjectParam();
-        // The pipe the frames were measured in, as the operator enters it.
-        file.m_PipelineParam.nPipeDiameter = std::unique_ptr<CSonarFrame>(RollingSurvey::Frame(0, kBeams, kSamples))->nPipeDiameter;
-        file.UpdatePipelineParam();
-        for (int n = 1; n <= kLoadFrames; ++n) {
-            const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(n - 1, kBeams, kSamples));
-            file.InsertSonarFrame(n, frame.get());
-        }
-        file.CloseFile();
-    }
-    QFile::rename(part, path);
-    return path;
+    return std::unique_ptr<CSonarFrame>(RollingSurvey::Frame(7, RollingHead::kBeams, RollingHead::kSamples));
 }
 
 // Every field the load gives a frame, as the frame writes it, and the two
@@ -158,7 +137,7 @@ void BM_InsertFrame(benchmark::State &state)
     CFileSNR file;
     file.CreateNewFile(path);
     file.CreateTable();
-    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
+    const std::unique_ptr<CSonarFrame> frame = FullSizeFrame();
     const qint64 bytes = frame->toJsonByteArray().size();
     int n = 0;
     for (auto _ : state) {
@@ -187,7 +166,7 @@ void BM_SqliteInsertRows(benchmark::State &state)
         file.CreateTable();
         file.CloseFile();
     }
-    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
+    const std::unique_ptr<CSonarFrame> frame = FullSizeFrame();
     const QByteArray frameXml = frame->toXMLString().toUtf8();
     const QByteArray defectXml = frame->m_defectParam.toXMLString().toUtf8();
     const QByteArray beams = frame->toJsonByteArray();
@@ -229,7 +208,7 @@ BENCHMARK(BM_SqliteInsertRows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Use
 // frame's own work rather than SQLite's and the disk's.
 void BM_FrameRowTexts(benchmark::State &state)
 {
-    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
+    const std::unique_ptr<CSonarFrame> frame = FullSizeFrame();
     for (auto _ : state) {
         benchmark::DoNotOptimize(frame->toXMLString());
         benchmark::DoNotOptimize(frame->m_defectParam.toXMLString());
@@ -245,7 +224,11 @@ BENCHMARK(BM_FrameRowTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 // anchor runs right before each load, so both meet the same machine.
 void BM_LoadRecording(benchmark::State &state)
 {
-    const QString path = Recording();
+    const QString path = RollingHeadRecording::Kept("ARDVANE_BENCH_DIR", QStringLiteral("rolling-head-1000"), kLoadFrames);
+    if (path.isEmpty()) {
+        state.SkipWithError("the recording could not be written");
+        return;
+    }
     g_figures.fileMb = QFileInfo(path).size() / 1e6;
     BenchFigures::Ratios &ratios = BenchFigures::Named("load of 1,000 frames of a rolling head", "load",
                                                        "sqlite3 C API stepping every row");
