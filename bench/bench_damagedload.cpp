@@ -15,7 +15,8 @@
 // that is no database).
 //
 // The files are made once into ARDVANE_DAMAGED_DIR (a temporary folder
-// when unset) and reused by later runs.
+// when unset) and reused by later runs while the damage done stays as it
+// is.
 #include "BenchFigures.h"
 #include "BenchFolder.h"
 #include "CFileSNR.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -58,16 +60,35 @@ struct Outcome
 };
 QMap<QString, Outcome> g_outcomes;
 
-QString Folder()
+// What a case's recording is made from: the same damage done to a small
+// recording, and the sizes the full one is given.
+QByteArray MadeFrom(const Case &c)
 {
-    return BenchFolder::Path("ARDVANE_DAMAGED_DIR");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.snr"));
+    DamagedRecording::Sizes small;
+    small.samples = 30;
+    small.emptyBeams = 20;
+    small.rows = 40;
+    DamagedRecording::Write(path, c.damage, small);
+    QFile sample(path);
+    sample.open(QIODevice::ReadOnly);
+    const DamagedRecording::Sizes full;
+    return sample.readAll() + QByteArray::number(full.beams) + ' ' + QByteArray::number(full.samples) + ' '
+           + QByteArray::number(full.emptyBeams) + ' ' + QByteArray::number(full.rows);
 }
 
 QString Recording(const Case &c)
 {
-    const QString path = Folder() + "/" + c.name + ".snr";
-    if (!QFileInfo::exists(path) && !DamagedRecording::Write(path, c.damage, DamagedRecording::Sizes()))
-        QFile::remove(path);
+    const QString path = BenchFolder::KeptFile("ARDVANE_DAMAGED_DIR", c.name, MadeFrom(c), QStringLiteral(".snr"));
+    if (QFileInfo::exists(path))
+        return path;
+    // Written beside it and moved there when whole: a run cut short leaves
+    // nothing to be taken for the recording.
+    const QString part = path + QStringLiteral(".part");
+    if (DamagedRecording::Write(part, c.damage, DamagedRecording::Sizes()))
+        QFile::rename(part, path);
+    QFile::remove(part);
     return path;
 }
 

@@ -10,7 +10,8 @@
 //
 // ARDVANE_EXPORT_FRAMES sets the recording's length (1000 frames by
 // default); ARDVANE_BENCH_DIR names a folder to keep the tool's raw file in
-// between runs (some 2.4 GB for 1000 frames).
+// between runs (some 2.4 GB for 1000 frames), while the pictures stay as
+// they are.
 #include "BenchFolder.h"
 #include "CSonarFrame.h"
 #include "CVideoExporter.h"
@@ -54,11 +55,18 @@ QImage Drawn(int i)
     return image;
 }
 
-// The pictures the export draws, for the tool, written once.
+QByteArray Pixels(const QImage &picture)
+{
+    return QByteArray(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes()));
+}
+
+// The pictures the export draws, for the tool, written once. The first and
+// the last picture stand for the drawing and the frames in the file's name.
 QString RawFile()
 {
     static const QString path = [] {
-        const QString file = BenchFolder::Path("ARDVANE_BENCH_DIR") + QString("/rolling-head-%1.rgb").arg(Frames());
+        const QString file = BenchFolder::KeptFile("ARDVANE_BENCH_DIR", QString("rolling-head-%1").arg(Frames()),
+                                                   Pixels(Drawn(0)) + Pixels(Drawn(Frames() - 1)), ".rgb");
         const qint64 bytes = qint64(Frames()) * CVideoExporter::kWidth * CVideoExporter::kHeight * 3;
         if (QFileInfo(file).size() != bytes && !FfmpegToolRun::WriteRawFile(file, Frames(), Drawn))
             return QString();
