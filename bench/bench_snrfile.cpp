@@ -1,7 +1,7 @@
 // Recording file speed, each against an anchor in the same run:
 // - appending full-size frames with the per-frame commit a recording makes,
-//   against the sqlite3 C API inserting the same rows' values with the same
-//   commits (the texts made once beforehand);
+//   each against the sqlite3 C API inserting the same row's values with
+//   the same commit right after it (the texts made once beforehand);
 // - opening a 1,000-frame recording of a rolling head, 400 beams x 500
 //   samples, as the player does (LoadFileThread into the document), against
 //   the sqlite3 C API stepping through every row of the same file and
@@ -130,6 +130,68 @@ QString Mismatch(const QString &path, const CSonarVideo &video)
     return mismatch;
 }
 
+// The insert's anchor: the same row values, made once, inserted with the
+// sqlite3 C API into a file of the same table and synchronous setting, one
+// commit a row.
+class AnchorInserts
+{
+public:
+    AnchorInserts(const QString &path, CSonarFrame &frame)
+        : m_path(path), m_frameXml(frame.toXMLString().toUtf8()),
+          m_defectXml(frame.m_defectParam.toXMLString().toUtf8()), m_beams(frame.toJsonByteArray()),
+          m_wallXml(frame.m_wallContourParam.toXMLString().toUtf8())
+    {
+        QFile::remove(path);
+        {
+            CFileSNR file;
+            file.CreateNewFile(path);
+            file.CreateTable();
+            file.CloseFile();
+        }
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+            && sqlite3_exec(m_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_prepare_v2(m_db,
+                               "INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
+                               "strWallContour) VALUES (?,?,?,?,?,?)",
+                               -1, &m_insert, nullptr);
+        }
+    }
+    ~AnchorInserts()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+        QFile::remove(m_path);
+    }
+    AnchorInserts(const AnchorInserts &) = delete;
+    AnchorInserts &operator=(const AnchorInserts &) = delete;
+
+    bool Ready() const { return m_insert != nullptr; }
+
+    bool Insert(int frameNo)
+    {
+        sqlite3_bind_int(m_insert, 1, frameNo);
+        sqlite3_bind_text(m_insert, 2, m_frameXml.constData(), m_frameXml.size(), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 3, "true", 4, SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 4, m_defectXml.constData(), m_defectXml.size(), SQLITE_STATIC);
+        sqlite3_bind_blob(m_insert, 5, m_beams.constData(), m_beams.size(), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 6, m_wallXml.constData(), m_wallXml.size(), SQLITE_STATIC);
+        const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return done;
+    }
+
+private:
+    const QString m_path;
+    const QByteArray m_frameXml;
+    const QByteArray m_defectXml;
+    const QByteArray m_beams;
+    const QByteArray m_wallXml;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+};
+
+// Each frame row appended as a recording appends it, then the anchor's row
+// right after it, so that both meet the same disk and load.
 void BM_InsertFrame(benchmark::State &state)
 {
     const QString path = Folder() + QStringLiteral("/insert.snr");
@@ -139,10 +201,25 @@ void BM_InsertFrame(benchmark::State &state)
     file.CreateTable();
     const std::unique_ptr<CSonarFrame> frame = FullSizeFrame();
     const qint64 bytes = frame->toJsonByteArray().size();
+    AnchorInserts anchor(Folder() + QStringLiteral("/insert-anchor.snr"), *frame);
+    if (!anchor.Ready())
+        state.SkipWithError("the anchor's file could not be prepared");
+    BenchFigures::Ratios &ratios = BenchFigures::Named("a full-size frame row appended with its commit", "insert",
+                                                       "sqlite3 C API inserting the same values");
     int n = 0;
     for (auto _ : state) {
-        if (!file.InsertSonarFrame(++n, frame.get()))
+        ++n;
+        const BenchFigures::Clock inserting;
+        const bool inserted = file.InsertSonarFrame(n, frame.get());
+        const BenchFigures::Times insert = inserting.Elapsed();
+        const BenchFigures::Clock anchoring;
+        const bool anchored = anchor.Insert(n);
+        ratios.Add(insert, anchoring.Elapsed());
+        state.SetIterationTime(insert.wall);
+        if (!inserted || !anchored) {
             state.SkipWithError("insert failed");
+            break;
+        }
     }
     file.CloseFile();
     QFile::remove(path);
@@ -150,59 +227,9 @@ void BM_InsertFrame(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["KB/frame"] = bytes / 1024.0;
+    state.counters["x_anchor"] = ratios.MedianWall();
 }
-BENCHMARK(BM_InsertFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-
-// The insert's anchor: the same row values, made once, inserted with the
-// sqlite3 C API into a file of the same table and synchronous setting, one
-// commit a row.
-void BM_SqliteInsertRows(benchmark::State &state)
-{
-    const QString path = Folder() + QStringLiteral("/insert-anchor.snr");
-    QFile::remove(path);
-    {
-        CFileSNR file;
-        file.CreateNewFile(path);
-        file.CreateTable();
-        file.CloseFile();
-    }
-    const std::unique_ptr<CSonarFrame> frame = FullSizeFrame();
-    const QByteArray frameXml = frame->toXMLString().toUtf8();
-    const QByteArray defectXml = frame->m_defectParam.toXMLString().toUtf8();
-    const QByteArray beams = frame->toJsonByteArray();
-    const QByteArray wallXml = frame->m_wallContourParam.toXMLString().toUtf8();
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *insert = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db,
-                              "INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
-                              "strWallContour) VALUES (?,?,?,?,?,?)",
-                              -1, &insert, nullptr)
-               != SQLITE_OK) {
-        state.SkipWithError("the anchor's file could not be prepared");
-    }
-    int n = 0;
-    for (auto _ : state) {
-        if (!insert)
-            break;
-        sqlite3_bind_int(insert, 1, ++n);
-        sqlite3_bind_text(insert, 2, frameXml.constData(), frameXml.size(), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, "true", 4, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, defectXml.constData(), defectXml.size(), SQLITE_STATIC);
-        sqlite3_bind_blob(insert, 5, beams.constData(), beams.size(), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 6, wallXml.constData(), wallXml.size(), SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            state.SkipWithError("insert failed");
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    QFile::remove(path);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_SqliteInsertRows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_InsertFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
 // The texts of one frame row without the file: what of an insert is the
 // frame's own work rather than SQLite's and the disk's.
