@@ -251,7 +251,8 @@ BENCHMARK(BM_FrameRowTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 // anchor runs right before each load, so both meet the same machine.
 void BM_LoadRecording(benchmark::State &state)
 {
-    const QString path = RollingHeadRecording::Kept("ARDVANE_BENCH_DIR", QStringLiteral("rolling-head-1000"), kLoadFrames);
+    const QString path =
+        RollingHeadRecording::Kept("ARDVANE_BENCH_DIR", QStringLiteral("rolling-head-1000"), kLoadFrames);
     if (path.isEmpty()) {
         state.SkipWithError("the recording could not be written");
         return;
