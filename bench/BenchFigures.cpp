@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <map>
 
 namespace {
@@ -25,13 +24,22 @@ Spread SpreadOf(std::vector<double> values)
     return {values.front(), median, values.back()};
 }
 
-Spread SpreadOf(const std::vector<BenchFigures::Ratios::Run> &runs,
-                const std::function<double(const BenchFigures::Ratios::Run &)> &value)
+Spread SpreadOf(const std::vector<BenchFigures::Ratios::Run> &runs, double (*value)(const BenchFigures::Ratios::Run &))
 {
     std::vector<double> values;
     for (const auto &run : runs)
         values.push_back(value(run));
     return SpreadOf(values);
+}
+
+double WallRatio(const BenchFigures::Ratios::Run &r)
+{
+    return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0.0;
+}
+
+double CpuRatio(const BenchFigures::Ratios::Run &r)
+{
+    return r.anchor.cpu > 0 ? r.subject.cpu / r.anchor.cpu : 0.0;
 }
 
 struct Comparison
@@ -81,16 +89,19 @@ void BenchFigures::Ratios::Add(const Times &subject, const Times &anchor)
     runs.push_back(Run{subject, anchor, LoadAverage()});
 }
 
+double BenchFigures::Ratios::Median(double (*of)(const Run &)) const
+{
+    return SpreadOf(runs, of).median;
+}
+
 double BenchFigures::Ratios::MedianWall() const
 {
-    return SpreadOf(runs, [](const Run &r) { return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0.0; })
-        .median;
+    return Median(WallRatio);
 }
 
 double BenchFigures::Ratios::MedianCpu() const
 {
-    return SpreadOf(runs, [](const Run &r) { return r.anchor.cpu > 0 ? r.subject.cpu / r.anchor.cpu : 0.0; })
-        .median;
+    return Median(CpuRatio);
 }
 
 void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
@@ -104,9 +115,8 @@ void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
           SpreadOf(runs, [](const Run &r) { return r.subject.cpu; }));
     print(anchor, SpreadOf(runs, [](const Run &r) { return r.anchor.wall; }),
           SpreadOf(runs, [](const Run &r) { return r.anchor.cpu; }));
-    const Spread wall =
-        SpreadOf(runs, [](const Run &r) { return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0.0; });
-    const Spread cpu = SpreadOf(runs, [](const Run &r) { return r.anchor.cpu > 0 ? r.subject.cpu / r.anchor.cpu : 0.0; });
+    const Spread wall = SpreadOf(runs, WallRatio);
+    const Spread cpu = SpreadOf(runs, CpuRatio);
     const Spread load = SpreadOf(runs, [](const Run &r) { return r.loadAverage; });
     std::printf("  ratio to the anchor: wall %.2f / %.2f / %.2f, CPU %.2f / %.2f / %.2f; load average %.1f-%.1f\n",
                 wall.min, wall.median, wall.max, cpu.min, cpu.median, cpu.max, load.min, load.max);
@@ -132,5 +142,6 @@ int BenchFigures::RunAndPrint(int argc, char **argv)
         std::printf("\n%s:\n", entry.first.c_str());
         entry.second.ratios.Print(entry.second.subject.c_str(), entry.second.anchor.c_str());
     }
+    std::printf("\nLoad average at the end: %.2f\n", LoadAverage());
     return 0;
 }

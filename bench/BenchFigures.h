@@ -46,6 +46,8 @@ public:
             Times anchor;
             double loadAverage;
         };
+        // The median over the runs of what `of` gives of each.
+        double Median(double (*of)(const Run &)) const;
         std::vector<Run> runs;
     };
 
@@ -56,7 +58,8 @@ public:
     // title and what it compares, printed by RunAndPrint.
     static Ratios &Named(const std::string &title, const std::string &subject, const std::string &anchor);
     // Runs the benchmarks chosen on the command line, then prints every
-    // named comparison after Google Benchmark's table.
+    // named comparison after Google Benchmark's table, and the load average
+    // at the end.
     static int RunAndPrint(int argc, char **argv);
 };
 

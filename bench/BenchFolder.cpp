@@ -1,5 +1,6 @@
 #include "BenchFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -16,4 +17,12 @@ QString BenchFolder::Path(const char *environmentVariable)
     if (!temporary)
         temporary = std::make_unique<QTemporaryDir>();
     return temporary->path();
+}
+
+QString BenchFolder::KeptFile(const char *environmentVariable, const QString &stem, const QByteArray &madeFrom,
+                              const QString &suffix)
+{
+    const QByteArray hash = QCryptographicHash::hash(madeFrom, QCryptographicHash::Sha1).toHex().left(12);
+    return Path(environmentVariable) + QLatin1Char('/') + stem + QLatin1Char('-') + QString::fromLatin1(hash)
+           + suffix;
 }

@@ -4,9 +4,6 @@
 #include "RollingSurvey.h"
 #include "SonarVideoParam.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <map>
 
 const std::vector<std::unique_ptr<CSonarFrame>> &RollingHead::Kept(int distinct)
@@ -38,40 +35,17 @@ SonarVideoParam RollingHead::Options(bool correctRoll)
     return options;
 }
 
-namespace {
-struct Spread
+BenchFigures::Ratios &RollingHead::Frames(const std::string &benchmarkName, const std::string &subject,
+                                         const std::string &anchor)
 {
-    double min = 0, median = 0, max = 0;
-};
-
-Spread SpreadOf(const BenchFigures::Ratios &frames, const std::function<double(const BenchFigures::Ratios::Run &)> &of)
-{
-    std::vector<double> v;
-    for (const auto &run : frames.runs)
-        v.push_back(of(run));
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.back()};
+    return BenchFigures::Named(benchmarkName + ", per frame", subject, anchor);
 }
-} // namespace
 
-void RollingHead::Report(benchmark::State &state, const char *benchmarkName, const BenchFigures::Ratios &frames,
-                         const char *subject, const char *anchor)
+void RollingHead::Report(benchmark::State &state, const BenchFigures::Ratios &frames)
 {
     if (frames.Empty())
         return;
-    const Spread subjectMs = SpreadOf(frames, [](const auto &r) { return r.subject.wall * 1e3; });
-    const Spread anchorMs = SpreadOf(frames, [](const auto &r) { return r.anchor.wall * 1e3; });
-    const Spread ratio = SpreadOf(frames, [](const auto &r) { return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0; });
-    const Spread load = SpreadOf(frames, [](const auto &r) { return r.loadAverage; });
-    std::printf("%s: %zu frames, min / median / max\n", benchmarkName, frames.runs.size());
-    std::printf("  %-36s %8.2f / %8.2f / %8.2f ms\n", subject, subjectMs.min, subjectMs.median, subjectMs.max);
-    std::printf("  %-36s %8.2f / %8.2f / %8.2f ms\n", anchor, anchorMs.min, anchorMs.median, anchorMs.max);
-    std::printf("  ratio to the anchor                  %8.2f / %8.2f / %8.2f   load average %.1f-%.1f\n", ratio.min,
-                ratio.median, ratio.max, load.min, load.max);
-    state.counters["ms"] = subjectMs.median;
-    state.counters["anchor_ms"] = anchorMs.median;
-    state.counters["x_anchor"] = ratio.median;
+    state.counters["ms"] = 1e3 * frames.Median([](const BenchFigures::Ratios::Run &r) { return r.subject.wall; });
+    state.counters["anchor_ms"] = 1e3 * frames.Median([](const BenchFigures::Ratios::Run &r) { return r.anchor.wall; });
+    state.counters["x_anchor"] = frames.MedianWall();
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CSonarFrame;
@@ -13,8 +14,8 @@ class SonarVideoParam;
 
 // The turns of a rolling head (RollingSurvey: 400 beams of 500 samples,
 // every turn its own roll, a turbid pipe) as the benchmarks of drawing,
-// playback and export run through them, and how they report a subject
-// against its anchor frame by frame.
+// playback and export run through them, and how they compare a subject
+// with its anchor frame by frame.
 class RollingHead
 {
 public:
@@ -28,11 +29,13 @@ public:
     // The live image's options: contour shown, centred, roll corrected.
     static SonarVideoParam Options(bool correctRoll = true);
 
-    // Per frame, min / median / max of the subject's and the anchor's wall
-    // time and of their ratio, with the load; and the medians as the
-    // benchmark's counters.
-    static void Report(benchmark::State &state, const char *benchmarkName, const BenchFigures::Ratios &frames,
-                       const char *subject, const char *anchor);
+    // The frames of a benchmark, each subject against its anchor, printed
+    // with the program's other comparisons.
+    static BenchFigures::Ratios &Frames(const std::string &benchmarkName, const std::string &subject,
+                                        const std::string &anchor);
+    // The medians per frame as the benchmark's counters: the subject's and
+    // the anchor's wall time and their ratio.
+    static void Report(benchmark::State &state, const BenchFigures::Ratios &frames);
 };
 
 #endif

@@ -10,26 +10,28 @@
 // left to the allocator: peak_MB is the case's own peak resident memory
 // during its load (the kernel's high-water mark, reset right before it).
 // The anchor, in the same process right before the load: the sqlite3 C
-// API stepping through every row of the same file and touching every byte
-// of every column (nothing to step through for a file that is no
-// database).
+// API stepping through every row of the same file in frame order and
+// touching every byte of every column (nothing to step through for a file
+// that is no database).
 //
 // The files are made once into ARDVANE_DAMAGED_DIR (a temporary folder
-// when unset) and reused by later runs.
+// when unset) and reused by later runs while the damage done stays as it
+// is.
 #include "BenchFigures.h"
 #include "BenchFolder.h"
 #include "CFileSNR.h"
 #include "CSonarVideo.h"
 #include "DamagedRecording.h"
 #include "PeakMemory.h"
+#include "SqliteAnchor.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -58,38 +60,36 @@ struct Outcome
 };
 QMap<QString, Outcome> g_outcomes;
 
-QString Folder()
+// What a case's recording is made from: the same damage done to a small
+// recording, and the sizes the full one is given.
+QByteArray MadeFrom(const Case &c)
 {
-    return BenchFolder::Path("ARDVANE_DAMAGED_DIR");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.snr"));
+    DamagedRecording::Sizes small;
+    small.samples = 30;
+    small.emptyBeams = 20;
+    small.rows = 40;
+    DamagedRecording::Write(path, c.damage, small);
+    QFile sample(path);
+    sample.open(QIODevice::ReadOnly);
+    const DamagedRecording::Sizes full;
+    return sample.readAll() + QByteArray::number(full.beams) + ' ' + QByteArray::number(full.samples) + ' '
+           + QByteArray::number(full.emptyBeams) + ' ' + QByteArray::number(full.rows);
 }
 
 QString Recording(const Case &c)
 {
-    const QString path = Folder() + "/" + c.name + ".snr";
-    if (!QFileInfo::exists(path) && !DamagedRecording::Write(path, c.damage, DamagedRecording::Sizes()))
-        QFile::remove(path);
+    const QString path = BenchFolder::KeptFile("ARDVANE_DAMAGED_DIR", c.name, MadeFrom(c), QStringLiteral(".snr"));
+    if (QFileInfo::exists(path))
+        return path;
+    // Written beside it and moved there when whole: a run cut short leaves
+    // nothing to be taken for the recording.
+    const QString part = path + QStringLiteral(".part");
+    if (DamagedRecording::Write(part, c.damage, DamagedRecording::Sizes()))
+        QFile::rename(part, path);
+    QFile::remove(part);
     return path;
-}
-
-BenchFigures::Times SqliteStep(const QString &path)
-{
-    BenchFigures::Clock clock;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "select * from SonarVideo", -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                    const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(statement, c));
-                    const int n = sqlite3_column_bytes(statement, c);
-                    benchmark::DoNotOptimize(n > 0 ? p[n - 1] : 0);
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return clock.Elapsed();
 }
 
 // As the document loads a recording: the project and pipeline rows, then
@@ -97,7 +97,7 @@ BenchFigures::Times SqliteStep(const QString &path)
 Outcome Load(const QString &path)
 {
     Outcome outcome;
-    outcome.anchor = SqliteStep(path);
+    outcome.anchor = SqliteAnchor::StepEveryRow(path);
     PeakMemory::Reset();
     BenchFigures::Clock clock;
     {

@@ -3,7 +3,7 @@
 // 400 beams x 500 samples, every turn with its own roll. Each frame is
 // timed against its anchor on the same turn right after it: the least a
 // polar picture can cost, every pixel looking up the sample under it. The
-// figures per frame (min / median / max) follow each benchmark's line;
+// figures per frame (min / median / max) are printed after the table;
 // x_anchor is the median ratio.
 #include "CSonarFrame.h"
 #include "PolarLookUp.h"
@@ -24,16 +24,28 @@ namespace {
 const int kTurns = 60;
 const QSize kPicture(1024, 768);
 
-// Times draw(turn) against the anchor on the same turn, turn after turn.
-void AgainstAnchor(benchmark::State &state, const char *name, const QSize &size,
+int Rolling(int iteration)
+{
+    return iteration;
+}
+
+int Still(int)
+{
+    return 0;
+}
+
+// Times draw(turn) against the anchor on the same turn, iteration i
+// drawing turn turnAt(i).
+void AgainstAnchor(benchmark::State &state, const char *name, const QSize &size, int (*turnAt)(int iteration),
                    const std::function<void(int turn)> &draw)
 {
     QImage anchorPicture(size, QImage::Format_RGB32);
     anchorPicture.fill(Qt::black);
     const PolarLookUp anchor(size);
-    BenchFigures::Ratios frames;
-    int turn = 0;
+    BenchFigures::Ratios &frames = RollingHead::Frames(name, "drawing", "polar look-up");
+    int iteration = 0;
     for (auto _ : state) {
+        const int turn = turnAt(iteration++);
         const BenchFigures::Clock drawing;
         draw(turn);
         const BenchFigures::Times drawn = drawing.Elapsed();
@@ -43,10 +55,9 @@ void AgainstAnchor(benchmark::State &state, const char *name, const QSize &size,
         anchor.Draw(*frame, frame->fProbeCorner, anchorPicture);
         frames.Add(drawn, anchoring.Elapsed());
         benchmark::DoNotOptimize(anchorPicture.constBits());
-        ++turn;
         state.ResumeTiming();
     }
-    RollingHead::Report(state, name, frames, "drawing", "polar look-up");
+    RollingHead::Report(state, frames);
 }
 
 // Every turn of the rolling head in the picture's format: the export and
@@ -55,7 +66,7 @@ void DrawTurns(benchmark::State &state, const char *name, QImage::Format format,
 {
     SonarVideoParam options = RollingHead::Options(correctRoll);
     QImage image(kPicture, format);
-    AgainstAnchor(state, name, kPicture, [&](int turn) {
+    AgainstAnchor(state, name, kPicture, Rolling, [&](int turn) {
         RollingHead::Turn(turn, kTurns)->toImage(image, options);
         benchmark::DoNotOptimize(image.constBits());
     });
@@ -82,8 +93,8 @@ void BM_DrawStillHead(benchmark::State &state)
 {
     SonarVideoParam options = RollingHead::Options(true);
     QImage image(kPicture, QImage::Format_RGB32);
-    AgainstAnchor(state, __func__, kPicture, [&](int) {
-        RollingHead::Turn(0, kTurns)->toImage(image, options);
+    AgainstAnchor(state, __func__, kPicture, Still, [&](int turn) {
+        RollingHead::Turn(turn, kTurns)->toImage(image, options);
         benchmark::DoNotOptimize(image.constBits());
     });
 }
@@ -93,7 +104,7 @@ void BM_DrawStillHead(benchmark::State &state)
 void BM_DrawNewPictureSizes(benchmark::State &state)
 {
     SonarVideoParam options = RollingHead::Options(true);
-    AgainstAnchor(state, __func__, kPicture, [&](int turn) {
+    AgainstAnchor(state, __func__, kPicture, Rolling, [&](int turn) {
         QImage image(kPicture - QSize(turn % 7, turn % 5), QImage::Format_RGB32);
         RollingHead::Turn(turn, kTurns)->toImage(image, options);
         benchmark::DoNotOptimize(image.constBits());
@@ -106,7 +117,7 @@ void BM_DrawOnePainter(benchmark::State &state)
 {
     SonarVideoParam options = RollingHead::Options(true);
     QImage image(kPicture, QImage::Format_RGB32);
-    AgainstAnchor(state, __func__, kPicture, [&](int turn) {
+    AgainstAnchor(state, __func__, kPicture, Rolling, [&](int turn) {
         CSonarFrame *frame = RollingHead::Turn(turn, kTurns);
         frame->m_videoParam = options;
         frame->CalcWallMud(options.bAutoSetCenter, options.bCorrectImageFromCorner);

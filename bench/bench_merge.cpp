@@ -9,11 +9,11 @@
 // ratios are printed at the end.
 #include "BenchFigures.h"
 #include "CFileSNR.h"
-#include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "CSonarVideo.h"
 #include "MergeFileDlg.h"
-#include "RollingSurvey.h"
+#include "QtBenchmarkMain.h"
+#include "RollingHeadRecording.h"
 #include "TipView.h"
 
 #include <benchmark/benchmark.h>
@@ -22,17 +22,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
 const int kFrames = 500;
-const int kBeams = 400;
-const int kSamples = 500;
 
 QTemporaryDir &Folder()
 {
@@ -45,19 +42,8 @@ QTemporaryDir &Folder()
 QString Recording(const char *name, int first, float offset)
 {
     const QString path = Folder().filePath(name);
-    if (!QFile::exists(path)) {
-        CFileSNR file;
-        file.CreateNewFile(path);
-        file.CreateTable();
-        file.UpdateProjectParam();
-        file.UpdatePipelineParam();
-        for (int n = 0; n < kFrames; ++n) {
-            const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(first + n, kBeams, kSamples));
-            frame->fDistance += offset;
-            file.InsertSonarFrame(n + 1, frame.get());
-        }
-        file.CloseFile();
-    }
+    if (!QFile::exists(path))
+        RollingHeadRecording::Write(path, first, kFrames, offset);
     return path;
 }
 
@@ -209,8 +195,8 @@ BENCHMARK(BM_InsertFramesInOneTransaction)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return BenchFigures::RunAndPrint(argc, argv);
+    // The sediment measure logs every frame the merge adds: its lines
+    // would be measured too.
+    return RunQtBenchmarks<QApplication>(
+        argc, argv, [] { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); });
 }

@@ -9,6 +9,7 @@
 #include "CSonarModelDoc.h"
 #include "Pipe3DModelView.h"
 #include "PipeMesh.h"
+#include "QtBenchmarkMain.h"
 #include "RollingSurvey.h"
 
 #include <benchmark/benchmark.h>
@@ -135,8 +136,7 @@ BENCHMARK(BM_ReportCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
     // The sediment measure logs every frame it measures.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    return BenchFigures::RunAndPrint(argc, argv);
+    return RunQtBenchmarks<QApplication>(
+        argc, argv, [] { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); });
 }

@@ -24,13 +24,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -91,7 +89,7 @@ void BM_PlaybackFrameStep(benchmark::State &state)
     Playback playback;
     CSonarFrame copy;
     QImage drawn(playback.view->size(), QImage::Format_RGB32);
-    BenchFigures::Ratios steps;
+    BenchFigures::Ratios &steps = RollingHead::Frames(__func__, "frame step", "one frame copied and drawn");
     for (auto _ : state) {
         if (g_SonarDoc.m_VideoParam.nCurFrameIndex == kFrames - 1) {
             state.PauseTiming();
@@ -111,7 +109,7 @@ void BM_PlaybackFrameStep(benchmark::State &state)
         steps.Add(stepped, anchoring.Elapsed());
         state.ResumeTiming();
     }
-    RollingHead::Report(state, __func__, steps, "frame step", "one frame copied and drawn");
+    RollingHead::Report(state, steps);
     state.SetLabel(QStringLiteral("image %1x%2, strip %3x%4")
                        .arg(playback.view->width())
                        .arg(playback.view->height())
@@ -121,16 +119,19 @@ void BM_PlaybackFrameStep(benchmark::State &state)
 }
 
 // The play timer at its shortest interval, the event loop running as in
-// the station: how many frames reach the screen per second.
+// the station: how many frames reach the screen per second. Compared as
+// the time from one frame shown to the next against the timer's interval.
 void BM_PlaybackRhythm(benchmark::State &state)
 {
     Playback playback;
     SonarVideoParam &video = g_SonarDoc.m_VideoParam;
     while (video.FastForward()) {
     }
-    const double asked = 1000.0 / video.GetTimePerFrame();
+    const double interval = video.GetTimePerFrame() / 1e3;
     const int seconds = 6;
     double shown = 0;
+    BenchFigures::Ratios &rhythm = BenchFigures::Named("playback at the fastest speed, time per frame shown",
+                                                       "a frame shown", "the play timer's interval");
     for (auto _ : state) {
         // Each step says so twice (the button's handler and the slider it
         // moves): a frame counts once, when the index moves on.
@@ -142,21 +143,20 @@ void BM_PlaybackRhythm(benchmark::State &state)
                 ++frames;
             }
         });
-        QElapsedTimer clock;
-        clock.start();
+        const BenchFigures::Clock clock;
         playback.player->PlayVideo();
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
         loop.exec();
         playback.player->PauseVideo();
-        shown = frames / (clock.nsecsElapsed() / 1e9);
+        const BenchFigures::Times played = clock.Elapsed();
+        shown = frames / played.wall;
+        if (frames > 0)
+            rhythm.Add({played.wall / frames, played.cpu / frames}, {interval, 0});
         QObject::disconnect(playback.player.get(), &SonarVideoPlayerDlg::sCurFrameChanged, nullptr, nullptr);
     }
-    std::printf("Playback at %.0f ms a frame: %.2f frames/s shown, %.2f asked: %.2f of the rhythm (load average "
-                "%.1f)\n",
-                double(video.GetTimePerFrame()), shown, asked, shown / asked, BenchFigures::LoadAverage());
     state.counters["frames/s"] = shown;
-    state.counters["x_asked"] = shown / asked;
+    state.counters["x_asked"] = shown * interval;
 }
 
 void Register()

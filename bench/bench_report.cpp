@@ -11,6 +11,7 @@
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "MyImageUnitConverter.h"
+#include "QtBenchmarkMain.h"
 #include "ReportSurvey.h"
 #include "RollingSurvey.h"
 #include "WallPlanDlg.h"
@@ -125,14 +126,11 @@ BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime(
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Picture sizes are given in centimetres at 96 dots an inch.
     qputenv("QT_FONT_DPI", "96");
     // No office program: the layout pass is left out and the page numbers
     // estimated, so that the report's own work is measured.
     qputenv("ARDVANE_SOFFICE", QByteArray("/nonexistent/soffice"));
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
-    return BenchFigures::RunAndPrint(argc, argv);
+    return RunQtBenchmarks<QApplication>(
+        argc, argv, [] { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false")); });
 }

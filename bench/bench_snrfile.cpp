@@ -1,7 +1,7 @@
 // Recording file speed, each against an anchor in the same run:
 // - appending full-size frames with the per-frame commit a recording makes,
-//   against the sqlite3 C API inserting the same rows' values with the same
-//   commits (the texts made once beforehand);
+//   each against the sqlite3 C API inserting the same row's values with
+//   the same commit right after it (the texts made once beforehand);
 // - opening a 1,000-frame recording of a rolling head, 400 beams x 500
 //   samples, as the player does (LoadFileThread into the document), against
 //   the sqlite3 C API stepping through every row of the same file and
@@ -12,7 +12,8 @@
 //   peak resident memory is reported beside the file's size.
 //
 // The recording is made once into ARDVANE_BENCH_DIR (a temporary folder
-// when unset) and reused by later runs there.
+// when unset) and reused by later runs there while the frames and their
+// rows stay as they are.
 #include "BenchFigures.h"
 #include "BenchFolder.h"
 #include "CFileSNR.h"
@@ -21,8 +22,12 @@
 #include "CSonarVideo.h"
 #include "LoadFileThread.h"
 #include "PeakMemory.h"
+#include "QtBenchmarkMain.h"
+#include "RollingHead.h"
+#include "RollingHeadRecording.h"
 #include "RollingSurvey.h"
 #include "SonarVideoLoader.h"
+#include "SqliteAnchor.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -37,8 +42,6 @@
 namespace {
 
 const int kLoadFrames = 1000;
-const int kBeams = 400;
-const int kSamples = 500;
 
 struct Figures
 {
@@ -53,57 +56,9 @@ QString Folder()
     return BenchFolder::Path("ARDVANE_BENCH_DIR");
 }
 
-// The 1,000-frame recording, written through CFileSNR as a recording is,
-// a frame row at a time.
-QString Recording()
+std::unique_ptr<CSonarFrame> FullSizeFrame()
 {
-    const QString path = Folder() + QStringLiteral("/rolling-head-1000.snr");
-    if (QFileInfo::exists(path))
-        return path;
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    {
-        CFileSNR file;
-        file.CreateNewFile(part);
-        file.CreateTable();
-        file.UpdateProjectParam();
-        // The pipe the frames were measured in, as the operator enters it.
-        file.m_PipelineParam.nPipeDiameter = std::unique_ptr<CSonarFrame>(RollingSurvey::Frame(0, kBeams, kSamples))->nPipeDiameter;
-        file.UpdatePipelineParam();
-        for (int n = 1; n <= kLoadFrames; ++n) {
-            const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(n - 1, kBeams, kSamples));
-            file.InsertSonarFrame(n, frame.get());
-        }
-        file.CloseFile();
-    }
-    QFile::rename(part, path);
-    return path;
-}
-
-// The least any reader must do: step through every row and touch every
-// column's bytes, as a C program on the sqlite3 API would.
-BenchFigures::Times SqliteStep(const QString &path, qint64 &bytes)
-{
-    BenchFigures::Clock clock;
-    sqlite3 *db = nullptr;
-    bytes = 0;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, "select * from SonarVideo order by nFrameIndex", -1, &statement, nullptr)
-            == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                    const auto *p = static_cast<const unsigned char *>(sqlite3_column_blob(statement, c));
-                    const int n = sqlite3_column_bytes(statement, c);
-                    benchmark::DoNotOptimize(n > 0 ? p[n - 1] : 0);
-                    bytes += n;
-                }
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return clock.Elapsed();
+    return std::unique_ptr<CSonarFrame>(RollingSurvey::Frame(7, RollingHead::kBeams, RollingHead::kSamples));
 }
 
 // Every field the load gives a frame, as the frame writes it, and the two
@@ -175,6 +130,68 @@ QString Mismatch(const QString &path, const CSonarVideo &video)
     return mismatch;
 }
 
+// The insert's anchor: the same row values, made once, inserted with the
+// sqlite3 C API into a file of the same table and synchronous setting, one
+// commit a row.
+class AnchorInserts
+{
+public:
+    AnchorInserts(const QString &path, CSonarFrame &frame)
+        : m_path(path), m_frameXml(frame.toXMLString().toUtf8()),
+          m_defectXml(frame.m_defectParam.toXMLString().toUtf8()), m_beams(frame.toJsonByteArray()),
+          m_wallXml(frame.m_wallContourParam.toXMLString().toUtf8())
+    {
+        QFile::remove(path);
+        {
+            CFileSNR file;
+            file.CreateNewFile(path);
+            file.CreateTable();
+            file.CloseFile();
+        }
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+            && sqlite3_exec(m_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_prepare_v2(m_db,
+                               "INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
+                               "strWallContour) VALUES (?,?,?,?,?,?)",
+                               -1, &m_insert, nullptr);
+        }
+    }
+    ~AnchorInserts()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+        QFile::remove(m_path);
+    }
+    AnchorInserts(const AnchorInserts &) = delete;
+    AnchorInserts &operator=(const AnchorInserts &) = delete;
+
+    bool Ready() const { return m_insert != nullptr; }
+
+    bool Insert(int frameNo)
+    {
+        sqlite3_bind_int(m_insert, 1, frameNo);
+        sqlite3_bind_text(m_insert, 2, m_frameXml.constData(), m_frameXml.size(), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 3, "true", 4, SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 4, m_defectXml.constData(), m_defectXml.size(), SQLITE_STATIC);
+        sqlite3_bind_blob(m_insert, 5, m_beams.constData(), m_beams.size(), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 6, m_wallXml.constData(), m_wallXml.size(), SQLITE_STATIC);
+        const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return done;
+    }
+
+private:
+    const QString m_path;
+    const QByteArray m_frameXml;
+    const QByteArray m_defectXml;
+    const QByteArray m_beams;
+    const QByteArray m_wallXml;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+};
+
+// Each frame row appended as a recording appends it, then the anchor's row
+// right after it, so that both meet the same disk and load.
 void BM_InsertFrame(benchmark::State &state)
 {
     const QString path = Folder() + QStringLiteral("/insert.snr");
@@ -182,12 +199,27 @@ void BM_InsertFrame(benchmark::State &state)
     CFileSNR file;
     file.CreateNewFile(path);
     file.CreateTable();
-    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
+    const std::unique_ptr<CSonarFrame> frame = FullSizeFrame();
     const qint64 bytes = frame->toJsonByteArray().size();
+    AnchorInserts anchor(Folder() + QStringLiteral("/insert-anchor.snr"), *frame);
+    if (!anchor.Ready())
+        state.SkipWithError("the anchor's file could not be prepared");
+    BenchFigures::Ratios &ratios = BenchFigures::Named("a full-size frame row appended with its commit", "insert",
+                                                       "sqlite3 C API inserting the same values");
     int n = 0;
     for (auto _ : state) {
-        if (!file.InsertSonarFrame(++n, frame.get()))
+        ++n;
+        const BenchFigures::Clock inserting;
+        const bool inserted = file.InsertSonarFrame(n, frame.get());
+        const BenchFigures::Times insert = inserting.Elapsed();
+        const BenchFigures::Clock anchoring;
+        const bool anchored = anchor.Insert(n);
+        ratios.Add(insert, anchoring.Elapsed());
+        state.SetIterationTime(insert.wall);
+        if (!inserted || !anchored) {
             state.SkipWithError("insert failed");
+            break;
+        }
     }
     file.CloseFile();
     QFile::remove(path);
@@ -195,65 +227,15 @@ void BM_InsertFrame(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["KB/frame"] = bytes / 1024.0;
+    state.counters["x_anchor"] = ratios.MedianWall();
 }
-BENCHMARK(BM_InsertFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-
-// The insert's anchor: the same row values, made once, inserted with the
-// sqlite3 C API into a file of the same table and synchronous setting, one
-// commit a row.
-void BM_SqliteInsertRows(benchmark::State &state)
-{
-    const QString path = Folder() + QStringLiteral("/insert-anchor.snr");
-    QFile::remove(path);
-    {
-        CFileSNR file;
-        file.CreateNewFile(path);
-        file.CreateTable();
-        file.CloseFile();
-    }
-    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
-    const QByteArray frameXml = frame->toXMLString().toUtf8();
-    const QByteArray defectXml = frame->m_defectParam.toXMLString().toUtf8();
-    const QByteArray beams = frame->toJsonByteArray();
-    const QByteArray wallXml = frame->m_wallContourParam.toXMLString().toUtf8();
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *insert = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db,
-                              "INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,FrameData,"
-                              "strWallContour) VALUES (?,?,?,?,?,?)",
-                              -1, &insert, nullptr)
-               != SQLITE_OK) {
-        state.SkipWithError("the anchor's file could not be prepared");
-    }
-    int n = 0;
-    for (auto _ : state) {
-        if (!insert)
-            break;
-        sqlite3_bind_int(insert, 1, ++n);
-        sqlite3_bind_text(insert, 2, frameXml.constData(), frameXml.size(), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, "true", 4, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, defectXml.constData(), defectXml.size(), SQLITE_STATIC);
-        sqlite3_bind_blob(insert, 5, beams.constData(), beams.size(), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 6, wallXml.constData(), wallXml.size(), SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            state.SkipWithError("insert failed");
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    QFile::remove(path);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_SqliteInsertRows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_InsertFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
 
 // The texts of one frame row without the file: what of an insert is the
 // frame's own work rather than SQLite's and the disk's.
 void BM_FrameRowTexts(benchmark::State &state)
 {
-    const std::unique_ptr<CSonarFrame> frame(RollingSurvey::Frame(7, kBeams, kSamples));
+    const std::unique_ptr<CSonarFrame> frame = FullSizeFrame();
     for (auto _ : state) {
         benchmark::DoNotOptimize(frame->toXMLString());
         benchmark::DoNotOptimize(frame->m_defectParam.toXMLString());
@@ -269,14 +251,18 @@ BENCHMARK(BM_FrameRowTexts)->Unit(benchmark::kMillisecond)->UseRealTime();
 // anchor runs right before each load, so both meet the same machine.
 void BM_LoadRecording(benchmark::State &state)
 {
-    const QString path = Recording();
+    const QString path =
+        RollingHeadRecording::Kept("ARDVANE_BENCH_DIR", QStringLiteral("rolling-head-1000"), kLoadFrames);
+    if (path.isEmpty()) {
+        state.SkipWithError("the recording could not be written");
+        return;
+    }
     g_figures.fileMb = QFileInfo(path).size() / 1e6;
     BenchFigures::Ratios &ratios = BenchFigures::Named("load of 1,000 frames of a rolling head", "load",
                                                        "sqlite3 C API stepping every row");
     for (auto _ : state) {
         state.PauseTiming();
-        qint64 bytes = 0;
-        const BenchFigures::Times anchor = SqliteStep(path, bytes);
+        const BenchFigures::Times anchor = SqliteAnchor::StepEveryRow(path);
         g_SonarDoc.m_SonarVideo.Release();
         PeakMemory::Reset();
         state.ResumeTiming();
@@ -311,9 +297,7 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(Quiet);
-    BenchFigures::RunAndPrint(argc, argv);
+    RunQtBenchmarks<QCoreApplication>(argc, argv, [] { qInstallMessageHandler(Quiet); });
     if (g_figures.fileMb > 0) {
         std::printf("\nThe load's file %.0f MB, its peak resident memory %.0f MB; frames %s\n", g_figures.fileMb,
                     g_figures.peakMb,

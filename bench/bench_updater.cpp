@@ -12,6 +12,7 @@
 #include "BenchFigures.h"
 #include "Crc16.h"
 #include "FakeUpdateHead.h"
+#include "QtBenchmarkMain.h"
 #include "TcpCom.h"
 #include "Xymodem.h"
 
@@ -99,22 +100,28 @@ BenchFigures::Times PacketsOverLoopback(int imageSize)
     return times;
 }
 
+// An iteration is 100 packets: one alone is too short for the clock. Its
+// time is the CRCs' own, so that Google Benchmark's count of iterations
+// for the minimum time is not thrown by the anchor's share.
 void BM_Crc16DataPacket(benchmark::State &state)
 {
+    const int kPackets = 100;
     const QByteArray packet(1027, '\x5A');
-    BenchFigures::Ratios &ratios = BenchFigures::Named("CRC over a data packet", "CRC", "qChecksum of the same bytes");
+    BenchFigures::Ratios &ratios =
+        BenchFigures::Named("CRC over 100 data packets", "CRC", "qChecksum of the same bytes");
     for (auto _ : state) {
         BenchFigures::Clock subject;
-        for (int k = 0; k < 100; ++k)
+        for (int k = 0; k < kPackets; ++k)
             benchmark::DoNotOptimize(Crc16(packet, packet.size()));
         const BenchFigures::Times subjectTimes = subject.Elapsed();
         BenchFigures::Clock anchor;
-        for (int k = 0; k < 100; ++k)
+        for (int k = 0; k < kPackets; ++k)
             benchmark::DoNotOptimize(qChecksum(packet.constData(), uint(packet.size())));
         ratios.Add(subjectTimes, anchor.Elapsed());
-        state.SetIterationTime(subjectTimes.wall / 100);
+        state.SetIterationTime(subjectTimes.wall);
     }
-    state.SetBytesProcessed(state.iterations() * packet.size());
+    state.SetItemsProcessed(state.iterations() * kPackets);
+    state.SetBytesProcessed(state.iterations() * kPackets * packet.size());
     state.counters["x_anchor"] = ratios.MedianWall();
 }
 BENCHMARK(BM_Crc16DataPacket)->UseManualTime();
@@ -159,7 +166,6 @@ BENCHMARK(BM_UpdateOverLoopback)->Arg(300000)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-    return BenchFigures::RunAndPrint(argc, argv);
+    return RunQtBenchmarks<QCoreApplication>(
+        argc, argv, [] { QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false")); });
 }

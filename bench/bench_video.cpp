@@ -53,7 +53,12 @@ void BM_QFFmpegUtil(benchmark::State &state)
     const QStringList oneThread = FfmpegToolRun::InputArguments(raw)
                                   + FfmpegToolRun::EncoderArguments(output, FfmpegToolRun::Threads::OneThread);
     const QString path = dir.filePath("bench.mp4");
-    BenchFigures::Ratios runs, againstOneThread;
+    // The tool runs in a process of its own: its CPU time is not counted.
+    BenchFigures::Ratios &runs = BenchFigures::Named("encoding 60 pictures (the tool's CPU time not counted)",
+                                                     "QFFmpegUtil", "ffmpeg tool, same settings");
+    BenchFigures::Ratios &againstOneThread =
+        BenchFigures::Named("encoding 60 pictures against the tool on one thread (its CPU time not counted)",
+                            "QFFmpegUtil", "ffmpeg tool, one thread");
     for (auto _ : state) {
         state.PauseTiming();
         const BenchFigures::Clock anchor;
@@ -81,9 +86,6 @@ void BM_QFFmpegUtil(benchmark::State &state)
             break;
         }
     }
-    // The tool runs in a process of its own: its CPU time is not counted.
-    runs.Print("QFFmpegUtil", "ffmpeg tool, same settings");
-    againstOneThread.Print("QFFmpegUtil", "ffmpeg tool, one thread");
     state.counters["x_anchor"] = runs.MedianWall();
     state.counters["x_one_thread"] = againstOneThread.MedianWall();
     state.counters["fps"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);

@@ -10,7 +10,8 @@
 //
 // ARDVANE_EXPORT_FRAMES sets the recording's length (1000 frames by
 // default); ARDVANE_BENCH_DIR names a folder to keep the tool's raw file in
-// between runs (some 2.4 GB for 1000 frames).
+// between runs (some 2.4 GB for 1000 frames), while the pictures stay as
+// they are.
 #include "BenchFolder.h"
 #include "CSonarFrame.h"
 #include "CVideoExporter.h"
@@ -54,11 +55,18 @@ QImage Drawn(int i)
     return image;
 }
 
-// The pictures the export draws, for the tool, written once.
+QByteArray Pixels(const QImage &picture)
+{
+    return QByteArray(reinterpret_cast<const char *>(picture.constBits()), int(picture.sizeInBytes()));
+}
+
+// The pictures the export draws, for the tool, written once. The first and
+// the last picture stand for the drawing and the frames in the file's name.
 QString RawFile()
 {
     static const QString path = [] {
-        const QString file = BenchFolder::Path("ARDVANE_BENCH_DIR") + QString("/rolling-head-%1.rgb").arg(Frames());
+        const QString file = BenchFolder::KeptFile("ARDVANE_BENCH_DIR", QString("rolling-head-%1").arg(Frames()),
+                                                   Pixels(Drawn(0)) + Pixels(Drawn(Frames() - 1)), ".rgb");
         const qint64 bytes = qint64(Frames()) * CVideoExporter::kWidth * CVideoExporter::kHeight * 3;
         if (QFileInfo(file).size() != bytes && !FfmpegToolRun::WriteRawFile(file, Frames(), Drawn))
             return QString();
@@ -93,7 +101,12 @@ void BM_ExportRecording(benchmark::State &state)
 {
     QTemporaryDir dir;
     const int frames = Frames();
-    BenchFigures::Ratios runs, againstOneThread;
+    // The tool runs in a process of its own: its CPU time is not counted.
+    BenchFigures::Ratios &runs = BenchFigures::Named("export (the tool's CPU time not counted)",
+                                                     "export (draw and encode)", "ffmpeg tool, same settings");
+    BenchFigures::Ratios &againstOneThread =
+        BenchFigures::Named("export against the tool on one thread (its CPU time not counted)",
+                            "export (draw and encode)", "ffmpeg tool, one thread");
     for (auto _ : state) {
         BenchFigures::Times anchor, oneThread;
         if (!Anchor(state, dir.filePath("tool.mp4"), anchor)
@@ -112,9 +125,6 @@ void BM_ExportRecording(benchmark::State &state)
             break;
         }
     }
-    // The tool runs in a process of its own: its CPU time is not counted.
-    runs.Print("export (draw and encode)", "ffmpeg tool, same settings");
-    againstOneThread.Print("export (draw and encode)", "ffmpeg tool, one thread");
     state.counters["x_anchor"] = runs.MedianWall();
     state.counters["x_one_thread"] = againstOneThread.MedianWall();
     SetFramesPerSecond(state);
@@ -139,7 +149,9 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
     QTemporaryDir dir;
     QFile raw(RawFile());
     const qint64 bytes = qint64(CVideoExporter::kWidth) * CVideoExporter::kHeight * 3;
-    BenchFigures::Ratios runs;
+    BenchFigures::Ratios &runs =
+        BenchFigures::Named("encoding the drawn pictures (the tool's CPU time not counted)",
+                            "QFFmpegUtil on the drawn pictures", "ffmpeg tool, same settings");
     for (auto _ : state) {
         BenchFigures::Times anchor;
         if (!Anchor(state, dir.filePath("tool.mp4"), anchor) || !raw.open(QIODevice::ReadOnly)) {
@@ -163,7 +175,6 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
             break;
         }
     }
-    runs.Print("QFFmpegUtil on the drawn pictures", "ffmpeg tool, same settings");
     state.counters["x_anchor"] = runs.MedianWall();
     SetFramesPerSecond(state);
 }

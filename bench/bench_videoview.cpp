@@ -62,7 +62,8 @@ void AgainstAnchor(benchmark::State &state, const char *name, Station &station, 
     const PolarLookUp anchor(station.screen.size());
     QImage anchorPicture(station.screen.size(), QImage::Format_ARGB32_Premultiplied);
     CSonarFrame copy;
-    BenchFigures::Ratios frames;
+    BenchFigures::Ratios &frames =
+        RollingHead::Frames(name, "widget", copyInAnchor ? "frame copy and polar look-up" : "polar look-up");
     int turn = 0;
     for (auto _ : state) {
         CSonarFrame *frame = RollingHead::Turn(turn++, kTurns);
@@ -78,7 +79,7 @@ void AgainstAnchor(benchmark::State &state, const char *name, Station &station, 
         benchmark::DoNotOptimize(anchorPicture.constBits());
         state.ResumeTiming();
     }
-    RollingHead::Report(state, name, frames, "widget", copyInAnchor ? "frame copy and polar look-up" : "polar look-up");
+    RollingHead::Report(state, frames);
 }
 
 // A live turn: the beams stay, the roll is the new turn's, the whole view

@@ -8,6 +8,7 @@
 // least a repaint of that size does. The ratios are printed at the end.
 #include "BenchFigures.h"
 #include "CSonarModelDoc.h"
+#include "QtBenchmarkMain.h"
 #include "RollingSurvey.h"
 #include "WallPlanDlg.h"
 #include "WallPlanView.h"
@@ -93,8 +94,5 @@ BENCHMARK(BM_PanelRefresh)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return BenchFigures::RunAndPrint(argc, argv);
+    return RunQtBenchmarks<QApplication>(argc, argv);
 }
