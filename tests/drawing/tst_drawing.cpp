@@ -552,65 +552,10 @@ QImage OnePainterPicture(CSonarFrame &frame, const QSize &size, QImage::Format f
     return single;
 }
 
-// How far a picture is from the painter's: the mean difference per
-// channel, the share of pixels with no channel more than kNear levels off,
-// and the largest difference with where it is.
-struct Difference
-{
-    double mean = 0;
-    double near = 1;
-    int largest = 0;
-    QPoint at;
-};
-
-const int kNear = 8;
-
-Difference Compare(const QImage &a, const QImage &b)
-{
-    Difference d;
-    const bool alpha = a.hasAlphaChannel();
-    const int channels = alpha ? 4 : 3;
-    double sum = 0;
-    qint64 far = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int diffs[4] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                  std::abs(qBlue(p) - qBlue(q)), alpha ? std::abs(qAlpha(p) - qAlpha(q)) : 0};
-            const int most = *std::max_element(diffs, diffs + 4);
-            sum += diffs[0] + diffs[1] + diffs[2] + diffs[3];
-            far += most > kNear;
-            if (most > d.largest) {
-                d.largest = most;
-                d.at = QPoint(x, y);
-            }
-        }
-    }
-    const qint64 pixels = qint64(a.width()) * a.height();
-    if (pixels > 0) {
-        d.mean = sum / (double(pixels) * channels);
-        d.near = 1.0 - double(far) / double(pixels);
-    }
-    return d;
-}
-
 // What an operator cannot tell from the painter's picture.
 bool LooksTheSame(const Difference &d)
 {
     return d.mean <= 0.5 && d.near >= 0.999;
-}
-
-QString DifferenceText(const Difference &d, const QImage &a, const QImage &b)
-{
-    return QStringLiteral("mean %1 levels, %2 % within %3, largest %4 at (%5,%6): %7 against %8")
-        .arg(d.mean, 0, 'f', 3)
-        .arg(100.0 * d.near, 0, 'f', 3)
-        .arg(kNear)
-        .arg(d.largest)
-        .arg(d.at.x())
-        .arg(d.at.y())
-        .arg(Describe(a.pixel(d.at)), Describe(b.pixel(d.at)));
 }
 
 // Both pictures side by side, for a person to look at.
