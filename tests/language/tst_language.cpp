@@ -7,6 +7,8 @@
 // shows without any translation. The recording, the judged recording, the
 // report and the upload made in each language are then compared.
 #include "CSonarModelDoc.h"
+#include "CSonarVideoView.h"
+#include "CSonarWaveBeam.h"
 #include "DamagedRecording.h"
 #include "DocxPackage.h"
 #include "EnglishTranslation.h"
@@ -661,12 +663,14 @@ void TestLanguage::WalkLiveSurvey()
     Look(QStringLiteral("acquiring"), m_dlg.get());
     Click("PreviewBtn");
     Click("bShowWallContour");
-    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.GetCurShowFrame() && g_SonarDoc.GetCurShowFrame()->WaveBeamCount() > 0,
-                             kLiveWait);
-    // The measuring ring and the grid carry labels of their own.
+    // The image draws its own copy of the frame, sediment label and all,
+    // taken when the main window hears of a turn: after the document has it.
+    const CSonarFrame *shown = Find<CSonarVideoView>(m_dlg.get(), "SonarVideoView")->GetSonarFrame();
+    QTRY_VERIFY_WITH_TIMEOUT(shown->WaveBeamCount() > 0 && shown->WaveBeam(0)->nDataLen > 0, kLiveWait);
+    // The measuring ring and the grid carry labels of their own; a look
+    // draws the view afresh, labels and all.
     Click("bShowMeasureRing");
     Click("bShowGridScal");
-    QTest::qWait(500);
     Look(QStringLiteral("preview"), m_dlg.get());
     Click("bShowMeasureRing");
     Click("bShowGridScal");

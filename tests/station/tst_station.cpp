@@ -1017,7 +1017,9 @@ void TestStation::returnPressesNoButton()
     QTest::keyClick(target, Qt::Key_Return);
     if (widget != QLatin1String("ProjectParamTableView"))
         QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::qWait(100);
+    // The keys arrive at once; what they might set off through a queued
+    // call runs now, before the checks.
+    QCoreApplication::processEvents();
 
     QStringList pressed;
     for (const auto &spy : spies) {
