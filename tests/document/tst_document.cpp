@@ -1,4 +1,5 @@
 #include "CSonarModelDoc.h"
+#include "DeepXml.h"
 #include "OddTexts.h"
 #include "FakePackets.h"
 #include "TurnFeeder.h"
@@ -415,7 +416,7 @@ void TestDocument::deepSettingsFileRefused()
     const QString recordEnd = config ? "</SonarControlParam></ZEK_CONFIG>" : "</ProjectParam></ZEK_DectionParam>";
     const auto write = [&](int depth) {
         const QString text = "<?xml version=\"1.0\" encoding=\"" + QString(encoding) + "\" ?>\n" + record
-            + QString("<x>").repeated(depth) + QString("</x>").repeated(depth) + recordEnd;
+            + DeepXml::Nested("x", depth) + recordEnd;
         QFile out(path);
         return out.open(QIODevice::WriteOnly | QIODevice::Truncate)
             && out.write(QTextCodec::codecForName(encoding)->fromUnicode(text)) > 0;
