@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
 
@@ -79,24 +78,15 @@ bool FullFileSystem::Fill()
         filler.close();
         return true;
     }
-    if (getrlimit(RLIMIT_FSIZE, &m_SavedLimit) != 0)
-        return false;
-    m_SavedXfszHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = m_SavedLimit;
-    limit.rlim_cur = static_cast<rlim_t>(LargestFileSize());
-    m_bLimited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    if (!m_bLimited)
-        std::signal(SIGXFSZ, m_SavedXfszHandler);
-    return m_bLimited;
+    // The limit in force now is the one to put back.
+    m_limit.reset();
+    m_limit = std::make_unique<FileSizeLimit>(LargestFileSize());
+    return m_limit->IsSet();
 }
 
 void FullFileSystem::Free()
 {
     if (m_bMounted)
         QFile::remove(FillerPath());
-    if (m_bLimited) {
-        setrlimit(RLIMIT_FSIZE, &m_SavedLimit);
-        std::signal(SIGXFSZ, m_SavedXfszHandler);
-        m_bLimited = false;
-    }
+    m_limit.reset();
 }

@@ -1,9 +1,11 @@
 #ifndef FULLFILESYSTEM_H
 #define FULLFILESYSTEM_H
 
+#include "FileSizeLimit.h"
+
 #include <QString>
 
-#include <sys/resource.h>
+#include <memory>
 
 // A folder whose file system a test fills up on demand, to see what the
 // program does when a write finds no room.
@@ -46,9 +48,7 @@ private:
     const QString m_strFolder;
     bool m_bMounted = false;
     bool m_bValid = false;
-    bool m_bLimited = false;
-    struct rlimit m_SavedLimit = {};
-    void (*m_SavedXfszHandler)(int) = nullptr;
+    std::unique_ptr<FileSizeLimit> m_limit;
 };
 
 #endif // FULLFILESYSTEM_H

@@ -3,7 +3,8 @@
 
 // Reading a drawn frame back pixel by pixel, for the drawing and image
 // widget tests: banded frames whose colours survive antialiasing, and
-// pixels found by angle and distance as the painter places them.
+// pixels found by angle and distance as the painter places them, and how
+// far one picture is from another.
 #include "CSonarFrame.h"
 #include "CSonarWaveBeam.h"
 
@@ -11,10 +12,13 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace PicturePixels {
@@ -76,6 +80,67 @@ inline bool IsWhitish(QRgb c)
 inline QString Describe(QRgb c)
 {
     return QStringLiteral("(%1,%2,%3,%4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
+}
+
+// How far a picture is from another: the mean difference per channel, the
+// share of pixels with no channel more than kNear levels off, and the
+// largest difference with where it is.
+struct Difference
+{
+    double mean = 0;
+    double near = 1;
+    int largest = 0;
+    QPoint at;
+};
+
+const int kNear = 8;
+
+// Alpha counts when a has an alpha channel. Only the pixels of region are
+// compared; an empty region stands for the whole of a.
+inline Difference Compare(const QImage &a, const QImage &b, const QRegion &region = QRegion())
+{
+    Difference d;
+    const bool alpha = a.hasAlphaChannel();
+    const int channels = alpha ? 4 : 3;
+    double sum = 0;
+    qint64 far = 0;
+    qint64 pixels = 0;
+    const QRegion compared = (region.isEmpty() ? QRegion(a.rect()) : region).intersected(a.rect());
+    for (const QRect &r : compared) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x, y);
+                const int diffs[4] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                      std::abs(qBlue(p) - qBlue(q)), alpha ? std::abs(qAlpha(p) - qAlpha(q)) : 0};
+                const int most = *std::max_element(diffs, diffs + 4);
+                sum += diffs[0] + diffs[1] + diffs[2] + diffs[3];
+                far += most > kNear;
+                if (most > d.largest) {
+                    d.largest = most;
+                    d.at = QPoint(x, y);
+                }
+            }
+        }
+        pixels += qint64(r.width()) * r.height();
+    }
+    if (pixels > 0) {
+        d.mean = sum / (double(pixels) * channels);
+        d.near = 1.0 - double(far) / double(pixels);
+    }
+    return d;
+}
+
+inline QString DifferenceText(const Difference &d, const QImage &a, const QImage &b)
+{
+    return QStringLiteral("mean %1 levels, %2 % within %3, largest %4 at (%5,%6): %7 against %8")
+        .arg(d.mean, 0, 'f', 3)
+        .arg(100.0 * d.near, 0, 'f', 3)
+        .arg(kNear)
+        .arg(d.largest)
+        .arg(d.at.x())
+        .arg(d.at.y())
+        .arg(Describe(a.pixel(d.at)), Describe(b.pixel(d.at)));
 }
 
 } // namespace PicturePixels

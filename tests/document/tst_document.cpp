@@ -1,4 +1,6 @@
 #include "CSonarModelDoc.h"
+#include "DeepXml.h"
+#include "FileSizeLimit.h"
 #include "OddTexts.h"
 #include "FakePackets.h"
 #include "TurnFeeder.h"
@@ -17,10 +19,8 @@
 #include <QTextCodec>
 
 #include <atomic>
-#include <csignal>
 #include <thread>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 const QByteArray kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\" ?>";
@@ -415,7 +415,7 @@ void TestDocument::deepSettingsFileRefused()
     const QString recordEnd = config ? "</SonarControlParam></ZEK_CONFIG>" : "</ProjectParam></ZEK_DectionParam>";
     const auto write = [&](int depth) {
         const QString text = "<?xml version=\"1.0\" encoding=\"" + QString(encoding) + "\" ?>\n" + record
-            + QString("<x>").repeated(depth) + QString("</x>").repeated(depth) + recordEnd;
+            + DeepXml::Nested("x", depth) + recordEnd;
         QFile out(path);
         return out.open(QIODevice::WriteOnly | QIODevice::Truncate)
             && out.write(QTextCodec::codecForName(encoding)->fromUnicode(text)) > 0;
@@ -458,16 +458,14 @@ void TestDocument::failedWriteKeepsOldFile()
     const QByteArray oldDection = FileBytes(DectionParamPath());
 
     doc.m_ProjectParam.strProjectName = "新";
-    rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 64;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const int config = doc.SaveINIFile();
-    const int dection = doc.SaveDectionParamINIFile(QString());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    int config = -1;
+    int dection = -1;
+    {
+        const FileSizeLimit tiny(64);
+        QVERIFY(tiny.IsSet());
+        config = doc.SaveINIFile();
+        dection = doc.SaveDectionParamINIFile(QString());
+    }
 
     QCOMPARE(config, 0);
     QCOMPARE(dection, 0);

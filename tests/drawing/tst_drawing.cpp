@@ -4,6 +4,7 @@
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
 #include "PicturePixels.h"
+#include "RollingSurvey.h"
 #include "SonarVideoParam.h"
 #include "SyntheticFrame.h"
 
@@ -111,6 +112,8 @@ private slots:
     void pictureMatchesOnePainter();
     void rollingHeadMatchesOnePainter_data();
     void rollingHeadMatchesOnePainter();
+    void surveyFrameMatchesOnePainter_data();
+    void surveyFrameMatchesOnePainter();
     void everyGeometryDrawnAsOnePainterDraws();
     void scaledPictureDrawnAsOnePainterDraws();
 };
@@ -555,65 +558,10 @@ QImage OnePainterPicture(CSonarFrame &frame, const QSize &size, QImage::Format f
     return single;
 }
 
-// How far a picture is from the painter's: the mean difference per
-// channel, the share of pixels with no channel more than kNear levels off,
-// and the largest difference with where it is.
-struct Difference
-{
-    double mean = 0;
-    double near = 1;
-    int largest = 0;
-    QPoint at;
-};
-
-const int kNear = 8;
-
-Difference Compare(const QImage &a, const QImage &b)
-{
-    Difference d;
-    const bool alpha = a.hasAlphaChannel();
-    const int channels = alpha ? 4 : 3;
-    double sum = 0;
-    qint64 far = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const int diffs[4] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                  std::abs(qBlue(p) - qBlue(q)), alpha ? std::abs(qAlpha(p) - qAlpha(q)) : 0};
-            const int most = *std::max_element(diffs, diffs + 4);
-            sum += diffs[0] + diffs[1] + diffs[2] + diffs[3];
-            far += most > kNear;
-            if (most > d.largest) {
-                d.largest = most;
-                d.at = QPoint(x, y);
-            }
-        }
-    }
-    const qint64 pixels = qint64(a.width()) * a.height();
-    if (pixels > 0) {
-        d.mean = sum / (double(pixels) * channels);
-        d.near = 1.0 - double(far) / double(pixels);
-    }
-    return d;
-}
-
 // What an operator cannot tell from the painter's picture.
 bool LooksTheSame(const Difference &d)
 {
     return d.mean <= 0.5 && d.near >= 0.999;
-}
-
-QString DifferenceText(const Difference &d, const QImage &a, const QImage &b)
-{
-    return QStringLiteral("mean %1 levels, %2 % within %3, largest %4 at (%5,%6): %7 against %8")
-        .arg(d.mean, 0, 'f', 3)
-        .arg(100.0 * d.near, 0, 'f', 3)
-        .arg(kNear)
-        .arg(d.largest)
-        .arg(d.at.x())
-        .arg(d.at.y())
-        .arg(Describe(a.pixel(d.at)), Describe(b.pixel(d.at)));
 }
 
 // Both pictures side by side, for a person to look at.
@@ -735,43 +683,96 @@ void TestDrawing::pictureMatchesOnePainter()
         QVERIFY2(LooksTheSame(d), qPrintable(DifferenceText(d, drawn, single)));
 }
 
+namespace {
+// The pictures drawing a rolling head's frames makes: the export's with the
+// roll corrected and not, and the image widget's.
+struct RollingPicture
+{
+    const char *name;
+    QImage::Format format;
+    bool correct;
+};
+
+const RollingPicture kRollingPictures[] = {
+    {"export, roll corrected", QImage::Format_RGB32, true},
+    {"export, roll not corrected", QImage::Format_RGB32, false},
+    {"widget, roll corrected", QImage::Format_ARGB32_Premultiplied, true},
+};
+
+const QSize kRollingPictureSize(1024, 768);
+
+// The frame drawn by toImage and by one painter: how far apart the two
+// pictures are, logged and told under name.
+QString DrawnAgainstOnePainter(CSonarFrame &frame, QImage::Format format, bool correct, const QString &name,
+                               Difference &d)
+{
+    SonarVideoParam options = PictureOptions(correct);
+    QImage drawn(kRollingPictureSize, format);
+    frame.toImage(drawn, options);
+    const QImage single = OnePainterPicture(frame, kRollingPictureSize, format);
+    d = Compare(drawn, single);
+    SaveSideBySide(drawn, single, name);
+    const QString text = QStringLiteral("%1, roll %2: %3")
+                             .arg(name)
+                             .arg(double(frame.fProbeCorner), 0, 'f', 4)
+                             .arg(DifferenceText(d, drawn, single));
+    qInfo("%s", qPrintable(text));
+    return text;
+}
+} // namespace
+
 // Frame after frame of a head that rolls a little more each turn, the
-// picture of each as nobody can tell from the painter's: the export's
-// picture with the roll corrected and not, and the image widget's.
+// picture of each as nobody can tell from the painter's.
 void TestDrawing::rollingHeadMatchesOnePainter_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("correct");
-    QTest::newRow("export, roll corrected") << int(QImage::Format_RGB32) << true;
-    QTest::newRow("export, roll not corrected") << int(QImage::Format_RGB32) << false;
-    QTest::newRow("widget, roll corrected") << int(QImage::Format_ARGB32_Premultiplied) << true;
+    for (const RollingPicture &picture : kRollingPictures)
+        QTest::newRow(picture.name) << int(picture.format) << picture.correct;
 }
 
 void TestDrawing::rollingHeadMatchesOnePainter()
 {
     QFETCH(int, format);
     QFETCH(bool, correct);
-    const QSize size(1024, 768);
     PictureCase turn;
     turn.speckled = true;
     turn.correct = correct;
-    SonarVideoParam options = PictureOptions(correct);
     for (int i = 0; i < 6; ++i) {
         // raw / 32768 x 180 degrees: never a whole degree, and every turn
         // its own
         turn.roll = -3.0f + float(i * 1777) * 180.0f / 32768.0f;
         const std::unique_ptr<CSonarFrame> f = PictureFrame(turn);
         SyntheticFrame::Speckle(*f, quint32(100 + i));
-        QImage drawn(size, QImage::Format(format));
-        f->toImage(drawn, options);
-        const QImage single = OnePainterPicture(*f, size, QImage::Format(format));
-        const Difference d = Compare(drawn, single);
         const QString name = QStringLiteral("%1 turn %2").arg(QTest::currentDataTag()).arg(i);
-        if (i == 0)
-            SaveSideBySide(drawn, single, name);
-        qInfo("%s, roll %.4f: %s", qPrintable(name), double(turn.roll), qPrintable(DifferenceText(d, drawn, single)));
-        QVERIFY2(LooksTheSame(d), qPrintable(name + ": " + DifferenceText(d, drawn, single)));
+        Difference d;
+        const QString text = DrawnAgainstOnePainter(*f, QImage::Format(format), correct, name, d);
+        QVERIFY2(LooksTheSame(d), qPrintable(text));
     }
+}
+
+// The very frames the drawing benchmarks time: a survey's turns in turbid
+// water, its first, early ones, and ones in sediment.
+void TestDrawing::surveyFrameMatchesOnePainter_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("correct");
+    QTest::addColumn<int>("frameNumber");
+    for (const RollingPicture &picture : kRollingPictures) {
+        for (const int n : {0, 7, 130, 199})
+            QTest::addRow("%s, survey frame %d", picture.name, n) << int(picture.format) << picture.correct << n;
+    }
+}
+
+void TestDrawing::surveyFrameMatchesOnePainter()
+{
+    QFETCH(int, format);
+    QFETCH(bool, correct);
+    QFETCH(int, frameNumber);
+    const std::unique_ptr<CSonarFrame> f(RollingSurvey::Frame(frameNumber, 400, 500));
+    Difference d;
+    const QString text = DrawnAgainstOnePainter(*f, QImage::Format(format), correct, QTest::currentDataTag(), d);
+    QVERIFY2(LooksTheSame(d), qPrintable(text));
 }
 
 // Each step changes one thing the strokes' places depend on, or only what

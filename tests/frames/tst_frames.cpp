@@ -493,29 +493,18 @@ void TestFrames::contourXmlReadAsTheParserReadsIt_data()
     wall.ptCenter = QPoint(-36, 50);
     wall.ptCenterCustom = QPoint(40, 48);
     const QString written = wall.toXMLString();
+    RecordXmlText::AddLayoutRows(written, "ZEK_WallContourParam", "WallContourParam", "nMudDepth");
+    RecordXmlText::AddValueRows(written, "nMudWidth");
+    // A centre coordinate left empty starts from 0 rather than staying.
+    RecordXmlText::AddValueRows(written, "ptCenter_y");
+    RecordXmlText::AddValueRows(written, "strVecWallContour");
     const auto contour = [&](const QString &points) {
-        return QString(written).replace(">212,215,7,0,1999<", ">" + points + "<");
+        return RecordXmlText::WithValue(written, "strVecWallContour", points);
     };
-    QTest::newRow("as written") << written;
-    QTest::newRow("empty field") << QString(written).replace("<nMudWidth>410</nMudWidth>", "<nMudWidth></nMudWidth>");
-    QTest::newRow("empty centre coordinate")
-        << QString(written).replace("<ptCenter_y>50</ptCenter_y>", "<ptCenter_y></ptCenter_y>");
-    QTest::newRow("empty contour") << contour("");
     QTest::newRow("empty points") << contour(",12,,18,");
     QTest::newRow("odd numbers") << contour("-0,007,+5,-,x7,7x,2147483647,2147483648,-2147483648,99999999999");
     QTest::newRow("blank in a point") << contour("12, 15,18 ");
-    QTest::newRow("blank field") << QString(written).replace(">410<", "> <");
-    QTest::newRow("digits of another script") << contour(QString::fromUtf8("١٢,15"));
-    QTest::newRow("reference") << contour("12,&#49;5");
-    QTest::newRow("control character") << contour(QString("12,1") + QChar(1) + "5");
-    QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
-    QTest::newRow("field missing") << QString(written).replace("  <nMudDepth>120</nMudDepth>\n", "");
-    QTest::newRow("fields swapped")
-        << QString(written)
-               .replace("  <nMudDepth>120</nMudDepth>\n", "")
-               .replace(" </WallContourParam>", "  <nMudDepth>5</nMudDepth>\n </WallContourParam>");
-    QTest::newRow("cut short") << written.left(written.size() - 5);
-    QTest::newRow("other root") << QString(written).replace("ZEK_WallContourParam", "WallContour");
+    QTest::newRow("digits of another script in a point") << contour(QString::fromUtf8("١٢,15"));
 }
 
 // Contour texts as written are read straight off the text; every text must
@@ -1096,20 +1085,9 @@ void TestFrames::frameXmlReadAsTheParserReadsIt_data()
     frame.fProbeCorner = -3.5f;
     frame.nScanRadius = 3100;
     const QString written = frame.toXMLString();
-    QTest::newRow("as written") << written;
-    QTest::newRow("no numbers") << QString(written).replace(">12.5<", ">nan<").replace(">-3.5<", ">-inf<");
-    QTest::newRow("blank around a value") << QString(written).replace(">12.5<", "> 12.5 <");
-    QTest::newRow("empty value") << QString(written).replace("<fDistance>12.5</fDistance>", "<fDistance></fDistance>");
-    QTest::newRow("junk value") << QString(written).replace(">3100<", ">31x<");
-    QTest::newRow("reference") << QString(written).replace(">3100<", ">&#51;100<");
-    QTest::newRow("comment") << QString(written).replace(">3100<", ">31<!-- -->00<");
-    QTest::newRow("element missing") << QString(written).replace(" <fProbeDip>0</fProbeDip>\n", "");
-    QTest::newRow("elements swapped")
-        << QString(written).replace(" <fProbeDip>0</fProbeDip>\n", "").replace("</SonarFrameParam>", " <fProbeDip>7</fProbeDip>\n</SonarFrameParam>");
-    QTest::newRow("line ends CRLF") << QString(written).replace("\n", "\r\n");
-    QTest::newRow("cut short") << written.left(written.size() - 5);
-    QTest::newRow("other root") << QString(written).replace("SonarFrameParam", "FrameParam");
-    QTest::newRow("control character") << QString(written).replace(">3100<", QString(">31") + QChar(1) + "00<");
+    RecordXmlText::AddLayoutRows(written, "SonarFrameParam", "SonarFrameParam", "fProbeDip");
+    RecordXmlText::AddValueRows(written, "fDistance");
+    RecordXmlText::AddValueRows(written, "nScanRadius");
 }
 
 // Frame texts as written are read straight off the text; every text must

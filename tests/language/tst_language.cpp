@@ -7,6 +7,8 @@
 // shows without any translation. The recording, the judged recording, the
 // report and the upload made in each language are then compared.
 #include "CSonarModelDoc.h"
+#include "CSonarVideoView.h"
+#include "CSonarWaveBeam.h"
 #include "DamagedRecording.h"
 #include "DocxPackage.h"
 #include "EnglishTranslation.h"
@@ -19,6 +21,7 @@
 #include "ScreenShot.h"
 #include "SettingsFile.h"
 #include "StationOperator.h"
+#include "StationTest.h"
 #include "UploadServiceAddress.h"
 #include "VelmoraMainDlg.h"
 #include "WaitView.h"
@@ -46,12 +49,9 @@
 #include <memory>
 #include <tuple>
 
+using namespace StationTest;
+
 namespace {
-
-const int kLiveWait = 20000;  // ms a live condition may take
-
-enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Sampling = 3 };
-enum SampleState { Idle = 0, Preview = 1, Recording = 2 };
 
 // The walks: no translation installed at all (the station's own texts),
 // then the start-up with each language setting.
@@ -105,16 +105,6 @@ QString WithoutData(QString text)
     for (const QString &data : EnteredData())
         text.remove(data);
     return text;
-}
-
-QString ConfigFile()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/VELMAR_CONFIG.INI");
-}
-
-QString ParamFile()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Velmat_DectionParam.INI");
 }
 
 void RemoveTranslators()
@@ -184,26 +174,13 @@ private slots:
     void storedTheSameInBothLanguages();
 
 private:
-    template <typename T>
-    T *Find(QWidget *parent, const char *name) const
-    {
-        T *w = parent->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
-    }
-    void Click(const char *name) { QTest::mouseClick(Find<QAbstractButton>(m_dlg.get(), name), Qt::LeftButton); }
-    static void Click(QWidget *parent, const char *name)
-    {
-        QTest::mouseClick(parent->findChild<QAbstractButton *>(QLatin1String(name)), Qt::LeftButton);
-    }
+    void Click(const char *name) { StationTest::Click(m_dlg.get(), name); }
     // The button first, the dialog's cancel button the next time round.
     static bool PressThenLeave(QDialog *dialog, int step, const char *button)
     {
-        Click(dialog, step == 0 ? button : "CANCELBtn");
+        StationTest::Click(dialog, step == 0 ? button : "CANCELBtn");
         return true;
     }
-    static SonarVideoParam &Display() { return g_SonarDoc.m_VideoParam; }
 
     void StartStation(int language);
     void DumpWalk(int language) const;
@@ -556,10 +533,10 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
             }
             if (tabs)
                 tabs->setCurrentIndex(tabs->count() - 1);
-            Click(dialog, "DistanceCorrectionConfig");
+            StationTest::Click(dialog, "DistanceCorrectionConfig");
             return true;
         }
-        Click(dialog, "CANCELBtn");
+        StationTest::Click(dialog, "CANCELBtn");
         return true;
     }
     // Without the winch the distance cannot be zeroed: a tip says so.
@@ -579,7 +556,7 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
         Find<QComboBox>(dialog, "DefectName")->setCurrentIndex(1);
         Find<QComboBox>(dialog, "DefectLevel")->setCurrentIndex(1);
         Look(kind + QStringLiteral(" sediment"), dialog);
-        Click(dialog, "OKBTN");
+        StationTest::Click(dialog, "OKBTN");
         return true;
     }
     // Nothing chosen to merge: a tip says so.
@@ -587,27 +564,27 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
         return PressThenLeave(dialog, step, "OKBtn");
     if (kind == QLatin1String("C3DModelDlg")) {
         for (const char *view : {"Pipe3DShowInSide", "Pipe3DShowOutSide", "DrawModeFill", "DrawModePoint"}) {
-            Click(dialog, view);
+            StationTest::Click(dialog, view);
             Look(kind + QLatin1Char(' ') + QLatin1String(view), dialog);
         }
-        Click(dialog, "Back");
+        StationTest::Click(dialog, "Back");
         return true;
     }
     if (kind == QLatin1String("GenerateVideoDlg")) {
         if (step == 0) {
-            Click(dialog, "OKBtn");
+            StationTest::Click(dialog, "OKBtn");
             return true;
         }
         // The export ends with a question, which the operator declines.
         if (dialog->findChild<QPushButton *>(QStringLiteral("OKBtn"))->isEnabled()) {
             Look(kind + QStringLiteral(" done"), dialog);
-            Click(dialog, "CANCELBtn");
+            StationTest::Click(dialog, "CANCELBtn");
             return true;
         }
         return false;
     }
     if (kind == QLatin1String("SonarUploadDlg")) {
-        Click(dialog, "SendBtn");
+        StationTest::Click(dialog, "SendBtn");
         Look(kind + QStringLiteral(" sent"), dialog);
         dialog->reject();
         return true;
@@ -686,12 +663,14 @@ void TestLanguage::WalkLiveSurvey()
     Look(QStringLiteral("acquiring"), m_dlg.get());
     Click("PreviewBtn");
     Click("bShowWallContour");
-    QTRY_VERIFY_WITH_TIMEOUT(g_SonarDoc.GetCurShowFrame() && g_SonarDoc.GetCurShowFrame()->WaveBeamCount() > 0,
-                             kLiveWait);
-    // The measuring ring and the grid carry labels of their own.
+    // The image draws its own copy of the frame, sediment label and all,
+    // taken when the main window hears of a turn: after the document has it.
+    const CSonarFrame *shown = Find<CSonarVideoView>(m_dlg.get(), "SonarVideoView")->GetSonarFrame();
+    QTRY_VERIFY_WITH_TIMEOUT(shown->WaveBeamCount() > 0 && shown->WaveBeam(0)->nDataLen > 0, kLiveWait);
+    // The measuring ring and the grid carry labels of their own; a look
+    // draws the view afresh, labels and all.
     Click("bShowMeasureRing");
     Click("bShowGridScal");
-    QTest::qWait(500);
     Look(QStringLiteral("preview"), m_dlg.get());
     Click("bShowMeasureRing");
     Click("bShowGridScal");

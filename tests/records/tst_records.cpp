@@ -1,6 +1,7 @@
 #include "RecordXmlText.h"
 #include "CSonarFrame.h"
 #include "ColorMapParam.h"
+#include "DeepXml.h"
 #include "EnglishTranslation.h"
 #include "GbkTextFile.h"
 #include "OddTexts.h"
@@ -1276,13 +1277,7 @@ void TestRecords::englishDefaults()
     QCOMPARE(english.indexOf(englishItem), chinese.indexOf(chineseItem));
 }
 
-namespace {
-// depth elements named tag, each inside the one before, around inner.
-QString nested(const QString &tag, int depth, const QString &inner = QString())
-{
-    return QString("<%1>").arg(tag).repeated(depth) + inner + QString("</%1>").arg(tag).repeated(depth);
-}
-} // namespace
+using DeepXml::Nested;
 
 // The DOM parser recurses per level and dies some ten thousand levels
 // down; every text is measured first and refused when deeper than 64.
@@ -1293,12 +1288,12 @@ void TestRecords::xmlNesting_data()
     QTest::addColumn<bool>("within");
     QTest::addColumn<bool>("parsed");
     const QString wide = "<f>1</f>";
-    QTest::newRow("as deep as allowed") << nested("a", 64) << true << true;
-    QTest::newRow("one level deeper") << nested("a", 65) << false << false;
-    QTest::newRow("25,000 deep") << nested("a", 25000) << false << false;
+    QTest::newRow("as deep as allowed") << Nested("a", 64) << true << true;
+    QTest::newRow("one level deeper") << Nested("a", 65) << false << false;
+    QTest::newRow("25,000 deep") << Nested("a", 25000) << false << false;
     QTest::newRow("wide, not deep") << "<r>" + wide.repeated(5000) + "</r>" << true << true;
     QTest::newRow("deep inside an entity")
-        << "<!DOCTYPE r [<!ENTITY e \"" + nested("b", 70) + "\">]><r>&e;</r>" << false << false;
+        << "<!DOCTYPE r [<!ENTITY e \"" + Nested("b", 70) + "\">]><r>&e;</r>" << false << false;
     // Tags written as character references inside an entity's text are
     // tags all the same once the entity is referenced.
     const QString referenced = QString("&#60;b>").repeated(70) + QString("&#60;/b>").repeated(70);
@@ -1307,13 +1302,13 @@ void TestRecords::xmlNesting_data()
     QTest::newRow("repeated attribute, then an entity of character references")
         << "<!DOCTYPE r [<!ENTITY e \"" + referenced + "\">]><r a='1' a='2'>&e;</r>" << false << false;
     QTest::newRow("shallow entity") << "<!DOCTYPE r [<!ENTITY e \"&#60;b>1&#60;/b>\">]><r>&e;</r>" << true << true;
-    QTest::newRow("undeclared entity, then deep") << "<r>&nbsp;" + nested("a", 25000) + "</r>" << false << false;
+    QTest::newRow("undeclared entity, then deep") << "<r>&nbsp;" + Nested("a", 25000) + "</r>" << false << false;
     QTest::newRow("control characters, then deep")
-        << "<r>\x01" + nested("a", 25000) + "</r>" << false << false;
+        << "<r>\x01" + Nested("a", 25000) + "</r>" << false << false;
     QTest::newRow("control characters in a wide record")
         << "<r>" + QString("<f>\x01\x0b</f>").repeated(200) + "</r>" << true << true;
     QTest::newRow("repeated attribute, then deep")
-        << "<r a='1' a='2'>" + nested("a", 25000) + "</r>" << false << false;
+        << "<r a='1' a='2'>" + Nested("a", 25000) + "</r>" << false << false;
     QTest::newRow("repeated attribute in a small record")
         << "<r a='1' a='2'>" + wide.repeated(60) + "</r>" << true << true;
     // Past such a fault the levels are only bounded by the tags still
@@ -1345,27 +1340,15 @@ void TestRecords::xmlNesting()
 // one that is no XML at all: same result, same record left behind.
 void TestRecords::deepRecordTextReadsAsUnreadable_data()
 {
-    QTest::addColumn<QString>("reader");
-    QTest::addColumn<QString>("head");  // a record field, read unless refused
-    QTest::addColumn<QString>("tail");
-    QTest::addColumn<int>("depth");
-    QTest::newRow("pipeline row") << "pipeline" << "<ZEK_CONFIG><PipelineParam><end_strID>E9</end_strID>"
-                                  << "</PipelineParam></ZEK_CONFIG>" << 25000;
-    QTest::newRow("defect text") << "defect" << "<DefectParam><DefectParam><DefectName>3</DefectName>"
-                                 << "</DefectParam></DefectParam>" << 30000;
-    QTest::newRow("wall contour text")
-        << "contour" << "<ZEK_WallContourParam><WallContourParam><nMudIndex>7</nMudIndex>"
-        << "</WallContourParam></ZEK_WallContourParam>" << 25000;
-    QTest::newRow("frame text") << "frame" << "<SonarFrameParam><fDistance>12.5</fDistance>"
-                                << "</SonarFrameParam>" << 25000;
+    QTest::addColumn<DeepXml::RecordText>("text");
+    for (const DeepXml::RecordText &text : DeepXml::RecordTexts())
+        QTest::newRow(text.name) << text;
 }
 
 void TestRecords::deepRecordTextReadsAsUnreadable()
 {
-    QFETCH(QString, reader);
-    QFETCH(QString, head);
-    QFETCH(QString, tail);
-    QFETCH(int, depth);
+    QFETCH(DeepXml::RecordText, text);
+    const QString reader = QString::fromLatin1(text.record);
     // Each reader on a fresh record; what it left, as the record's own text.
     const auto read = [&reader](QString text, bool &ok) {
         if (reader == "pipeline") {
@@ -1391,9 +1374,9 @@ void TestRecords::deepRecordTextReadsAsUnreadable()
     const QString unreadable = read("<", ok);
     QVERIFY(!ok);
     // A few levels are read, field and all.
-    QVERIFY(read(head + nested("x", 3) + tail, ok) != unreadable);
+    QVERIFY(read(text.NestedText(3), ok) != unreadable);
     QVERIFY(ok);
-    QCOMPARE(read(head + nested("x", depth) + tail, ok), unreadable);
+    QCOMPARE(read(text.NestedText(text.depth), ok), unreadable);
     QVERIFY(!ok);
 }
 

@@ -3,6 +3,7 @@
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
 #include "DamagedRecording.h"
+#include "DeepXml.h"
 #include "OddTexts.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
@@ -1102,36 +1103,25 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded()
 void TestSnrFile::deepRowTextLoadsAsUnreadable_data()
 {
     QTest::addColumn<QString>("update");  // puts the bound text into the row
-    QTest::addColumn<QString>("head");    // the text around the nesting
-    QTest::addColumn<QString>("tail");
-    QTest::addColumn<int>("depth");
-    QTest::newRow("pipeline row, 25,000 deep")
-        << "update PipelineParam set strParam = ?" << "<ZEK_CONFIG><PipelineParam><nPipeDiameter>300</nPipeDiameter>"
-        << "</PipelineParam></ZEK_CONFIG>" << 25000;
-    QTest::newRow("defect text, 30,000 deep")
-        << "update SonarVideo set bNormal = 'false', strDefectInfo = ? where nFrameIndex = 2"
-        << "<DefectParam><DefectParam><DefectName>3</DefectName>" << "</DefectParam></DefectParam>" << 30000;
-    QTest::newRow("frame text, 25,000 deep")
-        << "update SonarVideo set strFrameParam = ? where nFrameIndex = 2"
-        << "<SonarFrameParam><fDistance>12.5</fDistance>" << "</SonarFrameParam>" << 25000;
-    QTest::newRow("wall contour text, 25,000 deep")
-        << "update SonarVideo set strWallContour = ? where nFrameIndex = 2"
-        << "<ZEK_WallContourParam><WallContourParam><nMudIndex>7</nMudIndex>"
-        << "</WallContourParam></ZEK_WallContourParam>" << 25000;
+    QTest::addColumn<DeepXml::RecordText>("text");
+    const QHash<QString, QString> updates{
+        {"pipeline", "update PipelineParam set strParam = ?"},
+        {"defect", "update SonarVideo set bNormal = 'false', strDefectInfo = ? where nFrameIndex = 2"},
+        {"frame", "update SonarVideo set strFrameParam = ? where nFrameIndex = 2"},
+        {"contour", "update SonarVideo set strWallContour = ? where nFrameIndex = 2"}};
+    for (const DeepXml::RecordText &text : DeepXml::RecordTexts())
+        QTest::addRow("%s, %d deep", text.name, text.depth) << updates.value(text.record) << text;
 }
 
 void TestSnrFile::deepRowTextLoadsAsUnreadable()
 {
     QFETCH(QString, update);
-    QFETCH(QString, head);
-    QFETCH(QString, tail);
-    QFETCH(int, depth);
+    QFETCH(DeepXml::RecordText, text);
     const QString deep = Path("deep.snr");
     const QString unreadable = Path("unreadable.snr");
     QVERIFY(WriteRecording(deep, {1.0f, 2.0f, 3.0f}));
     QVERIFY(QFile::copy(deep, unreadable));
-    const QString nesting = QString("<x>").repeated(depth) + QString("</x>").repeated(depth);
-    QVERIFY(DamagedRecording::Execute(deep, {update}, {head + nesting + tail}));
+    QVERIFY(DamagedRecording::Execute(deep, {update}, {text.NestedText(text.depth)}));
     QVERIFY(DamagedRecording::Execute(unreadable, {update}, {QString("<")}));
 
     CFileSNR deepFile, unreadableFile;

@@ -19,6 +19,7 @@
 #include "RecordingFixture.h"
 #include "SettingsFile.h"
 #include "StationOperator.h"
+#include "StationTest.h"
 #include "TypeText.h"
 #include "SyntheticFrame.h"
 #include "VelmoraMainDlg.h"
@@ -46,12 +47,11 @@
 #include <memory>
 #include <mutex>
 
+using namespace StationTest;
+
 namespace {
 
-const int kLiveWait = 20000;  // ms a live condition may take
 const QString kAppTitle = QStringLiteral("ZEK-SNR 管道声纳检测系统-V1.0.220705");
-
-enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Sampling = 3 };
 
 // The links and the report log a great deal; debug lines show only with
 // STATION_DEBUG set. Lines from the links' threads go straight to standard
@@ -96,16 +96,6 @@ QByteArray ScanCommand(bool scanOn, qint32 range, int pulse, int gain)
     c[14] = char(gain);
     c[16] = 'E';
     return c;
-}
-
-QString ConfigFile()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/VELMAR_CONFIG.INI");
-}
-
-QString ParamFile()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Velmat_DectionParam.INI");
 }
 
 int Rows(const QString &snr)
@@ -186,13 +176,9 @@ private:
     template <typename T>
     T *Find(const char *name) const
     {
-        T *w = m_dlg->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return StationTest::Find<T>(m_dlg.get(), name);
     }
-    void Click(const char *name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
-    static SonarVideoParam &Display() { return g_SonarDoc.m_VideoParam; }
+    void Click(const char *name) { StationTest::Click(m_dlg.get(), name); }
     QString Recording(const QString &name) const { return m_dir.filePath(name); }
     // A recording written in code, in place of any earlier one of the name.
     QString NewRecording(const QString &name, const QVector<float> &distances) const;
@@ -1031,7 +1017,9 @@ void TestStation::returnPressesNoButton()
     QTest::keyClick(target, Qt::Key_Return);
     if (widget != QLatin1String("ProjectParamTableView"))
         QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::qWait(100);
+    // The keys arrive at once; what they might set off through a queued
+    // call runs now, before the checks.
+    QCoreApplication::processEvents();
 
     QStringList pressed;
     for (const auto &spy : spies) {

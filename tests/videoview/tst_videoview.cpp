@@ -701,21 +701,8 @@ void TestVideoView::partialRepaintShowsWholePicture()
     // coordinates, whose last bits may round onto another 64th of a pixel:
     // a level here and there.
     const int allowed = paintedBefore ? 0 : 2;
-    for (const QRect &r : part) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb p = partial.pixel(x, y);
-                const QRgb q = wholeConverted.pixel(x, y);
-                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                        std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-                QVERIFY2(d <= allowed, qPrintable(QStringLiteral("(%1,%2): %3 against %4")
-                                                      .arg(x)
-                                                      .arg(y)
-                                                      .arg(p, 8, 16)
-                                                      .arg(q, 8, 16)));
-            }
-        }
-    }
+    const Difference d = Compare(partial, wholeConverted, part);
+    QVERIFY2(d.largest <= allowed, qPrintable(DifferenceText(d, partial, wholeConverted)));
 }
 
 int main(int argc, char **argv)

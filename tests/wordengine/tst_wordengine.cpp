@@ -2,6 +2,7 @@
 // document opened in LibreOffice at the end.
 #include "AutomationObject.h"
 #include "AutomationRegistry.h"
+#include "DeepXml.h"
 #include "DocxApplication.h"
 #include "DocxChart.h"
 #include "DocxDocument.h"
@@ -275,7 +276,7 @@ void tst_WordEngine::operationsWithoutDocument()
 // stack inside the DOM parser; it is refused unparsed with the reason.
 void tst_WordEngine::deepPartsRefused()
 {
-    const QString deep = QString("<w:x>").repeated(25000) + QString("</w:x>").repeated(25000);
+    const QString deep = DeepXml::Nested("w:x", 25000);
     const QString deepBody = miniTemplate("deep-body.dotx", "<w:p>" + deep + "</w:p>");
     QVERIFY(!deepBody.isEmpty());
     DocxDocument document;
