@@ -27,6 +27,7 @@ class TestFrames : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void defectDefaults();
     void setDefectName_data();
     void setDefectName();
@@ -141,6 +142,17 @@ double beamDistance(double a, double b, int n)
 } // namespace
 
 // ---------------------------------------------------------------- defect
+
+// The sample blocks are read every way this processor has, and only
+// those: the log says which were left out, so a green run is not taken
+// for one that tried them.
+void TestFrames::initTestCase()
+{
+    if (!ShortNumberBlocks::Has(ShortNumberBlocks::Shuffles))
+        qInfo("this processor cannot read sample blocks with byte shuffles (AVX2): not tested here");
+    if (!ShortNumberBlocks::Has(ShortNumberBlocks::Permutes))
+        qInfo("this processor cannot read sample blocks with byte permutes (AVX-512 VBMI2): not tested here");
+}
 
 void TestFrames::defectDefaults()
 {
