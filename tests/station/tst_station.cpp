@@ -199,8 +199,15 @@ private:
     void EnterSampleState(int sample);
     void OpenRecording(const QString &path);
     bool HeadIsSent(const QByteArray &command);
-    bool RunLauncher(const QString &folder, const QByteArray &action, QString &out, QString &err,
-                     QProcess::ExitStatus &status, int &code);
+    // How the station ended, started in a folder of its own.
+    struct Launch
+    {
+        QString out;
+        QString err;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        int code = -1;
+    };
+    bool RunLauncher(const QString &folder, const QByteArray &action, Launch &launch);
 
     QTemporaryDir m_dir;
     FakeDevicesProgram m_devices;
@@ -445,14 +452,13 @@ void TestStation::startup()
             control.SaveToXml(doc, root);
         }));
     }
-    QString out;
-    QString err;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QVERIFY(RunLauncher(folder.path(), action, out, err, status, code));
+    Launch launch;
+    QVERIFY(RunLauncher(folder.path(), action, launch));
+    const QString &out = launch.out;
+    const QString &err = launch.err;
 
-    QCOMPARE(status, QProcess::NormalExit);
-    QCOMPARE(code, exitCode);
+    QCOMPARE(launch.status, QProcess::NormalExit);
+    QCOMPARE(launch.code, exitCode);
     QVERIFY2(out.contains(QStringLiteral("maximized=1\n")), qPrintable(out));
     const QString title = english ? QStringLiteral("ZEK-SNR Pipe Sonar Inspection System-V1.0.220705") : kAppTitle;
     QVERIFY2(out.contains(QStringLiteral("title=") + title + QLatin1Char('\n')), qPrintable(out));
@@ -510,13 +516,10 @@ void TestStation::defaultsOfANewSettingsFile()
         file.write("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<ZEK_CONFIG><SonarSysConfigParam>"
                    "<nLanguage>1</nLanguage></SonarSysConfigParam></ZEK_CONFIG>\n");
     }
-    QString out;
-    QString err;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QVERIFY(RunLauncher(folder.path(), "close", out, err, status, code));
-    QCOMPARE(status, QProcess::NormalExit);
-    QVERIFY(out.contains(QStringLiteral("caption=Acquisition\n")));
+    Launch launch;
+    QVERIFY(RunLauncher(folder.path(), "close", launch));
+    QCOMPARE(launch.status, QProcess::NormalExit);
+    QVERIFY(launch.out.contains(QStringLiteral("caption=Acquisition\n")));
 
     QDomDocument doc;
     QDomElement root;
@@ -533,8 +536,7 @@ void TestStation::defaultsOfANewSettingsFile()
 
 // Copies the launcher beside the settings files in folder, runs it and
 // gives what it printed and how it ended; false when it did not run.
-bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, QString &out, QString &err,
-                              QProcess::ExitStatus &status, int &code)
+bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, Launch &launch)
 {
     const QString program = QDir(folder).filePath(QStringLiteral("Ardvane"));
     if (!QFile::copy(QStringLiteral(STATION_LAUNCHER), program))
@@ -547,10 +549,10 @@ bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, Q
     station.start(program, QStringList());
     if (!station.waitForFinished(60000))
         return false;
-    out = QString::fromUtf8(station.readAllStandardOutput());
-    err = QString::fromUtf8(station.readAllStandardError());
-    status = station.exitStatus();
-    code = station.exitCode();
+    launch.out = QString::fromUtf8(station.readAllStandardOutput());
+    launch.err = QString::fromUtf8(station.readAllStandardError());
+    launch.status = station.exitStatus();
+    launch.code = station.exitCode();
     return true;
 }
 
