@@ -706,9 +706,14 @@ void TestLanguage::WalkPlayback()
     sizes.samples = 3000;
     QVERIFY(DamagedRecording::Write(damaged, DamagedRecording::HugeSamples, sizes));
     m_operator->files << damaged;
+    // Boxes were looked at before: this one is the next.
+    const int boxesBefore = m_looks.value(QStringLiteral("frmMessageBox"));
     Click("OpenFileBtn");
     QTRY_COMPARE(Display().nCurVideoState, int(Playing));
-    QTRY_VERIFY(m_looks.contains(QStringLiteral("frmMessageBox")));
+    // The box comes once the load is done, which a busy machine may take
+    // a while over.
+    QTRY_VERIFY_WITH_TIMEOUT(m_looks.value(QStringLiteral("frmMessageBox")) > boxesBefore, kLiveWait);
+    QVERIFY(!m_operator->Seen(QStringLiteral("info:")).filter(QStringLiteral("Frame 2: ")).isEmpty());
     Click("StopBtn");
 
     m_walk.judged = QDir(Folder()).filePath(QStringLiteral("survey.snr"));
