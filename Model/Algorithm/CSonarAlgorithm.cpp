@@ -138,16 +138,21 @@ QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
 int CSonarAlgorithm::MudBeamIndex(const QVector<int> &contour, const QPointF &centre) const
 {
     // The first pair of neighbouring wall points that straddles the vertical
-    // through the centre, walking from beam 0: the bottom of the pipe. A
-    // level head under the pipe's centre looks straight at the bottom with
-    // beam 0, so the pair that closes the circle (the last beam and beam 0)
-    // is walked too.
+    // through the centre, walking from beam 0, and lies below the centre:
+    // the bottom of the pipe. A debris echo near the crown straddles that
+    // vertical too, and is reached first when the head is off to one side;
+    // taken for the floor it would read a full pipe. A level head under the
+    // pipe's centre looks straight at the bottom with beam 0, so the pair
+    // that closes the circle (the last beam and beam 0) is walked too.
     const int n = contour.size();
     for (int i = 0; i < n; ++i) {
         const int next = (i + 1) % n;
         const QPointF p = PtFromSonarPos(i, contour[i], n);
         const QPointF q = PtFromSonarPos(next, contour[next], n);
-        if (p.x() >= centre.x() && centre.x() >= q.x()) {
+        // Plane y grows downwards; a pair at the centre's height still
+        // counts, as the floor of a pipe silted to exactly half.
+        const bool belowCentre = p.y() >= centre.y() && q.y() >= centre.y();
+        if (belowCentre && p.x() >= centre.x() && centre.x() >= q.x()) {
             qDebug() << "ptWallBot:" << p;
             const int beam = SonarPosFromPt(p, n, 0.0f).x();
             if (beam > 0 && beam < n)
