@@ -1162,7 +1162,7 @@ void TestSnrFile::unreadableBeamsLoadWithoutBeams_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("reason");
     QTest::newRow("cut short") << "cut" << "unterminated array at byte ";
-    QTest::newRow("a byte changed") << "changed" << "illegal value at byte ";
+    QTest::newRow("a byte changed") << "changed" << "illegal number at byte ";
     QTest::newRow("nested too deep") << "deep" << "too deeply nested document at byte ";
     QTest::newRow("no text at all") << "empty" << "illegal value at byte 0 of 0";
 }
