@@ -137,6 +137,13 @@
     </message>
 </context>
 <context>
+    <name>CSonarFrame</name>
+    <message>
+        <source>%1（第%2字节，共%3字节）</source>
+        <translation>%1 at byte %2 of %3</translation>
+    </message>
+</context>
+<context>
     <name>CSonarModelDoc</name>
     <message>
         <source>记录文件已存在: %1</source>

@@ -319,7 +319,7 @@ CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes, 
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         if (notJson)
-            *notJson = QStringLiteral("%1 at byte %2 of %3").arg(error.errorString()).arg(error.offset).arg(bytes.size());
+            *notJson = tr("%1（第%2字节，共%3字节）").arg(error.errorString()).arg(error.offset).arg(bytes.size());
         return BeamText::NotJson;
     }
     const QJsonArray beams = doc.array();

@@ -619,7 +619,7 @@ void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
     Choose(dialog, op, m_second);
     QCOMPARE(op.seen, QStringList{QStringLiteral("info: 以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 "
                                                  "samples\n帧3已载入，但其波束数据无法读取，不含波束: "
-                                                 "unterminated object at byte 2 of 2")});
+                                                 "unterminated object（第2字节，共2字节）")});
     QCOMPARE(Child<QLabel>(&dialog, "MergeInfo")->text(), QStringLiteral("待合并文件总帧数3"));
     PressMerge(dialog);
     QCOMPARE(op.seen.last(), kDone);

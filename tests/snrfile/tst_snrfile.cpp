@@ -1161,10 +1161,10 @@ void TestSnrFile::unreadableBeamsLoadWithoutBeams_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("cut short") << "cut" << "unterminated array at byte ";
-    QTest::newRow("a byte changed") << "changed" << "illegal number at byte ";
-    QTest::newRow("nested too deep") << "deep" << "too deeply nested document at byte ";
-    QTest::newRow("no text at all") << "empty" << "illegal value at byte 0 of 0";
+    QTest::newRow("cut short") << "cut" << "unterminated array（第";
+    QTest::newRow("a byte changed") << "changed" << "illegal number（第";
+    QTest::newRow("nested too deep") << "deep" << "too deeply nested document（第";
+    QTest::newRow("no text at all") << "empty" << "illegal value（第0字节，共0字节）";
 }
 
 void TestSnrFile::unreadableBeamsLoadWithoutBeams()
@@ -1202,7 +1202,7 @@ void TestSnrFile::unreadableBeamsLoadWithoutBeams()
     const QString notice = file.GetDamagedFramesNotice();
     const QString line = QStringLiteral("帧2已载入，但其波束数据无法读取，不含波束: ");
     QVERIFY2(notice.startsWith(line + reason), qPrintable(notice));
-    QVERIFY2(notice.endsWith(QStringLiteral(" of %1").arg(beams.size())), qPrintable(notice));
+    QVERIFY2(notice.endsWith(QStringLiteral("共%1字节）").arg(beams.size())), qPrintable(notice));
     QCOMPARE(notice.count('\n'), 0);
 
     QCOMPARE(video.SonarFrameCount(), 4);
