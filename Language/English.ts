@@ -97,6 +97,27 @@
     </message>
 </context>
 <context>
+    <name>CFileSNR</name>
+    <message>
+        <source>以下帧已损坏，未载入:
+%1</source>
+        <translation>These frames are damaged and were not loaded:
+%1</translation>
+    </message>
+    <message>
+        <source>帧%1已载入，但其波束数据无法读取，不含波束: %2</source>
+        <translation>Frame %1 was loaded without its beams, which cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>另有%1帧已载入，但不含波束</source>
+        <translation>%1 more frames were loaded without their beams</translation>
+    </message>
+    <message>
+        <source>记录文件太大，可用内存不足以载入</source>
+        <translation>The recording is too large for the memory available</translation>
+    </message>
+</context>
+<context>
     <name>CModelReport</name>
     <message>
         <source>报告保存失败：%1
@@ -116,16 +137,17 @@
     </message>
 </context>
 <context>
+    <name>CSonarFrame</name>
+    <message>
+        <source>%1（第%2字节，共%3字节）</source>
+        <translation>%1 at byte %2 of %3</translation>
+    </message>
+</context>
+<context>
     <name>CSonarModelDoc</name>
     <message>
         <source>记录文件已存在: %1</source>
         <translation>The recording file already exists: %1</translation>
-    </message>
-    <message>
-        <source>以下帧已损坏，未载入:
-%1</source>
-        <translation>These frames are damaged and were not loaded:
-%1</translation>
     </message>
     <message>
         <source>管道声纳检测系统</source>
@@ -414,12 +436,6 @@ Sediment width:%2mm</translation>
     <message>
         <source>正在加载待合并的文件，请稍等...</source>
         <translation>Loading the file to merge, please wait...</translation>
-    </message>
-    <message>
-        <source>以下帧已损坏，未载入:
-%1</source>
-        <translation>These frames are damaged and were not loaded:
-%1</translation>
     </message>
     <message>
         <source>待合并文件总帧数%1</source>

@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 const QString kVideoSuffix = QStringLiteral(".mp4");
@@ -356,9 +357,20 @@ bool CRecordingFiles::FailLoad(const QString &error)
 
 bool CRecordingFiles::LoadSNRFile(QString path)
 {
-    CFileSNR &file = m_parts.file;
     m_strLoadError.clear();
     m_strLoadNotice.clear();
+    // Whatever else runs out of memory (the frames' own load says so
+    // itself), the open recording stays and the program goes on.
+    try {
+        return LoadWholeFile(path);
+    } catch (const std::bad_alloc &) {
+        return FailLoad(CFileSNR::TooLargeForMemory());
+    }
+}
+
+bool CRecordingFiles::LoadWholeFile(const QString &path)
+{
+    CFileSNR &file = m_parts.file;
     if (!file.OpenFile(path))
         return FailLoad(file.GetLastErrorInfo());
 
@@ -371,8 +383,11 @@ bool CRecordingFiles::LoadSNRFile(QString path)
     CSonarVideo loaded;
     if (!file.LoadSonarVideoData(&loaded))
         return FailLoad(file.GetLastErrorInfo());
-    const QString refused = file.GetRefusedFrameInfo();
+    const QString notice = file.GetDamagedFramesNotice();
     file.CloseFile();
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = slash < 0 ? path : path.mid(slash + 1);
+    const QString folder = path.left(path.size() - name.size());
 
     m_parts.project = file.m_ProjectParam;
     m_parts.pipeline = file.m_PipelineParam;
@@ -384,18 +399,16 @@ bool CRecordingFiles::LoadSNRFile(QString path)
             lock = m_parts.lockFrames();
         m_parts.frames.Swap(loaded);
     }
+    // Nothing from the swap on takes memory until the records agree.
     m_parts.display.nFrameCount = m_parts.frames.SonarFrameCount();
-    qDebug() << "total frame:" << m_parts.display.nFrameCount;
     if (m_parts.pipeline.fTestLen <= 0.0001f)
         m_parts.pipeline.fTestLen = m_parts.frames.GetTestDistance();
-
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString name = slash < 0 ? path : path.mid(slash + 1);
     m_parts.display.strSNRFileName = name;
     m_parts.display.strSNRFilePath = path;
-    m_parts.display.strVideoPath = path.left(path.size() - name.size());
-    if (!refused.isEmpty())
-        NoticeLoad(QCoreApplication::translate("CSonarModelDoc", "以下帧已损坏，未载入:\n%1").arg(refused));
+    m_parts.display.strVideoPath = folder;
+    qDebug() << "total frame:" << m_parts.display.nFrameCount;
+    if (!notice.isEmpty())
+        NoticeLoad(notice);
     return true;
 }
 

@@ -64,11 +64,13 @@ public:
     // hands them over only when everything read; a failure leaves the open
     // recording as it was. Failures are reported with the file's error
     // text: in a question box when called on the GUI thread, otherwise by
-    // the caller (LoadFileThread) through LastLoadError.
+    // the caller (LoadFileThread) through LastLoadError. A recording too
+    // large for the memory to be had fails so too.
     bool LoadSNRFile(QString path);
     QString LastLoadError() const;
-    // Set when the recording loaded without some damaged frames, which it
-    // names; shown in an information box like a failure.
+    // Set when the recording loaded without some damaged frames, or with
+    // some frames without their beams, which it names; shown in an
+    // information box like a failure.
     QString LastLoadNotice() const;
 
     // A name part safe as one folder or file name: path separators, ':'
@@ -82,6 +84,7 @@ private:
     QString FreeVideoPathName(const QString &stem) const;
     bool ClaimNewFile(QString &path);
     bool WriteBack(const char *debugLine, const std::function<bool(CFileSNR &)> &write);
+    bool LoadWholeFile(const QString &path);
     bool FailLoad(const QString &error);
     QString LoadFailure(const QString &noRow) const;
     void NoticeLoad(const QString &notice);

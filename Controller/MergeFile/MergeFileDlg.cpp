@@ -75,11 +75,12 @@ bool MergeFileDlg::LoadSNRFile(QString path)
         myHelper::ShowMessageBoxQuesion(error);
         return false;
     }
-    // As when a recording is opened: frames left out are named, so that no
-    // frame goes missing from the merged recording unnoticed.
-    const QString refused = m_MergeFile.GetRefusedFrameInfo();
-    if (!refused.isEmpty())
-        myHelper::ShowMessageBoxInfo(tr("以下帧已损坏，未载入:\n%1").arg(refused));
+    // As when a recording is opened: frames left out, or merged without
+    // their beams, are named, so that no frame goes missing from the merged
+    // recording unnoticed.
+    const QString notice = m_MergeFile.GetDamagedFramesNotice();
+    if (!notice.isEmpty())
+        myHelper::ShowMessageBoxInfo(notice);
     return true;
 }
 

@@ -282,7 +282,7 @@ bool CSonarFrame::fromJsonByteArray(QByteArray &bytes)
     return ReadBeamText(bytes) == BeamText::Taken;
 }
 
-CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
+CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes, QString *notJson)
 {
     // Beams join those already held; the range must be the frame's before
     // the beams are read, since it scales where their wall search starts.
@@ -310,15 +310,18 @@ CSonarFrame::BeamText CSonarFrame::ReadBeamText(const QByteArray &bytes)
     // can be a frame within the limits is given to it.
     if (bytes.size() > kLongestBeamText)
         return BeamText::TooLong;
-    return ReadGeneralBeamText(bytes);
+    return ReadGeneralBeamText(bytes, notJson);
 }
 
-CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes)
+CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes, QString *notJson)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
+    if (error.error != QJsonParseError::NoError) {
+        if (notJson)
+            *notJson = tr("%1（第%2字节，共%3字节）").arg(error.errorString()).arg(error.offset).arg(bytes.size());
         return BeamText::NotJson;
+    }
     const QJsonArray beams = doc.array();
     int count = WaveBeamCount();
     for (const QJsonValue &element : beams) {

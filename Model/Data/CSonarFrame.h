@@ -58,7 +58,9 @@ public:
     enum class BeamText { Taken, NotJson, TooLong, TooManyBeams, TooManySamples };
     // Appends the beams of the text unless the frame would then hold more
     // than the limits allow; nothing changes when they are not taken.
-    BeamText ReadBeamText(const QByteArray &bytes);
+    // notJson, when given, hears why a text that is no JSON (cut short,
+    // damaged, nested too deep) could not be read.
+    BeamText ReadBeamText(const QByteArray &bytes, QString *notJson = nullptr);
     static QString BeamTextRefusal(BeamText result);
 
     QString toXMLString() const;
@@ -111,7 +113,7 @@ private:
     friend class CSonarVideo;
 
     void DeleteBeams();
-    BeamText ReadGeneralBeamText(const QByteArray &bytes);
+    BeamText ReadGeneralBeamText(const QByteArray &bytes, QString *notJson);
     bool ReadWrittenXml(const QString &text);
 
     QVector<CSonarWaveBeam *> m_vecWaveBeam;

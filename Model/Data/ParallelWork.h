@@ -13,14 +13,17 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 // Runs work(0) … work(count - 1) on the calling thread and helper threads,
 // one item at a time each, and returns when all are done. Items must not
-// write anything another item reads or writes. Without another thread to be
-// had, the calling thread does the rest, so the work always gets done.
+// write anything another item reads or writes, nor let an exception leave
+// them (std::bad_alloc included): on a helper thread it ends the program.
+// Without another thread to be had, the calling thread does the rest, so
+// the work always gets done.
 //
 // The helpers are kept waiting between runs: a frame's picture takes two
 // runs, and starting threads afresh for each cost more than some of the
@@ -79,9 +82,14 @@ private:
         };
         std::vector<std::thread> helpers;
         for (int t = 0; t < helperCount; ++t) {
+            // Out of memory for another thread is as good as none to be
+            // had; leaving here would end the program at the helpers
+            // already started.
             try {
                 helpers.emplace_back(drain);
             } catch (const std::system_error &) {
+                break;
+            } catch (const std::bad_alloc &) {
                 break;
             }
         }
@@ -123,6 +131,8 @@ private:
                     try {
                         m_threads.emplace_back([this] { Serve(); });
                     } catch (const std::system_error &) {
+                        break;
+                    } catch (const std::bad_alloc &) {
                         break;
                     }
                 }

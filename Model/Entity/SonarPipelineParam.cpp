@@ -117,6 +117,20 @@ bool SonarPipelineParam::fromXMLString(QString &text)
     return RecordText::Read(*this, text, RootName);
 }
 
+void SonarPipelineParam::ReadWellDefects(const QString &text)
+{
+    QString start, end;
+    QDomDocument doc;
+    QDomElement root, record;
+    if (RecordXml::ParseRoot(text, RootName, doc, root) && RecordXml::FindRecord(root, Tag, record)) {
+        xmlHelper::GetTextElement(record, "start_strListDefect", start);
+        xmlHelper::GetTextElement(record, "end_strListDefect", end);
+    }
+    // Splitting an empty text would give one empty name.
+    startWell.strListDefect = start.isEmpty() ? QStringList() : start.split(ListSeparator);
+    endWell.strListDefect = end.isEmpty() ? QStringList() : end.split(ListSeparator);
+}
+
 QString SonarPipelineParam::toJson(QString uuid) const
 {
     QJsonObject object;

@@ -22,6 +22,11 @@ public:
     void SaveToXml(QDomDocument &doc, QDomElement &parent) const;
     QString toXMLString() const;
     bool fromXMLString(QString &text);
+    // The wells' defect lists as a stored text holds them, in place of those
+    // held: a recording's defects are its own, while loading a text keeps the
+    // lists of the inspection under way. A list the text leaves empty or
+    // out, or a text that cannot be read, gives an empty list.
+    void ReadWellDefects(const QString &text);
     QString toJson(QString uuid) const;
 
     // Section name: start well number, "-", end well number.

@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <new>
+
 namespace {
 
 const char *const kDriver = "QSQLITE";
@@ -572,6 +574,24 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
+    SetFramesWithoutBeams({});
+    // No guess beforehand at what fits: a recording too large for the
+    // memory to be had fails the load like any damage, every frame made
+    // for it freed, instead of ending the program.
+    try {
+        return LoadAllFrames(video);
+    } catch (const std::bad_alloc &) {
+        SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), TooLargeForMemory()));
+        qDebug() << "  ERROR:" << GetLastErrorInfo();
+        return false;
+    }
+}
+
+// The list is left as it was unless every row read; running out of memory
+// while the frames go into it leaves it released. std::bad_alloc leaves
+// with no frame of the load left behind.
+bool CFileSNR::LoadAllFrames(CSonarVideo *video)
+{
     // Rows are read as they are decoded and not kept: a recording can be
     // far larger than the frames made from it.
     SqliteRows rows;
@@ -586,11 +606,23 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
         SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), failure));
         return false;
     }
-    SetRefusedFrames(loader.Refusals());
-
-    video->Release();
-    for (CSonarFrame *frame : frames)
-        video->InsertFrame(frame, false);
+    // From here the frames are this function's until the list owns them.
+    bool released = false;
+    int handedOver = 0;
+    try {
+        SetRefusedFrames(loader.Refusals());
+        SetFramesWithoutBeams(loader.FramesWithoutBeams());
+        video->Release();
+        released = true;
+        for (; handedOver < frames.size(); ++handedOver)
+            video->InsertFrame(frames[handedOver], false);
+    } catch (const std::bad_alloc &) {
+        if (released)
+            video->Release();
+        for (int i = handedOver; i < frames.size(); ++i)
+            delete frames[i];
+        throw;
+    }
     return true;
 }
 
@@ -640,6 +672,7 @@ bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
         return false;
     QMutexLocker lock(&m_Lock);
     SetRefusedFrames(QStringList());
+    SetFramesWithoutBeams({});
     {
         SqliteRows rows;
         SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
@@ -655,6 +688,7 @@ bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
             SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Refusals().join('\n')));
             return false;
         }
+        SetFramesWithoutBeams(loader.FramesWithoutBeams());
     }
     qint64 firstFrameNo = 0;
     double firstDistance = 0.0;
@@ -722,6 +756,9 @@ bool CFileSNR::LoadPipelineParam()
     m_PipelineParam.endWell.strID = query.value(1).toString();
     QString xml = query.value(2).toString();
     m_PipelineParam.fromXMLString(xml);
+    // Whatever this object held last (the recording made or saved before,
+    // another one opened) must not pass for this recording's well defects.
+    m_PipelineParam.ReadWellDefects(xml);
     return true;
 }
 
@@ -824,6 +861,38 @@ void CFileSNR::SetRefusedFrames(const QStringList &refusals)
         lines << QStringLiteral("... %1 more frames refused").arg(refusals.size() - kListed);
     std::lock_guard<std::mutex> lock(m_ErrorLock);
     m_strRefusedFrames = lines.join(QLatin1Char('\n'));
+}
+
+void CFileSNR::SetFramesWithoutBeams(const QVector<SonarVideoLoader::BeamsNotRead> &frames)
+{
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
+    m_FramesWithoutBeams = frames;
+}
+
+QString CFileSNR::GetDamagedFramesNotice() const
+{
+    const int kListed = 10;  // as the frames left out
+    const QString refused = GetRefusedFrameInfo();
+    QVector<SonarVideoLoader::BeamsNotRead> withoutBeams;
+    {
+        std::lock_guard<std::mutex> lock(m_ErrorLock);
+        withoutBeams = m_FramesWithoutBeams;
+    }
+    QStringList lines;
+    // The heading says "not loaded": frames without beams were loaded and
+    // have lines of their own.
+    if (!refused.isEmpty())
+        lines << tr("以下帧已损坏，未载入:\n%1").arg(refused);
+    for (int i = 0; i < withoutBeams.size() && i < kListed; ++i)
+        lines << tr("帧%1已载入，但其波束数据无法读取，不含波束: %2").arg(withoutBeams[i].frameNo).arg(withoutBeams[i].reason);
+    if (withoutBeams.size() > kListed)
+        lines << tr("另有%1帧已载入，但不含波束").arg(withoutBeams.size() - kListed);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CFileSNR::TooLargeForMemory()
+{
+    return tr("记录文件太大，可用内存不足以载入");
 }
 
 void CFileSNR::CountFailedFrame(qint64 frameNo, const QString &reason)

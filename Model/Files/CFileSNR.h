@@ -4,6 +4,7 @@
 #include "CRobotStateItem.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
+#include "SonarVideoLoader.h"
 
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <mutex>
@@ -19,7 +21,6 @@
 
 class CSonarFrame;
 class CSonarVideo;
-class SonarVideoLoader;
 class SqliteRows;
 class QSqlError;
 class QSqlQuery;
@@ -100,6 +101,13 @@ public:
     // samples than any turn of the head ("Frame 7: more than 1023 beams",
     // one line each); empty when every frame loaded.
     QString GetRefusedFrameInfo() const;
+    // What the operator is told after a load that left frames out or
+    // loaded some without their beams, whose text could not be read: the
+    // frames left out under their heading, then one line for each frame
+    // without beams, with the reason. Empty when every frame loaded whole.
+    QString GetDamagedFramesNotice() const;
+    // Why a load failed that ran out of memory.
+    static QString TooLargeForMemory();
 
     SonarPipelineParam m_PipelineParam;
     SonarProjectParam m_ProjectParam;
@@ -131,6 +139,8 @@ private:
     void SetLastError(const QString &text);
     void CountFailedFrame(qint64 frameNo, const QString &reason);
     void SetRefusedFrames(const QStringList &refusals);
+    void SetFramesWithoutBeams(const QVector<SonarVideoLoader::BeamsNotRead> &frames);
+    bool LoadAllFrames(CSonarVideo *video);
 
     const QString m_strConnectionPrefix;
     QHash<quint64, QSqlDatabase> m_Connections;  // per thread serial, on m_strPath
@@ -149,6 +159,7 @@ private:
     int m_nFailedFrames;
     QString m_strFailedFrameError;
     QString m_strRefusedFrames;
+    QVector<SonarVideoLoader::BeamsNotRead> m_FramesWithoutBeams;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -89,8 +90,9 @@ void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
 // Fills a released frame from its row, brings its contour in line with its
 // beams and measures the sediment. Returns why the frame is refused, empty
 // when it loads. Beams that are no JSON at all leave a frame without beams,
-// as such rows always loaded.
-QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
+// as such rows always loaded: it still holds its judgement. Why they could
+// not be read goes to beamsNotRead, so that the frame is named.
+QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame, QString &beamsNotRead) const
 {
     // A frame goes back to the row holding its number; a number read from
     // anything but a whole number (2.4 reads as 2) names another row, or
@@ -103,7 +105,7 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame) const
     if (row.normal == QLatin1String("false"))
         frame.m_defectParam.fromXMLString(row.defectXml);
     // The range must be the frame's before the beams are read.
-    const CSonarFrame::BeamText beams = frame.ReadBeamText(row.beams);
+    const CSonarFrame::BeamText beams = frame.ReadBeamText(row.beams, &beamsNotRead);
     const QString refusal = CSonarFrame::BeamTextRefusal(beams);
     if (!refusal.isEmpty())
         return refusal;
@@ -128,7 +130,7 @@ void SonarVideoLoader::ReadDecoded(const SqliteRows &rows, Decoded &decoded) con
     decoded.frameNo = row.frameNo;
     decoded.numbered = row.wholeFrameNo;
     decoded.frame.reset(new CSonarFrame);
-    decoded.refusal = Decode(row, *decoded.frame);
+    decoded.refusal = Decode(row, *decoded.frame, decoded.beamsNotRead);
 }
 
 // An edit is written to every row holding its frame's number: where rows
@@ -163,6 +165,8 @@ bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
         return false;
     }
     std::vector<Decoded> decoded;
+    // Running out of memory leaves the transaction to closing the rows'
+    // connection, which ends it.
     const bool read = ReadAll(rows, decoded);
     rows.Execute("COMMIT");
     if (!read) {
@@ -170,15 +174,22 @@ bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
         return false;
     }
     RefuseSharedNumbers(decoded);
+    // Everything that takes memory is done before the first frame leaves
+    // `decoded`, so that none is lost by running out half-way.
     QVector<CSonarFrame *> loaded;
     loaded.reserve(int(decoded.size()));
+    frames.reserve(frames.size() + int(decoded.size()));
+    for (const Decoded &d : decoded) {
+        if (d.frame && !d.refusal.isEmpty())
+            Refuse(d.frameNo, d.refusal);
+        else if (d.frame && !d.beamsNotRead.isEmpty())
+            m_FramesWithoutBeams.append({d.frameNo, d.beamsNotRead});
+    }
     for (Decoded &d : decoded) {
         if (!d.frame)
             continue;  // gone from the file since it was listed
-        if (!d.refusal.isEmpty()) {
-            Refuse(d.frameNo, d.refusal);
+        if (!d.refusal.isEmpty())
             continue;
-        }
         CSonarFrame *frame = d.frame.release();
         // The first frame loaded is measured against 0, every later one
         // against it.
@@ -234,9 +245,10 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
                                 + " between ? and ? order by " + key;
     const int keyColumn = columns.size();
     std::atomic<size_t> next(0);
+    std::atomic<bool> outOfMemory(false);
     // Each of the threads reads on its own connection until the rows run
     // out; the run is one item a thread.
-    const auto work = [&](int) {
+    const auto read = [&] {
         if (next.load() >= keys.size())
             return;  // the rows ran out before this thread began
         SqliteRows own;
@@ -245,7 +257,8 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
             failure = own.Error();
         else if (own.ColumnNames().mid(0, keyColumn) != columns)
             failure = QStringLiteral("SonarVideo changed while it was read");
-        for (size_t first = next.fetch_add(claim); first < keys.size(); first = next.fetch_add(claim)) {
+        for (size_t first = next.fetch_add(claim); first < keys.size() && !outOfMemory;
+             first = next.fetch_add(claim)) {
             const size_t end = std::min(keys.size(), first + claim);
             size_t i = first;
             if (failure.isEmpty() && own.Rebind({keys[first], keys[end - 1]})) {
@@ -266,7 +279,19 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
                 failures[std::min(i, end - 1)] = reason;
         }
     };
+    // An exception must not leave an item: on a helper thread it would end
+    // the program. Running out of memory stops every thread's reading and
+    // is raised again here, on the loading thread.
+    const auto work = [&](int) {
+        try {
+            read();
+        } catch (const std::bad_alloc &) {
+            outOfMemory = true;
+        }
+    };
     ParallelWork::Run(std::min(kMostThreads, int(keys.size())), work);
+    if (outOfMemory)
+        throw std::bad_alloc();
 
     for (const QString &failure : failures) {
         if (!failure.isEmpty()) {
@@ -304,9 +329,13 @@ bool SonarVideoLoader::LoadOne(const SqliteRows &rows, CSonarFrame &frame)
     Row row;
     Read(rows, row);
     frame.Release();
-    const QString refusal = Decode(row, frame);
-    if (refusal.isEmpty())
+    QString beamsNotRead;
+    const QString refusal = Decode(row, frame, beamsNotRead);
+    if (refusal.isEmpty()) {
+        if (!beamsNotRead.isEmpty())
+            m_FramesWithoutBeams.append({row.frameNo, beamsNotRead});
         return true;
+    }
     frame.Release();
     Refuse(row.frameNo, refusal);
     return false;

@@ -17,12 +17,17 @@ class SqliteRows;
 // another order reads the same, and one lacking a column the frames need is
 // refused with that column's name. A frame beyond what the live assembly
 // can make (CSonarFrame::kMaxBeams, kMaxSamplesPerBeam) is refused and
-// named; the rest of the recording loads.
+// named; the rest of the recording loads. A frame whose beam text cannot
+// be read at all loads without beams, keeping its judgement and contour
+// texts, and is named too.
 //
 // Reading and decoding a row (its XML texts, its beams, the contour and
 // sediment) is the whole of a load, so several threads read and decode
 // rows, each on a connection of its own. Time and memory grow with the
-// rows and their bytes, never faster; no raw row waits in memory.
+// rows and their bytes, never faster; no raw row waits in memory. A
+// recording too large for the memory to be had ends in std::bad_alloc on
+// the calling thread, wherever a row ran out, with every frame made so far
+// freed.
 class SonarVideoLoader
 {
 public:
@@ -57,6 +62,15 @@ public:
     QString Error() const { return m_strError; }
     // One "Frame n: reason" per refused frame, in frame order.
     QStringList Refusals() const { return m_Refusals; }
+    // A frame loaded without its beams, and why its beam text could not be
+    // read.
+    struct BeamsNotRead
+    {
+        qint64 frameNo;
+        QString reason;
+    };
+    // Such frames, in frame order.
+    QVector<BeamsNotRead> FramesWithoutBeams() const { return m_FramesWithoutBeams; }
 
 private:
     // One SonarVideo row as stored.
@@ -78,6 +92,7 @@ private:
         bool numbered = true;  // as Row::wholeFrameNo
         std::unique_ptr<CSonarFrame> frame;
         QString refusal;
+        QString beamsNotRead;  // why the frame holds no beams, if it could not read them
     };
 
     // Fills row from the current one; its beams stay where SQLite holds
@@ -88,7 +103,7 @@ private:
     bool ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded);
     bool ReadKeys(SqliteRows &rows, std::vector<qint64> &keys);
     bool ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded);
-    QString Decode(Row &row, CSonarFrame &frame) const;
+    QString Decode(Row &row, CSonarFrame &frame, QString &beamsNotRead) const;
     void Refuse(qint64 frameNo, const QString &reason);
 
     const int m_nPipeDiameter;
@@ -100,6 +115,7 @@ private:
     int m_nWallContourXml = -1;
     QString m_strError;
     QStringList m_Refusals;
+    QVector<BeamsNotRead> m_FramesWithoutBeams;
 };
 
 #endif

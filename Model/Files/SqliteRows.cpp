@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <new>
+
 #include <sqlite3.h>
 
 namespace {
@@ -72,6 +74,12 @@ void SqliteRows::Fail()
                       : QStringLiteral("out of memory");
 }
 
+void SqliteRows::ThrowIfOutOfMemory() const
+{
+    if (m_db && sqlite3_errcode(m_db) == SQLITE_NOMEM)
+        throw std::bad_alloc();
+}
+
 QStringList SqliteRows::ColumnNames() const
 {
     QStringList names;
@@ -88,6 +96,10 @@ bool SqliteRows::Next()
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW)
         return true;
+    if (result == SQLITE_NOMEM) {
+        sqlite3_reset(m_statement);
+        throw std::bad_alloc();
+    }
     if (result != SQLITE_DONE)
         Fail();
     // Done or failed, the statement lets go of the file now.
@@ -98,9 +110,12 @@ bool SqliteRows::Next()
 QVariant SqliteRows::Value(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                          sqlite3_column_bytes(m_statement, column));
+    case SQLITE_BLOB: {
+        const void *blob = sqlite3_column_blob(m_statement, column);
+        if (!blob)
+            ThrowIfOutOfMemory();
+        return QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(m_statement, column));
+    }
     case SQLITE_INTEGER:
         return qint64(sqlite3_column_int64(m_statement, column));
     case SQLITE_FLOAT:
@@ -115,6 +130,8 @@ QVariant SqliteRows::Value(int column) const
 QString SqliteRows::Utf16(int column) const
 {
     const void *text = sqlite3_column_text16(m_statement, column);
+    if (!text)
+        ThrowIfOutOfMemory();
     const int units = sqlite3_column_bytes16(m_statement, column) / int(sizeof(QChar));
     return QString(static_cast<const QChar *>(text), units);
 }
@@ -144,5 +161,7 @@ QByteArray SqliteRows::Bytes(int column) const
         return Value(column).toByteArray();
     // The pointer, then the length, in the order SQLite asks for.
     const void *blob = sqlite3_column_blob(m_statement, column);
+    if (!blob)
+        ThrowIfOutOfMemory();
     return QByteArray::fromRawData(static_cast<const char *>(blob), sqlite3_column_bytes(m_statement, column));
 }

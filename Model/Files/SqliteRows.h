@@ -22,6 +22,10 @@ struct sqlite3_stmt;
 // number, text as SQLite turns it into UTF-16, NULL as a null text), so a
 // row means the same whichever way it is read. Only the thread that made
 // the object may use it.
+//
+// SQLite running out of memory while stepping to a row or handing over a
+// value throws std::bad_alloc, as the rest of a load does: a value it could
+// not make must not pass for an empty one.
 class SqliteRows
 {
 public:
@@ -62,6 +66,7 @@ public:
 
 private:
     void Fail();
+    void ThrowIfOutOfMemory() const;
     // Text as SQLite turns it into UTF-16, as Qt's driver takes it.
     QString Utf16(int column) const;
 

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -29,12 +30,25 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include <memory>
 #include <mutex>
 
+#include <sys/resource.h>
+
 namespace {
+// The child mode of this executable: opens the first recording named here,
+// lowers its address space to what it then uses and a little more, and
+// opens the second, far larger; then it writes back to the one still open
+// and opens that again. It prints what came of each step.
+const char *const kLoadUnderMemoryLimit = "ARDVANE_HANDOVER_LOAD_UNDER_MEMORY_LIMIT";
+const qint64 kHeadroomBytes = qint64(32) << 20;
+// Frames of 400 beams of 1000 samples, 0.8 MB each in memory: twice the
+// headroom in all.
+const int kLargeRows = 80;
+
 // The document's members that the hand-over works on, as the document
 // holds them.
 struct Document
@@ -174,6 +188,44 @@ bool RunLoader(LoadFileThread &loader)
     return waited && finished;
 }
 
+// The address space the process holds now, as the kernel counts it against
+// RLIMIT_AS; 0 when it cannot be read.
+qint64 AddressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+int LoadUnderMemoryLimit(const QStringList &paths)
+{
+    if (paths.size() != 3)
+        return 2;
+    Document doc(paths[2]);
+    if (!doc.files.LoadSNRFile(paths[0]))
+        return 3;
+    struct rlimit limit;
+    const qint64 inUse = AddressSpaceInUse();
+    if (inUse == 0 || getrlimit(RLIMIT_AS, &limit) != 0)
+        return 4;
+    limit.rlim_cur = rlim_t(inUse + kHeadroomBytes);
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        return 4;
+    const bool large = doc.files.LoadSNRFile(paths[1]);
+    std::printf("large: %s\n", large ? "loaded" : "refused");
+    std::printf("error: %s\n", doc.files.LastLoadError().toUtf8().constData());
+    std::printf("open: %s, %d frames\n", doc.display.strSNRFilePath.toUtf8().constData(),
+                doc.frames.SonarFrameCount());
+    std::printf("write-back: %s\n", doc.files.UpdateCurFrameToSNRFile() ? "ok" : "failed");
+    std::printf("reopened: %s\n", doc.files.LoadSNRFile(paths[0]) ? "ok" : "failed");
+    return 0;
+}
+
 // Answers every question box that comes up, keeping its text.
 class BoxWatcher : public QObject
 {
@@ -239,6 +291,9 @@ private slots:
     void failedLoadKeepsOpenRecording();
     void loaderThreadReportsOnGuiThread();
     void damagedFramesNamedToOperator();
+    void framesWithoutBeamsNamedToOperator_data();
+    void framesWithoutBeamsNamedToOperator();
+    void recordingTooLargeForMemoryRefused();
     void documentRecordsAndLoads();
 
 private:
@@ -992,6 +1047,85 @@ void TestHandover::damagedFramesNamedToOperator()
     QCOMPARE(boxes.texts.size(), 2);
 }
 
+// A frame whose beams cannot be read loads without them and is named on a
+// line of its own, below the frames left out: only those are "not loaded".
+// Opening writes nothing to the file.
+void TestHandover::framesWithoutBeamsNamedToOperator_data()
+{
+    QTest::addColumn<bool>("frameLeftOut");
+    QTest::newRow("beams unreadable") << false;
+    QTest::newRow("beside a frame left out") << true;
+}
+
+void TestHandover::framesWithoutBeamsNamedToOperator()
+{
+    QFETCH(bool, frameLeftOut);
+    const QString path = m_dir->path() + "/beamless.snr";
+    QVERIFY(DamagedRecording::Write(path, DamagedRecording::None));
+    const QByteArray cutShort = "[{\"Data\":[1,2";
+    QVERIFY(DamagedRecording::Execute(path, {"update SonarVideo set FrameData = ? where nFrameIndex = 3"}, {cutShort}));
+    if (frameLeftOut)
+        QVERIFY(DamagedRecording::LoseRow(path, 2, DamagedRecording::Spoiled));
+    const QString stored = RecordingFixture::Dump(path);
+    QString notice = QString::fromUtf8("帧3已载入，但其波束数据无法读取，不含波束: invalid termination by number（第13字节，共13字节）");
+    if (frameLeftOut)
+        notice = QString::fromUtf8("以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 samples\n") + notice;
+    Document doc(VideoFolder());
+    BoxWatcher boxes;
+
+    QVERIFY(doc.files.LoadSNRFile(path));
+    QCOMPARE(doc.files.LastLoadNotice(), notice);
+    QCOMPARE(boxes.texts, QStringList{notice});
+    QCOMPARE(doc.frames.SonarFrameCount(), frameLeftOut ? 3 : 4);
+    const CSonarFrame *beamless = doc.frames.SonarFrame(frameLeftOut ? 1 : 2);
+    QCOMPARE(beamless->nFrameIndex, 3);
+    QCOMPARE(beamless->WaveBeamCount(), 0);
+    QCOMPARE(beamless->fDistance, 3.0f);
+    QCOMPARE(RecordingFixture::Dump(path), stored);
+}
+
+// A recording larger than the memory to be had fails to load with that
+// reason, as any failed load: the program goes on, the recording that was
+// open stays open and can be written back, and the memory taken for the
+// failed load is given back. Run in a child process whose address space is
+// held to what it uses and 32 MB more.
+void TestHandover::recordingTooLargeForMemoryRefused()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer reserves terabytes of address space for its shadow memory, so no address-space limit "
+          "near what the program uses can be set");
+#endif
+    const QString open = m_dir->path() + "/open.snr";
+    const QString large = m_dir->path() + "/large.snr";
+    QVERIFY(DamagedRecording::Write(open, DamagedRecording::None));
+    DamagedRecording::Sizes sizes;
+    sizes.rows = kLargeRows;
+    QVERIFY(DamagedRecording::Write(large, DamagedRecording::ManyRows, sizes));
+    QVERIFY(DamagedRecording::Execute(large, {"update SonarVideo set FrameData = ?"},
+                                      {DamagedRecording::BeamText(400, 1000)}));
+    {
+        // Without the limit it is a sound recording.
+        Document doc(VideoFolder());
+        QVERIFY(doc.files.LoadSNRFile(large));
+        QCOMPARE(doc.frames.SonarFrameCount(), kLargeRows);
+        QCOMPARE(doc.frames.SonarFrame(kLargeRows - 1)->WaveBeamCount(), 400);
+    }
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kLoadUnderMemoryLimit, QStringList{open, large, VideoFolder()}.join('|'));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(120000));
+    const QString err = QString::fromUtf8(child.readAllStandardError()).right(2000);
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(err));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{"large: refused",
+                                 QString::fromUtf8("error: Load SonarVideo failed! : 记录文件太大，可用内存不足以载入"),
+                                 QStringLiteral("open: %1, 4 frames").arg(open), "write-back: ok", "reopened: ok"}));
+}
+
 // The document's own operations work on its records and frame list.
 void TestHandover::documentRecordsAndLoads()
 {
@@ -1031,5 +1165,15 @@ void TestHandover::documentRecordsAndLoads()
     doc.m_VideoParam.SetDefault();
 }
 
-QTEST_MAIN(TestHandover)
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kLoadUnderMemoryLimit)) {
+        QCoreApplication app(argc, argv);
+        return LoadUnderMemoryLimit(qEnvironmentVariable(kLoadUnderMemoryLimit).split('|'));
+    }
+    QApplication app(argc, argv);
+    TestHandover test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_handover.moc"

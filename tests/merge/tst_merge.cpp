@@ -4,6 +4,7 @@
 #include "DamagedRecording.h"
 #include "MergeFileDlg.h"
 #include "RecordingFixture.h"
+#include "SonarDefectParam.h"
 #include "TipView.h"
 #include "frmMessageBox.h"
 
@@ -597,23 +598,35 @@ void TestMerge::numberedPastLargeFrameNumbers()
              QString::number(last + 2));
 }
 
+// Frames left out are named as not loaded; a frame whose beams cannot be
+// read is merged without them, keeping its judgement, and named on a line
+// of its own.
 void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
 {
     OpenForPlayback(Spaced(3, 1.0f, 0.5f));
     WriteSecond(Spaced(4, 10.0f, 0.5f));
     QVERIFY(DamagedRecording::LoseRow(m_second, 2, DamagedRecording::Spoiled));
+    SonarDefectParam judgement;
+    judgement.SetDefectName(3);
+    QVERIFY(DamagedRecording::Execute(
+        m_second, {"update SonarVideo set FrameData = ?, bNormal = 'false', strDefectInfo = ? where nFrameIndex = 3"},
+        {QByteArray("[{"), judgement.toXMLString()}));
+    const QString second = RecordingFixture::Dump(m_second);
 
     Operator op;
     MergeFileDlg dialog;
     dialog.show();
     Choose(dialog, op, m_second);
-    QCOMPARE(op.seen.size(), 1);
-    QVERIFY2(op.seen.first().startsWith(QStringLiteral("info: 以下帧已损坏，未载入:\nFrame 2: ")),
-             qPrintable(op.seen.first()));
+    QCOMPARE(op.seen, QStringList{QStringLiteral("info: 以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 "
+                                                 "samples\n帧3已载入，但其波束数据无法读取，不含波束: "
+                                                 "unterminated object（第2字节，共2字节）")});
     QCOMPARE(Child<QLabel>(&dialog, "MergeInfo")->text(), QStringLiteral("待合并文件总帧数3"));
     PressMerge(dialog);
     QCOMPARE(op.seen.last(), kDone);
     QCOMPARE(FrameNumbers(m_open), QStringLiteral("1,2,3,4,5,6"));
+    QCOMPARE(RecordingFixture::Sqlite(m_open, "select FrameData, bNormal from SonarVideo where nFrameIndex = 5"),
+             QStringLiteral("[]|false"));
+    QCOMPARE(RecordingFixture::Dump(m_second), second);
 }
 
 void TestMerge::tipsBeforeMerging()

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -239,6 +240,16 @@ bool WriteTableWithoutRowKeys(const QString &path)
     return Shell(path, "select count(*) from SonarVideo") == QLatin1String("9");
 }
 
+// The wells' defect lists as the sqlite3 shell reads them in a recording's
+// pipeline row: the text between the list's tags, split at the commas.
+QStringList StoredWellDefects(const QString &path, const QString &well)
+{
+    const QString row = Shell(path, "select strParam from PipelineParam");
+    const QRegularExpression element(QStringLiteral("<%1_strListDefect>([^<]*)</%1_strListDefect>").arg(well));
+    const QString text = element.match(row).captured(1);
+    return text.isEmpty() ? QStringList() : text.split(',');
+}
+
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
@@ -382,6 +393,7 @@ private slots:
     void storedZeroKeepsDateAndProjectName();
     void changedWellIdsLeaveOnePipelineRow();
     void failedPipelineWriteKeepsOldRow();
+    void wellDefectsAreEachRecordingsOwn();
     void typedTextsStoredExactly_data();
     void typedTextsStoredExactly();
     void defectTextReadOnlyForAbnormalFrames_data();
@@ -404,6 +416,8 @@ private slots:
     void damagedFileFailsUntouched();
     void damagedRecordingRefusedOrLoaded_data();
     void damagedRecordingRefusedOrLoaded();
+    void unreadableBeamsLoadWithoutBeams_data();
+    void unreadableBeamsLoadWithoutBeams();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
     void foreignParamColumnsRefused_data();
@@ -591,6 +605,49 @@ void TestSnrFile::failedPipelineWriteKeepsOldRow()
     QCOMPARE(file.GetLastErrorInfo(), QString("Update PipelineParam failed! : refused"));
     file.CloseFile();
     QCOMPARE(Shell(path, "select strStartWellID from PipelineParam"), QString("OLD"));
+}
+
+
+// One file object opening recording A, then B, then A again shows each time
+// the defect lists of the row it opened, never those it held before (the
+// recording it made, the one opened last). A row written before the lists
+// were stored, without their elements, has none.
+void TestSnrFile::wellDefectsAreEachRecordingsOwn()
+{
+    const QString a = Path("a.snr");
+    const QString b = Path("b.snr");
+    const QString old = Path("old.snr");
+    const auto write = [](const QString &path, const QStringList &start, const QStringList &end) {
+        CFileSNR file;
+        file.m_PipelineParam.startWell.strListDefect = start;
+        file.m_PipelineParam.endWell.strListDefect = end;
+        return StartRecording(file, path) && file.CloseFile();
+    };
+    QVERIFY(write(a, {}, {"井盖破损"}));
+    QVERIFY(write(b, {"井盖丢失", "浮渣"}, {}));
+    QVERIFY(write(old, {"井盖丢失"}, {"浮渣"}));
+    Shell(old, "update PipelineParam set strParam = replace(replace(strParam, "
+               "'<start_strListDefect>井盖丢失</start_strListDefect>', ''), "
+               "'<end_strListDefect>浮渣</end_strListDefect>', '')");
+    QCOMPARE(StoredWellDefects(a, "start"), QStringList());
+    QCOMPARE(StoredWellDefects(a, "end"), QStringList{"井盖破损"});
+    QCOMPARE(StoredWellDefects(b, "start"), (QStringList{"井盖丢失", "浮渣"}));
+    QVERIFY(!Shell(old, "select strParam from PipelineParam").contains("strListDefect"));
+
+    CFileSNR file;
+    // What the recording made before left behind.
+    file.m_PipelineParam.startWell.strListDefect = QStringList{"雨水口堵塞"};
+    file.m_PipelineParam.endWell.strListDefect = QStringList{"雨水口堵塞"};
+    for (const QString &path : {a, b, a, old}) {
+        QVERIFY(file.OpenFile(path));
+        QVERIFY(file.LoadProjectParam());
+        QVERIFY(file.LoadPipelineParam());
+        file.CloseFile();
+        QCOMPARE(file.m_PipelineParam.startWell.strListDefect, StoredWellDefects(path, "start"));
+        QCOMPARE(file.m_PipelineParam.endWell.strListDefect, StoredWellDefects(path, "end"));
+    }
+    QCOMPARE(file.m_PipelineParam.startWell.strListDefect, QStringList());
+    QCOMPARE(file.m_PipelineParam.endWell.strListDefect, QStringList());
 }
 
 void TestSnrFile::typedTextsStoredExactly_data()
@@ -1095,6 +1152,71 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded()
     // spreads them 0.6 m apart.
     if (damage == DamagedRecording::ManyRows)
         QCOMPARE(video.SonarFrame(1499)->fDistance, float(1499 * 0.6));
+}
+
+// A frame whose beam text is no JSON stays in the list without beams, with
+// its judgement, and is named with the parser's reason; the rest of the
+// recording loads as stored, and opening leaves the file as it was.
+void TestSnrFile::unreadableBeamsLoadWithoutBeams_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut short") << "cut" << "unterminated array（第";
+    QTest::newRow("a byte changed") << "changed" << "illegal number（第";
+    QTest::newRow("nested too deep") << "deep" << "too deeply nested document（第";
+    QTest::newRow("no text at all") << "empty" << "illegal value（第0字节，共0字节）";
+}
+
+void TestSnrFile::unreadableBeamsLoadWithoutBeams()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    const QString good = Path("good.snr");
+    const QString damaged = Path("damaged.snr");
+    QVERIFY(WriteRecording(good, {1.0f, 2.0f, 3.0f, 4.0f}));
+    QVERIFY(QFile::copy(good, damaged));
+    SonarDefectParam judgement;
+    judgement.SetDefectName(3);
+    const QByteArray stored = MakeFrame(2.0f)->toJsonByteArray();
+    QByteArray beams;
+    if (damage == "cut") {
+        beams = stored.left(stored.size() / 2);
+    } else if (damage == "changed") {
+        beams = stored;
+        beams[stored.indexOf("\"Data\":[") + 7] = 'x';
+    } else if (damage == "deep") {
+        beams = QByteArray(2000, '[') + QByteArray(2000, ']');
+    }
+    QVERIFY(DamagedRecording::Execute(
+        damaged,
+        {"update SonarVideo set FrameData = ?, bNormal = 'false', strDefectInfo = ? where nFrameIndex = 2"},
+        {beams, judgement.toXMLString()}));
+    const QByteArray before = FileHash(damaged);
+
+    CFileSNR file;
+    CSonarVideo reference, video;
+    QVERIFY(Load(good, reference, file));
+    QVERIFY(Load(damaged, video, file));
+    QCOMPARE(FileHash(damaged), before);
+    QCOMPARE(file.GetRefusedFrameInfo(), QString());
+    const QString notice = file.GetDamagedFramesNotice();
+    const QString line = QStringLiteral("帧2已载入，但其波束数据无法读取，不含波束: ");
+    QVERIFY2(notice.startsWith(line + reason), qPrintable(notice));
+    QVERIFY2(notice.endsWith(QStringLiteral("共%1字节）").arg(beams.size())), qPrintable(notice));
+    QCOMPARE(notice.count('\n'), 0);
+
+    QCOMPARE(video.SonarFrameCount(), 4);
+    const CSonarFrame *beamless = video.SonarFrame(1);
+    QCOMPARE(beamless->nFrameIndex, 2);
+    QCOMPARE(beamless->WaveBeamCount(), 0);
+    QCOMPARE(beamless->fDistance, reference.SonarFrame(1)->fDistance);
+    QCOMPARE(beamless->m_defectParam.toXMLString(), judgement.toXMLString());
+    for (int i : {0, 2, 3})
+        QCOMPARE(video.SonarFrame(i)->toJsonByteArray(), reference.SonarFrame(i)->toJsonByteArray());
+
+    // Loaded whole, a recording is named in nothing.
+    QVERIFY(Load(good, video, file));
+    QCOMPARE(file.GetDamagedFramesNotice(), QString());
 }
 
 // A row text nested some ten thousand levels deep once killed the loader

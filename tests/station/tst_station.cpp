@@ -13,6 +13,7 @@
 #include "FakeScreenSaver.h"
 #include "KeepAwake.h"
 #include "KeepGLDriverLoaded.h"
+#include "NodeSoapPeer.h"
 #include "PrivateBus.h"
 #include "QDrawMudImages.h"
 #include "QuickLinkTimings.h"
@@ -22,6 +23,7 @@
 #include "StationTest.h"
 #include "TypeText.h"
 #include "SyntheticFrame.h"
+#include "UploadServiceAddress.h"
 #include "VelmoraMainDlg.h"
 #include "CDefectsMarkView.h"
 #include "qcustomplot.h"
@@ -31,7 +33,9 @@
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDoubleSpinBox>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -125,6 +129,16 @@ double FramesSpan(const QString &snr)
            - *std::min_element(distances.begin(), distances.end());
 }
 
+// The well's defect list as the recording's pipeline row holds it, read
+// with the sqlite3 shell: the text between its tags.
+QString StoredWellDefects(const QString &snr, const QString &well)
+{
+    const QString row = RecordingFixture::Sqlite(snr, QStringLiteral("select strParam from PipelineParam"));
+    return QRegularExpression(QStringLiteral("<%1_strListDefect>([^<]*)</%1_strListDefect>").arg(well))
+        .match(row)
+        .captured(1);
+}
+
 } // namespace
 
 class TestStation : public QObject
@@ -151,6 +165,7 @@ private slots:
     void stopAcquisition_data();
     void stopAcquisition();
     void acquisitionKeepsPanelEdits();
+    void wellDefectsFollowTheOpenRecording();
     void recordingNeedsSavedParameters();
     void endToEnd();
     void eachRecordingItsOwnTestedLength();
@@ -803,6 +818,82 @@ void TestStation::acquisitionKeepsPanelEdits()
     QVERIFY(pipeline.endWell.strListDefect.join(QString()).isEmpty());
     QCOMPARE(m_dlg->windowTitle(), kAppTitle);
     QCOMPARE(g_SonarDoc.SonarFrameCount(), 0);
+}
+
+// Each recording opened shows the well defects of its own pipeline row,
+// not those of the recording saved or opened before; saving the parameters
+// and uploading then carry the open recording's own.
+void TestStation::wellDefectsFollowTheOpenRecording()
+{
+    const QString a = m_dir.filePath(QStringLiteral("a.snr"));
+    const QString b = m_dir.filePath(QStringLiteral("b.snr"));
+    SonarProjectParam project;
+    SonarPipelineParam pipeline;
+    pipeline.startWell.strListDefect = QStringList{QStringLiteral("井盖破损")};
+    QVERIFY(RecordingFixture::Write(a, {0.0f, 0.5f}, RecordingFixture::SmallPipe(), project, pipeline));
+    pipeline.startWell.strListDefect.clear();
+    pipeline.endWell.strListDefect = QStringList{QStringLiteral("井盖丢失"), QStringLiteral("浮渣")};
+    QVERIFY(RecordingFixture::Write(b, {0.0f, 0.5f}, RecordingFixture::SmallPipe(), project, pipeline));
+    // Where the table or the document departs from the recording's row.
+    const auto notItsOwn = [this](const QString &snr) {
+        QStringList departures;
+        for (const auto &well : {std::make_pair("start", 4), std::make_pair("end", 12)}) {
+            const QString stored = StoredWellDefects(snr, QLatin1String(well.first));
+            const QString shown = PanelCell("PipelineParamTableView", well.second, 0);
+            const WellParam &held = well.second == 4 ? g_SonarDoc.m_PipelineParam.startWell
+                                                      : g_SonarDoc.m_PipelineParam.endWell;
+            const QString kept = held.strListDefect.join(QLatin1Char(','));
+            if (shown != stored || kept != stored)
+                departures << QStringLiteral("%1: row %2, table %3, document %4").arg(well.first, stored, shown, kept);
+        }
+        return departures;
+    };
+
+    OpenRecording(a);
+    QCOMPARE(notItsOwn(a), QStringList());
+    QCOMPARE(PanelCell("PipelineParamTableView", 4, 0), QStringLiteral("井盖破损"));
+    OpenRecording(b);
+    QCOMPARE(notItsOwn(b), QStringList());
+    // The operator judges B's end well anew and saves it into B.
+    ShowParameterPage();
+    EditPanelCell("PipelineParamTableView", 12, 0, QStringLiteral("井盖丢失"));
+    Click("SaveChangesBtn");
+    QCOMPARE(StoredWellDefects(b, QStringLiteral("end")), QStringLiteral("井盖丢失"));
+    OpenRecording(a);
+    QCOMPARE(notItsOwn(a), QStringList());
+    Click("SaveChangesBtn");
+    QCOMPARE(StoredWellDefects(a, QStringLiteral("start")), QStringLiteral("井盖破损"));
+    QCOMPARE(StoredWellDefects(a, QStringLiteral("end")), QString());
+
+    NodeSoapPeer service;
+    QVERIFY2(service.Start(), qPrintable(service.Errors()));
+    UploadServiceAddress::PointAt(service.Url());
+    QStringList uploadLog;
+    m_operator->onDialog = [&uploadLog](QDialog *dialog, int step) {
+        auto *send = dialog->findChild<QPushButton *>(QStringLiteral("SendBtn"));
+        if (step == 0) {
+            send->click();
+            return true;
+        }
+        if (!send->isEnabled())
+            return false;  // still sending
+        const auto *log = dialog->findChild<QListWidget *>(QStringLiteral("LogListWidget"));
+        for (int i = 0; i < log->count(); ++i)
+            uploadLog << log->item(i)->text();
+        dialog->reject();
+        return true;
+    };
+    PressChord(Qt::Key_U);
+    ReleaseCtrl();
+    QTRY_VERIFY_WITH_TIMEOUT(!uploadLog.isEmpty(), 30000);
+    QCOMPARE(uploadLog.last(), QStringLiteral("sendSonarEndMsg ok"));
+    const QList<QJsonObject> received = service.Received();
+    QVERIFY(received.size() > 2);
+    QCOMPARE(received[1]["op"].toString(), QStringLiteral("sendSonarPipelineParam"));
+    const QJsonObject sent
+        = QJsonDocument::fromJson(received[1]["args"].toObject()["json"].toString().toUtf8()).object();
+    QCOMPARE(sent["start_strListDefect"].toString(), QStringLiteral("井盖破损"));
+    QCOMPARE(sent["end_strListDefect"].toString(), QString());
 }
 
 // The record button saves the edited parameters first; refused ones start
