@@ -158,33 +158,44 @@ QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
 
 int CSonarAlgorithm::MudBeamIndex(const QVector<int> &contour, const QPointF &centre) const
 {
-    // The first pair of neighbouring wall points that straddles the vertical
-    // through the centre, walking from beam 0, and lies below the centre:
-    // the bottom of the pipe. A debris echo near the crown straddles that
-    // vertical too, and is reached first when the head is off to one side;
-    // taken for the floor it would read a full pipe. A level head under the
-    // pipe's centre looks straight at the bottom with beam 0, so the pair
-    // that closes the circle (the last beam and beam 0) is walked too.
+    // Of the pairs of neighbouring wall points that straddle the vertical
+    // through the centre, walking from beam 0 (right to left along the
+    // floor), the lowest: the bottom of the pipe. A debris echo near the
+    // crown straddles that vertical too, and is reached first when the head
+    // is off to one side; taken for the floor it would read a full pipe.
+    // The lowest pair, not the first below the centre, so that a pipe silted
+    // above its centre still reads as full rather than as clean. A level
+    // head under the pipe's centre looks straight at the bottom with beam 0,
+    // so the pair that closes the circle (the last beam and beam 0) is
+    // walked too.
     const int n = contour.size();
+    int lowest = -1;
+    double lowestHeight = 0.0;
     for (int i = 0; i < n; ++i) {
         const int next = (i + 1) % n;
         const QPointF p = PtFromSonarPos(i, contour[i], n);
         const QPointF q = PtFromSonarPos(next, contour[next], n);
-        // Plane y grows downwards; a pair at the centre's height still
-        // counts, as the floor of a pipe silted to exactly half.
-        const bool belowCentre = p.y() >= centre.y() && q.y() >= centre.y();
-        if (belowCentre && p.x() >= centre.x() && centre.x() >= q.x()) {
-            qDebug() << "ptWallBot:" << p;
-            const int beam = SonarPosFromPt(p, n, 0.0f).x();
-            if (beam > 0 && beam < n)
-                return beam;
-            // 0 in the record means no sediment: a bottom seen by beam 0 is
-            // measured at beam 1, the pair's other end. Wall points at the
-            // head itself (no wall found) are no bottom.
-            return contour[i] > 0 && contour[next] > 0 ? 1 : 0;
+        if (!(p.x() >= centre.x() && centre.x() >= q.x()))
+            continue;
+        // Plane y grows downwards.
+        const double height = p.y() + q.y();
+        if (lowest < 0 || height > lowestHeight) {
+            lowest = i;
+            lowestHeight = height;
         }
     }
-    return 0;
+    if (lowest < 0)
+        return 0;
+    const int next = (lowest + 1) % n;
+    const QPointF p = PtFromSonarPos(lowest, contour[lowest], n);
+    qDebug() << "ptWallBot:" << p;
+    const int beam = SonarPosFromPt(p, n, 0.0f).x();
+    if (beam > 0 && beam < n)
+        return beam;
+    // 0 in the record means no sediment: a bottom seen by beam 0 is
+    // measured at beam 1, the pair's other end. Wall points at the head
+    // itself (no wall found) are no bottom.
+    return contour[lowest] > 0 && contour[next] > 0 ? 1 : 0;
 }
 
 void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, float mmPerSample,

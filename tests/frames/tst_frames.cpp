@@ -882,9 +882,9 @@ void TestFrames::mudTooFewBeams()
 
 void TestFrames::mudSurfaceAboveCentre()
 {
-    // A surface above the centre crosses the centre's vertical above it,
-    // where a debris echo near the crown would cross it too: no floor is
-    // found, and the frame reads no sediment rather than a full pipe.
+    // A surface above the centre counts as lying at it: depth is the pipe
+    // radius and width the diameter, in whole millimetres (a diameter of
+    // 601 mm has a radius of 300). A pipe silted past half never reads clean.
     SyntheticPipe pipe;
     pipe.centre = QPointF(-10.0, 60.0);
     pipe.radius = 150.0;
@@ -895,10 +895,13 @@ void TestFrames::mudSurfaceAboveCentre()
     frame->CalcWallContour();
     const QPointF truth = SyntheticFrame::CentreIndex(pipe);
     frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
-    frame->CalcWallMud(false, true);
-    QCOMPARE(frame->m_wallContourParam.nMudIndex, 0);
-    QCOMPARE(frame->m_wallContourParam.nMudDepth, 0);
-    QCOMPARE(frame->m_wallContourParam.nMudWidth, 0);
+    // The wall left above the surface still gives the fitted centre.
+    for (bool fitted : {false, true}) {
+        frame->CalcWallMud(fitted, true);
+        QVERIFY(frame->m_wallContourParam.nMudIndex > 0);
+        QCOMPARE(frame->m_wallContourParam.nMudDepth, 300);
+        QCOMPARE(frame->m_wallContourParam.nMudWidth, 600);
+    }
 }
 
 void TestFrames::mudFloorBelowDebris()
