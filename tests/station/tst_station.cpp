@@ -160,6 +160,7 @@ private slots:
     void keyChords_data();
     void keyChords();
     void chordStaysArmed();
+    void chordNeedsCtrlOnTheKey();
     void mergeRefreshesViews();
     void commandButtons_data();
     void commandButtons();
@@ -1189,6 +1190,44 @@ void TestStation::chordStaysArmed()
     PressWithCtrlHeld(Qt::Key_M);
     QTest::qWait(50);
     QCOMPARE(m_operator->Seen().size(), 1);
+}
+
+// Ctrl pressed here and let go in another window (the 3D dialog, opened
+// with Ctrl still held): the main window never sees the release. A plain M
+// or U afterwards is no chord; M with Ctrl held is.
+void TestStation::chordNeedsCtrlOnTheKey()
+{
+    const QString path = NewRecording(QStringLiteral("released-elsewhere.snr"), {0.0f, 0.5f, 1.0f, 1.5f});
+    OpenRecording(path);
+    QCOMPARE(Display().nCurVideoState, int(Playing));
+    m_operator->onDialog = [](QDialog *dialog, int) {
+        if (dialog->inherits("C3DModelDlg")) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &release);
+            dialog->reject();
+        } else {
+            dialog->findChild<QPushButton *>(QStringLiteral("CANCELBtn"))->click();
+        }
+        return true;
+    };
+    m_operator->Forget();
+
+    SendKey(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    Click("Show3DBtn");
+    QTRY_COMPARE(m_operator->Seen(), QStringList{QStringLiteral("dialog:C3DModelDlg")});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    for (Qt::Key key : {Qt::Key_M, Qt::Key_U}) {
+        SendKey(QEvent::KeyPress, key, Qt::NoModifier);
+        SendKey(QEvent::KeyRelease, key, Qt::NoModifier);
+    }
+    QTest::qWait(100);
+    QCOMPARE(m_operator->Seen(), QStringList{QStringLiteral("dialog:C3DModelDlg")});
+    QCOMPARE(Display().nCurVideoState, int(Playing));
+
+    PressChord(Qt::Key_M);
+    ReleaseCtrl();
+    QTRY_COMPARE(m_operator->Seen(),
+                 QStringList({QStringLiteral("dialog:C3DModelDlg"), QStringLiteral("dialog:MergeFileDlg")}));
 }
 
 // Frames merged into the played recording show in the player's slider,
