@@ -23,7 +23,8 @@ const char *const DefaultCredential = "zeder";
 const int DefaultConnectTimeoutMs = 10000;
 const int DefaultSendRecvTimeoutMs = 30000;
 // One frame's text is 3.9 MB at 400 x 466 samples and 16.7 MB at the
-// largest frames: about two and nine minutes with these.
+// largest frames: about 3 and 9.5 minutes with these, time enough for a
+// mobile uplink of 32 KB/s.
 const int DefaultTransferBaseSeconds = 60;
 const int DefaultTransferBytesPerSecond = 32 * 1024;
 

@@ -41,8 +41,8 @@ public:
     void SetTimeOuts(int nConnectMs, int nSendRecvMs);
     // Limit of writing the whole request, and of reading the whole answer,
     // however the bytes trickle: nBaseSeconds plus one second for every
-    // nBytesPerSecond bytes of the texts sent, so that a weak uplink
-    // carrying a large frame is never cut off.
+    // nBytesPerSecond bytes of the texts sent, so that a slow uplink
+    // carrying a large frame is not cut off.
     void SetTransferLimit(int nBaseSeconds, int nBytesPerSecond);
 
     // Runs one blocking exchange with the service and returns its status.
