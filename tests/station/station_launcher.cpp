@@ -56,6 +56,11 @@ int RecordUntilRefused(VelmoraMainDlg *dlg)
 {
     StationOperator station;
     station.answers = {true, true};  // start recording, stop recording
+    int failedWhenTold = -1;
+    station.onShown = [&failedWhenTold](QWidget *) {
+        if (failedWhenTold < 0 && g_SonarDoc.m_FileSNR.GetFailedFrameCount() > 0)
+            failedWhenTold = g_SonarDoc.m_FileSNR.GetFailedFrameCount();
+    };
     Find<QPushButton>(dlg, "SampleDataBtn")->click();
     Find<QAbstractButton>(dlg, "RecordBtn")->click();
     const auto refusedTip = [&station] {
@@ -63,7 +68,7 @@ int RecordUntilRefused(VelmoraMainDlg *dlg)
     };
     if (!WaitFor([&] { return !refusedTip().isEmpty(); }, 60000))
         return 2;
-    Print("failedWhenTold", QString::number(g_SonarDoc.m_FileSNR.GetFailedFrameCount()));
+    Print("failedWhenTold", QString::number(failedWhenTold));
     Print("tip", refusedTip().first());
     const int shown = g_SonarDoc.SonarFrameCount();
     const bool wentOn = WaitFor([shown] { return g_SonarDoc.SonarFrameCount() >= shown + 5; }, 20000);
