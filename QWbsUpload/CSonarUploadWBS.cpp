@@ -22,6 +22,11 @@ const char *const DefaultCredential = "zeder";
 
 const int DefaultConnectTimeoutMs = 10000;
 const int DefaultSendRecvTimeoutMs = 30000;
+// One frame's text is 3.9 MB at 400 x 466 samples and 16.7 MB at the
+// largest frames: about 3 and 9.5 minutes with these, time enough for a
+// mobile uplink of 32 KB/s.
+const int DefaultTransferBaseSeconds = 60;
+const int DefaultTransferBytesPerSecond = 32 * 1024;
 
 std::string EnvironmentOr(const char *name, const char *fallback)
 {
@@ -71,6 +76,9 @@ void CSonarUploadWBS::Setup()
     // with an error, not end the program with SIGPIPE.
     m_Proxy.socket_flags = MSG_NOSIGNAL;
     SetTimeOuts(DefaultConnectTimeoutMs, DefaultSendRecvTimeoutMs);
+    // Each read and write has its time-out, but a service that answers a
+    // byte now and then would hold the station for ever without this.
+    SetTransferLimit(DefaultTransferBaseSeconds, DefaultTransferBytesPerSecond);
 
     // Without an address of our own the proxy's default endpoint is used.
     if (!qEnvironmentVariableIsEmpty("ARDVANE_UPLOAD_URL")) {
@@ -84,6 +92,18 @@ void CSonarUploadWBS::SetTimeOuts(int nConnectMs, int nSendRecvMs)
     m_Proxy.connect_timeout = RuntimeTimeout(nConnectMs);
     m_Proxy.send_timeout = RuntimeTimeout(nSendRecvMs);
     m_Proxy.recv_timeout = RuntimeTimeout(nSendRecvMs);
+}
+
+void CSonarUploadWBS::SetTransferLimit(int nBaseSeconds, int nBytesPerSecond)
+{
+    m_nTransferBaseSeconds = nBaseSeconds;
+    m_nTransferBytesPerSecond = nBytesPerSecond;
+}
+
+int CSonarUploadWBS::TransferLimitSeconds(qint64 nTextBytes) const
+{
+    // Positive: whole seconds, as the runtime measures the transfer.
+    return m_nTransferBaseSeconds + static_cast<int>(nTextBytes / m_nTransferBytesPerSecond);
 }
 
 void CSonarUploadWBS::SetExchangeRunner(ExchangeRunner runner)
@@ -121,11 +141,12 @@ void CSonarUploadWBS::FillCredentials(Request &request)
 }
 
 template <class Request, class Answer>
-bool CSonarUploadWBS::CallService(const QString &strOp, const QString &strLogText,
+bool CSonarUploadWBS::CallService(const QString &strOp, const QString &strLogText, qint64 nTextBytes,
                                   ProxyCall<Request, Answer> call, Request &request)
 {
     Answer answer;
     answer.return_ = NoAnswerCode;
+    m_Proxy.transfer_timeout = TransferLimitSeconds(nTextBytes);
 
     qDebug().noquote() << strLogText;
     const std::function<int()> exchange = [&] { return (m_Proxy.*call)(&request, answer); };
@@ -152,7 +173,7 @@ bool CSonarUploadWBS::SendOneText(const QString &strOp, ProxyCall<Request, Answe
     Request request;
     FillCredentials(request);
     request.json = &strJson;
-    return CallService(strOp, strOp + "...", call, request);
+    return CallService(strOp, strOp + "...", static_cast<qint64>(strJson.size()), call, request);
 }
 
 bool CSonarUploadWBS::sendSonarProjectParam()
@@ -189,6 +210,7 @@ bool CSonarUploadWBS::sendSonarFrame()
         request.json = &json;
         request.defectInfo = &defectInfo;
         if (!CallService(strOp, strOp + "... :" + QString::number(i),
+                         static_cast<qint64>(json.size() + defectInfo.size()),
                          &WebServiceDemoServiceSoapBindingProxy::sendSonarFrame, request))
             return false;
     }

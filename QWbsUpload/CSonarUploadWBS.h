@@ -39,6 +39,11 @@ public:
     // Limits of every exchange, in milliseconds: establishing the connection,
     // and each wait while writing the request or reading the answer.
     void SetTimeOuts(int nConnectMs, int nSendRecvMs);
+    // Limit of writing the whole request, and of reading the whole answer,
+    // however the bytes trickle: nBaseSeconds plus one second for every
+    // nBytesPerSecond bytes of the texts sent, so that a slow uplink
+    // carrying a large frame is not cut off.
+    void SetTransferLimit(int nBaseSeconds, int nBytesPerSecond);
 
     // Runs one blocking exchange with the service and returns its status.
     // Without a runner the exchange runs on the calling thread; a window
@@ -60,8 +65,9 @@ private:
     void FillCredentials(Request &request);
 
     template <class Request, class Answer>
-    bool CallService(const QString &strOp, const QString &strLogText,
+    bool CallService(const QString &strOp, const QString &strLogText, qint64 nTextBytes,
                      ProxyCall<Request, Answer> call, Request &request);
+    int TransferLimitSeconds(qint64 nTextBytes) const;
 
     template <class Request, class Answer>
     bool SendOneText(const QString &strOp, ProxyCall<Request, Answer> call,
@@ -72,6 +78,8 @@ private:
     WebServiceDemoServiceSoapBindingProxy m_Proxy;
     QString m_strLastMessage;
     ExchangeRunner m_RunExchange;
+    int m_nTransferBaseSeconds = 0;
+    int m_nTransferBytesPerSecond = 1;
 
     // The document reader when the client was built to send g_SonarDoc.
     std::unique_ptr<const ISonarUploadSource> m_OwnSource;

@@ -66,14 +66,13 @@ void ReleaseFrameList()
 } // namespace
 
 VelmoraMainDlg::VelmoraMainDlg(QWidget *parent)
-    : QDialog(parent), ui(new Ui::VelmoraMainDlg), m_bReady(false), m_bCtrlDown(false), m_bClosing(false),
+    : QDialog(parent), ui(new Ui::VelmoraMainDlg), m_bReady(false), m_bChordSpent(false), m_bClosing(false),
       m_bCloseBtnRunning(false), m_pKeepAwake(new KeepAwake(this))
 {
     ui->setupUi(this);
     SetFonts();
     NoDefaultButtons();
     setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    m_bCtrlDown = false;
 
     Init();
     UpdateControlInfo();
@@ -584,31 +583,31 @@ bool VelmoraMainDlg::event(QEvent *e)
     return QDialog::event(e);
 }
 
-// Ctrl arms a chord until it is released; the first U, or the first M that
-// the state allows, fires it.
+// A chord is U, or M when the state allows it, pressed with Ctrl held. The
+// key event itself says whether Ctrl is down: the release of a Ctrl pressed
+// here may go to another window (a dialog opened meanwhile), so a flag kept
+// from the press would take a later plain M or U for a chord. One chord per
+// press of Ctrl: a fired chord is spent until Ctrl is pressed again.
 bool VelmoraMainDlg::KeyChord(QEvent *e)
 {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+    if (e->type() != QEvent::KeyPress)
         return false;
-    const int key = static_cast<QKeyEvent *>(e)->key();
-    if (e->type() == QEvent::KeyRelease) {
-        if (key == Qt::Key_Control)
-            m_bCtrlDown = false;
-        return false;
-    }
+    const auto *keyEvent = static_cast<QKeyEvent *>(e);
+    const int key = keyEvent->key();
     if (key == Qt::Key_Control) {
-        m_bCtrlDown = true;
+        if (!keyEvent->isAutoRepeat())
+            m_bChordSpent = false;
         return false;
     }
-    if (!m_bCtrlDown)
+    if (m_bChordSpent || !keyEvent->modifiers().testFlag(Qt::ControlModifier))
         return false;
     if (key == Qt::Key_U) {
-        m_bCtrlDown = false;
+        m_bChordSpent = true;
         OpenUploadDialog();
         return true;
     }
     if (key == Qt::Key_M && (Display().nCurVideoState == Playing || Display().nCurSampleState == Recording)) {
-        m_bCtrlDown = false;
+        m_bChordSpent = true;
         OpenMergeDialog();
         return true;
     }

@@ -95,7 +95,8 @@ private:
 
     Ui::VelmoraMainDlg *ui;
     bool m_bReady;
-    bool m_bCtrlDown;
+    // A chord fired since Ctrl was last pressed here.
+    bool m_bChordSpent;
     bool m_bClosing;
     bool m_bCloseBtnRunning;
     KeepAwake *m_pKeepAwake;

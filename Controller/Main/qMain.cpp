@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 namespace {
 // The style sheet is optional and not shipped: without it the dialogs keep
 // their own form styles.
@@ -29,6 +31,16 @@ static void InstallEnglish()
     g_SonarDoc.ReopenINIFileWithDefaults();
 }
 
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, which ends
+// the process without a word. Ignored, the write fails with EFBIG as on a
+// full disk: the recording names the frame the file refused and goes on.
+static void IgnoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 void PrepareStation()
 {
     myHelper::SetStyle(QString::fromLatin1(kStyleSheet));
@@ -44,6 +56,7 @@ void PrepareStation()
 
 int qMain(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     PrepareStation();
 

@@ -19,6 +19,8 @@
 #include "QDrawMudImages.h"
 #include "ReportSurvey.h"
 #include "WordXml.h"
+#include "ZipArchive.h"
+#include "ZipFixture.h"
 #include "frmMessageBox.h"
 #include "myHelper.h"
 
@@ -207,6 +209,8 @@ private slots:
     void reportEdgeCases();
     void templateMissing_data();
     void templateMissing();
+    void templateRefused_data();
+    void templateRefused();
     void reportNotWritten_data();
     void reportNotWritten();
     void openWord_data();
@@ -905,6 +909,64 @@ void tst_Report::templateMissing()
     const QString report = path(QStringLiteral("no-template.doc"));
     QVERIFY(!builder.GenerateReport(report, QString(), QString()));
     QTRY_COMPARE(answer.seen, QStringList{QStringLiteral("报告模板不存在：") + QDir::toNativeSeparators(expected)});
+    QVERIFY(!QFileInfo::exists(report));
+    QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+}
+
+void tst_Report::templateRefused_data()
+{
+    QTest::addColumn<bool>("cut");  // else: the document part claims 2^32 + 16 bytes
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("zip64 size past 2^32") << false << "word/document.xml claims 4294967312 bytes";
+    QTest::newRow("cut inside an entry") << true << "Not a zip archive";
+}
+
+// The installed template damaged: its package is refused, the report is
+// not made and nothing is asked, the reason goes to the log.
+void tst_Report::templateRefused()
+{
+    QFETCH(bool, cut);
+    QFETCH(QString, reason);
+    smallSurvey(600, 4.0f, {0, 1, 2, 3});
+    const QString dot = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Report-Modal/Report-Sonar.dot"));
+    QFile original(dot);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray sound = original.readAll();
+    original.close();
+    // Put back by the guard whatever the test's outcome.
+    const auto putBack = qScopeGuard([dot, sound] {
+        QFile file(dot);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(sound);
+    });
+    QByteArray damaged;
+    if (cut) {
+        damaged = sound.left(sound.indexOf("word/document.xml") + 100);
+    } else {
+        ZipArchive::Entries parts;
+        QVERIFY(ZipArchive::readBytes(sound, parts, nullptr));
+        QVector<ZipFixture::Entry> entries;
+        for (const auto &part : parts) {
+            const bool document = part.first == QLatin1String("word/document.xml");
+            entries.append({part.first, part.second, document ? (Q_INT64_C(1) << 32) + 16 : -1, document});
+        }
+        damaged = ZipFixture::Package(entries);
+    }
+    QFile file(dot);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(damaged), qint64(damaged.size()));
+    file.close();
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^docx: template .*Report-Sonar\\.dot not opened: ")
+                                            + QRegularExpression::escape(reason)));
+    QTest::ignoreMessage(QtDebugMsg, "Open Word Failed");
+    BoxAnswer answer;
+    CModelReport builder;
+    const QString report = path(QStringLiteral("damaged-template.doc"));
+    QVERIFY(!builder.GenerateReport(report, QString(), QString()));
+    QTest::qWait(100);
+    QCOMPARE(answer.seen, QStringList());
     QVERIFY(!QFileInfo::exists(report));
     QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
 }

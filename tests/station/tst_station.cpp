@@ -153,6 +153,7 @@ private slots:
 
     void startup_data();
     void startup();
+    void recordingPastFileSizeLimit();
     void defaultsOfANewSettingsFile_data();
     void defaultsOfANewSettingsFile();
     void formAtStart();
@@ -175,6 +176,7 @@ private slots:
     void keyChords_data();
     void keyChords();
     void chordStaysArmed();
+    void chordNeedsCtrlOnTheKey();
     void mergeRefreshesViews();
     void commandButtons_data();
     void commandButtons();
@@ -222,7 +224,8 @@ private:
         QProcess::ExitStatus status = QProcess::CrashExit;
         int code = -1;
     };
-    bool RunLauncher(const QString &folder, const QByteArray &action, Launch &launch);
+    bool RunLauncher(const QString &folder, const QByteArray &action, Launch &launch,
+                     const QProcessEnvironment &extra = QProcessEnvironment());
 
     QTemporaryDir m_dir;
     FakeDevicesProgram m_devices;
@@ -489,6 +492,69 @@ void TestStation::startup()
     QCOMPARE(QFile::exists(config), action == "close" || language >= 0);
 }
 
+// Started from a shell with a file-size limit (ulimit -f): the first write
+// that would take the recording past it fails as on a full disk. The
+// station names the frame the file refused as soon as it meets it, goes on
+// recording, and counts the lost frames at the stop; the frames written
+// before stay in the file.
+void TestStation::recordingPastFileSizeLimit()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    SonarSysConfigParam system;
+    system.strVideoPath = folder.path();
+    system.nStepDistanceToRecord = 0;
+    QVERIFY(SettingsFile::Write(folder.filePath(QStringLiteral("VELMAR_CONFIG.INI")), QStringLiteral("ZEK_CONFIG"),
+                                [&](QDomDocument &doc, QDomElement &root) { system.SaveToXml(doc, root); }));
+    SonarProjectParam project;
+    project.strProjectName = QStringLiteral("P1");
+    project.strTestSite = QStringLiteral("S1");
+    SonarPipelineParam pipeline;
+    pipeline.startWell.strID = QStringLiteral("W1");
+    pipeline.endWell.strID = QStringLiteral("W2");
+    QVERIFY(SettingsFile::Write(folder.filePath(QStringLiteral("Velmat_DectionParam.INI")),
+                                QStringLiteral("ZEK_DectionParam"), [&](QDomDocument &doc, QDomElement &root) {
+                                    project.SaveToXml(doc, root);
+                                    pipeline.SaveToXml(doc, root);
+                                }));
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("ARDVANE_SONAR_ADDR"), QStringLiteral("127.0.0.1:%1").arg(m_devices.SonarPort()));
+    extra.insert(QStringLiteral("ARDVANE_WINCH_ADDR"), QStringLiteral("127.0.0.1:%1").arg(m_devices.WinchPort()));
+    // A few frames of 180 beams of 300 samples.
+    extra.insert(QStringLiteral("STATION_LAUNCHER_FILE_LIMIT"), QStringLiteral("1500000"));
+    Launch launch;
+    QVERIFY(RunLauncher(folder.path(), "record", launch, extra));
+    qInfo("%s", qPrintable(launch.out.section(QStringLiteral("qtCancel="), 1).section(QLatin1Char('\n'), 1)));
+
+    QVERIFY2(launch.status == QProcess::NormalExit && launch.code == 0,
+             qPrintable(QStringLiteral("status %1, code %2\n%3").arg(launch.status).arg(launch.code).arg(launch.err.right(2000))));
+    const QRegularExpressionMatch told
+        = QRegularExpression(QStringLiteral("\ntip=记录文件写入失败，帧未被保存:\nFrame (\\d+): ([^\n]+)\n")).match(launch.out);
+    QVERIFY2(told.hasMatch(), qPrintable(launch.out));
+    const int refused = told.captured(1).toInt();
+    QVERIFY(launch.out.contains(QStringLiteral("\nwentOn=1\n")));
+    // How soon, counted in the frames the link thread had refused when the
+    // tip showed, is the player's test of a full disk; here the count is
+    // only logged (it grows on a slow build).
+    QVERIFY2(launch.out.contains(QRegularExpression(QStringLiteral("\nfailedWhenTold=[1-9]"))), qPrintable(launch.out));
+    QVERIFY2(launch.out.contains(QRegularExpression(QStringLiteral("\natStop=录制中有\\d+帧未能写入记录文件"))),
+             qPrintable(launch.out));
+
+    const QStringList made = QDir(folder.filePath(QStringLiteral("P1"))).entryList({QStringLiteral("*.snr")}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+    const QString snr = folder.filePath(QStringLiteral("P1/") + made.first());
+    const int rows = Rows(snr);
+    QVERIFY2(rows >= 1 && QFileInfo(snr).size() <= 1500000, qPrintable(QString::number(rows)));
+    // The frames before the limit are all there; the one named is one the
+    // file refused by the time the tip showed.
+    QCOMPARE(RecordingFixture::Sqlite(snr, QStringLiteral("select min(nFrameIndex), max(nFrameIndex) from SonarVideo")),
+             QStringLiteral("1|%1").arg(rows));
+    const int failedWhenTold
+        = QRegularExpression(QStringLiteral("\nfailedWhenTold=(\\d+)\n")).match(launch.out).captured(1).toInt();
+    QVERIFY2(refused > rows && refused <= rows + failedWhenTold,
+             qPrintable(QStringLiteral("frame %1 named, %2 in the file").arg(refused).arg(rows)));
+}
+
 void TestStation::defaultsOfANewSettingsFile_data()
 {
     QTest::addColumn<bool>("createdInChinese");
@@ -551,7 +617,8 @@ void TestStation::defaultsOfANewSettingsFile()
 
 // Copies the launcher beside the settings files in folder, runs it and
 // gives what it printed and how it ended; false when it did not run.
-bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, Launch &launch)
+bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, Launch &launch,
+                              const QProcessEnvironment &extra)
 {
     const QString program = QDir(folder).filePath(QStringLiteral("Ardvane"));
     if (!QFile::copy(QStringLiteral(STATION_LAUNCHER), program))
@@ -560,6 +627,7 @@ bool TestStation::RunLauncher(const QString &folder, const QByteArray &action, L
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("STATION_LAUNCHER_ACTION"), QString::fromLatin1(action));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(extra);
     station.setProcessEnvironment(env);
     station.start(program, QStringList());
     if (!station.waitForFinished(60000))
@@ -1280,6 +1348,44 @@ void TestStation::chordStaysArmed()
     PressWithCtrlHeld(Qt::Key_M);
     QTest::qWait(50);
     QCOMPARE(m_operator->Seen().size(), 1);
+}
+
+// Ctrl pressed here and let go in another window (the 3D dialog, opened
+// with Ctrl still held): the main window never sees the release. A plain M
+// or U afterwards is no chord; M with Ctrl held is.
+void TestStation::chordNeedsCtrlOnTheKey()
+{
+    const QString path = NewRecording(QStringLiteral("released-elsewhere.snr"), {0.0f, 0.5f, 1.0f, 1.5f});
+    OpenRecording(path);
+    QCOMPARE(Display().nCurVideoState, int(Playing));
+    m_operator->onDialog = [](QDialog *dialog, int) {
+        if (dialog->inherits("C3DModelDlg")) {
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &release);
+            dialog->reject();
+        } else {
+            dialog->findChild<QPushButton *>(QStringLiteral("CANCELBtn"))->click();
+        }
+        return true;
+    };
+    m_operator->Forget();
+
+    SendKey(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    Click("Show3DBtn");
+    QTRY_COMPARE(m_operator->Seen(), QStringList{QStringLiteral("dialog:C3DModelDlg")});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    for (Qt::Key key : {Qt::Key_M, Qt::Key_U}) {
+        SendKey(QEvent::KeyPress, key, Qt::NoModifier);
+        SendKey(QEvent::KeyRelease, key, Qt::NoModifier);
+    }
+    QTest::qWait(100);
+    QCOMPARE(m_operator->Seen(), QStringList{QStringLiteral("dialog:C3DModelDlg")});
+    QCOMPARE(Display().nCurVideoState, int(Playing));
+
+    PressChord(Qt::Key_M);
+    ReleaseCtrl();
+    QTRY_COMPARE(m_operator->Seen(),
+                 QStringList({QStringLiteral("dialog:C3DModelDlg"), QStringLiteral("dialog:MergeFileDlg")}));
 }
 
 // Frames merged into the played recording show in the player's slider,

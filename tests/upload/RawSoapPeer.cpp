@@ -83,18 +83,35 @@ void RawSoapPeer::Serve(QTcpSocket &socket)
         m_Requests.append(request);
     }
 
-    if (reaction == Answer) {
-        socket.write(answer);
-        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(RequestWaitMs)) {
-        }
-        socket.disconnectFromHost();
-        if (socket.state() != QAbstractSocket::UnconnectedState)
-            socket.waitForDisconnected(RequestWaitMs);
+    if (reaction == Answer || reaction == Trickle) {
+        Send(socket, answer, reaction == Trickle);
         return;
     }
     // Silent: hold the connection open until the client gives up on it.
     while (!m_bStop && socket.state() == QAbstractSocket::ConnectedState)
         socket.waitForReadyRead(PollMs);
+}
+
+void RawSoapPeer::Send(QTcpSocket &socket, const QByteArray &answer, bool trickle)
+{
+    const int nPieces = trickle ? TricklePieces : 1;
+    const int nPieceSize = (answer.size() + nPieces - 1) / nPieces;
+    for (int nAt = 0; nAt < answer.size(); nAt += nPieceSize) {
+        if (nAt > 0) {
+            // Waiting on the socket notices a client that gave up.
+            QDeadlineTimer pause(TricklePauseMs);
+            while (!pause.hasExpired() && socket.state() == QAbstractSocket::ConnectedState)
+                socket.waitForReadyRead(int(pause.remainingTime()));
+        }
+        if (m_bStop || socket.state() != QAbstractSocket::ConnectedState)
+            return;
+        socket.write(answer.mid(nAt, nPieceSize));
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(RequestWaitMs)) {
+        }
+    }
+    socket.disconnectFromHost();
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        socket.waitForDisconnected(RequestWaitMs);
 }
 
 // One HTTP request: the header up to the blank line, then as many body

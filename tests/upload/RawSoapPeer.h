@@ -17,8 +17,13 @@ public:
     enum Reaction {
         Answer,   // read the request, send the scripted bytes, close
         Silent,   // read the request, then say nothing until the client leaves
+        Trickle,  // read the request, send the scripted bytes in TricklePieces
+                  // pieces TricklePauseMs apart, close
         HangUp    // close the connection at once, reading nothing
     };
+
+    static const int TricklePieces = 20;
+    static const int TricklePauseMs = 150;
 
     RawSoapPeer();
     ~RawSoapPeer() override;
@@ -36,6 +41,7 @@ protected:
 private:
     void Serve(class QTcpSocket &socket);
     static QByteArray ReadRequest(QTcpSocket &socket);
+    void Send(QTcpSocket &socket, const QByteArray &answer, bool trickle);
 
     // std::mutex and std::atomic rather than Qt's: ThreadSanitizer sees
     // these hand-overs, while Debian's Qt is not instrumented.

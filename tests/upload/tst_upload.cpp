@@ -225,6 +225,8 @@ private slots:
     void frameWalk();
     void serviceNotListening();
     void silentServiceEndsWithinTimeOut();
+    void tricklingServiceEndsWithinLimit_data();
+    void tricklingServiceEndsWithinLimit();
     void serviceHangsUpWhileWriting();
 };
 
@@ -605,6 +607,72 @@ void TestUpload::silentServiceEndsWithinTimeOut()
     QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(client.GetLastErrorInfo(), QString("sendSonarProjectParam error:未知错误"));
     QCOMPARE(peer.Requests().size(), 1);
+}
+
+void TestUpload::tricklingServiceEndsWithinLimit_data()
+{
+    QTest::addColumn<int>("textBytes");       // the frame's text
+    QTest::addColumn<int>("bytesPerSecond");  // one second more for every so many bytes
+    QTest::addColumn<bool>("answered");
+
+    // The answer takes RawSoapPeer::TricklePieces x TricklePauseMs (3 s).
+    QTest::newRow("small frame: 1 s") << 1000 << 32 * 1024 << false;
+    QTest::newRow("large frame: 1 s + 8 s") << 8 * 1024 << 1024 << true;
+}
+
+// A service that answers a little now and then stays within every per-read
+// time-out; the limit on the whole answer ends the step as a failure of the
+// service. The limit grows with the text sent, so a large frame on a slow
+// line gets its answer.
+void TestUpload::tricklingServiceEndsWithinLimit()
+{
+    QFETCH(int, textBytes);
+    QFETCH(int, bytesPerSecond);
+    QFETCH(bool, answered);
+    RawSoapPeer peer;
+    QVERIFY(Listen(peer));
+    peer.SetReaction(RawSoapPeer::Trickle, AnswerOf(FrameOp, "<return>0</return>"));
+
+    class OneFrame : public FakeUploadSource
+    {
+    public:
+        explicit OneFrame(int nBytes) : FakeUploadSource(1), m_nBytes(nBytes) {}
+        bool SonarFrameJson(int, const QString &, QString &frameJson, QString &defectJson) const override
+        {
+            frameJson = QString(m_nBytes - 2, QChar('x'));
+            defectJson = "{}";
+            return true;
+        }
+
+    private:
+        int m_nBytes;
+    } source(textBytes);
+    CSonarUploadWBS client(source);
+    client.SetTimeOuts(1000, 1000);
+    client.SetTransferLimit(1, bytesPerSecond);
+    g_LogLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CollectLog);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const bool sent = client.sendSonarFrame();
+    const qint64 ms = elapsed.elapsed();
+    qInstallMessageHandler(previous);
+    qInfo("%s after %lld ms", sent ? "answered" : "failed", ms);
+
+    QCOMPARE(sent, answered);
+    const int fullAnswerMs = RawSoapPeer::TricklePieces * RawSoapPeer::TricklePauseMs;
+    if (answered) {
+        QVERIFY2(ms >= fullAnswerMs - 2 * RawSoapPeer::TricklePauseMs, qPrintable(QString::number(ms)));
+        QCOMPARE(client.GetLastErrorInfo(), QString("sendSonarFrame ok"));
+        return;
+    }
+    // Counted in whole seconds by the runtime: over after one, before two
+    // and a pause.
+    QVERIFY2(ms >= 1000 && ms < 2000 + RawSoapPeer::TricklePauseMs + 500, qPrintable(QString::number(ms)));
+    QVERIFY(ms < fullAnswerMs);
+    QCOMPARE(client.GetLastErrorInfo(), QString("sendSonarFrame error:未知错误"));
+    const QStringList ret = g_LogLines.filter(QRegularExpression("^sendSonarFrame ret:-?[1-9]"));
+    QVERIFY2(ret.size() == 1, qPrintable(g_LogLines.join('|')));
 }
 
 void TestUpload::serviceHangsUpWhileWriting()

@@ -13,6 +13,8 @@
 #include "OfficeCheck.h"
 #include "QWordEngine.h"
 #include "WordXml.h"
+#include "ZipArchive.h"
+#include "ZipFixture.h"
 #include "myHelper.h"
 
 #include <QApplication>
@@ -75,6 +77,9 @@ private slots:
     void openPicksApplication();
     void operationsWithoutDocument();
     void deepPartsRefused();
+    void damagedPackagesRefused_data();
+    void damagedPackagesRefused();
+    void cutPackageRefused();
     void replaceText_data();
     void replaceText();
     void tableCells_data();
@@ -295,6 +300,72 @@ void tst_WordEngine::deepPartsRefused()
     package.setPart("word/charts/chart1.xml", deepPart);
     DocxChart chart;
     QVERIFY(!chart.load(package, "word/charts/chart1.xml"));
+}
+
+void tst_WordEngine::damagedPackagesRefused_data()
+{
+    QTest::addColumn<qint64>("claimed");  // -1: the entry's real size
+    QTest::addColumn<bool>("zip64");
+    QTest::addColumn<int>("keptBytes");   // -1: all its compressed bytes
+    QTest::addColumn<QString>("reason");  // empty: the package loads
+
+    const qint64 gib = Q_INT64_C(1) << 30;
+    QTest::newRow("sound") << qint64(-1) << false << -1 << "";
+    QTest::newRow("sound, zip64 sizes") << qint64(-1) << true << -1 << "";
+    QTest::newRow("zip64 size past 2^32") << 4 * gib + 16 << true << -1 << "claims 4294967312 bytes";
+    QTest::newRow("4 GiB") << 4 * gib << true << -1 << "claims 4294967296 bytes";
+    QTest::newRow("3 GiB, no zip64") << 3 * gib << false << -1 << "claims 3221225472 bytes";
+    QTest::newRow("one byte past the cap") << ZipArchive::kLargestEntry + 1 << false << -1 << "claims 268435457 bytes";
+    QTest::newRow("shorter than it claims") << qint64(1 << 20) << false << -1 << "word/document.xml";
+    QTest::newRow("data cut inside the entry") << qint64(-1) << false << 40 << "word/document.xml";
+}
+
+// Every part of a package is read into memory: an entry is sized from its
+// 64-bit claim, checked against the cap, and must deliver all it claims.
+// Anything else refuses the whole package with the entry's name.
+void tst_WordEngine::damagedPackagesRefused()
+{
+    QFETCH(qint64, claimed);
+    QFETCH(bool, zip64);
+    QFETCH(int, keptBytes);
+    QFETCH(QString, reason);
+    QByteArray content;
+    for (int i = 0; content.size() < 64 * 1024; ++i)
+        content += "<w:p><w:r><w:t>" + QByteArray::number(i * 7919 % 10007) + "</w:t></w:r></w:p>";
+    const QVector<ZipFixture::Entry> entries = {
+        {"[Content_Types].xml", "<Types/>"},
+        {"word/document.xml", content, claimed, zip64, keptBytes},
+        {"word/styles.xml", "<w:styles/>"},
+    };
+    ZipArchive::Entries read;
+    QString error;
+    const bool loaded = ZipArchive::readBytes(ZipFixture::Package(entries), read, &error);
+    QCOMPARE(loaded, reason.isEmpty());
+    if (loaded) {
+        QCOMPARE(read.size(), 3);
+        QCOMPARE(read[1].first, QStringLiteral("word/document.xml"));
+        QCOMPARE(read[1].second, content);
+        return;
+    }
+    qInfo("refused: %s", qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+// A package cut off inside an entry has lost its directory: nothing is read.
+void tst_WordEngine::cutPackageRefused()
+{
+    const QString whole = miniTemplate("whole.dotx", MiniTemplate::paragraph(QString(20000, QLatin1Char('x'))));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ZipArchive::Entries read;
+    QString error;
+    QVERIFY(ZipArchive::readBytes(bytes, read, &error));
+    const int documentAt = bytes.indexOf("word/document.xml");
+    QVERIFY(documentAt > 0);
+    QVERIFY(!ZipArchive::readBytes(bytes.left(documentAt + 40), read, &error));
+    qInfo("refused: %s", qPrintable(error));
+    QVERIFY(!error.isEmpty());
 }
 
 void tst_WordEngine::replaceText_data()

@@ -12,6 +12,46 @@ QString zipErrorText(zip_error_t *error)
     return QString::fromUtf8(zip_error_strerror(error));
 }
 
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Sizes are 64-bit in the package (zip64): an entry is refused before any
+// memory is taken for it when it claims more than a template ever holds, so
+// that a damaged or hostile package can neither overrun a buffer cut to int
+// nor take the station's memory.
+bool readEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, QByteArray &data, QString *error)
+{
+    const QString name = QString::fromUtf8(stat.name);
+    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > static_cast<zip_uint64_t>(ZipArchive::kLargestEntry)) {
+        setError(error, QStringLiteral("%1 claims %2 bytes, more than the %3 an entry may hold")
+                            .arg(name)
+                            .arg(stat.size)
+                            .arg(ZipArchive::kLargestEntry));
+        return false;
+    }
+    zip_file_t *file = zip_fopen_index(archive, index, 0);
+    if (!file) {
+        setError(error, QString::fromUtf8(zip_strerror(archive)));
+        return false;
+    }
+    data = QByteArray(static_cast<int>(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+    const QString readError = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
+    zip_fclose(file);
+    if (read != static_cast<zip_int64_t>(stat.size)) {
+        setError(error, read < 0 ? QStringLiteral("%1 unreadable: %2").arg(name, readError)
+                                 : QStringLiteral("%1 holds %2 of the %3 bytes it claims")
+                                       .arg(name)
+                                       .arg(read)
+                                       .arg(stat.size));
+        return false;
+    }
+    return true;
+}
+
 bool readAll(zip_t *archive, ZipArchive::Entries &entries, QString *error)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -19,27 +59,15 @@ bool readAll(zip_t *archive, ZipArchive::Entries &entries, QString *error)
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-            if (error)
-                *error = QString::fromUtf8(zip_strerror(archive));
+            setError(error, QString::fromUtf8(zip_strerror(archive)));
             return false;
         }
         const QString name = QString::fromUtf8(stat.name);
         if (name.endsWith(QLatin1Char('/')))
             continue; // folders are implied by the entry names
-        zip_file_t *file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-        if (!file) {
-            if (error)
-                *error = QString::fromUtf8(zip_strerror(archive));
+        QByteArray data;
+        if (!readEntry(archive, static_cast<zip_uint64_t>(index), stat, data, error))
             return false;
-        }
-        QByteArray data(static_cast<int>(stat.size), Qt::Uninitialized);
-        const zip_int64_t read = zip_fread(file, data.data(), stat.size);
-        zip_fclose(file);
-        if (read != static_cast<zip_int64_t>(stat.size)) {
-            if (error)
-                *error = QStringLiteral("short read of %1").arg(name);
-            return false;
-        }
         entries.append({name, data});
     }
     return true;

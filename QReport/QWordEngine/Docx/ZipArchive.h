@@ -14,6 +14,11 @@ class ZipArchive
 public:
     using Entries = QVector<QPair<QString, QByteArray>>;
 
+    // The most an entry may hold, in bytes: a report template's largest part
+    // (a picture) is a few megabytes. A package with a larger entry, or one
+    // whose entry holds less than it claims, is refused whole.
+    static constexpr qint64 kLargestEntry = 256 * 1024 * 1024;
+
     static bool readFile(const QString &path, Entries &entries, QString *error);
     static bool readBytes(const QByteArray &zip, Entries &entries, QString *error);
     static bool writeBytes(const Entries &entries, QByteArray &zip, QString *error);
