@@ -1,5 +1,6 @@
 #include "CSonarAlgorithm.h"
 
+#include "WallCircleFit.h"
 #include "WallContourParam.h"
 
 #include <QDebug>
@@ -11,6 +12,8 @@ namespace {
 const int kMinBeamsForCircle = 128;
 const int kMinBeamsForMud = 64;
 const int kCircleBeamStep = 10;
+// The wall fit needs the wall on at least one beam in this many.
+const int kWallShareOfBeams = 10;
 } // namespace
 
 CSonarAlgorithm::CSonarAlgorithm(QObject *parent) : QObject(parent), rotation(0.0f)
@@ -103,16 +106,10 @@ bool CSonarAlgorithm::GetCircle(QPointF &p1, QPointF &p2, QPointF &p3, QPointF &
     return true;
 }
 
-QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
+bool CSonarAlgorithm::MeanThreePointCentre(const QVector<int> &contour, QPointF &centre) const
 {
-    radius = 0;
+    // Circles through three beams a third of a turn apart, every tenth beam.
     const int n = contour.size();
-    if (n < kMinBeamsForCircle)
-        return QPoint(0, 0);
-
-    // Circles through three beams a third of a turn apart, every tenth beam:
-    // their mean centre is the wall centre. Recordings made by earlier
-    // versions were measured exactly so.
     double sumX = 0.0, sumY = 0.0;
     int circles = 0;
     for (int i = 0; i < n / 3 - 1; i += kCircleBeamStep) {
@@ -122,32 +119,61 @@ QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
         QPointF p1 = PtFromSonarPos(b1, contour[b1], n);
         QPointF p2 = PtFromSonarPos(b2, contour[b2], n);
         QPointF p3 = PtFromSonarPos(b3, contour[b3], n);
-        QPointF centre;
+        QPointF circleCentre;
         float circleRadius = 0.0f;
-        if (!GetCircle(p1, p2, p3, centre, circleRadius))
+        if (!GetCircle(p1, p2, p3, circleCentre, circleRadius))
             continue;
-        sumX += centre.x();
-        sumY += centre.y();
+        sumX += circleCentre.x();
+        sumY += circleCentre.y();
         ++circles;
     }
     if (circles == 0)
+        return false;
+    centre = QPointF(sumX / circles, sumY / circles);
+    return true;
+}
+
+QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
+{
+    radius = 0;
+    const int n = contour.size();
+    if (n < kMinBeamsForCircle)
         return QPoint(0, 0);
-    return SonarPosFromPt(QPointF(sumX / circles, sumY / circles), n, 0.0f);
+
+    // The mean of three-point circles leans towards every point inside the
+    // wall (sediment surface, water surface, debris): it starts the wall
+    // fit, and stands only where too little wall is left to fit.
+    QPointF centre;
+    if (!MeanThreePointCentre(contour, centre))
+        return QPoint(0, 0);
+    QVector<QPointF> points(n);
+    for (int b = 0; b < n; ++b)
+        points[b] = PtFromSonarPos(b, contour[b], n);
+    WallCircleFit wall(points);
+    const int minWallPoints = (n + kWallShareOfBeams - 1) / kWallShareOfBeams;
+    if (wall.Fit(centre, minWallPoints))
+        centre = wall.Centre();
+    return SonarPosFromPt(centre, n, 0.0f);
 }
 
 int CSonarAlgorithm::MudBeamIndex(const QVector<int> &contour, const QPointF &centre) const
 {
     // The first pair of neighbouring wall points that straddles the vertical
-    // through the centre, walking from beam 0: the bottom of the pipe. A
-    // level head under the pipe's centre looks straight at the bottom with
-    // beam 0, so the pair that closes the circle (the last beam and beam 0)
-    // is walked too.
+    // through the centre, walking from beam 0, and lies below the centre:
+    // the bottom of the pipe. A debris echo near the crown straddles that
+    // vertical too, and is reached first when the head is off to one side;
+    // taken for the floor it would read a full pipe. A level head under the
+    // pipe's centre looks straight at the bottom with beam 0, so the pair
+    // that closes the circle (the last beam and beam 0) is walked too.
     const int n = contour.size();
     for (int i = 0; i < n; ++i) {
         const int next = (i + 1) % n;
         const QPointF p = PtFromSonarPos(i, contour[i], n);
         const QPointF q = PtFromSonarPos(next, contour[next], n);
-        if (p.x() >= centre.x() && centre.x() >= q.x()) {
+        // Plane y grows downwards; a pair at the centre's height still
+        // counts, as the floor of a pipe silted to exactly half.
+        const bool belowCentre = p.y() >= centre.y() && q.y() >= centre.y();
+        if (belowCentre && p.x() >= centre.x() && centre.x() >= q.x()) {
             qDebug() << "ptWallBot:" << p;
             const int beam = SonarPosFromPt(p, n, 0.0f).x();
             if (beam > 0 && beam < n)

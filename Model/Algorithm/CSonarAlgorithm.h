@@ -43,6 +43,9 @@ public:
     float rotation;
 
 private:
+    // The mean centre of three-point circles over the whole contour, in
+    // plane coordinates; false when no three points made a circle.
+    bool MeanThreePointCentre(const QVector<int> &contour, QPointF &centre) const;
     int MudBeamIndex(const QVector<int> &contour, const QPointF &centre) const;
 };
 

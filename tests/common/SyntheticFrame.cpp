@@ -32,6 +32,8 @@ double SyntheticFrame::WallDistance(const SyntheticPipe &pipe, int beam)
     double t = along + std::sqrt(along * along - c2 + pipe.radius * pipe.radius);
     if (pipe.sediment && uy > 0.0 && pipe.sedimentY > 0.0)
         t = std::min(t, pipe.sedimentY / uy);
+    if (pipe.water && uy < 0.0 && pipe.waterY < 0.0)
+        t = std::min(t, pipe.waterY / uy);
     return t;
 }
 

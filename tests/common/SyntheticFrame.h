@@ -8,7 +8,8 @@ class CSonarFrame;
 
 // A frame as the head would see a round pipe, built in code for tests and
 // benchmarks: every beam carries a low background and one sharp echo where
-// its ray meets the pipe wall or, nearer, a flat sediment surface.
+// its ray meets the pipe wall or, nearer, a flat sediment surface or the
+// underside of a water surface above a submerged head.
 //
 // Plane coordinates are those of the wall geometry: the head at the origin,
 // lengths in samples, beam b of n pointing at b * 360 / n + 90 - roll
@@ -22,6 +23,8 @@ struct SyntheticPipe
     double radius = 150.0;  // samples
     bool sediment = false;
     double sedimentY = 0.0;  // plane y of the sediment surface, samples
+    bool water = false;
+    double waterY = 0.0;     // plane y of the water surface, samples; above the head, so negative
     float roll = 0.0f;       // the frame's fProbeCorner
     short background = 10;
     short echo = 200;
@@ -45,7 +48,7 @@ public:
 
     // Distance in samples from the head to the first surface along beam b.
     static double WallDistance(const SyntheticPipe &pipe, int beam);
-    // Whether beam b meets the sediment before the pipe wall.
+    // Whether beam b meets the sediment before the pipe wall (or the water).
     static bool HitsSediment(const SyntheticPipe &pipe, int beam);
     static double MmPerSample(const SyntheticPipe &pipe);
     // The true centre as (fractional beam index, sample distance).

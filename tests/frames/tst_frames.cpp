@@ -5,6 +5,7 @@
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
 #include "ShortNumberBlocks.h"
+#include "SonarControlParam.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 #include "TranslationFile.h"
@@ -67,7 +68,8 @@ private slots:
     void threePointCircle();
     void wallFitTooFewBeams();
     void mudTooFewBeams();
-    void mudSurfaceAtCentre();
+    void mudSurfaceAboveCentre();
+    void mudFloorBelowDebris();
     void mudMeasureOfEarlierRecordings_data();
     void mudMeasureOfEarlierRecordings();
 
@@ -93,6 +95,8 @@ private slots:
     void pipeFit();
     void sediment_data();
     void sediment();
+    void sedimentSurvey_data();
+    void sedimentSurvey();
     void degenerateFrames_data();
     void degenerateFrames();
     void assembleReleaseCycles();
@@ -876,11 +880,11 @@ void TestFrames::mudTooFewBeams()
     QCOMPARE(wall.nMudDepth, 90);
 }
 
-void TestFrames::mudSurfaceAtCentre()
+void TestFrames::mudSurfaceAboveCentre()
 {
-    // A surface at or above the centre's height counts as lying at it:
-    // depth is the pipe radius and width the diameter, in whole millimetres
-    // (a diameter of 601 mm has a radius of 300).
+    // A surface above the centre crosses the centre's vertical above it,
+    // where a debris echo near the crown would cross it too: no floor is
+    // found, and the frame reads no sediment rather than a full pipe.
     SyntheticPipe pipe;
     pipe.centre = QPointF(-10.0, 60.0);
     pipe.radius = 150.0;
@@ -892,9 +896,36 @@ void TestFrames::mudSurfaceAtCentre()
     const QPointF truth = SyntheticFrame::CentreIndex(pipe);
     frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
     frame->CalcWallMud(false, true);
-    QVERIFY(frame->m_wallContourParam.nMudIndex > 0);
-    QCOMPARE(frame->m_wallContourParam.nMudDepth, 300);
-    QCOMPARE(frame->m_wallContourParam.nMudWidth, 600);
+    QCOMPARE(frame->m_wallContourParam.nMudIndex, 0);
+    QCOMPARE(frame->m_wallContourParam.nMudDepth, 0);
+    QCOMPARE(frame->m_wallContourParam.nMudWidth, 0);
+}
+
+void TestFrames::mudFloorBelowDebris()
+{
+    // A head off to one side, debris hanging from the crown on every fifth
+    // upward beam: a debris echo beside a crown echo straddles the centre's
+    // vertical before the walk from beam 0 reaches the floor.
+    SyntheticPipe pipe;
+    pipe.centre = QPointF(40.0, 0.0);
+    pipe.radius = 150.0;
+    SyntheticFrame::SetSedimentDepth(pipe, 100.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
+    CSonarAlgorithm geometry;
+    for (int b = 0; b < contour.size(); b += 5) {
+        if (geometry.PtFromSonarPos(b, contour[b], contour.size()).y() < -pipe.radius / 2)
+            contour[b] /= 2;
+    }
+    const QPointF truth = SyntheticFrame::CentreIndex(pipe);
+    frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
+    frame->CalcWallMud(false, true);
+    const WallContourParam &wall = frame->m_wallContourParam;
+    const double width = SyntheticFrame::SedimentWidthMm(pipe);
+    const QString got = QStringLiteral("depth %1 width %2").arg(wall.nMudDepth).arg(wall.nMudWidth);
+    QVERIFY2(std::abs(wall.nMudDepth - 100) <= 3 * SyntheticFrame::MmPerSample(pipe), qPrintable(got));
+    QVERIFY2(std::abs(wall.nMudWidth - width) <= 0.05 * width, qPrintable(got));
 }
 
 void TestFrames::mudMeasureOfEarlierRecordings_data()
@@ -1583,7 +1614,6 @@ void TestFrames::sediment_data()
     QTest::newRow("150 mm, up left") << QPointF(-30, 40) << 150.0 << 150.0;
     QTest::newRow("250 mm, right") << QPointF(40, 20) << 175.0 << 250.0;
     QTest::newRow("120 mm, below head") << QPointF(15, -60) << 200.0 << 120.0;
-    QTest::newRow("surface above centre") << QPointF(-10, 60) << 150.0 << 320.0;
     // A level head on the pipe's vertical centreline: beam 0 looks at the
     // bottom, and the bottom is where the sediment lies.
     QTest::newRow("150 mm, head on the centreline") << QPointF(0, 40) << 150.0 << 150.0;
@@ -1604,24 +1634,149 @@ void TestFrames::sediment()
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->CalcWallContour();
 
-    // The operator's centre, set on the true pipe centre: the flat surface
-    // pulls the fitted circle upwards (a 150 mm sediment then measures about
-    // 100 mm), which is what the operator's centre is for.
+    // The operator's centre, set on the true pipe centre, and the centre
+    // fitted to the wall measure alike: the flat surface inside the wall
+    // does not move the fitted one.
     const QPointF truth = SyntheticFrame::CentreIndex(pipe);
     frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
-    QVERIFY(frame->CalcWallMud(false, true));
-
-    const WallContourParam &wall = frame->m_wallContourParam;
     const double mm = SyntheticFrame::MmPerSample(pipe);
-    // A surface above the centre is measured at the centre's height.
-    const double exactDepth = std::min(SyntheticFrame::SedimentDepthMm(pipe), radius * mm);
-    const double exactWidth = depthMm >= radius * mm ? 2 * radius * mm : SyntheticFrame::SedimentWidthMm(pipe);
-    const QString got = QStringLiteral("index %1 depth %2 (exact %3) width %4 (exact %5)")
-                            .arg(wall.nMudIndex).arg(wall.nMudDepth).arg(exactDepth).arg(wall.nMudWidth)
-                            .arg(exactWidth);
-    QVERIFY2(wall.nMudIndex > 0, qPrintable(got));
-    QVERIFY2(std::abs(wall.nMudDepth - exactDepth) <= 3 * mm, qPrintable(got));
-    QVERIFY2(std::abs(wall.nMudWidth - exactWidth) <= 0.05 * exactWidth, qPrintable(got));
+    const double exactDepth = SyntheticFrame::SedimentDepthMm(pipe);
+    const double exactWidth = SyntheticFrame::SedimentWidthMm(pipe);
+    for (bool fitted : {false, true}) {
+        QVERIFY(frame->CalcWallMud(fitted, true));
+        const WallContourParam &wall = frame->m_wallContourParam;
+        const QString got = QStringLiteral("%1 centre: index %2 depth %3 (exact %4) width %5 (exact %6)")
+                                .arg(fitted ? "fitted" : "operator's").arg(wall.nMudIndex).arg(wall.nMudDepth)
+                                .arg(exactDepth).arg(wall.nMudWidth).arg(exactWidth);
+        QVERIFY2(wall.nMudIndex > 0, qPrintable(got));
+        QVERIFY2(std::abs(wall.nMudDepth - exactDepth) <= 3 * mm, qPrintable(got));
+        QVERIFY2(std::abs(wall.nMudWidth - exactWidth) <= 0.05 * exactWidth, qPrintable(got));
+    }
+}
+
+namespace {
+enum class HeadPlace { OnAxis, QuarterBelow, QuarterAside };
+
+// The smallest of the station's ranges whose samples reach past the far
+// wall, with room for the wall search's window at the end of the beam.
+int RangeHolding(double farWallMm, int samples)
+{
+    const SonarControlParam control;
+    for (int range : control.vecScanRadius) {
+        if (farWallMm < range / 2.0 * (samples - 8) / samples)
+            return range;
+    }
+    return control.vecScanRadius.constLast();
+}
+
+// A step of -1, 0 or +1 sample, the same for the same beam and seed.
+int Jitter(int beam, quint32 seed)
+{
+    quint32 h = (quint32(beam) + 1u) * 2654435761u ^ seed * 40503u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return int(h % 3u) - 1;
+}
+} // namespace
+
+void TestFrames::sedimentSurvey_data()
+{
+    QTest::addColumn<int>("diameter");
+    QTest::addColumn<int>("sedimentPercent");
+    QTest::addColumn<int>("head");
+    QTest::addColumn<bool>("water");
+    QTest::addColumn<float>("roll");
+    const QVector<QPair<HeadPlace, const char *>> heads = {
+        {HeadPlace::OnAxis, "on axis"}, {HeadPlace::QuarterBelow, "quarter below"},
+        {HeadPlace::QuarterAside, "quarter aside"}};
+    for (int diameter : {300, 600, 900, 1200, 1500}) {
+        for (int percent : {0, 10, 20, 30, 40}) {
+            for (const auto &head : heads) {
+                // A head a quarter radius below the axis sits at 37.5 % of
+                // the bore: deeper sediment buries it.
+                if (head.first == HeadPlace::QuarterBelow && percent >= 37)
+                    continue;
+                for (bool water : {false, true}) {
+                    for (float roll : {0.0f, 30.0f, -45.0f}) {
+                        QTest::addRow("%d mm, %d %%, %s, %s, roll %g", diameter, percent, head.second,
+                                      water ? "water" : "dry", double(roll))
+                            << diameter << percent << int(head.first) << water << roll;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Frames a surveyor meets, built from their geometry, each measured with
+// the fitted centre against the true depth and width: the wall seen by
+// every beam or, under water over deep sediment, by a fifth of them;
+// every wall index a sample off at random; debris in the water above.
+void TestFrames::sedimentSurvey()
+{
+    QFETCH(int, diameter);
+    QFETCH(int, sedimentPercent);
+    QFETCH(int, head);
+    QFETCH(bool, water);
+    QFETCH(float, roll);
+    const double radiusMm = diameter / 2.0;
+    const double sedimentMm = diameter * sedimentPercent / 100.0;
+    // The pipe centre seen from the head, in mm; plane y grows downwards.
+    QPointF centreMm(0.0, 0.0);
+    if (HeadPlace(head) == HeadPlace::QuarterBelow)
+        centreMm.setY(-radiusMm / 4);
+    else if (HeadPlace(head) == HeadPlace::QuarterAside)
+        centreMm.setX(radiusMm / 4);
+
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.sampleCount = 500;
+    pipe.roll = roll;
+    pipe.scanRadius = RangeHolding(radiusMm + std::hypot(centreMm.x(), centreMm.y()), pipe.sampleCount);
+    const double mm = SyntheticFrame::MmPerSample(pipe);
+    pipe.centre = centreMm / mm;
+    pipe.radius = radiusMm / mm;
+    const double bottomY = pipe.centre.y() + pipe.radius;
+    pipe.sediment = sedimentPercent > 0;
+    pipe.sedimentY = bottomY - sedimentMm / mm;
+    pipe.water = water;
+    pipe.waterY = bottomY - 0.7 * diameter / mm;
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    QCOMPARE(frame->nPipeDiameter, diameter);
+
+    // Each wall index straight from its beam's ray, a sample off at random.
+    QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
+    contour.resize(pipe.beamCount);
+    const quint32 seed = quint32(QTest::currentDataTag() ? qHash(QByteArray(QTest::currentDataTag())) : 0);
+    for (int b = 0; b < pipe.beamCount; ++b)
+        contour[b] = int(std::lround(SyntheticFrame::WallDistance(pipe, b))) + Jitter(b, seed);
+    // Debris hanging in the water or from the crown, halfway to the wall,
+    // on beams that look upwards (plane angle 270 degrees).
+    for (double upAngle : {215.0, 250.0, 277.0, 290.0}) {
+        const int b = int(std::lround((upAngle - 90.0 + roll) * pipe.beamCount / 360.0 + pipe.beamCount))
+                      % pipe.beamCount;
+        contour[b] /= 2;
+    }
+
+    QVERIFY(frame->CalcWallMud(true, true));
+    const WallContourParam &wall = frame->m_wallContourParam;
+    const double surfaceHalfChord =
+        std::sqrt(std::max(0.0, radiusMm * radiusMm - (radiusMm - sedimentMm) * (radiusMm - sedimentMm)));
+    const double trueWidth = 2.0 * surfaceHalfChord;
+    CSonarAlgorithm geometry;
+    geometry.rotation = -roll;
+    const QPointF fitted = geometry.PtFromSonarPos(wall.ptCenter.x(), wall.ptCenter.y(), pipe.beamCount);
+    const QString got = QStringLiteral("depth %1 (true %2) width %3 (true %4) centre %5,%6 mm (true %7,%8)")
+                            .arg(wall.nMudDepth).arg(sedimentMm).arg(wall.nMudWidth).arg(trueWidth, 0, 'f', 0)
+                            .arg(fitted.x() * mm, 0, 'f', 0).arg(fitted.y() * mm, 0, 'f', 0)
+                            .arg(centreMm.x()).arg(centreMm.y());
+    const double tolerance = std::max(5 * mm, 0.015 * diameter);
+    QVERIFY2(std::abs(wall.nMudDepth - sedimentMm) <= tolerance, qPrintable(got));
+    // The pipe circle is drawn around the fitted centre: on the wall.
+    QVERIFY2(std::hypot(fitted.x() * mm - centreMm.x(), fitted.y() * mm - centreMm.y()) <= tolerance, qPrintable(got));
+    if (sedimentPercent >= 10)
+        QVERIFY2(std::abs(wall.nMudWidth - trueWidth) <= 0.05 * trueWidth, qPrintable(got));
 }
 
 void TestFrames::degenerateFrames_data()
