@@ -139,6 +139,9 @@ int main(int argc, char *argv[])
     Click(&dlg, "PreviewBtn");
     ShowTab(&dlg, kWallContourTab);
     Click(&dlg, "bShowWallContour");
+    // As the operator watches the image before recording: the turns the
+    // head scanned before it took the range are over.
+    QTest::qWait(2000);
     answers.answers << true;
     Click(&dlg, "RecordBtn");
     QTest::qWait(8000);
