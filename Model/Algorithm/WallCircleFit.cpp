@@ -25,10 +25,12 @@ WallCircleFit::WallCircleFit(const QVector<QPointF> &points)
     const int n = points.size();
     QVector<double> reach(n);
     for (int i = 0; i < n; ++i)
-        reach[i] = std::hypot(points[i].x(), points[i].y());
+        reach[i] = std::sqrt(points[i].x() * points[i].x() + points[i].y() * points[i].y());
+    // Too short a contour has no neighbours to judge a point by.
+    const bool judgeSpikes = n > 2 * kSpikeNeighbours;
     m_points.reserve(n);
     for (int i = 0; i < n; ++i) {
-        if (reach[i] > 0.0 && !IsSpike(reach, i))
+        if (reach[i] > 0.0 && !(judgeSpikes && IsSpike(reach, i)))
             m_points.append(points[i]);
     }
 }
@@ -39,12 +41,20 @@ WallCircleFit::WallCircleFit(const QVector<QPointF> &points)
 bool WallCircleFit::IsSpike(const QVector<double> &reach, int i)
 {
     const int n = reach.size();
+    // A handful of values: sorted by insertion, which is what takes least
+    // time for a fit run on every frame drawn.
     std::array<double, 2 * kSpikeNeighbours + 1> around{};
-    for (int k = -kSpikeNeighbours; k <= kSpikeNeighbours; ++k)
-        around[static_cast<size_t>(k + kSpikeNeighbours)] = reach[((i + k) % n + n) % n];
-    const auto middle = around.begin() + kSpikeNeighbours;
-    std::nth_element(around.begin(), middle, around.end());
-    return std::fabs(reach[i] - *middle) > std::max(kSpikeSamples, kSpikeShare * *middle);
+    for (int k = 0; k < static_cast<int>(around.size()); ++k) {
+        int beam = i + k - kSpikeNeighbours;
+        beam = beam < 0 ? beam + n : beam >= n ? beam - n : beam;
+        const double value = reach[beam];
+        int j = k;
+        for (; j > 0 && around[static_cast<size_t>(j - 1)] > value; --j)
+            around[static_cast<size_t>(j)] = around[static_cast<size_t>(j - 1)];
+        around[static_cast<size_t>(j)] = value;
+    }
+    const double middle = around[kSpikeNeighbours];
+    return std::fabs(reach[i] - middle) > std::max(kSpikeSamples, kSpikeShare * middle);
 }
 
 bool WallCircleFit::Fit(const QPointF &startCentre, int minWallPoints)
@@ -67,24 +77,31 @@ bool WallCircleFit::Fit(const QPointF &startCentre, int minWallPoints)
 
 QVector<bool> WallCircleFit::WallPoints() const
 {
-    const double inside = std::max(kInsideSamples, kInsideShareOfRadius * m_radius);
+    // Compared squared: no root per point.
+    const double nearest = m_radius - std::max(kInsideSamples, kInsideShareOfRadius * m_radius);
+    const double nearestSquared = nearest > 0.0 ? nearest * nearest : 0.0;
     QVector<bool> wall(m_points.size());
     for (int i = 0; i < m_points.size(); ++i) {
-        const QPointF d = m_points[i] - m_centre;
-        wall[i] = std::hypot(d.x(), d.y()) >= m_radius - inside;
+        const double dx = m_points[i].x() - m_centre.x();
+        const double dy = m_points[i].y() - m_centre.y();
+        wall[i] = dx * dx + dy * dy >= nearestSquared;
     }
     return wall;
 }
 
 double WallCircleFit::MedianDistanceFrom(const QPointF &centre) const
 {
-    std::vector<double> distances;
-    distances.reserve(static_cast<size_t>(m_points.size()));
-    for (const QPointF &p : m_points)
-        distances.push_back(std::hypot(p.x() - centre.x(), p.y() - centre.y()));
-    const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
-    std::nth_element(distances.begin(), middle, distances.end());
-    return *middle;
+    // The median of the squares is the square of the median.
+    std::vector<double> squared;
+    squared.reserve(static_cast<size_t>(m_points.size()));
+    for (const QPointF &p : m_points) {
+        const double dx = p.x() - centre.x();
+        const double dy = p.y() - centre.y();
+        squared.push_back(dx * dx + dy * dy);
+    }
+    const auto middle = squared.begin() + static_cast<std::ptrdiff_t>(squared.size() / 2);
+    std::nth_element(squared.begin(), middle, squared.end());
+    return std::sqrt(*middle);
 }
 
 // The algebraic circle x² + y² + Dx + Ey + F = 0 nearest the chosen points

@@ -42,9 +42,17 @@ double SyntheticPipe::EchoDistanceMm(double angleDeg, bool *hitSediment) const
             sediment = true;
         }
     }
+    const double waterY = -fPipeRadiusMm + fWaterLevelMm;
+    if (fWaterLevelMm > 0 && uy > 0 && py < waterY)
+        t = qMin(t, (waterY - py) / uy);
     if (hitSediment)
         *hitSediment = sediment;
     return t;
+}
+
+bool SyntheticPipe::ProbeInside() const
+{
+    return std::hypot(fProbeOffsetXMm, fProbeOffsetYMm) < fPipeRadiusMm;
 }
 
 QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCount, int scanRadiusMm,

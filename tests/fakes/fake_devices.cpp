@@ -24,6 +24,8 @@ const char *const Help =
     "  step X             add X to the counter after every answer\n"
     "  roll D | dip D     head angles in degrees\n"
     "  sediment MM        sediment depth in mm\n"
+    "  head X Y           head position from the pipe axis in mm, right and up\n"
+    "  water MM           water surface height above the pipe floor in mm (0: the pipe runs full)\n"
     "  quit\n";
 
 struct Devices
@@ -68,6 +70,16 @@ void Obey(Devices &d, const QString &line)
         d.head.SetTurn(turn);
     } else if (verb == QLatin1String("sediment")) {
         d.head.Pipe().fSedimentDepthMm = arg.toDouble();
+    } else if (verb == QLatin1String("head")) {
+        SyntheticPipe moved = d.head.Pipe();
+        moved.fProbeOffsetXMm = arg.toDouble();
+        moved.fProbeOffsetYMm = words.value(2).toDouble();
+        if (moved.ProbeInside())
+            d.head.Pipe() = moved;
+        else
+            std::fputs("the head must stay inside the pipe\n", stdout);
+    } else if (verb == QLatin1String("water")) {
+        d.head.Pipe().fWaterLevelMm = arg.toDouble();
     } else if (verb == QLatin1String("quit")) {
         QCoreApplication::quit();
     } else {
@@ -116,6 +128,15 @@ int main(int argc, char *argv[])
                                "the station's default pipe diameter, which it measures sediment with",
                                "300");
     const auto sediment = option("sediment", "sediment depth in mm", "150");
+    const auto headX = option("head-x",
+                               "head position right of the pipe axis in mm, as the station draws the pipe "
+                               "(negative: left)",
+                               "0");
+    const auto headY = option("head-y", "head position above the pipe axis in mm (negative: below)", "0");
+    const auto water = option("water-level",
+                              "height of a water surface above the pipe floor in mm, seen from below by the "
+                              "head under it (0: the pipe runs full)",
+                              "0");
     const auto counter = option("counter", "winch counter", "0");
     const auto step = option("step", "counter increase per winch answer", "0");
     const auto garbage = option("garbage", "random bytes before every packet", "0");
@@ -141,6 +162,13 @@ int main(int argc, char *argv[])
     d.head.SetTurn(turn);
     d.head.Pipe().fPipeRadiusMm = parser.value(radius).toDouble();
     d.head.Pipe().fSedimentDepthMm = parser.value(sediment).toDouble();
+    d.head.Pipe().fProbeOffsetXMm = parser.value(headX).toDouble();
+    d.head.Pipe().fProbeOffsetYMm = parser.value(headY).toDouble();
+    d.head.Pipe().fWaterLevelMm = parser.value(water).toDouble();
+    if (!d.head.Pipe().ProbeInside()) {
+        std::fprintf(stderr, "the head must lie inside the pipe: --head-x and --head-y within the pipe radius\n");
+        return 1;
+    }
     d.winch.SetCounter(parser.value(counter).toFloat());
     d.winch.SetCounterStep(parser.value(step).toFloat());
     ForBoth(d, [&](FakeDevice &f) {

@@ -238,6 +238,7 @@ private slots:
     void endRequestCutsConnectWaitShort();
     void pauseAndContinue();
     void fakeDevicesProgram();
+    void fakeDevicesRefuseHeadOutsidePipe();
 };
 
 void TestLinks::beamScan_data()
@@ -687,26 +688,42 @@ void TestLinks::deviceAddressFromEnvironment()
 
 void TestLinks::syntheticPipeEchoes_data()
 {
-    // The fake head's pipe: radius 600 mm, 150 mm of sediment, probe on the axis.
+    // The fake head's pipe: radius 600 mm, 150 mm of sediment, by default
+    // the probe on the axis and the pipe running full.
     QTest::addColumn<int>("beam");
     QTest::addColumn<double>("roll");
+    QTest::addColumn<QPointF>("head");
+    QTest::addColumn<double>("waterLevel");
     QTest::addColumn<int>("echoSample");
     // 400 beams, 500 samples over a range of 3000 mm, as the station reads
     // them at 1500 m/s: it keeps 500 x 1400 / 1500 = 466 samples for the
     // range, 3.22 mm each.
-    QTest::newRow("beam 0: down to the sediment") << 0 << 0.0 << 140;
-    QTest::newRow("beam 100: the wall") << 100 << 0.0 << 186;
-    QTest::newRow("beam 200: up to the crown") << 200 << 0.0 << 186;
-    QTest::newRow("rolled 90: beam 100 looks down") << 100 << 90.0 << 140;
-    QTest::newRow("rolled 90: beam 0 looks sideways") << 0 << 90.0 << 186;
+    const QPointF axis(0, 0);
+    QTest::newRow("beam 0: down to the sediment") << 0 << 0.0 << axis << 0.0 << 140;
+    QTest::newRow("beam 100: the wall") << 100 << 0.0 << axis << 0.0 << 186;
+    QTest::newRow("beam 200: up to the crown") << 200 << 0.0 << axis << 0.0 << 186;
+    QTest::newRow("rolled 90: beam 100 looks down") << 100 << 90.0 << axis << 0.0 << 140;
+    QTest::newRow("rolled 90: beam 0 looks sideways") << 0 << 90.0 << axis << 0.0 << 186;
+    // Head 200 mm right of the axis: 800 mm to the left wall, 400 to the right.
+    QTest::newRow("head right: beam 100 to the far wall") << 100 << 0.0 << QPointF(200, 0) << 0.0 << 249;
+    QTest::newRow("head right: beam 300 to the near wall") << 300 << 0.0 << QPointF(200, 0) << 0.0 << 124;
+    // Water 900 mm above the floor: its surface 300 mm above the axis.
+    QTest::newRow("water: beam 200 up to the surface") << 200 << 0.0 << axis << 900.0 << 93;
+    QTest::newRow("water, head 100 below: beam 200 up") << 200 << 0.0 << QPointF(0, -100) << 900.0 << 124;
+    QTest::newRow("water: beam 100 still sees the wall") << 100 << 0.0 << axis << 900.0 << 186;
 }
 
 void TestLinks::syntheticPipeEchoes()
 {
     QFETCH(int, beam);
     QFETCH(double, roll);
+    QFETCH(QPointF, head);
+    QFETCH(double, waterLevel);
     QFETCH(int, echoSample);
     SyntheticPipe pipe;
+    pipe.fProbeOffsetXMm = head.x();
+    pipe.fProbeOffsetYMm = head.y();
+    pipe.fWaterLevelMm = waterLevel;
     const QByteArray samples = pipe.Samples(beam, 400, 500, 3000, roll);
     int peak = 0;
     for (int k = 1; k < samples.size(); ++k) {
@@ -1045,13 +1062,24 @@ void TestLinks::fakeDevicesProgram()
     // Told on its input to go silent, both devices are reported unlinked.
     fakes.write("silent on\n");
     QTRY_VERIFY(!sonar->IsLinked() && !winch->IsLinked());
-    fakes.write("silent off\ncounter 300000\n");
+    fakes.write("silent off\ncounter 300000\nhead 50 -100\nwater 400\n");
     QTRY_COMPARE(winch->LastWinchPacket().Counter(), 300000.0f);
     QTRY_VERIFY(sonar->IsLinked());
 
     fakes.write("quit\n");
     QVERIFY(fakes.waitForFinished(5000));
     QCOMPARE(fakes.exitCode(), 0);
+}
+
+void TestLinks::fakeDevicesRefuseHeadOutsidePipe()
+{
+    QProcess fakes;
+    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES),
+                {"--sonar-port", "0", "--winch-port", "0", "--pipe-radius", "300", "--head-x", "250", "--head-y",
+                 "-200", "--quiet"});
+    QVERIFY(fakes.waitForFinished(5000));
+    QCOMPARE(fakes.exitCode(), 1);
+    QVERIFY(fakes.readAllStandardError().contains("inside the pipe"));
 }
 
 QTEST_GUILESS_MAIN(TestLinks)
