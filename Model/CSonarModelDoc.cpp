@@ -146,6 +146,7 @@ CSonarModelDoc::AssemblyInput CSonarModelDoc::SettingsInput() const
     input.nSonicVelocity = m_ControlParam.nSonicVelocity;
     input.nCurSampleState = m_VideoParam.nCurSampleState;
     input.nStepDistanceToRecord = m_SysConfigParam.nStepDistanceToRecord;
+    input.nPipeDiameter = m_PipelineParam.nPipeDiameter;
     return input;
 }
 
@@ -304,6 +305,11 @@ bool CSonarModelDoc::CompleteTurn(int beamsPerTurn, float roll, float dip, const
 {
     if (m_SonarFrame.WaveBeamCount() < beamsPerTurn - 1)
         qDebug() << "totoal wave beam:" << m_SonarFrame.WaveBeamCount();
+    // The live image measures the sediment from the contour, with the pipe
+    // the operator entered; a recording then holds the contour loading
+    // would find in the same beams.
+    m_SonarFrame.nPipeDiameter = input.nPipeDiameter;
+    m_SonarFrame.CalcWallContour();
     bool result = false;
     if (input.nCurSampleState == 2) {
         RecordFrame(input);
@@ -380,6 +386,14 @@ void CSonarModelDoc::SetRecordDefaults()
     m_DefectParam.SetDefault();
     m_ColorMapParam.SetDefault();
     m_VideoParam.SetDefault();
+    FollowPipelineDiameter();
+}
+
+void CSonarModelDoc::FollowPipelineDiameter()
+{
+    // The live image draws the pipe circle with the display's diameter and
+    // measures with the pipeline record's: from the start they are one.
+    m_VideoParam.nPipeDiameter = m_PipelineParam.nPipeDiameter;
 }
 
 int CSonarModelDoc::ReopenINIFileWithDefaults()
@@ -392,6 +406,7 @@ int CSonarModelDoc::ReopenINIFileWithDefaults()
 int CSonarModelDoc::OpenINIFile()
 {
     OpenDectionParamINIFile(QString());
+    FollowPipelineDiameter();
     qDebug() << "app path:" << myHelper::GetAppFilePath();
 
     QDomDocument doc;

@@ -38,9 +38,9 @@
 //    the link thread, so a frame pointer stays good until the list is
 //    released);
 //  - the link thread reads the settings it needs (range, velocity, sampling
-//    state, record step, distance) from a copy that SonarIOCtrlChanged()
-//    and WinchStateChanged() publish under a lock, never from the records
-//    the GUI edits.
+//    state, record step, pipe diameter, distance) from a copy that
+//    SonarIOCtrlChanged() and WinchStateChanged() publish under a lock,
+//    never from the records the GUI edits.
 class CSonarModelDoc : public QObject
 {
     Q_OBJECT
@@ -106,10 +106,11 @@ public:
 
     // Copies, on the GUI thread, what frame assembly reads of the records:
     // the distance, the display range and nAdjustScanLen, the sound
-    // velocity, the sampling state and the record step. Every operation of
-    // the document that changes one of these publishes. Every live frame the
-    // GUI takes (GetCurShowFrame) publishes the settings too, so a record
-    // edited directly reaches assembly within one turn even when its editor
+    // velocity, the sampling state, the record step and the pipe diameter.
+    // Every operation of the document that changes one of these publishes.
+    // Every live frame the GUI takes (GetCurShowFrame) publishes the
+    // settings too, so a record edited directly (the pipe diameter by the
+    // parameter panel) reaches assembly within one turn even when its editor
     // did not publish; the distance is left to the operations that move it
     // (WinchStateChanged, CreateSNRFile).
     void PublishAssemblyInput();
@@ -157,9 +158,11 @@ private:
         int nSonicVelocity = 1500;     // m/s
         int nCurSampleState = 0;
         int nStepDistanceToRecord = 0; // mm
+        int nPipeDiameter = 0;         // mm, the pipeline record's
     };
 
     void SetRecordDefaults();
+    void FollowPipelineDiameter();
     AssemblyInput CurrentInput() const;
     // Everything assembly reads but the distance.
     AssemblyInput SettingsInput() const;

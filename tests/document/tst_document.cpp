@@ -159,6 +159,7 @@ private slots:
     void configurationWithForeignRootIsRefused();
     void missingRecordElementLeavesThatRecord();
     void dectionParamIsDatedWhenRead();
+    void displayDiameterIsThePipelines();
     void templateIsReadInItsDeclaredEncoding();
     void templateInMissingFolderFails();
     void deepSettingsFileRefused_data();
@@ -188,6 +189,7 @@ private slots:
     void winchChangeThreshold();
 
     void liveTurnsAreRecorded();
+    void liveFramesMeasureSediment();
     void oldHeadCapReachesTheHead_data();
     void oldHeadCapReachesTheHead();
     void winchOverTheWire();
@@ -359,6 +361,24 @@ void TestDocument::dectionParamIsDatedWhenRead()
         doc.m_ProjectParam.strTestDate + " " + doc.m_ProjectParam.strTestTime, "yyyy-MM-dd hh:mm:ss");
     QVERIFY(read >= before.addSecs(-1));
     QVERIFY(read <= QDateTime::currentDateTime().addSecs(1));
+}
+
+// The live image draws the pipe circle with the display's diameter and
+// measures with the pipeline record's: from the start they are the same.
+void TestDocument::displayDiameterIsThePipelines()
+{
+    NoSettingsFiles none;
+    CSonarModelDoc doc;
+    QCOMPARE(doc.m_PipelineParam.nPipeDiameter, 600);
+    QCOMPARE(doc.m_VideoParam.nPipeDiameter, 600);
+    doc.m_PipelineParam.nPipeDiameter = 900;
+    QCOMPARE(doc.SaveDectionParamINIFile(QString()), 1);
+
+    CSonarModelDoc back;
+    QCOMPARE(back.OpenINIFile(), 0);  // no configuration file: the template alone
+    QCOMPARE(back.m_VideoParam.nPipeDiameter, 900);
+    QCOMPARE(back.ReopenINIFileWithDefaults(), 0);
+    QCOMPARE(back.m_VideoParam.nPipeDiameter, 900);
 }
 
 // Written by this program a template is GBK under a GB2312 declaration;
@@ -874,6 +894,72 @@ void TestDocument::liveTurnsAreRecorded()
         QVERIFY2(wholeTurn(listed), qPrintable(QString("listed frame %1").arg(i)));
         QVERIFY2(wholeTurn(*loaded.SonarFrame(i)), qPrintable(QString("stored frame %1").arg(i)));
     }
+    // Each frame went to the file with its wall contour: the one loading
+    // finds in the stored beams, as it did for recordings made without one.
+    for (int i = 0; i < frames; ++i) {
+        CSonarFrame listed;
+        QVERIFY(doc.CopySonarFrame(i, listed));
+        CSonarFrame found;
+        found.Copy(loaded.SonarFrame(i));
+        found.CalcWallContour();
+        const QVector<int> &stored = loaded.SonarFrame(i)->m_wallContourParam.vecWallContour;
+        QCOMPARE(stored.size(), loaded.SonarFrame(i)->WaveBeamCount());
+        QCOMPARE(stored, found.m_wallContourParam.vecWallContour);
+        QCOMPARE(listed.m_wallContourParam.vecWallContour, stored);
+    }
+}
+
+// The live image as the operator watches it: the head in the fake's 600 mm
+// bore with 150 mm of sediment, the 管段直径 entered, the image at 330mm.
+// Each live frame carries its wall contour and the diameter entered, and
+// measures the sediment the image shows; a diameter entered while the head
+// scans reaches the next frames.
+void TestDocument::liveFramesMeasureSediment()
+{
+    FakeSonarHead head;
+    FakeTurn turn;
+    turn.nBeamsPerTurn = 400;
+    turn.nSamples = 500;
+    turn.nBeamsPerSecond = 8000;
+    head.SetTurn(turn);
+    head.Pipe().fPipeRadiusMm = 300.0;
+    head.Pipe().fSedimentDepthMm = 150.0;
+    QVERIFY(head.Listen());
+
+    CSonarModelDoc doc;
+    PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
+    QCOMPARE(doc.m_PipelineParam.nPipeDiameter, 600);
+    doc.m_ControlParam.SetScanRadiusLevel(2);
+    doc.SetVideoState(3);
+    doc.SetSampleState(1);
+    doc.SonarIOCtrlChanged();
+    std::atomic<int> turns{0};
+    connect(&doc.m_SonarCtrl, &CSonarCtrl::StateChanged, &doc.m_SonarCtrl, [&] { ++turns; },
+            Qt::DirectConnection);
+    doc.m_SonarCtrl.TStart();
+    QTRY_COMPARE_WITH_TIMEOUT(head.ScanRadius(), 660, 10000);
+    // The turn under way when the head took the range is over.
+    const int scannedBefore = turns;
+    QTRY_VERIFY_WITH_TIMEOUT(turns >= scannedBefore + 2, 10000);
+
+    CSonarFrame live;
+    live.Copy(doc.GetCurShowFrame());
+    QCOMPARE(live.WaveBeamCount(), 400);
+    QCOMPARE(live.nPipeDiameter, 600);
+    CSonarFrame found;
+    found.Copy(&live);
+    found.CalcWallContour();
+    QCOMPARE(live.m_wallContourParam.vecWallContour, found.m_wallContourParam.vecWallContour);
+    // Measured as the image measures a frame it takes.
+    live.CalcCirle(true);
+    live.CalcWallMud(true, true);
+    const WallContourParam &wall = live.m_wallContourParam;
+    QVERIFY2(qAbs(wall.nMudDepth - 150) <= 9 && qAbs(wall.nMudWidth - 520) <= 26,
+             qPrintable(QString("%1 mm deep, %2 mm wide").arg(wall.nMudDepth).arg(wall.nMudWidth)));
+
+    doc.m_PipelineParam.nPipeDiameter = 1000;
+    QTRY_VERIFY_WITH_TIMEOUT(doc.GetCurShowFrame()->nPipeDiameter == 1000, 10000);
+    StopLink(doc.m_SonarCtrl);
 }
 
 void TestDocument::oldHeadCapReachesTheHead_data()

@@ -760,6 +760,8 @@ void TestParamPanel::wellDefectDialogFromPanel()
 void TestParamPanel::templateGoesToChosenFile()
 {
     PanelFixture f;
+    const int shownDiameter = g_SonarDoc.m_VideoParam.nPipeDiameter;
+    QVERIFY(shownDiameter != 900);
     QVERIFY(!f.panel.findChild<QPushButton *>("SaveAsTemplateBtn")->isVisible());
     f.typeValue(kStartID, "TPL-1");
     f.typeValue(kDiameter, "900");
@@ -779,7 +781,7 @@ void TestParamPanel::templateGoesToChosenFile()
     QCOMPARE(back.m_PipelineParam.startWell.strID, QString("TPL-1"));
     QCOMPARE(back.m_PipelineParam.nPipeDiameter, 900);
     QVERIFY(!QFile::exists(DectionParamPath()));
-    QCOMPARE(g_SonarDoc.m_VideoParam.nPipeDiameter, SonarVideoParam().nPipeDiameter);
+    QCOMPARE(g_SonarDoc.m_VideoParam.nPipeDiameter, shownDiameter);
 }
 
 // The dialog on its own: which segment it opens on, what it ticks and what

@@ -1,7 +1,13 @@
 // Not a test: the station as the operator sees it, for a person to look at.
-// Runs the real main dialog against the fake devices program, acquiring and
-// recording, then plays the recording back, and saves pictures of the whole
-// screen into the folder given (run it under Xvfb at 1920x1080).
+// Runs the real main dialog against the fake devices program as the README's
+// walkthrough does (the 600 mm bore, 管段直径 600, the image at 330mm, the
+// wall contour shown), records, plays the recording back and writes its
+// report, and saves pictures of the whole screen and the report into the
+// folder given (run it under Xvfb at 1920x1080). It prints the sediment the
+// station measured live, on the opened recording and for the report.
+//
+//   station_shots FOLDER [--range-level N] [-- fake device options]
+#include "CReportValueDictionary.h"
 #include "CSonarModelDoc.h"
 #include "FakeDevicesProgram.h"
 #include "StationOperator.h"
@@ -9,16 +15,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
 #include <cstdio>
 
 namespace {
 QString g_folder;
+
+// The main dialog's lower tabs.
+const int kWallContourTab = 0;
+const int kWallPlanTab = 2;
 
 void Shoot(const char *name)
 {
@@ -32,10 +44,48 @@ void Click(QWidget *dlg, const char *name)
     QTest::mouseClick(dlg->findChild<QAbstractButton *>(QLatin1String(name)), Qt::LeftButton);
 }
 
+void ShowTab(QWidget *dlg, int index)
+{
+    dlg->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(index);
+}
+
 void DropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type != QtDebugMsg)
         std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// The live frame measured as the image measures it.
+void PrintLiveSediment()
+{
+    CSonarFrame live;
+    live.Copy(g_SonarDoc.GetCurShowFrame());
+    const SonarVideoParam &display = g_SonarDoc.m_VideoParam;
+    live.CalcCirle(true);
+    live.CalcWallMud(display.bAutoSetCenter, display.bCorrectImageFromCorner);
+    std::printf("live: %d beams, 积深 %d mm, 积宽 %d mm (diameter %d mm)\n", live.WaveBeamCount(),
+                live.m_wallContourParam.nMudDepth, live.m_wallContourParam.nMudWidth, live.nPipeDiameter);
+}
+
+void PrintRecordingSediment()
+{
+    QVector<CSonarFrame *> frames;
+    int minDepth = INT_MAX, maxDepth = INT_MIN, minWidth = INT_MAX, maxWidth = INT_MIN;
+    auto lock = g_SonarDoc.LockSonarVideo();
+    for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i) {
+        CSonarFrame *frame = g_SonarDoc.m_SonarVideo.SonarFrame(i);
+        frames << frame;
+        minDepth = qMin(minDepth, frame->m_wallContourParam.nMudDepth);
+        maxDepth = qMax(maxDepth, frame->m_wallContourParam.nMudDepth);
+        minWidth = qMin(minWidth, frame->m_wallContourParam.nMudWidth);
+        maxWidth = qMax(maxWidth, frame->m_wallContourParam.nMudWidth);
+    }
+    const SonarPipelineParam &pipe = g_SonarDoc.m_PipelineParam;
+    std::printf("opened: %d frames over %.2f m, 积深 %d..%d mm (mean %.1f), 积宽 %d..%d mm; "
+                "report volume %.3f m3\n",
+                frames.size(), pipe.fTestLen, minDepth, maxDepth, CReportValueDictionary::CalculateAvgMud(frames),
+                minWidth, maxWidth,
+                CReportValueDictionary::CalculateMudVolume(frames, pipe.nPipeDiameter, pipe.fTestLen));
 }
 } // namespace
 
@@ -45,13 +95,22 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(DropDebugLines);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     app.setQuitOnLastWindowClosed(false);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QCommandLineParser parser;
+    const QCommandLineOption level(QStringLiteral("range-level"),
+                                   QStringLiteral("扫描半径 slider position (2: 330mm)"), QStringLiteral("N"),
+                                   QStringLiteral("2"));
+    parser.addOption(level);
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("where the pictures go"));
+    parser.process(app);
+    QStringList rest = parser.positionalArguments();
+    g_folder = rest.isEmpty() ? QDir::currentPath() : rest.takeFirst();
     QTemporaryDir work;
 
     FakeDevicesProgram devices;
-    if (!devices.Start({QStringLiteral("--quiet"), QStringLiteral("--step"), QStringLiteral("10000"),
-                        QStringLiteral("--roll"), QStringLiteral("12"), QStringLiteral("--rate"),
-                        QStringLiteral("4000")})) {
+    const QStringList options = QStringList{QStringLiteral("--quiet"), QStringLiteral("--step"),
+                                            QStringLiteral("10000"), QStringLiteral("--rate"), QStringLiteral("4000")}
+                                + rest;
+    if (!devices.Start(options)) {
         std::fprintf(stderr, "the fake devices did not start\n");
         return 1;
     }
@@ -65,8 +124,7 @@ int main(int argc, char *argv[])
     g_SonarDoc.m_ProjectParam.strTester = QStringLiteral("张工");
     g_SonarDoc.m_PipelineParam.startWell.strID = QStringLiteral("Y01");
     g_SonarDoc.m_PipelineParam.endWell.strID = QStringLiteral("Y02");
-    g_SonarDoc.m_PipelineParam.nPipeDiameter = 1200;
-    g_SonarDoc.m_ControlParam.SetScanRadiusLevel(6);
+    g_SonarDoc.m_ControlParam.SetScanRadiusLevel(parser.value(level).toInt());
 
     StationOperator answers;
     VelmoraMainDlg dlg;
@@ -79,11 +137,17 @@ int main(int argc, char *argv[])
 
     Click(&dlg, "SampleDataBtn");
     Click(&dlg, "PreviewBtn");
+    ShowTab(&dlg, kWallContourTab);
+    Click(&dlg, "bShowWallContour");
+    // As the operator watches the image before recording: the turns the
+    // head scanned before it took the range are over.
+    QTest::qWait(2000);
     answers.answers << true;
     Click(&dlg, "RecordBtn");
     QTest::qWait(8000);
     Shoot("station-acquiring.png");
-    dlg.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(2);
+    PrintLiveSediment();
+    ShowTab(&dlg, kWallPlanTab);
     QTest::qWait(1500);
     Shoot("station-acquiring-wallplan.png");
 
@@ -99,11 +163,25 @@ int main(int argc, char *argv[])
     answers.files << work.filePath(QStringLiteral("城东干管检测/") + made.first());
     Click(&dlg, "OpenFileBtn");
     dlg.findChild<QTabWidget *>(QStringLiteral("tabWidget_2"))->setCurrentIndex(0);
+    ShowTab(&dlg, kWallContourTab);
     QTest::qWait(3000);
     Shoot("station-playing.png");
-    dlg.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(2);
+    PrintRecordingSediment();
+    ShowTab(&dlg, kWallPlanTab);
     QTest::qWait(1500);
     Shoot("station-playing-wallplan.png");
+
+    const QString report = g_folder + QStringLiteral("/station-report.doc");
+    QFile::remove(report);
+    answers.files << report;
+    answers.answers << false;  // not opened in the office
+    // Returns once the report is written and the question after it answered.
+    Click(&dlg, "GenerateReportBtn");
+    if (!QFile::exists(report)) {
+        std::fprintf(stderr, "no report was written\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(report));
     devices.Quit();
     return 0;
 }
