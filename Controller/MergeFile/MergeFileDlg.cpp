@@ -109,6 +109,11 @@ bool MergeFileDlg::ReadMergeFile(const QString &path, QString &error)
         error = m_MergeFile.GetLastErrorInfo();
         ok = false;
     }
+    // Merged frames take over the distances their rows hold. Spreading
+    // one distance along the pipe is for a recording shown alone; the
+    // merged recording follows its own rule when it is opened again.
+    for (int i = 0; i < m_MergeVideo.SonarFrameCount(); ++i)
+        m_MergeVideo.SonarFrame(i)->KeepStoredDistance();
     m_MergeFile.CloseFile();
     return ok;
 }
