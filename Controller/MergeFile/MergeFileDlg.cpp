@@ -4,6 +4,7 @@
 
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
+#include "SonarVideoLoader.h"
 #include "myHelper.h"
 
 #include <QDebug>
@@ -236,6 +237,14 @@ void MergeFileDlg::AppendToDocument()
     CSonarVideo &frames = g_SonarDoc.m_SonarVideo;
     for (int i = 0; i < m_MergeVideo.SonarFrameCount(); ++i)
         frames.InsertFrame(m_MergeVideo.SonarFrame(i), true);
+    // The recording shows as it will open from now on: with the merged
+    // frames it may hold one distance throughout, or no longer.
+    QVector<CSonarFrame *> all;
+    all.reserve(frames.SonarFrameCount());
+    for (int i = 0; i < frames.SonarFrameCount(); ++i)
+        all << frames.SonarFrame(i);
+    SonarVideoLoader::SpreadSameDistance(all);
+    frames.RecalcDistanceRange();
     g_SonarDoc.m_VideoParam.nFrameCount = frames.SonarFrameCount();
 }
 

@@ -319,11 +319,13 @@ bool SonarVideoLoader::SameDistance(double a, double b)
 // never measured; only a recording with no distances of its own spreads.
 void SonarVideoLoader::SpreadSameDistance(const QVector<CSonarFrame *> &frames)
 {
+    for (CSonarFrame *frame : frames)
+        frame->KeepStoredDistance();
     if (frames.isEmpty())
         return;
-    const double first = frames.first()->StoredDistance();
+    const double first = frames.first()->fDistance;
     for (const CSonarFrame *frame : frames) {
-        if (!SameDistance(frame->StoredDistance(), first))
+        if (!SameDistance(frame->fDistance, first))
             return;
     }
     for (CSonarFrame *frame : frames)

@@ -54,7 +54,9 @@ public:
     // 0.00001 m): frame n is shown at (n - 1) x 0.6 m, the first only when
     // it stands at 0. A recording with distances of its own keeps every
     // one, a frame back at the first frame's distance included. Frames in
-    // frame order; their rows keep their distances (CSonarFrame::SpreadDistance).
+    // frame order; their rows keep their distances (CSonarFrame::SpreadDistance),
+    // and the rule is applied afresh to frames spread before, so a list
+    // that grew by a merge shows as its file will open.
     static void SpreadSameDistance(const QVector<CSonarFrame *> &frames);
     // The rule for one frame of a recording found to hold one distance.
     static void SpreadSameDistance(CSonarFrame &frame, bool firstFrame);
