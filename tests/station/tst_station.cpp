@@ -43,6 +43,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -161,6 +162,8 @@ private slots:
     void keyChords();
     void chordStaysArmed();
     void mergeRefreshesViews();
+    void distancesKeptThroughEdits_data();
+    void distancesKeptThroughEdits();
     void commandButtons_data();
     void commandButtons();
     void report_data();
@@ -198,6 +201,8 @@ private:
     void StopRecording();
     void EnterSampleState(int sample);
     void OpenRecording(const QString &path);
+    void MergeInto(const QString &second);
+    void CheckShownDistances(const QVector<float> &shown);
     bool HeadIsSent(const QByteArray &command);
     // How the station ended, started in a folder of its own.
     struct Launch
@@ -1223,6 +1228,100 @@ void TestStation::mergeRefreshesViews()
     QCOMPARE(Find<CDefectsMarkView>("DefectsMarkView")->Marks().size(), 8);
     // The plan reaches 4 m beyond the deepest frame.
     QCOMPARE(Find<QCustomPlot>("YAxisView")->yAxis->range().upper, 105.0);
+}
+
+// Ctrl then M on the recording being played: the file chosen, merged, the
+// dialog left.
+void TestStation::MergeInto(const QString &second)
+{
+    m_operator->files << second;
+    m_operator->onDialog = [](QDialog *dialog, int step) {
+        const bool reading = dialog->findChild<QLabel *>(QStringLiteral("MergeInfo"))->text()
+                             == QStringLiteral("正在加载待合并的文件，请稍等...");
+        auto *leave = dialog->findChild<QPushButton *>(QStringLiteral("CANCELBtn"));
+        if (reading || !leave->isEnabled())
+            return false;
+        const char *button = step == 0 ? "SelMergeFilePathNameBtn" : step == 1 ? "OKBtn" : "CANCELBtn";
+        dialog->findChild<QPushButton *>(QLatin1String(button))->click();
+        return true;
+    };
+    PressChord(Qt::Key_M);
+    ReleaseCtrl();
+    QTRY_VERIFY2(m_operator->Seen().contains(QStringLiteral("tip:合并完成")), qPrintable(m_operator->Seen().join('|')));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    m_operator->onDialog = nullptr;
+}
+
+// Every frame in the player, the wall plan's reach and the tested length
+// in the parameter table, against the distances the recording is to show.
+void TestStation::CheckShownDistances(const QVector<float> &shown)
+{
+    if (Display().nCurVideoState == Playing)
+        Click("PlayPauseBtn");
+    auto *slider = Find<QSlider>("FrameIndexSlider");
+    QCOMPARE(slider->maximum(), shown.size() - 1);
+    for (int i = 0; i < shown.size(); ++i) {
+        slider->setValue(i);
+        QCOMPARE(Display().nCurFrameIndex, i);
+        QCOMPARE(Display().fDistance, shown[i]);
+    }
+    const float deepest = *std::max_element(shown.begin(), shown.end());
+    const double reach = deepest > 80.0f ? std::trunc(deepest + 4.0) : 80.0;
+    QCOMPARE(Find<QCustomPlot>("YAxisView")->yAxis->range().upper, reach);
+    // The greater of last less first and the span from 0.
+    const double tested = std::max(std::fabs(shown.last() - shown.first()), std::max(0.0f, deepest));
+    QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QString::number(tested, 'f', 2));
+}
+
+void TestStation::distancesKeptThroughEdits_data()
+{
+    QTest::addColumn<QVector<float>>("stored");
+    QTest::addColumn<QVector<float>>("merged");
+    QTest::addColumn<QVector<float>>("shown");
+
+    // Two recordings made the same way share their first distance; the
+    // second's frames would have been spread to 90 m and more.
+    QVector<float> first;
+    for (int i = 0; i < 150; ++i)
+        first << i * 0.25f;
+    const QVector<float> second{0.0f, 0.25f, 0.5f};
+    QTest::newRow("merged") << first << second << first + second;
+    QTest::newRow("one distance: spread") << QVector<float>{12.5f, 12.5f, 12.5f, 12.5f} << QVector<float>()
+                                          << QVector<float>{12.5f, 0.6f, 1.2f, 1.8f};
+    QTest::newRow("back at the start: kept") << QVector<float>{2.0f, 2.5f, 3.0f, 2.0f} << QVector<float>()
+                                             << QVector<float>{2.0f, 2.5f, 3.0f, 2.0f};
+}
+
+// A contour saved on one frame and applied to all writes every row back
+// with the distance it holds; the recording shows the same at every
+// opening.
+void TestStation::distancesKeptThroughEdits()
+{
+    QFETCH(QVector<float>, stored);
+    QFETCH(QVector<float>, merged);
+    QFETCH(QVector<float>, shown);
+    const QString path = NewRecording(QStringLiteral("distances.snr"), stored);
+    OpenRecording(path);
+    if (!merged.isEmpty()) {
+        MergeInto(NewRecording(QStringLiteral("distances-merged.snr"), merged));
+        QCOMPARE(RecordingFixture::StoredDistances(path), stored + merged);
+        OpenRecording(path);
+    }
+    CheckShownDistances(shown);
+
+    m_operator->Forget();
+    if (!Display().bShowWallContour)
+        Click("bShowWallContour");
+    Find<QSlider>("FrameIndexSlider")->setValue(shown.size() - 1);
+    Click("bSaveWallContour");
+    Click("bApplyToAllSonarFrame");
+    QTRY_COMPARE(m_operator->Seen(QStringLiteral("tip:")),
+                 (QStringList{QStringLiteral("已成功保存管壁轮廓编辑"), QStringLiteral("已成功应用当前管壁轮廓到所有帧")}));
+    QCOMPARE(RecordingFixture::StoredDistances(path), stored + merged);
+
+    OpenRecording(path);
+    CheckShownDistances(shown);
+    QCOMPARE(RecordingFixture::StoredDistances(path), stored + merged);
 }
 
 // ---------------------------------------------------------------- command buttons
