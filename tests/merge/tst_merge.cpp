@@ -412,9 +412,11 @@ void TestMerge::mergedDistancesTakenOver()
     QCOMPARE(RecordingFixture::StoredDistances(m_open), open + merged);
     QCOMPARE(DocumentDistances(), shown);
     {
+        // The wall plan's reach, from 0.
+        const auto [least, most] = std::minmax_element(shown.begin(), shown.end());
         auto lock = g_SonarDoc.LockSonarVideo();
-        QCOMPARE(g_SonarDoc.m_SonarVideo.GetMinDistance(), std::min(0.0f, *std::min_element(shown.begin(), shown.end())));
-        QCOMPARE(g_SonarDoc.m_SonarVideo.GetMaxDistance(), std::max(0.0f, *std::max_element(shown.begin(), shown.end())));
+        QCOMPARE(g_SonarDoc.m_SonarVideo.GetMinDistance(), std::min(0.0f, *least));
+        QCOMPARE(g_SonarDoc.m_SonarVideo.GetMaxDistance(), std::max(0.0f, *most));
     }
     QCOMPARE(FileDistances(m_open), shown);
 }

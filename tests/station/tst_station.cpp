@@ -1203,23 +1203,7 @@ void TestStation::mergeRefreshesViews()
     const QString open = NewRecording(QStringLiteral("merge-into.snr"), {0.0f, 0.5f, 1.0f, 1.5f, 2.0f});
     const QString second = NewRecording(QStringLiteral("merge-from.snr"), {100.0f, 100.5f, 101.0f});
     OpenRecording(open);
-    m_operator->files << second;
-    // Choose the file, merge, leave; nothing while the dialog reads or writes.
-    m_operator->onDialog = [](QDialog *dialog, int step) {
-        const bool reading = dialog->findChild<QLabel *>(QStringLiteral("MergeInfo"))->text()
-                             == QStringLiteral("正在加载待合并的文件，请稍等...");
-        auto *leave = dialog->findChild<QPushButton *>(QStringLiteral("CANCELBtn"));
-        if (reading || !leave->isEnabled())
-            return false;
-        const char *button = step == 0 ? "SelMergeFilePathNameBtn" : step == 1 ? "OKBtn" : "CANCELBtn";
-        dialog->findChild<QPushButton *>(QLatin1String(button))->click();
-        return true;
-    };
-
-    PressChord(Qt::Key_M);
-    ReleaseCtrl();
-    QTRY_VERIFY2(m_operator->Seen().contains(QStringLiteral("tip:合并完成")), qPrintable(m_operator->Seen().join('|')));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    MergeInto(second);
 
     QCOMPARE(Rows(open), 8);
     QCOMPARE(Display().nFrameCount, 8);
@@ -1231,7 +1215,7 @@ void TestStation::mergeRefreshesViews()
 }
 
 // Ctrl then M on the recording being played: the file chosen, merged, the
-// dialog left.
+// dialog left; nothing while the dialog reads or writes.
 void TestStation::MergeInto(const QString &second)
 {
     m_operator->files << second;
@@ -1247,7 +1231,8 @@ void TestStation::MergeInto(const QString &second)
     };
     PressChord(Qt::Key_M);
     ReleaseCtrl();
-    QTRY_VERIFY2(m_operator->Seen().contains(QStringLiteral("tip:合并完成")), qPrintable(m_operator->Seen().join('|')));
+    QTRY_VERIFY2(m_operator->Seen().contains(QStringLiteral("tip:合并完成")),
+                 qPrintable(m_operator->Seen().join('|')));
     QTRY_VERIFY(!QApplication::activeModalWidget());
     m_operator->onDialog = nullptr;
 }
@@ -1315,8 +1300,8 @@ void TestStation::distancesKeptThroughEdits()
     Find<QSlider>("FrameIndexSlider")->setValue(shown.size() - 1);
     Click("bSaveWallContour");
     Click("bApplyToAllSonarFrame");
-    QTRY_COMPARE(m_operator->Seen(QStringLiteral("tip:")),
-                 (QStringList{QStringLiteral("已成功保存管壁轮廓编辑"), QStringLiteral("已成功应用当前管壁轮廓到所有帧")}));
+    const QStringList tips{QStringLiteral("已成功保存管壁轮廓编辑"), QStringLiteral("已成功应用当前管壁轮廓到所有帧")};
+    QTRY_COMPARE(m_operator->Seen(QStringLiteral("tip:")), tips);
     QCOMPARE(RecordingFixture::StoredDistances(path), stored + merged);
 
     OpenRecording(path);
