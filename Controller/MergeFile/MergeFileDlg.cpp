@@ -4,6 +4,7 @@
 
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
+#include "SonarVideoLoader.h"
 #include "myHelper.h"
 
 #include <QDebug>
@@ -110,6 +111,11 @@ bool MergeFileDlg::ReadMergeFile(const QString &path, QString &error)
         error = m_MergeFile.GetLastErrorInfo();
         ok = false;
     }
+    // Merged frames take over the distances their rows hold. Spreading
+    // one distance along the pipe is for a recording shown alone; the
+    // merged recording follows its own rule when it is opened again.
+    for (int i = 0; i < m_MergeVideo.SonarFrameCount(); ++i)
+        m_MergeVideo.SonarFrame(i)->KeepStoredDistance();
     m_MergeFile.CloseFile();
     return ok;
 }
@@ -232,6 +238,14 @@ void MergeFileDlg::AppendToDocument()
     CSonarVideo &frames = g_SonarDoc.m_SonarVideo;
     for (int i = 0; i < m_MergeVideo.SonarFrameCount(); ++i)
         frames.InsertFrame(m_MergeVideo.SonarFrame(i), true);
+    // The recording shows as it will open from now on: with the merged
+    // frames it may hold one distance throughout, or no longer.
+    QVector<CSonarFrame *> all;
+    all.reserve(frames.SonarFrameCount());
+    for (int i = 0; i < frames.SonarFrameCount(); ++i)
+        all << frames.SonarFrame(i);
+    SonarVideoLoader::SpreadSameDistance(all);
+    frames.RecalcDistanceRange();
     g_SonarDoc.m_VideoParam.nFrameCount = frames.SonarFrameCount();
 }
 

@@ -90,6 +90,8 @@ void CSonarFrame::Copy(CSonarFrame *source)
     m_defectParam = source->m_defectParam;
     m_wallContourParam = source->m_wallContourParam;
     fDistance = source->fDistance;
+    m_bDistanceSpread = source->m_bDistanceSpread;
+    m_fStoredDistance = source->m_fStoredDistance;
     fProbeCorner = source->fProbeCorner;
     fProbeDip = source->fProbeDip;
     nScanRadius = source->nScanRadius;
@@ -216,7 +218,7 @@ QString CSonarFrame::toXMLString() const
     QDomDocument doc;
     QDomElement root = doc.createElement(kFrameRoot);
     doc.appendChild(root);
-    xmlHelper::SetTextElement(doc, root, QStringLiteral("fDistance"), fDistance);
+    xmlHelper::SetTextElement(doc, root, QStringLiteral("fDistance"), StoredDistance());
     xmlHelper::SetTextElement(doc, root, QStringLiteral("fProbeCorner"), fProbeCorner);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("fProbeDip"), fProbeDip);
     xmlHelper::SetTextElement(doc, root, QStringLiteral("nScanRadius"), nScanRadius);
@@ -233,6 +235,8 @@ bool CSonarFrame::fromXMLString(QString &text)
     QDomElement root;
     if (!RecordXml::ParseRoot(text, kFrameRoot, doc, root))
         return false;
+    // A text without a distance leaves the frame at the one it holds.
+    KeepStoredDistance();
     xmlHelper::GetTextElement(root, QStringLiteral("fDistance"), fDistance);
     xmlHelper::GetTextElement(root, QStringLiteral("fProbeCorner"), fProbeCorner);
     xmlHelper::GetTextElement(root, QStringLiteral("fProbeDip"), fProbeDip);
@@ -255,6 +259,7 @@ bool CSonarFrame::ReadWrittenXml(const QString &text)
     QVector<QStringRef> values;
     if (!layout.Read(text, values))
         return false;
+    KeepStoredDistance();
     xmlHelper::FromText(values[0].toString(), fDistance);
     xmlHelper::FromText(values[1].toString(), fProbeCorner);
     xmlHelper::FromText(values[2].toString(), fProbeDip);
@@ -262,6 +267,24 @@ bool CSonarFrame::ReadWrittenXml(const QString &text)
     xmlHelper::FromText(values[4].toString(), nSonicVelocity);
     xmlHelper::FromText(values[5].toString(), nAdjustScanLen);
     return true;
+}
+
+void CSonarFrame::SpreadDistance(float shown)
+{
+    m_fStoredDistance = StoredDistance();
+    m_bDistanceSpread = true;
+    fDistance = shown;
+}
+
+void CSonarFrame::KeepStoredDistance()
+{
+    fDistance = StoredDistance();
+    m_bDistanceSpread = false;
+}
+
+float CSonarFrame::StoredDistance() const
+{
+    return m_bDistanceSpread ? m_fStoredDistance : fDistance;
 }
 
 QByteArray CSonarFrame::toJsonByteArray() const

@@ -84,6 +84,17 @@ public:
     float PhysicalLengthToPixel(float mm) const;
     int PixelToPhysicalLength(float pixels) const;
 
+    // A recording made without a cable counter holds one distance in every
+    // row; its frames are shown spread along the pipe. The spread moves
+    // fDistance only: the row keeps the distance it was read with, and that
+    // is what toXMLString writes back, so the recording spreads the same
+    // way at every opening.
+    void SpreadDistance(float shown);
+    // fDistance back to the distance the frame's row holds.
+    void KeepStoredDistance();
+    // The distance the frame's row holds, or is to hold.
+    float StoredDistance() const;
+
     // Millimetres of radius spanned by one sample of beam 0; 1.0 when the
     // frame has no samples to scale by.
     float MmPerSample() const;
@@ -117,6 +128,10 @@ private:
     bool ReadWrittenXml(const QString &text);
 
     QVector<CSonarWaveBeam *> m_vecWaveBeam;
+    // Set while fDistance is a spread one; m_fStoredDistance is then the
+    // row's own. A frame assembled live is never spread.
+    bool m_bDistanceSpread = false;
+    float m_fStoredDistance = 0.0f;
     // Set once a frame list owns the frame, so that it is never taken twice
     // (and freed twice) without searching the list.
     bool m_bInList = false;

@@ -60,11 +60,23 @@ void CSonarVideo::InsertFrame(CSonarFrame *frame, bool copy)
         frame->m_bInList = true;
         m_vecSonarFrame.append(frame);
     }
-    const float d = frame->fDistance;
+    WidenDistanceRange(frame->fDistance);
+}
+
+void CSonarVideo::WidenDistanceRange(float d)
+{
     if (m_fMinDistance > d)
         m_fMinDistance = d;
     if (d > m_fMaxDistance)
         m_fMaxDistance = d;
+}
+
+void CSonarVideo::RecalcDistanceRange()
+{
+    m_fMinDistance = 0.0f;
+    m_fMaxDistance = 0.0f;
+    for (const CSonarFrame *frame : qAsConst(m_vecSonarFrame))
+        WidenDistanceRange(frame->fDistance);
 }
 
 float CSonarVideo::GetFirstDistance() const

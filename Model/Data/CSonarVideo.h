@@ -29,12 +29,16 @@ public:
     float GetMinDistance() const;
     float GetMaxDistance() const;
     float GetTestDistance() const;
+    // The extremes afresh from the frames, after their distances changed.
+    void RecalcDistanceRange();
 
     void CalcWallContour();
     bool SaveWallContourToAllFrame(CSonarFrame *source);
     QVector<int> GetDefectsList() const;
 
 private:
+    void WidenDistanceRange(float d);
+
     QVector<CSonarFrame *> m_vecSonarFrame;
     float m_fMinDistance;
     float m_fMaxDistance;

@@ -645,25 +645,30 @@ QString CFileSNR::SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, co
     return QString();
 }
 
-// The frame number and loaded distance of the first frame the file loads,
-// which decide the distance rule for every later one; the first itself is
-// measured against 0.
-bool CFileSNR::FirstFrameDistance(qint64 &frameNo, double &distance)
+// Whether every frame the file loads holds the first one's distance, which
+// decides the distance rule for each; firstFrameNo is then the first's
+// number. Every row is read, as the rule is the whole recording's.
+bool CFileSNR::HoldsOneDistance(qint64 &firstFrameNo)
 {
     SqliteRows rows;
     SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
     if (!SelectFrameRows(rows, loader, SonarVideoLoader::kAllRowsInOrder).isEmpty())
         return false;
-    CSonarFrame first;
+    CSonarFrame frame;
+    bool any = false;
+    double first = 0.0;
     while (rows.Next()) {
-        if (!loader.LoadOne(rows, first))
+        if (!loader.LoadOne(rows, frame))
             continue;
-        SonarVideoLoader::SpreadSameDistance(first, 0.0);
-        frameNo = first.nFrameIndex;
-        distance = first.fDistance;
-        return true;
+        if (!any) {
+            any = true;
+            firstFrameNo = frame.nFrameIndex;
+            first = frame.fDistance;
+        } else if (!SonarVideoLoader::SameDistance(frame.fDistance, first)) {
+            return false;
+        }
     }
-    return false;
+    return any;
 }
 
 bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
@@ -691,9 +696,8 @@ bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
         SetFramesWithoutBeams(loader.FramesWithoutBeams());
     }
     qint64 firstFrameNo = 0;
-    double firstDistance = 0.0;
-    FirstFrameDistance(firstFrameNo, firstDistance);
-    SonarVideoLoader::SpreadSameDistance(*frame, frame->nFrameIndex == firstFrameNo ? 0.0 : firstDistance);
+    if (HoldsOneDistance(firstFrameNo))
+        SonarVideoLoader::SpreadSameDistance(*frame, frame->nFrameIndex == firstFrameNo);
     return true;
 }
 

@@ -132,7 +132,7 @@ private:
     QString QueryFailure(const QSqlQuery &query) const;
     bool ReplacePipelineRow();
     bool AddWallContourColumn();
-    bool FirstFrameDistance(qint64 &frameNo, double &distance);
+    bool HoldsOneDistance(qint64 &firstFrameNo);
     QString SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, const char *sql,
                             const qint64 *frameNo = nullptr);
 

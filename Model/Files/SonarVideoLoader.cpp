@@ -190,12 +190,9 @@ bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
             continue;  // gone from the file since it was listed
         if (!d.refusal.isEmpty())
             continue;
-        CSonarFrame *frame = d.frame.release();
-        // The first frame loaded is measured against 0, every later one
-        // against it.
-        SpreadSameDistance(*frame, loaded.isEmpty() ? 0.0 : double(loaded.first()->fDistance));
-        loaded.append(frame);
+        loaded.append(d.frame.release());
     }
+    SpreadSameDistance(loaded);
     frames += loaded;
     return true;
 }
@@ -341,8 +338,32 @@ bool SonarVideoLoader::LoadOne(const SqliteRows &rows, CSonarFrame &frame)
     return false;
 }
 
-void SonarVideoLoader::SpreadSameDistance(CSonarFrame &frame, double firstDistance)
+bool SonarVideoLoader::SameDistance(double a, double b)
 {
-    if (frame.nFrameIndex > 0 && std::fabs(double(frame.fDistance) - firstDistance) <= kSameDistance)
-        frame.fDistance = float((frame.nFrameIndex - 1) * kSpreadStep);
+    return std::fabs(a - b) <= kSameDistance;
+}
+
+// Frames measured one by one against the first moved a merged recording's
+// frames, or a frame where the cable came back to its start, to distances
+// never measured; only a recording with no distances of its own spreads.
+void SonarVideoLoader::SpreadSameDistance(const QVector<CSonarFrame *> &frames)
+{
+    for (CSonarFrame *frame : frames)
+        frame->KeepStoredDistance();
+    if (frames.isEmpty())
+        return;
+    const double first = frames.first()->fDistance;
+    for (const CSonarFrame *frame : frames) {
+        if (!SameDistance(frame->fDistance, first))
+            return;
+    }
+    for (CSonarFrame *frame : frames)
+        SpreadSameDistance(*frame, frame == frames.first());
+}
+
+void SonarVideoLoader::SpreadSameDistance(CSonarFrame &frame, bool firstFrame)
+{
+    // Frame numbers below 1 would stand before the start of the pipe.
+    if (frame.nFrameIndex > 0 && (!firstFrame || SameDistance(frame.StoredDistance(), 0.0)))
+        frame.SpreadDistance(float((frame.nFrameIndex - 1) * kSpreadStep));
 }

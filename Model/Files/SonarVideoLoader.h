@@ -51,13 +51,21 @@ public:
 
     // Decodes the current row into a released frame; false, the reason in
     // Refusals(), when the frame is refused. The distance rule is the
-    // caller's (SpreadSameDistance).
+    // caller's (SpreadSameDistance), since it needs every frame.
     bool LoadOne(const SqliteRows &rows, CSonarFrame &frame);
 
-    // The frame-number rule: a frame whose stored distance equals the first
-    // frame's (within 0.00001 m) is placed at (n - 1) x 0.6 m, so that a
-    // recording made without a cable counter spreads along the pipe.
-    static void SpreadSameDistance(CSonarFrame &frame, double firstDistance);
+    // The frame-number rule for a recording made without a cable counter,
+    // every frame of which holds the first frame's distance (within
+    // 0.00001 m): frame n is shown at (n - 1) x 0.6 m, the first only when
+    // it stands at 0. A recording with distances of its own keeps every
+    // one, a frame back at the first frame's distance included. Frames in
+    // frame order; their rows keep their distances (CSonarFrame::SpreadDistance),
+    // and the rule is applied afresh to frames spread before, so a list
+    // that grew by a merge shows as its file will open.
+    static void SpreadSameDistance(const QVector<CSonarFrame *> &frames);
+    // The rule for one frame of a recording found to hold one distance.
+    static void SpreadSameDistance(CSonarFrame &frame, bool firstFrame);
+    static bool SameDistance(double a, double b);
 
     QString Error() const { return m_strError; }
     // One "Frame n: reason" per refused frame, in frame order.

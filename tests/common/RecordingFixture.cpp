@@ -72,6 +72,18 @@ QString RecordingFixture::Sqlite(const QString &path, const QString &statement)
     return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
+QVector<float> RecordingFixture::StoredDistances(const QString &path)
+{
+    const QString rows = Sqlite(path, QStringLiteral(
+        "select substr(strFrameParam, instr(strFrameParam, '<fDistance>') + 11, "
+        "instr(strFrameParam, '</fDistance>') - instr(strFrameParam, '<fDistance>') - 11) "
+        "from SonarVideo order by nFrameIndex"));
+    QVector<float> distances;
+    for (const QString &row : rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        distances << row.toFloat();
+    return distances;
+}
+
 QString RecordingFixture::Dump(const QString &path)
 {
     return Sqlite(path, QStringLiteral(".dump"));

@@ -31,6 +31,9 @@ public:
     static bool MakeOldFormat(const QString &path);
     // What the sqlite3 shell prints for one statement or dot-command.
     static QString Sqlite(const QString &path, const QString &statement);
+    // Every row's stored distance (metres, as its frame text holds it), in
+    // frame order, as the sqlite3 shell reads them out of the texts.
+    static QVector<float> StoredDistances(const QString &path);
     // The whole file as SQL text: two equal dumps are the same recording.
     static QString Dump(const QString &path);
 };

@@ -208,6 +208,8 @@ private slots:
     void formAsLaidOut();
     void framesAppendedNumberedOn_data();
     void framesAppendedNumberedOn();
+    void mergedDistancesTakenOver_data();
+    void mergedDistancesTakenOver();
     void refusedUnlessPlayingOrPaused_data();
     void refusedUnlessPlayingOrPaused();
     void failureLeavesRecordingUnchanged_data();
@@ -366,6 +368,58 @@ void TestMerge::framesAppendedNumberedOn()
     auto lock = g_SonarDoc.LockSonarVideo();
     for (int i = 0; i < total; ++i)
         QCOMPARE(g_SonarDoc.m_SonarVideo.SonarFrame(i)->nFrameIndex, i < open.size() ? i + 1 : i + 1);
+}
+
+void TestMerge::mergedDistancesTakenOver_data()
+{
+    QTest::addColumn<Distances>("open");
+    QTest::addColumn<Distances>("merged");
+    QTest::addColumn<Distances>("shown");  // the merged recording, in the player and once opened again
+
+    // Recorded distances start from zero each time: two recordings nearly
+    // always share their first.
+    QTest::newRow("second starts where the first did")
+        << Distances{0.1f, 0.22f, 0.34f, 0.46f} << Distances{0.1f, 0.2f, 0.3f}
+        << Distances{0.1f, 0.22f, 0.34f, 0.46f, 0.1f, 0.2f, 0.3f};
+    QTest::newRow("second without cable counting") << Distances{0.1f, 0.22f, 0.34f} << Distances{7.0f, 7.0f, 7.0f}
+                                                   << Distances{0.1f, 0.22f, 0.34f, 7.0f, 7.0f, 7.0f};
+    QTest::newRow("first without cable counting") << Distances{5.0f, 5.0f, 5.0f} << Distances{0.1f, 0.2f}
+                                                  << Distances{5.0f, 5.0f, 5.0f, 0.1f, 0.2f};
+    QTest::newRow("both at one distance") << Distances{5.0f, 5.0f, 5.0f} << Distances{5.0f, 5.0f}
+                                          << Distances{5.0f, 0.6f, 1.2f, 1.8f, 2.4f};
+}
+
+// The merged rows hold the distances the second file holds, whatever the
+// player shows; the player shows the recording as it opens again.
+void TestMerge::mergedDistancesTakenOver()
+{
+    QFETCH(Distances, open);
+    QFETCH(Distances, merged);
+    QFETCH(Distances, shown);
+    OpenForPlayback(open);
+    WriteSecond(merged);
+
+    Operator op;
+    MergeFileDlg dialog;
+    dialog.show();
+    Choose(dialog, op, m_second);
+    QStringList listed;
+    for (int i = 0; i < merged.size(); ++i)
+        listed << QStringLiteral("Frame:%1 距离:%2").arg(i + 1).arg(double(merged[i]), 0, 'g', 6);
+    QCOMPARE(Listed(dialog), listed);
+    PressMerge(dialog);
+    QCOMPARE(op.seen, (QStringList{kDone}));
+
+    QCOMPARE(RecordingFixture::StoredDistances(m_open), open + merged);
+    QCOMPARE(DocumentDistances(), shown);
+    {
+        // The wall plan's reach, from 0.
+        const auto [least, most] = std::minmax_element(shown.begin(), shown.end());
+        auto lock = g_SonarDoc.LockSonarVideo();
+        QCOMPARE(g_SonarDoc.m_SonarVideo.GetMinDistance(), std::min(0.0f, *least));
+        QCOMPARE(g_SonarDoc.m_SonarVideo.GetMaxDistance(), std::max(0.0f, *most));
+    }
+    QCOMPARE(FileDistances(m_open), shown);
 }
 
 void TestMerge::refusedUnlessPlayingOrPaused_data()

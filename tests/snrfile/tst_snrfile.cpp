@@ -142,7 +142,8 @@ bool WriteOldFormatRecording(const QString &current, const QString &old)
 // A recording as the recording code writes one, with frames that differ in
 // every way a row can: speckled and negative samples, a beam without
 // samples, fewer beams, a judged defect, an edited contour, a roll, and
-// distances that repeat the first one (spread on loading).
+// distances that repeat the first one (kept on loading, as the others
+// differ).
 bool WriteVariedRecording(const QString &path)
 {
     CFileSNR file;
@@ -290,14 +291,22 @@ std::vector<std::unique_ptr<CSonarFrame>> ReadRowByRow(const QString &path)
                 frame->CalcWallContour();
                 frame->CalcCirle(true);
             }
-            const double first = frames.empty() ? 0.0 : double(frames.front()->fDistance);
-            if (frame->nFrameIndex > 0 && std::fabs(double(frame->fDistance) - first) <= 0.00001)
-                frame->fDistance = float((frame->nFrameIndex - 1) * 0.6);
             frame->CalcWallMud(true, true);
             frames.push_back(std::move(frame));
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rowbyrow"));
+    // Only a recording whose every frame holds one distance spreads.
+    const auto atFirst = [&frames](const std::unique_ptr<CSonarFrame> &frame) {
+        return std::fabs(double(frame->fDistance) - double(frames.front()->fDistance)) <= 0.00001;
+    };
+    if (!frames.empty() && std::all_of(frames.begin(), frames.end(), atFirst)) {
+        for (auto &frame : frames) {
+            const bool moves = frame == frames.front() ? std::fabs(frame->fDistance) <= 0.00001 : true;
+            if (frame->nFrameIndex > 0 && moves)
+                frame->fDistance = float((frame->nFrameIndex - 1) * 0.6);
+        }
+    }
     return frames;
 }
 
@@ -406,7 +415,10 @@ private slots:
     void distancesOnLoad_data();
     void distancesOnLoad();
     void emptyRecordingLoads();
+    void singleFrameLoadsAsInTheList_data();
     void singleFrameLoadsAsInTheList();
+    void writeBackKeepsStoredDistances_data();
+    void writeBackKeepsStoredDistances();
     void updateOfMissingFrameFails();
     void queryRowsReadOrWriteDefaults();
     void saveWholeList();
@@ -860,8 +872,16 @@ void TestSnrFile::distancesOnLoad_data()
                                       << QVector<float>{12.5f, 0.6f, 1.2f};
     QTest::newRow("all at zero") << QVector<float>{0.0f, 0.0f, 0.0f} << QVector<float>{0.0f, 0.6f, 1.2f};
     QTest::newRow("counted") << QVector<float>{5.0f, 7.5f, 6.0f} << QVector<float>{5.0f, 7.5f, 6.0f};
-    QTest::newRow("back at the start") << QVector<float>{2.0f, 2.5f, 2.0f}
-                                       << QVector<float>{2.0f, 2.5f, 1.2f};
+    // Recordings with distances of their own keep every one.
+    QTest::newRow("back at the start") << QVector<float>{2.0f, 2.5f, 2.0f} << QVector<float>{2.0f, 2.5f, 2.0f};
+    QTest::newRow("back at zero") << QVector<float>{0.0f, 0.1f, 0.0f, 0.2f} << QVector<float>{0.0f, 0.1f, 0.0f, 0.2f};
+    QTest::newRow("one frame off the rest") << QVector<float>{12.5f, 12.5f, 12.6f, 12.5f}
+                                            << QVector<float>{12.5f, 12.5f, 12.6f, 12.5f};
+    // Two recordings merged, the second starting where the first did.
+    QTest::newRow("merged") << QVector<float>{0.1f, 0.22f, 0.34f, 0.1f, 0.2f}
+                            << QVector<float>{0.1f, 0.22f, 0.34f, 0.1f, 0.2f};
+    QTest::newRow("within 0.00001 m is one distance") << QVector<float>{0.0f, 0.000004f, 0.0f}
+                                                      << QVector<float>{0.0f, 0.6f, 1.2f};
     // Rows are decoded in batches on several threads: the rule and the
     // order must hold across them.
     QVector<float> stored(150, 12.5f);
@@ -896,10 +916,22 @@ void TestSnrFile::emptyRecordingLoads()
     QCOMPARE(video.SonarFrameCount(), 0);
 }
 
+void TestSnrFile::singleFrameLoadsAsInTheList_data()
+{
+    QTest::addColumn<QVector<float>>("stored");
+    QTest::addColumn<QVector<float>>("loaded");
+    QTest::newRow("distances of its own") << QVector<float>{4.0f, 4.0f, 9.0f} << QVector<float>{4.0f, 4.0f, 9.0f};
+    QTest::newRow("one distance") << QVector<float>{4.0f, 4.0f, 4.0f} << QVector<float>{4.0f, 0.6f, 1.2f};
+}
+
+// A frame loaded alone stands where it stands in the whole list: the
+// distance rule is the recording's.
 void TestSnrFile::singleFrameLoadsAsInTheList()
 {
+    QFETCH(QVector<float>, stored);
+    QFETCH(QVector<float>, loaded);
     const QString path = Path("single.snr");
-    QVERIFY(WriteRecording(path, {4.0f, 4.0f, 9.0f}));
+    QVERIFY(WriteRecording(path, stored));
     CSonarVideo video;
     CFileSNR file;
     QVERIFY(Load(path, video, file));
@@ -908,23 +940,74 @@ void TestSnrFile::singleFrameLoadsAsInTheList()
     QVERIFY(!file.LoadSonarFrame(2, nullptr));
     CSonarFrame frame;
     QVERIFY(file.LoadSonarFrame(2, &frame));
-    QCOMPARE(frame.fDistance, video.SonarFrame(1)->fDistance);
-    QCOMPARE(frame.fDistance, 0.6f);
     QCOMPARE(frame.nFrameIndex, 2);
     QCOMPARE(frame.toJsonByteArray(), video.SonarFrame(1)->toJsonByteArray());
     QCOMPARE(frame.m_wallContourParam.vecWallContour, video.SonarFrame(1)->m_wallContourParam.vecWallContour);
     QCOMPARE(frame.m_wallContourParam.nMudIndex, video.SonarFrame(1)->m_wallContourParam.nMudIndex);
-    // The first row is measured against no other frame, as in the list.
-    QVERIFY(file.LoadSonarFrame(1, &frame));
-    QCOMPARE(frame.fDistance, video.SonarFrame(0)->fDistance);
-    QCOMPARE(frame.fDistance, 4.0f);
-    // Loading again into the same frame replaces its beams.
-    QVERIFY(file.LoadSonarFrame(3, &frame));
-    QCOMPARE(frame.WaveBeamCount(), video.SonarFrame(2)->WaveBeamCount());
-    QCOMPARE(frame.fDistance, 9.0f);
+    // Loading again into the same frame replaces its beams and distance.
+    for (int n : {2, 1, 3}) {
+        QVERIFY(file.LoadSonarFrame(n, &frame));
+        QCOMPARE(frame.WaveBeamCount(), video.SonarFrame(n - 1)->WaveBeamCount());
+        QCOMPARE(frame.fDistance, video.SonarFrame(n - 1)->fDistance);
+        QCOMPARE(frame.fDistance, loaded[n - 1]);
+        QCOMPARE(frame.StoredDistance(), stored[n - 1]);
+    }
 
     QVERIFY(!file.LoadSonarFrame(4, &frame));
     QCOMPARE(file.GetLastErrorInfo(), QString("Load SonarVideo failed! : no frame 4"));
+}
+
+void TestSnrFile::writeBackKeepsStoredDistances_data()
+{
+    QTest::addColumn<QVector<float>>("stored");
+    QTest::addColumn<QVector<float>>("loaded");
+    QTest::newRow("one distance, spread") << QVector<float>{12.5f, 12.5f, 12.5f, 12.5f}
+                                          << QVector<float>{12.5f, 0.6f, 1.2f, 1.8f};
+    QTest::newRow("back at the start, kept") << QVector<float>{2.0f, 2.5f, 3.0f, 2.0f}
+                                             << QVector<float>{2.0f, 2.5f, 3.0f, 2.0f};
+}
+
+// Edits of every frame, and copies of the frames written as new rows (as a
+// merge writes them), store the distances the rows were read with: the
+// recording opens the same way again and again.
+void TestSnrFile::writeBackKeepsStoredDistances()
+{
+    QFETCH(QVector<float>, stored);
+    QFETCH(QVector<float>, loaded);
+    const QString path = Path("writeback.snr");
+    QVERIFY(WriteRecording(path, stored));
+    const QString rowsBefore = Shell(path, "select group_concat(strFrameParam, '|') from SonarVideo");
+    QString contoursBefore = Shell(path, "select group_concat(strWallContour, '|') from SonarVideo");
+
+    for (int opening = 0; opening < 2; ++opening) {
+        CSonarVideo video;
+        CFileSNR file;
+        QVERIFY(Load(path, video, file));
+        QCOMPARE(video.SonarFrameCount(), loaded.size());
+        QVERIFY(file.OpenFile(path));
+        for (int i = 0; i < loaded.size(); ++i) {
+            CSonarFrame *frame = video.SonarFrame(i);
+            QCOMPARE(frame->fDistance, loaded[i]);
+            QVERIFY(frame->EditWallContour(1, 20 + opening, true, true));
+            QVERIFY(file.UpdateSonarFrame(frame->nFrameIndex, frame));
+            CSonarFrame copy;
+            copy.Copy(frame);
+            QCOMPARE(copy.fDistance, loaded[i]);
+            QVERIFY(file.InsertSonarFrame(100 + i, &copy));
+        }
+        file.CloseFile();
+        QCOMPARE(Shell(path, "select group_concat(strFrameParam, '|') from SonarVideo where nFrameIndex < 100"),
+                 rowsBefore);
+        QCOMPARE(Shell(path, "select group_concat(strFrameParam, '|') from SonarVideo where nFrameIndex >= 100"),
+                 rowsBefore);
+        // The edits themselves were written.
+        const QString contours = Shell(path, "select group_concat(strWallContour, '|') from SonarVideo "
+                                             "where nFrameIndex < 100");
+        QVERIFY(contours != contoursBefore);
+        contoursBefore = contours;
+        QVERIFY(Shell(path, "delete from SonarVideo where nFrameIndex >= 100; select changes()")
+                == QString::number(loaded.size()));
+    }
 }
 
 void TestSnrFile::updateOfMissingFrameFails()
@@ -1148,10 +1231,10 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded()
         QCOMPARE(frame->toJsonByteArray(), same->toJsonByteArray());
         QCOMPARE(frame->m_wallContourParam.vecWallContour, same->m_wallContourParam.vecWallContour);
     }
-    // Rows past the first few are copies of frame 1: the distance rule
-    // spreads them 0.6 m apart.
+    // Rows past the first few are copies of frame 1; the recording has
+    // distances of its own, so they keep frame 1's.
     if (damage == DamagedRecording::ManyRows)
-        QCOMPARE(video.SonarFrame(1499)->fDistance, float(1499 * 0.6));
+        QCOMPARE(video.SonarFrame(1499)->fDistance, reference.SonarFrame(0)->fDistance);
 }
 
 // A frame whose beam text is no JSON stays in the list without beams, with

@@ -47,6 +47,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -178,6 +179,8 @@ private slots:
     void chordStaysArmed();
     void chordNeedsCtrlOnTheKey();
     void mergeRefreshesViews();
+    void distancesKeptThroughEdits_data();
+    void distancesKeptThroughEdits();
     void commandButtons_data();
     void commandButtons();
     void report_data();
@@ -215,6 +218,8 @@ private:
     void StopRecording();
     void EnterSampleState(int sample);
     void OpenRecording(const QString &path);
+    void MergeInto(const QString &second);
+    void CheckShownDistances(const QVector<float> &shown);
     bool HeadIsSent(const QByteArray &command);
     // How the station ended, started in a folder of its own.
     struct Launch
@@ -1395,8 +1400,22 @@ void TestStation::mergeRefreshesViews()
     const QString open = NewRecording(QStringLiteral("merge-into.snr"), {0.0f, 0.5f, 1.0f, 1.5f, 2.0f});
     const QString second = NewRecording(QStringLiteral("merge-from.snr"), {100.0f, 100.5f, 101.0f});
     OpenRecording(open);
+    MergeInto(second);
+
+    QCOMPARE(Rows(open), 8);
+    QCOMPARE(Display().nFrameCount, 8);
+    QCOMPARE(Find<QSlider>("FrameIndexSlider")->maximum(), 7);
+    QVERIFY(Find<QLabel>("nFrame")->text().endsWith(QStringLiteral("/8帧")));
+    QCOMPARE(Find<CDefectsMarkView>("DefectsMarkView")->Marks().size(), 8);
+    // The plan reaches 4 m beyond the deepest frame.
+    QCOMPARE(Find<QCustomPlot>("YAxisView")->yAxis->range().upper, 105.0);
+}
+
+// Ctrl then M on the recording being played: the file chosen, merged, the
+// dialog left; nothing while the dialog reads or writes.
+void TestStation::MergeInto(const QString &second)
+{
     m_operator->files << second;
-    // Choose the file, merge, leave; nothing while the dialog reads or writes.
     m_operator->onDialog = [](QDialog *dialog, int step) {
         const bool reading = dialog->findChild<QLabel *>(QStringLiteral("MergeInfo"))->text()
                              == QStringLiteral("正在加载待合并的文件，请稍等...");
@@ -1407,19 +1426,84 @@ void TestStation::mergeRefreshesViews()
         dialog->findChild<QPushButton *>(QLatin1String(button))->click();
         return true;
     };
-
     PressChord(Qt::Key_M);
     ReleaseCtrl();
-    QTRY_VERIFY2(m_operator->Seen().contains(QStringLiteral("tip:合并完成")), qPrintable(m_operator->Seen().join('|')));
+    QTRY_VERIFY2(m_operator->Seen().contains(QStringLiteral("tip:合并完成")),
+                 qPrintable(m_operator->Seen().join('|')));
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    m_operator->onDialog = nullptr;
+}
 
-    QCOMPARE(Rows(open), 8);
-    QCOMPARE(Display().nFrameCount, 8);
-    QCOMPARE(Find<QSlider>("FrameIndexSlider")->maximum(), 7);
-    QVERIFY(Find<QLabel>("nFrame")->text().endsWith(QStringLiteral("/8帧")));
-    QCOMPARE(Find<CDefectsMarkView>("DefectsMarkView")->Marks().size(), 8);
-    // The plan reaches 4 m beyond the deepest frame.
-    QCOMPARE(Find<QCustomPlot>("YAxisView")->yAxis->range().upper, 105.0);
+// Every frame in the player, the wall plan's reach and the tested length
+// in the parameter table, against the distances the recording is to show.
+void TestStation::CheckShownDistances(const QVector<float> &shown)
+{
+    if (Display().nCurVideoState == Playing)
+        Click("PlayPauseBtn");
+    auto *slider = Find<QSlider>("FrameIndexSlider");
+    QCOMPARE(slider->maximum(), shown.size() - 1);
+    for (int i = 0; i < shown.size(); ++i) {
+        slider->setValue(i);
+        QCOMPARE(Display().nCurFrameIndex, i);
+        QCOMPARE(Display().fDistance, shown[i]);
+    }
+    const float deepest = *std::max_element(shown.begin(), shown.end());
+    const double reach = deepest > 80.0f ? std::trunc(deepest + 4.0) : 80.0;
+    QCOMPARE(Find<QCustomPlot>("YAxisView")->yAxis->range().upper, reach);
+    // The greater of last less first and the span from 0.
+    const double tested = std::max(std::fabs(shown.last() - shown.first()), std::max(0.0f, deepest));
+    QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QString::number(tested, 'f', 2));
+}
+
+void TestStation::distancesKeptThroughEdits_data()
+{
+    QTest::addColumn<QVector<float>>("stored");
+    QTest::addColumn<QVector<float>>("merged");
+    QTest::addColumn<QVector<float>>("shown");
+
+    // Two recordings made the same way share their first distance; the
+    // second's frames would have been spread to 90 m and more.
+    QVector<float> first;
+    for (int i = 0; i < 150; ++i)
+        first << i * 0.25f;
+    const QVector<float> second{0.0f, 0.25f, 0.5f};
+    QTest::newRow("merged") << first << second << first + second;
+    QTest::newRow("one distance: spread") << QVector<float>{12.5f, 12.5f, 12.5f, 12.5f} << QVector<float>()
+                                          << QVector<float>{12.5f, 0.6f, 1.2f, 1.8f};
+    QTest::newRow("back at the start: kept") << QVector<float>{2.0f, 2.5f, 3.0f, 2.0f} << QVector<float>()
+                                             << QVector<float>{2.0f, 2.5f, 3.0f, 2.0f};
+}
+
+// A contour saved on one frame and applied to all writes every row back
+// with the distance it holds; the recording shows the same at every
+// opening.
+void TestStation::distancesKeptThroughEdits()
+{
+    QFETCH(QVector<float>, stored);
+    QFETCH(QVector<float>, merged);
+    QFETCH(QVector<float>, shown);
+    const QString path = NewRecording(QStringLiteral("distances.snr"), stored);
+    OpenRecording(path);
+    if (!merged.isEmpty()) {
+        MergeInto(NewRecording(QStringLiteral("distances-merged.snr"), merged));
+        QCOMPARE(RecordingFixture::StoredDistances(path), stored + merged);
+        OpenRecording(path);
+    }
+    CheckShownDistances(shown);
+
+    m_operator->Forget();
+    if (!Display().bShowWallContour)
+        Click("bShowWallContour");
+    Find<QSlider>("FrameIndexSlider")->setValue(shown.size() - 1);
+    Click("bSaveWallContour");
+    Click("bApplyToAllSonarFrame");
+    const QStringList tips{QStringLiteral("已成功保存管壁轮廓编辑"), QStringLiteral("已成功应用当前管壁轮廓到所有帧")};
+    QTRY_COMPARE(m_operator->Seen(QStringLiteral("tip:")), tips);
+    QCOMPARE(RecordingFixture::StoredDistances(path), stored + merged);
+
+    OpenRecording(path);
+    CheckShownDistances(shown);
+    QCOMPARE(RecordingFixture::StoredDistances(path), stored + merged);
 }
 
 // ---------------------------------------------------------------- command buttons
