@@ -243,7 +243,7 @@ Sediment width: %2 mm</translation>
     </message>
     <message>
         <source>起始井编号*,起始井类型,起始井材质,起始井盖材,起始井缺陷,起始井经度,起始井纬度,起始井高程(海拔，米),结束井编号*,结束井类型,结束井材质,结束井盖材,结束井缺陷,管段类型,截面形状,管段材质,管段直径(mm),起点埋深(mm),终点埋深(mm),管段长度(m),检测长度(m),检测方向,敷设年代,权属单位</source>
-        <translation>Start MH ID*,Start MH type,Start MH material,Start cover material,Start MH defects,Start MH longitude,Start MH latitude,Start MH elevation (m),End MH ID*,End MH type,End MH material,End cover material,End MH defects,Pipe use,Cross-section,Pipe material,Pipe diameter (mm),Burial depth at start (mm),Burial depth at end (mm),Pipe length (m),Survey length (m),Survey direction,Year laid,Owner</translation>
+        <translation>Start MH ID*,Start MH type,Start MH material,Start cover material,Start MH defects,Start MH longitude,Start MH latitude,Start MH level (m),End MH ID*,End MH type,End MH material,End cover material,End MH defects,Pipe use,Cross-section,Pipe material,Pipe diameter (mm),Burial at start (mm),Burial at end (mm),Pipe length (m),Survey length (m),Survey direction,Year laid,Owner</translation>
     </message>
     <message>
         <source>检测日期</source>
@@ -1517,6 +1517,14 @@ Sediment width: %2 mm</translation>
     <message>
         <source>请先停止采集,再退出!</source>
         <translation>Stop acquisition before exiting!</translation>
+    </message>
+    <message>
+        <source>%1mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>%1us</source>
+        <translation>%1 µs</translation>
     </message>
 </context>
 <context>

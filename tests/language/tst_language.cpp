@@ -225,6 +225,9 @@ private:
     // A look lets the event loop run for its picture, and so does a dialog
     // at work (an upload): the operator waits for them.
     bool m_bLooking = false;
+    // A busy box's picture may take long enough for the work behind it to
+    // end and put up its box, which must still be looked at.
+    bool m_bLookingInPassing = false;
     QSet<QDialog *> m_handling;
 };
 
@@ -480,6 +483,7 @@ QString TestLanguage::Folder() const
 void TestLanguage::Look(const QString &place, QWidget *window, bool passing)
 {
     const QScopedValueRollback<bool> looking(m_bLooking, true);
+    const QScopedValueRollback<bool> inPassing(m_bLookingInPassing, passing);
     const int seen = m_looks[place]++;
     const QString name = seen == 0 ? place : QStringLiteral("%1 %2").arg(place).arg(seen + 1);
     if (!passing)
@@ -499,7 +503,7 @@ void TestLanguage::Look(const QString &place, QWidget *window, bool passing)
 // Every box and dialog is looked at as it comes up, before it is answered.
 void TestLanguage::LookAtModal(QWidget *modal)
 {
-    if (m_bLooking)
+    if (m_bLooking && !m_bLookingInPassing)
         return;
     Look(QString::fromLatin1(modal->metaObject()->className()), modal, modal->inherits("WaitView"));
 }
