@@ -1599,11 +1599,11 @@ Sediment width: %2 mm</translation>
     </message>
     <message>
         <source>禁用管壁编辑</source>
-        <translation>Disable wall editing</translation>
+        <translation>Disable profile editing</translation>
     </message>
     <message>
         <source>启用管壁编辑</source>
-        <translation>Enable wall editing</translation>
+        <translation>Enable profile editing</translation>
     </message>
     <message>
         <source>正常</source>
@@ -1690,7 +1690,7 @@ Sediment width: %2 mm</translation>
     </message>
     <message>
         <source>时钟6</source>
-        <translation>Clock 6</translation>
+        <translation>6 o&apos;clock</translation>
     </message>
 </context>
 <context>
