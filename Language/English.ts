@@ -132,7 +132,7 @@
     <message>
         <source>无法打开报告，请手动打开：
 %1</source>
-        <translation>The report could not be opened, please open it yourself:
+        <translation>The report could not be opened. Please open it yourself:
 %1</translation>
     </message>
 </context>
@@ -147,7 +147,7 @@
     <name>CSonarModelDoc</name>
     <message>
         <source>记录文件已存在: %1</source>
-        <translation>The recording file already exists: %1</translation>
+        <translation>The recording already exists: %1</translation>
     </message>
     <message>
         <source>管道声纳检测系统</source>
@@ -156,7 +156,7 @@
     <message>
         <source>记录文件路径太长(%1字节，最多%2字节)，无法录制:
 %3</source>
-        <translation>The recording path is too long (%1 bytes, at most %2), no recording possible:
+        <translation>The recording&apos;s path is too long (%1 bytes, at most %2). Nothing can be recorded:
 %3</translation>
     </message>
 </context>
@@ -164,11 +164,11 @@
     <name>CSonarUploadWBS</name>
     <message>
         <source>设备商账号验证失败，未知的设备</source>
-        <translation>supplier account not accepted, unknown device</translation>
+        <translation>supplier account not accepted: unknown device</translation>
     </message>
     <message>
         <source>数据库操作失败，联系数据库管理员</source>
-        <translation>database operation failed, contact the database administrator</translation>
+        <translation>database operation failed: contact the database administrator</translation>
     </message>
     <message>
         <source>缺少参数包</source>
@@ -197,13 +197,13 @@
         <source>距离<byte value="xd"/>
 %1m</source>
         <translation>Distance<byte value="xd"/>
-%1m</translation>
+%1 m</translation>
     </message>
     <message>
         <source>积深:%1mm<byte value="xd"/>
 积宽:%2mm</source>
-        <translation>Sediment depth:%1mm<byte value="xd"/>
-Sediment width:%2mm</translation>
+        <translation>Sediment depth: %1 mm<byte value="xd"/>
+Sediment width: %2 mm</translation>
     </message>
     <message>
         <source>转角</source>
@@ -215,7 +215,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>%1mm</source>
-        <translation>%1mm</translation>
+        <translation>%1 mm</translation>
     </message>
 </context>
 <context>
@@ -226,7 +226,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>降噪</source>
-        <translation>Noise</translation>
+        <translation>Noise floor</translation>
     </message>
     <message>
         <source>增益</source>
@@ -234,7 +234,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>色阶</source>
-        <translation>Levels</translation>
+        <translation>Colour step</translation>
     </message>
     <message>
         <source> 调色板:  </source>
@@ -265,7 +265,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>起始井编号*,起始井类型,起始井材质,起始井盖材,起始井缺陷,起始井经度,起始井纬度,起始井高程(海拔，米),结束井编号*,结束井类型,结束井材质,结束井盖材,结束井缺陷,管段类型,截面形状,管段材质,管段直径(mm),起点埋深(mm),终点埋深(mm),管段长度(m),检测长度(m),检测方向,敷设年代,权属单位</source>
-        <translation>Start MH ID*,Start MH type,Start MH material,Start cover material,Start MH defects,Start MH longitude,Start MH latitude,Start elevation (m),End MH ID*,End MH type,End MH material,End cover material,End MH defects,Pipe use,Cross-section,Pipe material,Pipe diameter (mm),Start depth (mm),End depth (mm),Pipe length (m),Survey length (m),Survey direction,Year laid,Owner</translation>
+        <translation>Start MH ID*,Start MH type,Start MH material,Start cover material,Start MH defects,Start MH longitude,Start MH latitude,Start MH level (m),End MH ID*,End MH type,End MH material,End cover material,End MH defects,Pipe use,Cross-section,Pipe material,Pipe diameter (mm),Burial at start (mm),Burial at end (mm),Pipe length (m),Survey length (m),Survey direction,Year laid,Owner</translation>
     </message>
     <message>
         <source>检测日期</source>
@@ -305,17 +305,17 @@ Sediment width:%2mm</translation>
         <source>记录文件保存失败:
 %1
 %2</source>
-        <translation>The recording file could not be saved:
+        <translation>The recording could not be saved:
 %1
 %2</translation>
     </message>
     <message>
         <source>模块文件</source>
-        <translation>Template File</translation>
+        <translation>Survey Template</translation>
     </message>
     <message>
         <source>Param Template Files (*.xml *.XML)</source>
-        <translation>Param Template Files (*.xml *.XML)</translation>
+        <translation>Survey templates (*.xml *.XML)</translation>
     </message>
 </context>
 <context>
@@ -382,7 +382,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>视频文件不能覆盖声纳数据文件</source>
-        <translation>The video file must not replace the sonar data file</translation>
+        <translation>The video file must not overwrite the recording</translation>
     </message>
     <message>
         <source>视频文件已存在是否覆盖?</source>
@@ -390,7 +390,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>当前文件没有视频帧数据</source>
-        <translation>The current file has no frames for a video</translation>
+        <translation>The open recording has no frames for a video</translation>
     </message>
     <message>
         <source>视频生成完成是否打开?</source>
@@ -399,7 +399,7 @@ Sediment width:%2mm</translation>
     <message>
         <source>未找到视频播放程序，请手动打开：
 %1</source>
-        <translation>No video player was found, please open it yourself:
+        <translation>No video player was found. Please open the video yourself:
 %1</translation>
     </message>
 </context>
@@ -407,11 +407,11 @@ Sediment width:%2mm</translation>
     <name>MergeFileDlg</name>
     <message>
         <source>合并文件</source>
-        <translation>Merge Files</translation>
+        <translation>Merge Recordings</translation>
     </message>
     <message>
         <source>选择合并文件：</source>
-        <translation>File to merge:</translation>
+        <translation>Recording to merge:</translation>
     </message>
     <message>
         <source>...</source>
@@ -427,39 +427,39 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>打开要合并的文件</source>
-        <translation>Open the File to Merge</translation>
+        <translation>Open the Recording to Merge</translation>
     </message>
     <message>
         <source>ZEK Velmar(*.snr *.SNR)</source>
-        <translation>ZEK Velmar(*.snr *.SNR)</translation>
+        <translation>ZEK Velmar recordings (*.snr *.SNR)</translation>
     </message>
     <message>
         <source>正在加载待合并的文件，请稍等...</source>
-        <translation>Loading the file to merge, please wait...</translation>
+        <translation>Loading the recording to merge. Please wait...</translation>
     </message>
     <message>
         <source>待合并文件总帧数%1</source>
-        <translation>Frames in the file to merge: %1</translation>
+        <translation>Frames in the recording to merge: %1</translation>
     </message>
     <message>
         <source>Frame:%1 距离:%2</source>
-        <translation>Frame:%1 Distance:%2</translation>
+        <translation>Frame %1 – %2 m</translation>
     </message>
     <message>
         <source>正在采集，不能合并文件，请先停止采集</source>
-        <translation>Acquisition is running: stop it before merging files</translation>
+        <translation>Acquisition is running. Stop it before merging.</translation>
     </message>
     <message>
         <source>请先打开要合并到的数据文件</source>
-        <translation>Open the data file to merge into first</translation>
+        <translation>First open the recording to merge into</translation>
     </message>
     <message>
         <source>请先选择一个要合并的文件</source>
-        <translation>Choose a file to merge first</translation>
+        <translation>First choose a recording to merge</translation>
     </message>
     <message>
         <source>请先选择一个不为空的文件来合并</source>
-        <translation>Choose a file that holds frames to merge</translation>
+        <translation>Choose a recording that holds frames</translation>
     </message>
     <message>
         <source>合并完成</source>
@@ -467,11 +467,11 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>合并失败，数据文件没有改变：</source>
-        <translation>Merge failed, the data file is unchanged:</translation>
+        <translation>Merge failed. The recording is unchanged:</translation>
     </message>
     <message>
         <source>记录文件的帧号已用尽: %1</source>
-        <translation>The recording file has run out of frame numbers: %1</translation>
+        <translation>The recording has run out of frame numbers: %1</translation>
     </message>
 </context>
 <context>
@@ -577,7 +577,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>正常：未发现缺陷，管道状态良好。</source>
-        <translation>Normal: no defect found, the pipe is in good condition.</translation>
+        <translation>Normal: no defect found; the pipe is in good condition.</translation>
     </message>
     <message>
         <source>破裂：管道的外部压力超过自身的承受力致使管子发生破裂。</source>
@@ -901,7 +901,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>链条或锁具,爬梯松锈蚀或缺损,井壁泥垢,井壁裂缝,井壁渗漏,抹面脱落,管口孔洞,流槽破损,井底积泥、杂物,水流不畅,浮渣</source>
-        <translation>Chain or lock,Step irons loose corroded or missing,Fouled walls,Cracked walls,Infiltration through walls,Rendering detached,Holes at pipe openings,Channel or benching damaged,Silt or debris on the floor,Poor flow,Floating debris</translation>
+        <translation>Chain or lock,Step irons loose/corroded/missing,Fouled walls,Cracked walls,Infiltration through walls,Rendering detached,Holes at pipe openings,Channel or benching damaged,Silt or debris on the floor,Poor flow,Floating debris</translation>
     </message>
     <message>
         <source>雨水箅丢失,雨水箅破损,雨水口框破损,盖框间隙,盖框高差,孔眼堵塞,雨水口框突出,异臭,路面沉降或积水</source>
@@ -1054,11 +1054,11 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>输入的实际线缆拉出长度小于1m,请核对输入是否正确</source>
-        <translation>The length entered is under 1 m, please check it</translation>
+        <translation>The length entered is under 1 m. Please check it.</translation>
     </message>
     <message>
         <source>线缆拉出长度小于1m,请重新校准</source>
-        <translation>Less than 1 m of cable was paid out, please calibrate again</translation>
+        <translation>Less than 1 m of cable was paid out. Please calibrate again.</translation>
     </message>
     <message>
         <source>校准完成</source>
@@ -1101,7 +1101,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>数据保存路径:</source>
-        <translation>Data folder:</translation>
+        <translation>Recordings folder:</translation>
     </message>
     <message>
         <source>更改</source>
@@ -1125,7 +1125,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>角度报警值(度)  :</source>
-        <translation>Angle alarm (°)  :</translation>
+        <translation>Angle alarm (°):</translation>
     </message>
     <message>
         <source>线缆校准</source>
@@ -1161,7 +1161,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>视频保存路径</source>
-        <translation>Data Folder</translation>
+        <translation>Recordings Folder</translation>
     </message>
     <message>
         <source>截图保存路径</source>
@@ -1184,7 +1184,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>Start Send Data</source>
-        <translation>Start Send Data</translation>
+        <translation>Upload started</translation>
     </message>
 </context>
 <context>
@@ -1271,11 +1271,11 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>  播放速度:%1倍</source>
-        <translation>  Speed: %1x</translation>
+        <translation>  Speed: %1×</translation>
     </message>
     <message>
         <source>已检测长度:%1m 录制总帧数:%2</source>
-        <translation>Surveyed: %1m  Frames recorded: %2</translation>
+        <translation>Surveyed: %1 m  Frames recorded: %2</translation>
     </message>
     <message>
         <source>帧</source>
@@ -1315,29 +1315,29 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>当前文件保存路径不存在,请重设</source>
-        <translation>The data folder does not exist, please set it again</translation>
+        <translation>The recordings folder does not exist. Please set it again.</translation>
     </message>
     <message>
         <source>创建SNR文件失败</source>
-        <translation>The SNR file could not be created</translation>
+        <translation>The recording could not be created</translation>
     </message>
     <message>
         <source>录制中有%1帧未能写入记录文件:
 %2</source>
-        <translation>%1 frame(s) could not be written to the recording file:
+        <translation>%1 frame(s) could not be written to the recording:
 %2</translation>
     </message>
     <message>
         <source>打开文件</source>
-        <translation>Open File</translation>
+        <translation>Open Recording</translation>
     </message>
     <message>
         <source>ZEK Velmar(*.snr *.SNR)</source>
-        <translation>ZEK Velmar(*.snr *.SNR)</translation>
+        <translation>ZEK Velmar recordings (*.snr *.SNR)</translation>
     </message>
     <message>
         <source>加载文件...</source>
-        <translation>Loading file...</translation>
+        <translation>Loading the recording...</translation>
     </message>
     <message>
         <source>已成功应用当前管壁轮廓到所有帧</source>
@@ -1346,7 +1346,7 @@ Sediment width:%2mm</translation>
     <message>
         <source>管壁轮廓未能写入记录文件:
 %1</source>
-        <translation>The wall profile could not be written to the recording file:
+        <translation>The wall profile could not be written to the recording:
 %1</translation>
     </message>
     <message>
@@ -1365,12 +1365,12 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>  %1帧未能写入记录文件</source>
-        <translation>  %1 frame(s) not written to the recording file</translation>
+        <translation>  %1 frame(s) not written to the recording</translation>
     </message>
     <message>
         <source>记录文件写入失败，帧未被保存:
 %1</source>
-        <translation>The recording file could not be written, the frame was not saved:
+        <translation>The recording could not be written. The frame was not saved:
 %1</translation>
     </message>
 </context>
@@ -1378,7 +1378,7 @@ Sediment width:%2mm</translation>
     <name>VelmoraMainDlg</name>
     <message>
         <source>ZEK-Velmora 管道声呐系统-V1.0.00319</source>
-        <translation>ZEK-Velmora Pipe Sonar System-V1.0.00319</translation>
+        <translation>ZEK-Velmora Pipe Sonar System V1.0.00319</translation>
     </message>
     <message>
         <source>检测信息</source>
@@ -1426,7 +1426,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>在图像中显示探头状态信息</source>
-        <translation>Show probe status in the image</translation>
+        <translation>Show head status in the image</translation>
     </message>
     <message>
         <source>色谱图表</source>
@@ -1434,11 +1434,11 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>数据采集</source>
-        <translation>Acquisition</translation>
+        <translation>Start Acquisition</translation>
     </message>
     <message>
         <source>打开数据</source>
-        <translation>Open Data</translation>
+        <translation>Open Recording</translation>
     </message>
     <message>
         <source>报告</source>
@@ -1470,7 +1470,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>正在录像,不能修改</source>
-        <translation>Recording is running, no change possible</translation>
+        <translation>Cannot change this while recording</translation>
     </message>
     <message>
         <source>请先停止扫描或录制,再停止采集</source>
@@ -1490,7 +1490,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>请先打开声纳文件</source>
-        <translation>Open a sonar file first</translation>
+        <translation>Open a recording first</translation>
     </message>
     <message>
         <source>导出报告</source>
@@ -1506,7 +1506,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>请先打开声纳数据,再生成视频!</source>
-        <translation>Open sonar data before exporting a video!</translation>
+        <translation>Open a recording before exporting a video!</translation>
     </message>
     <message>
         <source>help!</source>
@@ -1534,6 +1534,14 @@ Sediment width:%2mm</translation>
         <source>请先停止采集,再退出!</source>
         <translation>Stop acquisition before exiting!</translation>
     </message>
+    <message>
+        <source>%1mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>%1us</source>
+        <translation>%1 µs</translation>
+    </message>
 </context>
 <context>
     <name>WallContourAnlyseDlg</name>
@@ -1543,7 +1551,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>排除</source>
-        <translation>Blank</translation>
+        <translation>Blanking (mm)</translation>
     </message>
     <message>
         <source>显示管壁轮廓</source>
@@ -1607,11 +1615,11 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>禁用管壁编辑</source>
-        <translation>Disable wall editing</translation>
+        <translation>Disable profile editing</translation>
     </message>
     <message>
         <source>启用管壁编辑</source>
-        <translation>Enable wall editing</translation>
+        <translation>Enable profile editing</translation>
     </message>
     <message>
         <source>正常</source>
@@ -1624,16 +1632,16 @@ Sediment width:%2mm</translation>
     <message>
         <source>管壁轮廓未能保存到记录文件：
 %1</source>
-        <translation>The wall profile could not be saved to the recording file:
+        <translation>The wall profile could not be saved to the recording:
 %1</translation>
     </message>
     <message>
         <source>正在采集，记录文件忙，编辑未保存</source>
-        <translation>Acquisition is running: the recording file is busy, the edit was not saved</translation>
+        <translation>Acquisition is running. The recording is busy and the edit was not saved.</translation>
     </message>
     <message>
         <source>请先打开声纳文件</source>
-        <translation>Open a sonar file first</translation>
+        <translation>Open a recording first</translation>
     </message>
     <message>
         <source>当前帧没有数据</source>
@@ -1642,7 +1650,7 @@ Sediment width:%2mm</translation>
     <message>
         <source>缺陷判读未能保存到记录文件：
 %1</source>
-        <translation>The defect assessment could not be saved to the recording file:
+        <translation>The defect assessment could not be saved to the recording:
 %1</translation>
     </message>
 </context>
@@ -1698,7 +1706,7 @@ Sediment width:%2mm</translation>
     </message>
     <message>
         <source>时钟6</source>
-        <translation>Clock 6</translation>
+        <translation>6 o&apos;clock</translation>
     </message>
 </context>
 <context>

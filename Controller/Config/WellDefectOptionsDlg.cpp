@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 const int kWellSegment = 0;
 const int kInletSegment = 1;
@@ -89,13 +91,18 @@ void WellDefectOptionsDlg::GetInfo()
     }
 }
 
+// The leaving groups are hidden before the coming ones are shown: showing a
+// widget lays its window out at once, and with all four groups side by side
+// for that moment the dialog would widen to hold them and never narrow again.
 void WellDefectOptionsDlg::UpdateCheckBox()
 {
     const bool well = m_nSegIndex == kWellSegment;
-    ui->widget_OuterWell->setVisible(well);
-    ui->widget_InnerWell->setVisible(well);
-    ui->widget_OutterInlet->setVisible(!well);
-    ui->widget_InnerInlet->setVisible(!well);
+    const std::array<QWidget *, 2> wellGroups{ui->widget_OuterWell, ui->widget_InnerWell};
+    const std::array<QWidget *, 2> inletGroups{ui->widget_OutterInlet, ui->widget_InnerInlet};
+    for (QWidget *group : well ? inletGroups : wellGroups)
+        group->hide();
+    for (QWidget *group : well ? wellGroups : inletGroups)
+        group->show();
 }
 
 void WellDefectOptionsDlg::OnSegmentChanged(int index)

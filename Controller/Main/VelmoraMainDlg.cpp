@@ -164,8 +164,8 @@ void VelmoraMainDlg::UpdateControlInfo()
         on_SignalGainSlider_valueChanged(ui->SignalGainSlider->value());
 
     // The range table holds diameters; the operator reads the radius.
-    ui->ScanRadiusLabel->setText(QString::number(control.nScanRadius / 2) + QStringLiteral("mm"));
-    ui->PulseWidthLabel->setText(QString::number(control.nPulseWidth) + QStringLiteral("us"));
+    ui->ScanRadiusLabel->setText(tr("%1mm").arg(control.nScanRadius / 2));
+    ui->PulseWidthLabel->setText(tr("%1us").arg(control.nPulseWidth));
     ui->SignalGainLabel->setText(QString::number(control.nSignalGain));
 
     ui->fStartDistance->setValue(g_SonarDoc.m_SysConfigParam.fSetStartDistance);

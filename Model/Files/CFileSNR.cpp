@@ -158,7 +158,7 @@ bool CFileSNR::Open(const QString &path, bool create)
     // report success; only a new recording may make a file.
     if (!create && !QFileInfo(path).isFile()) {
         qDebug() << "database open failed!";
-        SetLastError(QStringLiteral("Recording file not found: ") + path);
+        SetLastError(QStringLiteral("Recording not found: ") + path);
         qDebug() << "ERROR:" << GetLastErrorInfo();
         return false;
     }
@@ -231,7 +231,7 @@ QSqlDatabase CFileSNR::Connection()
     if (found != m_Connections.constEnd())
         return found.value();
     if (!m_bOpen) {
-        m_strConnectionError = QStringLiteral("The recording file is not open");
+        m_strConnectionError = QStringLiteral("The recording is not open");
         return QSqlDatabase();
     }
 
@@ -519,7 +519,7 @@ bool CFileSNR::WaitForWriteAccess()
     QSqlQuery query(Connection());
     if (Execute(query, QStringLiteral("BEGIN IMMEDIATE")))
         return Execute(query, QStringLiteral("ROLLBACK"));
-    SetLastError(WithReason(QStringLiteral("The recording file cannot be written now"), m_strStatementFailure));
+    SetLastError(WithReason(QStringLiteral("The recording cannot be written now"), m_strStatementFailure));
     return false;
 }
 

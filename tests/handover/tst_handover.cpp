@@ -911,8 +911,8 @@ void TestHandover::failedLoadKeepsOpenRecording_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("error");  // the operator reads the step and SQLite's reason
-    QTest::newRow("missing file") << "missing" << "Recording file not found: ";
-    QTest::newRow("a folder") << "folder" << "Recording file not found: ";
+    QTest::newRow("missing file") << "missing" << "Recording not found: ";
+    QTest::newRow("a folder") << "folder" << "Recording not found: ";
     QTest::newRow("not a database") << "garbage" << "LoadProjectParam failed! : file is not a database";
     QTest::newRow("database without tables") << "empty" << "LoadProjectParam failed! : no such table: ProjectParam";
     QTest::newRow("no pipeline row") << "nopipeline" << "LoadPipelineParam failed! : PipelineParam has no row";

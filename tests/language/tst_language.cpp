@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDomDocument>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 using namespace StationTest;
 
@@ -149,6 +151,10 @@ struct Walk
     QVector<ShownText> passingTexts;
     QStringList places;   // windows and boxes looked at, in order
     QStringList clipped;
+    // The manhole defects dialog's width on each segment, as its operator
+    // switches to it: a window grows to what a segment needs and never
+    // shrinks back.
+    QMap<QString, int> wellDefectWidths;
     QString recording;    // made live
     QString judged;       // the fixture, judged in the walk
     QString report;
@@ -170,6 +176,7 @@ private slots:
     void walk();
     void englishShowsNoChinese();
     void englishFitsItsRoom();
+    void englishWellDefectsKeepTheirWidth();
     void chineseIsTheStationsOwn();
     void storedTheSameInBothLanguages();
 
@@ -206,6 +213,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_fixture;
+    QString m_mergeFixture;
     FakeDevicesProgram m_devices;
     NodeSoapPeer m_peer;
     std::unique_ptr<VelmoraMainDlg> m_dlg;
@@ -217,6 +225,9 @@ private:
     // A look lets the event loop run for its picture, and so does a dialog
     // at work (an upload): the operator waits for them.
     bool m_bLooking = false;
+    // A busy box's picture may take long enough for the work behind it to
+    // end and put up its box, which must still be looked at.
+    bool m_bLookingInPassing = false;
     QSet<QDialog *> m_handling;
 };
 
@@ -258,6 +269,11 @@ void TestLanguage::initTestCase()
     m_fixture = m_dir.filePath(QStringLiteral("survey.snr"));
     QVERIFY(RecordingFixture::Write(m_fixture, {0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 2.5f}, RecordingFixture::SmallPipe(),
                                     project, pipeline));
+    // The recording the merge dialog lists: distances that show all the
+    // digits the list gives them.
+    m_mergeFixture = m_dir.filePath(QStringLiteral("to-merge.snr"));
+    QVERIFY(RecordingFixture::Write(m_mergeFixture, {0.580001f, 1.16f, 12.3456f}, RecordingFixture::SmallPipe(), project,
+                                    pipeline));
 }
 
 void TestLanguage::cleanupTestCase()
@@ -414,6 +430,9 @@ void TestLanguage::DumpWalk(int language) const
         lines << (shown.qtOwn ? QStringLiteral("[qt] ") : QString()) + shown.where + QStringLiteral(": ")
                      + QString(shown.text).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     lines << QStringLiteral("--- clipped") << m_walk.clipped;
+    lines << QStringLiteral("--- manhole defects dialog width");
+    for (auto width = m_walk.wellDefectWidths.cbegin(); width != m_walk.wellDefectWidths.cend(); ++width)
+        lines << QStringLiteral("%1: %2 px").arg(width.key()).arg(width.value());
     file.write(lines.join(QLatin1Char('\n')).toUtf8());
 }
 
@@ -464,6 +483,7 @@ QString TestLanguage::Folder() const
 void TestLanguage::Look(const QString &place, QWidget *window, bool passing)
 {
     const QScopedValueRollback<bool> looking(m_bLooking, true);
+    const QScopedValueRollback<bool> inPassing(m_bLookingInPassing, passing);
     const int seen = m_looks[place]++;
     const QString name = seen == 0 ? place : QStringLiteral("%1 %2").arg(place).arg(seen + 1);
     if (!passing)
@@ -483,7 +503,7 @@ void TestLanguage::Look(const QString &place, QWidget *window, bool passing)
 // Every box and dialog is looked at as it comes up, before it is answered.
 void TestLanguage::LookAtModal(QWidget *modal)
 {
-    if (m_bLooking)
+    if (m_bLooking && !m_bLookingInPassing)
         return;
     Look(QString::fromLatin1(modal->metaObject()->className()), modal, modal->inherits("WaitView"));
 }
@@ -544,10 +564,12 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
         return PressThenLeave(dialog, step, "DistanceClearBtn");
     if (kind == QLatin1String("WellDefectOptionsDlg")) {
         auto *segment = dialog->findChild<QSegment *>(QStringLiteral("segWellType"));
-        segment->setCurrentIndex(1, true);
-        Look(kind + QStringLiteral(" gully"), dialog);
-        segment->setCurrentIndex(0, true);
-        Look(kind + QStringLiteral(" manhole"), dialog);
+        for (const auto &[index, name] : {std::pair{1, QStringLiteral("gully")}, std::pair{0, QStringLiteral("manhole")}}) {
+            segment->setCurrentIndex(index, true);
+            dialog->layout()->activate();
+            m_walk.wellDefectWidths.insert(name, dialog->width());
+            Look(kind + QLatin1Char(' ') + name, dialog);
+        }
         dialog->reject();
         return true;
     }
@@ -559,9 +581,22 @@ bool TestLanguage::StepDialog(QDialog *dialog, int step)
         StationTest::Click(dialog, "OKBTN");
         return true;
     }
-    // Nothing chosen to merge: a tip says so.
-    if (kind == QLatin1String("MergeFileDlg"))
-        return PressThenLeave(dialog, step, "OKBtn");
+    // Nothing chosen to merge: a tip says so. Then the recording to merge
+    // is chosen, its frames are listed, and the operator leaves.
+    if (kind == QLatin1String("MergeFileDlg")) {
+        if (step == 0) {
+            StationTest::Click(dialog, "OKBtn");
+        } else if (step == 1) {
+            m_operator->files << m_mergeFixture;
+            StationTest::Click(dialog, "SelMergeFilePathNameBtn");
+        } else {
+            if (Find<QListWidget>(dialog, "listWidget")->count() == 0)
+                return false;
+            Look(kind + QStringLiteral(" list"), dialog);
+            StationTest::Click(dialog, "CANCELBtn");
+        }
+        return true;
+    }
     if (kind == QLatin1String("C3DModelDlg")) {
         for (const char *view : {"Pipe3DShowInSide", "Pipe3DShowOutSide", "DrawModeFill", "DrawModePoint"}) {
             StationTest::Click(dialog, view);
@@ -816,6 +851,22 @@ void TestLanguage::englishFitsItsRoom()
     QStringList clipped = m_walks.value(kEnglish).clipped;
     clipped.removeDuplicates();
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+}
+
+// The longer English names must not stretch the dialog across the screen:
+// it keeps about the width it has in Chinese on both segments.
+void TestLanguage::englishWellDefectsKeepTheirWidth()
+{
+    if (!m_walks.contains(kEnglish) || !m_walks.contains(kChinese))
+        QSKIP("the walks did not run");
+    const QMap<QString, int> chinese = m_walks.value(kChinese).wellDefectWidths;
+    const QMap<QString, int> english = m_walks.value(kEnglish).wellDefectWidths;
+    QCOMPARE(english.keys(), chinese.keys());
+    const double kRoom = 1.1;
+    for (auto width = english.cbegin(); width != english.cend(); ++width)
+        QVERIFY2(width.value() <= kRoom * chinese.value(width.key()),
+                 qPrintable(QStringLiteral("%1: %2 px in English, %3 px in Chinese")
+                                .arg(width.key()).arg(width.value()).arg(chinese.value(width.key()))));
 }
 
 // With nLanguage 0 the station's texts are the ones it shows without any

@@ -497,7 +497,7 @@ void TestMerge::failureLeavesRecordingUnchanged_data()
         << "not a recording" << true << QString() << false
         << QStringList{"question: Load SonarVideo failed!", kChooseFirst} << 0;
     QTest::newRow("second file vanishes once chosen") << "vanishes" << false << QString() << false
-                                                      << QStringList{"question: Recording file not found: %1",
+                                                      << QStringList{"question: Recording not found: %1",
                                                                      kChooseFirst}
                                                       << 0;
     QTest::newRow("second file without its project row: frames shown, not merged")

@@ -1430,12 +1430,12 @@ void TestSnrFile::closedObjectFails()
     auto frame = MakeFrame(1.0f);
     CSonarVideo video;
     QVERIFY(!file.CreateTable());
-    QCOMPARE(file.GetLastErrorInfo(), QString("CreateTable failed! : The recording file is not open"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("CreateTable failed! : The recording is not open"));
     QVERIFY(!file.InsertSonarFrame(1, frame.get()));
     QCOMPARE(file.GetLastErrorInfo(), QString("InsertSonarFrame failed!"));
     QVERIFY(!file.LoadSonarVideoData(&video));
     QVERIFY(!file.LoadPipelineParam());
-    QCOMPARE(file.GetLastErrorInfo(), QString("LoadPipelineParam failed! : The recording file is not open"));
+    QCOMPARE(file.GetLastErrorInfo(), QString("LoadPipelineParam failed! : The recording is not open"));
     QVERIFY(file.CloseFile());
 
     // Closing after a recording stops further rows from reaching the file.
@@ -1444,7 +1444,7 @@ void TestSnrFile::closedObjectFails()
     QVERIFY(file.InsertSonarFrame(1, frame.get()));
     QVERIFY(file.CloseFile());
     QVERIFY(!file.InsertSonarFrame(2, frame.get()));
-    QCOMPARE(file.GetFailedFrameError(), QString("Frame 2: The recording file is not open"));
+    QCOMPARE(file.GetFailedFrameError(), QString("Frame 2: The recording is not open"));
     QCOMPARE(file.GetFilePath(), path);
     QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QString("1"));
 }

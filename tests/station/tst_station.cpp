@@ -445,7 +445,7 @@ void TestStation::startup_data()
     QTest::addColumn<bool>("english");
 
     QTest::newRow("no settings files, closed") << -1 << QByteArray("close") << 0 << "110mm" << false;
-    QTest::newRow("English") << 1 << QByteArray("3") << 3 << "1532mm" << true;
+    QTest::newRow("English") << 1 << QByteArray("3") << 3 << "1532 mm" << true;
     QTest::newRow("language 0") << 0 << QByteArray("0") << 0 << "1532mm" << false;
     QTest::newRow("language 2") << 2 << QByteArray("5") << 5 << "1532mm" << false;
 }
@@ -485,7 +485,7 @@ void TestStation::startup()
     QVERIFY2(out.contains(QStringLiteral("maximized=1\n")), qPrintable(out));
     const QString title = english ? QStringLiteral("ZEK-SNR Pipe Sonar Inspection System-V1.0.220705") : kAppTitle;
     QVERIFY2(out.contains(QStringLiteral("title=") + title + QLatin1Char('\n')), qPrintable(out));
-    QVERIFY(out.contains(english ? QStringLiteral("caption=Acquisition\n") : QStringLiteral("caption=数据采集\n")));
+    QVERIFY(out.contains(english ? QStringLiteral("caption=Start Acquisition\n") : QStringLiteral("caption=数据采集\n")));
     QVERIFY(out.contains(QStringLiteral("radiusLabel=") + radiusLabel + QLatin1Char('\n')));
     QVERIFY(out.contains(QStringLiteral("pulse=1\ngain=210\nvelocity=1500\n")));
     QVERIFY2(out.contains(english ? QStringLiteral("qtCancel=Cancel\n") : QStringLiteral("qtCancel=取消\n")), qPrintable(out));
@@ -605,7 +605,7 @@ void TestStation::defaultsOfANewSettingsFile()
     Launch launch;
     QVERIFY(RunLauncher(folder.path(), "close", launch));
     QCOMPARE(launch.status, QProcess::NormalExit);
-    QVERIFY(launch.out.contains(QStringLiteral("caption=Acquisition\n")));
+    QVERIFY(launch.out.contains(QStringLiteral("caption=Start Acquisition\n")));
 
     QDomDocument doc;
     QDomElement root;
