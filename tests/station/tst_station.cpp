@@ -1260,14 +1260,25 @@ void TestStation::firstSurveyMeasuresSediment()
             frames << g_SonarDoc.m_SonarVideo.SonarFrame(i);
     }
     QVERIFY(frames.size() >= 10);
+    // The fake's pipe itself: 150 mm of sediment in a 600 mm bore, a chord
+    // of 2 x sqrt(300² - 150²) mm, read to the nearer of five samples and
+    // 1.5 % of the bore in depth and 5 % in width.
+    const double truthDepth = 150.0;
+    const double truthWidth = 2.0 * std::sqrt(300.0 * 300.0 - 150.0 * 150.0);
+    const double depthTolerance = std::max(5.0 * SyntheticFrame::MmPerSample(pipe), 0.015 * 600.0);
     for (const CSonarFrame *frame : frames) {
         const WallContourParam &wall = frame->m_wallContourParam;
-        QVERIFY2(qAbs(wall.nMudDepth - expected.nMudDepth) <= 5 && qAbs(wall.nMudWidth - expected.nMudWidth) <= 10,
-                 qPrintable(QStringLiteral("frame %1: %2 mm deep, %3 mm wide; a frame of the pipe: %4, %5")
+        const QString got = QStringLiteral("frame %1: %2 mm deep, %3 mm wide; a frame of the pipe: %4, %5")
                                 .arg(frame->nFrameIndex).arg(wall.nMudDepth).arg(wall.nMudWidth)
-                                .arg(expected.nMudDepth).arg(expected.nMudWidth)));
+                                .arg(expected.nMudDepth).arg(expected.nMudWidth);
+        QVERIFY2(qAbs(wall.nMudDepth - expected.nMudDepth) <= 5 && qAbs(wall.nMudWidth - expected.nMudWidth) <= 10,
+                 qPrintable(got));
+        QVERIFY2(std::abs(wall.nMudDepth - truthDepth) <= depthTolerance
+                     && std::abs(wall.nMudWidth - truthWidth) <= 0.05 * truthWidth,
+                 qPrintable(got));
     }
     QVERIFY(qAbs(CReportValueDictionary::CalculateAvgMud(frames) - expected.nMudDepth) <= 5);
+    QVERIFY(std::abs(CReportValueDictionary::CalculateAvgMud(frames) - truthDepth) <= depthTolerance);
 }
 
 // ---------------------------------------------------------------- key chords
