@@ -8,6 +8,8 @@
 #include <ctime>
 #include <map>
 
+#include <sys/resource.h>
+
 namespace {
 struct Spread
 {
@@ -55,6 +57,11 @@ std::map<std::string, Comparison> &Comparisons()
     return comparisons;
 }
 
+double Seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
 double Seconds(clockid_t clock)
 {
     timespec t{};
@@ -74,14 +81,22 @@ double BenchFigures::LoadAverage()
     return getloadavg(load, 1) == 1 ? load[0] : 0.0;
 }
 
-BenchFigures::Clock::Clock() : m_start(Now())
+double BenchFigures::ProgramsCpu()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_CHILDREN, &usage) == 0 ? Seconds(usage.ru_utime) + Seconds(usage.ru_stime) : 0.0;
+}
+
+BenchFigures::Clock::Clock(Cpu cpu)
+    : m_cpu(cpu), m_start(Now()), m_programsStart(cpu == Cpu::WithPrograms ? ProgramsCpu() : 0.0)
 {
 }
 
 BenchFigures::Times BenchFigures::Clock::Elapsed() const
 {
     const Times now = Now();
-    return Times{now.wall - m_start.wall, now.cpu - m_start.cpu};
+    const double programs = m_cpu == Cpu::WithPrograms ? ProgramsCpu() - m_programsStart : 0.0;
+    return Times{now.wall - m_start.wall, now.cpu - m_start.cpu + programs};
 }
 
 void BenchFigures::Ratios::Add(const Times &subject, const Times &anchor)

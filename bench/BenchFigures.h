@@ -16,18 +16,26 @@ public:
     struct Times
     {
         double wall = 0;  // s
-        double cpu = 0;   // s, every thread of the process
+        double cpu = 0;   // s, every thread of the process, and what Clock says
     };
 
-    // Wall and CPU time from its construction on.
+    // Wall and CPU time from its construction on. A comparison whose
+    // anchor runs a program (a tool, the office) counts that program's CPU
+    // time on both sides with WithPrograms: the programs the process ran
+    // and waited for meanwhile, their own children included when they
+    // waited for them. Without it their CPU time is left out, and a CPU
+    // ratio against them says nothing.
     class Clock
     {
     public:
-        Clock();
+        enum class Cpu { OwnThreads, WithPrograms };
+        explicit Clock(Cpu cpu = Cpu::OwnThreads);
         Times Elapsed() const;
 
     private:
+        Cpu m_cpu;
         Times m_start;
+        double m_programsStart;
     };
 
     struct Ratios
@@ -52,6 +60,8 @@ public:
     };
 
     static Times Now();
+    // s, of the programs ended and waited for so far
+    static double ProgramsCpu();
     static double LoadAverage();  // over the last minute
 
     // The ratios of one comparison of the program, made on first use: its
