@@ -11,10 +11,7 @@
 #include <sys/resource.h>
 
 namespace {
-struct Spread
-{
-    double min, median, max;
-};
+using Spread = BenchFigures::Spread;
 
 Spread SpreadOf(std::vector<double> values)
 {
@@ -36,12 +33,12 @@ Spread SpreadOf(const std::vector<BenchFigures::Ratios::Run> &runs, double (*val
 
 double WallRatio(const BenchFigures::Ratios::Run &r)
 {
-    return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0.0;
+    return r.WallRatio();
 }
 
 double CpuRatio(const BenchFigures::Ratios::Run &r)
 {
-    return r.anchor.cpu > 0 ? r.subject.cpu / r.anchor.cpu : 0.0;
+    return r.CpuRatio();
 }
 
 struct Comparison
@@ -109,6 +106,26 @@ double BenchFigures::Ratios::Median(double (*of)(const Run &)) const
     return SpreadOf(runs, of).median;
 }
 
+double BenchFigures::Ratios::Run::WallRatio() const
+{
+    return anchor.wall > 0 ? subject.wall / anchor.wall : 0.0;
+}
+
+double BenchFigures::Ratios::Run::CpuRatio() const
+{
+    return anchor.cpu > 0 ? subject.cpu / anchor.cpu : 0.0;
+}
+
+BenchFigures::Spread BenchFigures::Ratios::WallSpread() const
+{
+    return SpreadOf(runs, WallRatio);
+}
+
+BenchFigures::Spread BenchFigures::Ratios::CpuSpread() const
+{
+    return SpreadOf(runs, CpuRatio);
+}
+
 double BenchFigures::Ratios::MedianWall() const
 {
     return Median(WallRatio);
@@ -130,8 +147,8 @@ void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
           SpreadOf(runs, [](const Run &r) { return r.subject.cpu; }));
     print(anchor, SpreadOf(runs, [](const Run &r) { return r.anchor.wall; }),
           SpreadOf(runs, [](const Run &r) { return r.anchor.cpu; }));
-    const Spread wall = SpreadOf(runs, WallRatio);
-    const Spread cpu = SpreadOf(runs, CpuRatio);
+    const Spread wall = WallSpread();
+    const Spread cpu = CpuSpread();
     const Spread load = SpreadOf(runs, [](const Run &r) { return r.loadAverage; });
     std::printf("  ratio to the anchor: wall %.2f / %.2f / %.2f, CPU %.2f / %.2f / %.2f; load average %.1f-%.1f\n",
                 wall.min, wall.median, wall.max, cpu.min, cpu.median, cpu.max, load.min, load.max);

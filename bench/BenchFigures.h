@@ -38,12 +38,22 @@ public:
         double m_programsStart;
     };
 
+    struct Spread
+    {
+        double min = 0;
+        double median = 0;
+        double max = 0;
+    };
+
     struct Ratios
     {
         void Add(const Times &subject, const Times &anchor);
         bool Empty() const { return runs.empty(); }
         double MedianWall() const;
         double MedianCpu() const;
+        // Of the ratios to the anchor, run by run.
+        Spread WallSpread() const;
+        Spread CpuSpread() const;
         // Two lines: the subject's and the anchor's times, then the ratios
         // and the load average.
         void Print(const char *subject, const char *anchor) const;
@@ -53,6 +63,8 @@ public:
             Times subject;
             Times anchor;
             double loadAverage;
+            double WallRatio() const;
+            double CpuRatio() const;
         };
         // The median over the runs of what `of` gives of each.
         double Median(double (*of)(const Run &)) const;

@@ -36,8 +36,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,8 @@ struct Figures
     double peakMb = 0;
     double fileMb = 0;
     QString mismatch;
+    const BenchFigures::Ratios *load = nullptr;
+    std::vector<double> newMb;  // of each load, run by run
 };
 Figures g_figures;
 
@@ -260,18 +264,21 @@ void BM_LoadRecording(benchmark::State &state)
     g_figures.fileMb = QFileInfo(path).size() / 1e6;
     BenchFigures::Ratios &ratios = BenchFigures::Named("load of 1,000 frames of a rolling head", "load",
                                                        "sqlite3 C API stepping every row");
+    g_figures.load = &ratios;
     for (auto _ : state) {
         state.PauseTiming();
         const BenchFigures::Times anchor = SqliteAnchor::StepEveryRow(path);
         g_SonarDoc.m_SonarVideo.Release();
         PeakMemory::Reset();
         state.ResumeTiming();
+        const double newMb = PeakMemory::NewPagesMegabytes();
         BenchFigures::Clock clock;
         LoadFileThread loader(path, nullptr);
         loader.start();
         loader.wait();
         const BenchFigures::Times load = clock.Elapsed();
         state.PauseTiming();
+        g_figures.newMb.push_back(PeakMemory::NewPagesMegabytes() - newMb);
         g_figures.peakMb = PeakMemory::Megabytes();
         if (!loader.bResult || g_SonarDoc.m_SonarVideo.SonarFrameCount() != kLoadFrames)
             state.SkipWithError("load failed");
@@ -293,11 +300,35 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
+// The load's wall time is that of several threads against the anchor's
+// one, so it says how long the operator waits, not what the load costs:
+// the CPU ratio stands beside it. The first load of a process is given on
+// its own, as the station's first opening of a recording meets it: it
+// takes its memory new from the system, which later loads mostly reuse.
+void PrintLoadHeadline(const BenchFigures::Ratios &load, const std::vector<double> &newMb)
+{
+    const BenchFigures::Spread wall = load.WallSpread();
+    const BenchFigures::Spread cpu = load.CpuSpread();
+    const BenchFigures::Ratios::Run &first = load.runs.front();
+    std::printf("\nThe load against its anchor, median (min-max) of %zu runs:\n", load.runs.size());
+    std::printf("  wall x%.2f (%.2f-%.2f): the wait, the load reading on %d threads, the anchor on one\n",
+                wall.median, wall.min, wall.max, SonarVideoLoader::Threads());
+    std::printf("  CPU  x%.2f (%.2f-%.2f): what the load costs, every thread's processor time together\n",
+                cpu.median, cpu.min, cpu.max);
+    const auto later = std::minmax_element(newMb.begin() + 1, newMb.end());
+    std::printf("  the process's first load, taking %.0f MB of memory new (the later ones %.0f-%.0f MB): "
+                "wall x%.2f, CPU x%.2f\n",
+                newMb.front(), later.first == newMb.end() ? 0.0 : *later.first,
+                later.second == newMb.end() ? 0.0 : *later.second, first.WallRatio(), first.CpuRatio());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     RunQtBenchmarks<QCoreApplication>(argc, argv, [] { qInstallMessageHandler(Quiet); });
+    if (g_figures.load && !g_figures.load->Empty())
+        PrintLoadHeadline(*g_figures.load, g_figures.newMb);
     if (g_figures.fileMb > 0) {
         std::printf("\nThe load's file %.0f MB, its peak resident memory %.0f MB; frames %s\n", g_figures.fileMb,
                     g_figures.peakMb,
