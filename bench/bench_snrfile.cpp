@@ -6,9 +6,11 @@
 //   samples, as the player does (LoadFileThread into the document), against
 //   the sqlite3 C API stepping through every row of the same file and
 //   touching every byte of every column. Wall time and CPU time (every
-//   thread of the process) are both compared, run by run; the loaded frames
-//   are then checked field by field against a plain reading of the rows
-//   (the general JSON reader for the beams). The load's
+//   thread of the process) are both compared, run by run, and both head the
+//   figures, as the load reads on several threads and the anchor on one;
+//   the process's first load, which takes its memory new, is given on its
+//   own. The loaded frames are then checked field by field against a plain
+//   reading of the rows (the general JSON reader for the beams). The load's
 //   peak resident memory is reported beside the file's size.
 //
 // The recording is made once into ARDVANE_BENCH_DIR (a temporary folder
