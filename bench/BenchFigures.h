@@ -16,7 +16,7 @@ public:
     struct Times
     {
         double wall = 0;  // s
-        double cpu = 0;   // s, every thread of the process, and what Clock says
+        double cpu = 0;   // s, every thread of the process (and the programs it ran, as Clock says)
     };
 
     // Wall and CPU time from its construction on. A comparison whose

@@ -271,13 +271,13 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
     return true;
 }
 
-// The rows' keys in frame order, as rows lists them on the caller's
-// connection.
 int SonarVideoLoader::Threads()
 {
     return std::min(kMostThreads, ParallelWork::Threads());
 }
 
+// The rows' keys in frame order, as rows lists them on the caller's
+// connection.
 bool SonarVideoLoader::ReadKeys(SqliteRows &rows, std::vector<qint64> &keys)
 {
     while (rows.Next())
