@@ -8,11 +8,10 @@
 #include <ctime>
 #include <map>
 
+#include <sys/resource.h>
+
 namespace {
-struct Spread
-{
-    double min, median, max;
-};
+using Spread = BenchFigures::Spread;
 
 Spread SpreadOf(std::vector<double> values)
 {
@@ -34,12 +33,12 @@ Spread SpreadOf(const std::vector<BenchFigures::Ratios::Run> &runs, double (*val
 
 double WallRatio(const BenchFigures::Ratios::Run &r)
 {
-    return r.anchor.wall > 0 ? r.subject.wall / r.anchor.wall : 0.0;
+    return r.WallRatio();
 }
 
 double CpuRatio(const BenchFigures::Ratios::Run &r)
 {
-    return r.anchor.cpu > 0 ? r.subject.cpu / r.anchor.cpu : 0.0;
+    return r.CpuRatio();
 }
 
 struct Comparison
@@ -53,6 +52,11 @@ std::map<std::string, Comparison> &Comparisons()
 {
     static std::map<std::string, Comparison> comparisons;
     return comparisons;
+}
+
+double Seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
 }
 
 double Seconds(clockid_t clock)
@@ -74,14 +78,22 @@ double BenchFigures::LoadAverage()
     return getloadavg(load, 1) == 1 ? load[0] : 0.0;
 }
 
-BenchFigures::Clock::Clock() : m_start(Now())
+double BenchFigures::ProgramsCpu()
+{
+    rusage usage{};
+    return getrusage(RUSAGE_CHILDREN, &usage) == 0 ? Seconds(usage.ru_utime) + Seconds(usage.ru_stime) : 0.0;
+}
+
+BenchFigures::Clock::Clock(Cpu cpu)
+    : m_cpu(cpu), m_start(Now()), m_programsStart(cpu == Cpu::WithPrograms ? ProgramsCpu() : 0.0)
 {
 }
 
 BenchFigures::Times BenchFigures::Clock::Elapsed() const
 {
     const Times now = Now();
-    return Times{now.wall - m_start.wall, now.cpu - m_start.cpu};
+    const double programs = m_cpu == Cpu::WithPrograms ? ProgramsCpu() - m_programsStart : 0.0;
+    return Times{now.wall - m_start.wall, now.cpu - m_start.cpu + programs};
 }
 
 void BenchFigures::Ratios::Add(const Times &subject, const Times &anchor)
@@ -92,6 +104,26 @@ void BenchFigures::Ratios::Add(const Times &subject, const Times &anchor)
 double BenchFigures::Ratios::Median(double (*of)(const Run &)) const
 {
     return SpreadOf(runs, of).median;
+}
+
+double BenchFigures::Ratios::Run::WallRatio() const
+{
+    return anchor.wall > 0 ? subject.wall / anchor.wall : 0.0;
+}
+
+double BenchFigures::Ratios::Run::CpuRatio() const
+{
+    return anchor.cpu > 0 ? subject.cpu / anchor.cpu : 0.0;
+}
+
+BenchFigures::Spread BenchFigures::Ratios::WallSpread() const
+{
+    return SpreadOf(runs, WallRatio);
+}
+
+BenchFigures::Spread BenchFigures::Ratios::CpuSpread() const
+{
+    return SpreadOf(runs, CpuRatio);
 }
 
 double BenchFigures::Ratios::MedianWall() const
@@ -115,8 +147,8 @@ void BenchFigures::Ratios::Print(const char *subject, const char *anchor) const
           SpreadOf(runs, [](const Run &r) { return r.subject.cpu; }));
     print(anchor, SpreadOf(runs, [](const Run &r) { return r.anchor.wall; }),
           SpreadOf(runs, [](const Run &r) { return r.anchor.cpu; }));
-    const Spread wall = SpreadOf(runs, WallRatio);
-    const Spread cpu = SpreadOf(runs, CpuRatio);
+    const Spread wall = WallSpread();
+    const Spread cpu = CpuSpread();
     const Spread load = SpreadOf(runs, [](const Run &r) { return r.loadAverage; });
     std::printf("  ratio to the anchor: wall %.2f / %.2f / %.2f, CPU %.2f / %.2f / %.2f; load average %.1f-%.1f\n",
                 wall.min, wall.median, wall.max, cpu.min, cpu.median, cpu.max, load.min, load.max);

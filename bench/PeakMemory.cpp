@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QList>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 void PeakMemory::Reset()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -21,4 +24,12 @@ double PeakMemory::Megabytes()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+double PeakMemory::NewPagesMegabytes()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return double(usage.ru_minflt) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }

@@ -9,6 +9,10 @@ class PeakMemory
 public:
     static void Reset();
     static double Megabytes();
+    // The pages the system has handed the process so far (its minor page
+    // faults), in megabytes: the difference over a run is the memory the
+    // run took new rather than reused, which costs processor time of its own.
+    static double NewPagesMegabytes();
 };
 
 #endif

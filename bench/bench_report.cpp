@@ -2,14 +2,17 @@
 // beams x 500 samples) with 50 judged defects, written through the DOCX
 // server from the report's own templates as the report command writes it
 // once the wall plan and the 3D picture are saved, without the office's
-// layout pass (the page numbers estimated). The anchor, run right after
-// each report: the report's 50 defect pictures alone, drawn by
+// layout pass (the page numbers estimated): the report's own work. Beside
+// it, the same report with the office's layout pass, as the operator waits
+// for it, the office's CPU time counted. The anchor, run right after each
+// report without the pass: the report's 50 defect pictures alone, drawn by
 // CSonarFrame::toImage at the report's size, which the report must draw
 // in any case.
 #include "BenchFigures.h"
 #include "CModelReport.h"
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
+#include "LibreOfficeLayout.h"
 #include "MyImageUnitConverter.h"
 #include "QtBenchmarkMain.h"
 #include "ReportSurvey.h"
@@ -25,6 +28,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -32,6 +36,18 @@ const int kFrames = 1000;
 const int kDefects = 50;
 const int kBeams = 400;
 const int kSamples = 500;
+
+// The office the station's report would run, found before the benchmark
+// hides it; empty when there is none, the reason in g_noOffice.
+QString g_office;
+QString g_noOffice;
+
+// Without an office the report leaves the layout pass out and estimates
+// the page numbers.
+void UseOffice(bool use)
+{
+    qputenv("ARDVANE_SOFFICE", use ? g_office.toLocal8Bit() : QByteArray("/nonexistent/soffice"));
+}
 
 QTemporaryDir &Folder()
 {
@@ -103,22 +119,39 @@ void BM_Report(benchmark::State &state)
     QString plan, model;
     SaveOverviewPictures(plan, model);
     const QString report = Folder().filePath(QStringLiteral("report.doc"));
+    const auto cpu = BenchFigures::Clock::Cpu::WithPrograms;
     BenchFigures::Ratios &ratios =
         BenchFigures::Named("report of 1,000 frames with 50 defects, without the office's layout pass", "report",
                             "the 50 defect pictures alone");
+    BenchFigures::Ratios &waits =
+        BenchFigures::Named("the operator's whole wait: the same report with the office's layout pass "
+                            "(CPU: the office's processes counted)",
+                            "report and layout pass", "the 50 defect pictures alone");
     for (auto _ : state) {
-        BenchFigures::Clock clock;
+        UseOffice(false);
+        BenchFigures::Clock clock(cpu);
         CModelReport builder;
         if (!builder.GenerateReport(report, plan, model))
             state.SkipWithError("the report was not written");
         const BenchFigures::Times made = clock.Elapsed();
         state.PauseTiming();
-        ratios.Add(made, DefectPictures());
+        const BenchFigures::Times anchor = DefectPictures();
+        ratios.Add(made, anchor);
+        if (!g_office.isEmpty()) {
+            UseOffice(true);
+            BenchFigures::Clock waiting(cpu);
+            CModelReport whole;
+            if (!whole.GenerateReport(report, plan, model))
+                state.SkipWithError("the report with the layout pass was not written");
+            waits.Add(waiting.Elapsed(), anchor);
+        }
         state.ResumeTiming();
     }
     state.counters["frames"] = kFrames;
     state.counters["defects"] = kDefects;
     state.counters["x_anchor"] = ratios.MedianWall();
+    if (!waits.Empty())
+        state.counters["x_anchor_whole_wait"] = waits.MedianWall();
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
@@ -128,9 +161,12 @@ int main(int argc, char **argv)
 {
     // Picture sizes are given in centimetres at 96 dots an inch.
     qputenv("QT_FONT_DPI", "96");
-    // No office program: the layout pass is left out and the page numbers
-    // estimated, so that the report's own work is measured.
-    qputenv("ARDVANE_SOFFICE", QByteArray("/nonexistent/soffice"));
-    return RunQtBenchmarks<QApplication>(
+    if (LibreOfficeLayout::available(&g_noOffice))
+        g_office = LibreOfficeLayout::officeProgram();
+    UseOffice(false);
+    const int result = RunQtBenchmarks<QApplication>(
         argc, argv, [] { QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false")); });
+    if (g_office.isEmpty())
+        std::printf("\nThe operator's whole wait was not measured: %s\n", qPrintable(g_noOffice));
+    return result;
 }

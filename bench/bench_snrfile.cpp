@@ -6,9 +6,11 @@
 //   samples, as the player does (LoadFileThread into the document), against
 //   the sqlite3 C API stepping through every row of the same file and
 //   touching every byte of every column. Wall time and CPU time (every
-//   thread of the process) are both compared, run by run; the loaded frames
-//   are then checked field by field against a plain reading of the rows
-//   (the general JSON reader for the beams). The load's
+//   thread of the process) are both compared, run by run, and both head the
+//   figures, as the load reads on several threads and the anchor on one;
+//   the process's first load, which takes its memory new, is given on its
+//   own. The loaded frames are then checked field by field against a plain
+//   reading of the rows (the general JSON reader for the beams). The load's
 //   peak resident memory is reported beside the file's size.
 //
 // The recording is made once into ARDVANE_BENCH_DIR (a temporary folder
@@ -36,8 +38,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,8 @@ struct Figures
     double peakMb = 0;
     double fileMb = 0;
     QString mismatch;
+    const BenchFigures::Ratios *load = nullptr;
+    std::vector<double> newMb;  // of each load, run by run
 };
 Figures g_figures;
 
@@ -260,18 +266,21 @@ void BM_LoadRecording(benchmark::State &state)
     g_figures.fileMb = QFileInfo(path).size() / 1e6;
     BenchFigures::Ratios &ratios = BenchFigures::Named("load of 1,000 frames of a rolling head", "load",
                                                        "sqlite3 C API stepping every row");
+    g_figures.load = &ratios;
     for (auto _ : state) {
         state.PauseTiming();
         const BenchFigures::Times anchor = SqliteAnchor::StepEveryRow(path);
         g_SonarDoc.m_SonarVideo.Release();
         PeakMemory::Reset();
         state.ResumeTiming();
+        const double newMb = PeakMemory::NewPagesMegabytes();
         BenchFigures::Clock clock;
         LoadFileThread loader(path, nullptr);
         loader.start();
         loader.wait();
         const BenchFigures::Times load = clock.Elapsed();
         state.PauseTiming();
+        g_figures.newMb.push_back(PeakMemory::NewPagesMegabytes() - newMb);
         g_figures.peakMb = PeakMemory::Megabytes();
         if (!loader.bResult || g_SonarDoc.m_SonarVideo.SonarFrameCount() != kLoadFrames)
             state.SkipWithError("load failed");
@@ -293,11 +302,35 @@ void Quiet(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
+// The load's wall time is that of several threads against the anchor's
+// one, so it says how long the operator waits, not what the load costs:
+// the CPU ratio stands beside it. The first load of a process is given on
+// its own, as the station's first opening of a recording meets it: it
+// takes its memory new from the system, which later loads mostly reuse.
+void PrintLoadHeadline(const BenchFigures::Ratios &load, const std::vector<double> &newMb)
+{
+    const BenchFigures::Spread wall = load.WallSpread();
+    const BenchFigures::Spread cpu = load.CpuSpread();
+    const BenchFigures::Ratios::Run &first = load.runs.front();
+    std::printf("\nThe load against its anchor, median (min-max) of %zu runs:\n", load.runs.size());
+    std::printf("  wall x%.2f (%.2f-%.2f): the wait, the load reading on %d threads, the anchor on one\n",
+                wall.median, wall.min, wall.max, SonarVideoLoader::Threads());
+    std::printf("  CPU  x%.2f (%.2f-%.2f): what the load costs, every thread's processor time together\n",
+                cpu.median, cpu.min, cpu.max);
+    const auto later = std::minmax_element(newMb.begin() + 1, newMb.end());
+    std::printf("  the process's first load, taking %.0f MB of memory new (the later ones %.0f-%.0f MB): "
+                "wall x%.2f, CPU x%.2f\n",
+                newMb.front(), later.first == newMb.end() ? 0.0 : *later.first,
+                later.second == newMb.end() ? 0.0 : *later.second, first.WallRatio(), first.CpuRatio());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     RunQtBenchmarks<QCoreApplication>(argc, argv, [] { qInstallMessageHandler(Quiet); });
+    if (g_figures.load && !g_figures.load->Empty())
+        PrintLoadHeadline(*g_figures.load, g_figures.newMb);
     if (g_figures.fileMb > 0) {
         std::printf("\nThe load's file %.0f MB, its peak resident memory %.0f MB; frames %s\n", g_figures.fileMb,
                     g_figures.peakMb,

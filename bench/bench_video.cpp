@@ -5,7 +5,9 @@
 // superfast/zerolatency with its own choice of threads (the encoder sets
 // none), every frame a key frame, YUV420P by fast bilinear scaling on one
 // thread, AVI. And against the tool held to one thread throughout. Each
-// encoding runs right after its anchors, so all meet the same load.
+// encoding runs right after its anchors, so all meet the same load. The
+// tool's CPU time is counted as the encoder's is, so that the CPU ratio
+// is one of CPU times.
 #include "CSonarFrame.h"
 #include "FfmpegToolRun.h"
 #include "QFFmpegUtil.h"
@@ -53,18 +55,20 @@ void BM_QFFmpegUtil(benchmark::State &state)
     const QStringList oneThread = FfmpegToolRun::InputArguments(raw)
                                   + FfmpegToolRun::EncoderArguments(output, FfmpegToolRun::Threads::OneThread);
     const QString path = dir.filePath("bench.mp4");
-    // The tool runs in a process of its own: its CPU time is not counted.
-    BenchFigures::Ratios &runs = BenchFigures::Named("encoding 60 pictures (the tool's CPU time not counted)",
+    // The tool runs in a process of its own, whose CPU time the clocks
+    // count once it has ended.
+    const auto cpu = BenchFigures::Clock::Cpu::WithPrograms;
+    BenchFigures::Ratios &runs = BenchFigures::Named("encoding 60 pictures (CPU: the tool's process counted)",
                                                      "QFFmpegUtil", "ffmpeg tool, same settings");
     BenchFigures::Ratios &againstOneThread =
-        BenchFigures::Named("encoding 60 pictures against the tool on one thread (its CPU time not counted)",
+        BenchFigures::Named("encoding 60 pictures against the tool on one thread (CPU: its process counted)",
                             "QFFmpegUtil", "ffmpeg tool, one thread");
     for (auto _ : state) {
         state.PauseTiming();
-        const BenchFigures::Clock anchor;
+        const BenchFigures::Clock anchor(cpu);
         const bool sameRan = FfmpegToolRun::Run(same);
         const BenchFigures::Times anchorTimes = anchor.Elapsed();
-        const BenchFigures::Clock oneThreadAnchor;
+        const BenchFigures::Clock oneThreadAnchor(cpu);
         const bool oneThreadRan = FfmpegToolRun::Run(oneThread);
         const BenchFigures::Times oneThreadTimes = oneThreadAnchor.Elapsed();
         if (!sameRan || !oneThreadRan) {
@@ -72,7 +76,7 @@ void BM_QFFmpegUtil(benchmark::State &state)
             break;
         }
         state.ResumeTiming();
-        const BenchFigures::Clock subject;
+        const BenchFigures::Clock subject(cpu);
         QFFmpegUtil encoder;
         bool ok = encoder.SaveVideoHeader(path);
         for (QImage &picture : input)
@@ -87,7 +91,9 @@ void BM_QFFmpegUtil(benchmark::State &state)
         }
     }
     state.counters["x_anchor"] = runs.MedianWall();
+    state.counters["x_anchor_cpu"] = runs.MedianCpu();
     state.counters["x_one_thread"] = againstOneThread.MedianWall();
+    state.counters["x_one_thread_cpu"] = againstOneThread.MedianCpu();
     state.counters["fps"] = benchmark::Counter(kPictures, benchmark::Counter::kIsIterationInvariantRate);
 }
 } // namespace

@@ -5,8 +5,9 @@
 // superfast/zerolatency with its own choice of threads (the encoder sets
 // none), every frame a key frame, YUV420P by fast bilinear scaling on one
 // thread, AVI; and against the tool held to one thread throughout. Each
-// export runs right after its anchors, so all meet the same load. Also the
-// export's two parts alone.
+// export runs right after its anchors, so all meet the same load. The
+// tool's CPU time is counted as the export's is, so that the CPU ratio is
+// one of CPU times. Also the export's two parts alone.
 //
 // ARDVANE_EXPORT_FRAMES sets the recording's length (1000 frames by
 // default); ARDVANE_BENCH_DIR names a folder to keep the tool's raw file in
@@ -85,12 +86,16 @@ void SetFramesPerSecond(benchmark::State &state)
     state.counters["fps"] = benchmark::Counter(Frames(), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The tool runs in a process of its own, whose CPU time the clocks count
+// once it has ended; the export's side is counted alike.
+const BenchFigures::Clock::Cpu kCpu = BenchFigures::Clock::Cpu::WithPrograms;
+
 // Runs the tool, timed, with the benchmark's clock stopped.
 bool Anchor(benchmark::State &state, const QString &output, BenchFigures::Times &times,
             FfmpegToolRun::Threads threads = FfmpegToolRun::Threads::AsTheExport)
 {
     state.PauseTiming();
-    const BenchFigures::Clock clock;
+    const BenchFigures::Clock clock(kCpu);
     const bool ok = FfmpegToolRun::Run(ToolArguments(output, threads));
     times = clock.Elapsed();
     state.ResumeTiming();
@@ -101,11 +106,10 @@ void BM_ExportRecording(benchmark::State &state)
 {
     QTemporaryDir dir;
     const int frames = Frames();
-    // The tool runs in a process of its own: its CPU time is not counted.
-    BenchFigures::Ratios &runs = BenchFigures::Named("export (the tool's CPU time not counted)",
+    BenchFigures::Ratios &runs = BenchFigures::Named("export (CPU: the tool's process counted)",
                                                      "export (draw and encode)", "ffmpeg tool, same settings");
     BenchFigures::Ratios &againstOneThread =
-        BenchFigures::Named("export against the tool on one thread (its CPU time not counted)",
+        BenchFigures::Named("export against the tool on one thread (CPU: its process counted)",
                             "export (draw and encode)", "ffmpeg tool, one thread");
     for (auto _ : state) {
         BenchFigures::Times anchor, oneThread;
@@ -114,7 +118,7 @@ void BM_ExportRecording(benchmark::State &state)
             state.SkipWithError("ffmpeg failed");
             break;
         }
-        const BenchFigures::Clock clock;
+        const BenchFigures::Clock clock(kCpu);
         CVideoExporter exporter([](int i) { return RollingHead::Turn(i, kDistinct); }, frames);
         const bool ok = exporter.Export(dir.filePath("export.mp4"), Settings(), [](int) {});
         const BenchFigures::Times exported = clock.Elapsed();
@@ -126,7 +130,9 @@ void BM_ExportRecording(benchmark::State &state)
         }
     }
     state.counters["x_anchor"] = runs.MedianWall();
+    state.counters["x_anchor_cpu"] = runs.MedianCpu();
     state.counters["x_one_thread"] = againstOneThread.MedianWall();
+    state.counters["x_one_thread_cpu"] = againstOneThread.MedianCpu();
     SetFramesPerSecond(state);
 }
 
@@ -150,7 +156,7 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
     QFile raw(RawFile());
     const qint64 bytes = qint64(CVideoExporter::kWidth) * CVideoExporter::kHeight * 3;
     BenchFigures::Ratios &runs =
-        BenchFigures::Named("encoding the drawn pictures (the tool's CPU time not counted)",
+        BenchFigures::Named("encoding the drawn pictures (CPU: the tool's process counted)",
                             "QFFmpegUtil on the drawn pictures", "ffmpeg tool, same settings");
     for (auto _ : state) {
         BenchFigures::Times anchor;
@@ -158,7 +164,7 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
             state.SkipWithError("ffmpeg failed or raw file unreadable");
             break;
         }
-        const BenchFigures::Clock clock;
+        const BenchFigures::Clock clock(kCpu);
         QFFmpegUtil encoder;
         bool ok = encoder.SaveVideoHeader(dir.filePath("encoded.mp4"));
         QByteArray picture(int(bytes), '\0');
@@ -176,6 +182,7 @@ void BM_EncodeDrawnPictures(benchmark::State &state)
         }
     }
     state.counters["x_anchor"] = runs.MedianWall();
+    state.counters["x_anchor_cpu"] = runs.MedianCpu();
     SetFramesPerSecond(state);
 }
 

@@ -29,12 +29,6 @@ const char *const kRowKeys[] = {"rowid", "oid", "_rowid_"};
 // takes about a millisecond, so the threads still share the rows evenly.
 const size_t kRowsPerClaim = 8;
 
-// Threads a load runs on at most. Reading rows is bound by memory and by
-// the system's handing out of pages, which the threads queue for: on eight
-// cores, four threads loaded a recording of a rolling head in 0.2 s, eight
-// in 0.12 s for 15 % more processor time. The wait box shows either.
-const int kMostThreads = 4;
-
 } // namespace
 
 SonarVideoLoader::SonarVideoLoader(int pipeDiameter) : m_nPipeDiameter(pipeDiameter)
@@ -286,7 +280,7 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
             outOfMemory = true;
         }
     };
-    ParallelWork::Run(std::min(kMostThreads, int(keys.size())), work);
+    ParallelWork::Run(std::min(Threads(), int(keys.size())), work);
     if (outOfMemory)
         throw std::bad_alloc();
 
@@ -297,6 +291,11 @@ bool SonarVideoLoader::ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded)
         }
     }
     return true;
+}
+
+int SonarVideoLoader::Threads()
+{
+    return std::min(kMostThreads, ParallelWork::Threads());
 }
 
 // The rows' keys in frame order, as rows lists them on the caller's

@@ -67,6 +67,10 @@ public:
     static void SpreadSameDistance(CSonarFrame &frame, bool firstFrame);
     static bool SameDistance(double a, double b);
 
+    // Threads a load reads and decodes rows on, the calling one included:
+    // kMostThreads, or fewer where the process may use fewer cores.
+    static int Threads();
+
     QString Error() const { return m_strError; }
     // One "Frame n: reason" per refused frame, in frame order.
     QStringList Refusals() const { return m_Refusals; }
@@ -81,6 +85,12 @@ public:
     QVector<BeamsNotRead> FramesWithoutBeams() const { return m_FramesWithoutBeams; }
 
 private:
+    // Reading rows is bound by memory and by the system's handing out of
+    // pages, which the threads queue for: on eight cores, four threads
+    // loaded a recording of a rolling head in 0.2 s, eight in 0.12 s for
+    // 15 % more processor time. The wait box shows either.
+    static constexpr int kMostThreads = 4;
+
     // One SonarVideo row as stored.
     struct Row
     {
