@@ -229,6 +229,7 @@ private:
     // end and put up its box, which must still be looked at.
     bool m_bLookingInPassing = false;
     QSet<QDialog *> m_handling;
+    QList<QDialog *> m_lookAfterStep;
 };
 
 void TestLanguage::initTestCase()
@@ -505,6 +506,14 @@ void TestLanguage::LookAtModal(QWidget *modal)
 {
     if (m_bLooking && !m_bLookingInPassing)
         return;
+    // A dialog that comes up again while its own step still runs (a file
+    // chosen and being loaded behind it) is looked at once the step is
+    // over: half-way, what it shows depends on how far the work has got.
+    if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && m_handling.contains(dialog)) {
+        if (!m_lookAfterStep.contains(dialog))
+            m_lookAfterStep << dialog;
+        return;
+    }
     Look(QString::fromLatin1(modal->metaObject()->className()), modal, modal->inherits("WaitView"));
 }
 
@@ -530,6 +539,8 @@ bool TestLanguage::OnDialog(QDialog *dialog, int step)
     m_handling.insert(dialog);
     const bool stepped = StepDialog(dialog, step);
     m_handling.remove(dialog);
+    if (m_lookAfterStep.removeAll(dialog) > 0 && dialog->isVisible())
+        LookAtModal(dialog);
     return stepped;
 }
 
