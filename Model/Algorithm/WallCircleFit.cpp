@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 // A point counts as inside the wall once it lies this far within the
@@ -72,7 +73,11 @@ bool WallCircleFit::Fit(const QPointF &startCentre, int minWallPoints)
     m_radius = MedianDistanceFrom(startCentre);
     QVector<bool> wall;
     for (const double outsideShare : kOutsideShareOfRadius) {
-        wall = WallPoints(outsideShare);
+        QVector<bool> narrowed = WallPoints(outsideShare);
+        // The same points fit the same circle again.
+        if (narrowed == wall)
+            continue;
+        wall = std::move(narrowed);
         for (int round = 0; round < kMaxRounds; ++round) {
             if (std::count(wall.cbegin(), wall.cend(), true) < minWallPoints || !FitLeastSquares(wall))
                 return false;
