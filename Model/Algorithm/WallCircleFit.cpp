@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 // A point counts as inside the wall once it lies this far within the
@@ -10,6 +11,13 @@ namespace {
 // small share of the radius for large circles.
 const double kInsideSamples = 3.0;
 const double kInsideShareOfRadius = 0.02;
+// Nor is a point far outside it: a beam that looks into a lateral, up a
+// manhole shaft or finds no echo before the end of its range sees far past
+// the wall, and a handful of such points kept pull the circle out until
+// the wall itself lies inside and is set aside. How far out a point may
+// lie narrows, a share of the radius, as the circle settles: the first
+// circle may lie well within the wall.
+const double kOutsideShareOfRadius[] = {1.0, 0.5, 0.25, 0.1};
 // The set of wall points settles in a handful of rounds; a set that keeps
 // changing (points right on the margin) is taken as it stands after these.
 const int kMaxRounds = 50;
@@ -63,28 +71,38 @@ bool WallCircleFit::Fit(const QPointF &startCentre, int minWallPoints)
         return false;
     m_centre = startCentre;
     m_radius = MedianDistanceFrom(startCentre);
-    QVector<bool> wall = WallPoints();
-    for (int round = 0; round < kMaxRounds; ++round) {
-        if (std::count(wall.cbegin(), wall.cend(), true) < minWallPoints || !FitLeastSquares(wall))
-            return false;
-        const QVector<bool> next = WallPoints();
-        if (next == wall)
-            break;
-        wall = next;
+    QVector<bool> wall;
+    for (const double outsideShare : kOutsideShareOfRadius) {
+        QVector<bool> narrowed = WallPoints(outsideShare);
+        // The same points fit the same circle again.
+        if (narrowed == wall)
+            continue;
+        wall = std::move(narrowed);
+        for (int round = 0; round < kMaxRounds; ++round) {
+            if (std::count(wall.cbegin(), wall.cend(), true) < minWallPoints || !FitLeastSquares(wall))
+                return false;
+            const QVector<bool> next = WallPoints(outsideShare);
+            if (next == wall)
+                break;
+            wall = next;
+        }
     }
     return std::count(wall.cbegin(), wall.cend(), true) >= minWallPoints;
 }
 
-QVector<bool> WallCircleFit::WallPoints() const
+QVector<bool> WallCircleFit::WallPoints(double outsideShare) const
 {
     // Compared squared: no root per point.
     const double nearest = m_radius - std::max(kInsideSamples, kInsideShareOfRadius * m_radius);
     const double nearestSquared = nearest > 0.0 ? nearest * nearest : 0.0;
+    const double farthest = m_radius + std::max(kInsideSamples, outsideShare * m_radius);
+    const double farthestSquared = farthest * farthest;
     QVector<bool> wall(m_points.size());
     for (int i = 0; i < m_points.size(); ++i) {
         const double dx = m_points[i].x() - m_centre.x();
         const double dy = m_points[i].y() - m_centre.y();
-        wall[i] = dx * dx + dy * dy >= nearestSquared;
+        const double squared = dx * dx + dy * dy;
+        wall[i] = squared >= nearestSquared && squared <= farthestSquared;
     }
     return wall;
 }

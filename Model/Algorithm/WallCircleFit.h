@@ -8,8 +8,9 @@
 // A contour also holds points well inside the wall: the flat sediment
 // surface, the underside of the water seen by a submerged head, debris,
 // beams without an echo. Fitted over all of them, the circle drifts
-// towards them; so the points well inside the last circle are set aside
-// and the circle fitted again, until the set of wall points stays the same.
+// towards them; so the points well inside the last circle, and those far
+// outside it (beams that see past the wall), are set aside and the circle
+// fitted again, until the set of wall points stays the same.
 // The pipe's nominal size is not used: it is often not what was entered.
 class WallCircleFit
 {
@@ -28,7 +29,9 @@ public:
 
 private:
     static bool IsSpike(const QVector<double> &reach, int i);
-    QVector<bool> WallPoints() const;
+    // The points neither well inside the circle nor further outside it
+    // than outsideShare of its radius.
+    QVector<bool> WallPoints(double outsideShare) const;
     bool FitLeastSquares(const QVector<bool> &use);
     double MedianDistanceFrom(const QPointF &centre) const;
 

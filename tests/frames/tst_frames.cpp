@@ -95,6 +95,8 @@ private slots:
     void pipeFit();
     void sediment_data();
     void sediment();
+    void sedimentPastOpenings_data();
+    void sedimentPastOpenings();
     void sedimentSurvey_data();
     void sedimentSurvey();
     void degenerateFrames_data();
@@ -1655,6 +1657,53 @@ void TestFrames::sediment()
         QVERIFY2(std::abs(wall.nMudDepth - exactDepth) <= 3 * mm, qPrintable(got));
         QVERIFY2(std::abs(wall.nMudWidth - exactWidth) <= 0.05 * exactWidth, qPrintable(got));
     }
+}
+
+void TestFrames::sedimentPastOpenings_data()
+{
+    // Where the beams see past the wall (plane angle, 0 to the right, 90
+    // down, 270 up) and over how many degrees.
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("width");
+    QTest::newRow("manhole shaft above") << 270.0 << 10.0;
+    QTest::newRow("wide shaft above") << 265.0 << 25.0;
+    QTest::newRow("lateral to the right") << 0.0 << 6.0;
+    QTest::newRow("lateral to the left") << 175.0 << 8.0;
+    QTest::newRow("lateral low on the right") << 40.0 << 6.0;
+}
+
+// Beams that look into a lateral or up a manhole shaft find no echo before
+// the end of their range. They are no wall, and the pipe circle and the
+// sediment stay where the wall and the floor are.
+void TestFrames::sedimentPastOpenings()
+{
+    QFETCH(double, angle);
+    QFETCH(double, width);
+    SyntheticPipe pipe;
+    pipe.centre = QPointF(30, -20);
+    SyntheticFrame::SetSedimentDepth(pipe, 90.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
+    const int n = contour.size();
+    for (int b = 0; b < n; ++b) {
+        const double planeAngle = std::fmod(b * 360.0 / n + 90.0 - pipe.roll + 720.0, 360.0);
+        if (std::fmod(planeAngle - angle + 720.0, 360.0) < width)
+            contour[b] = pipe.sampleCount - 1;
+    }
+
+    QVERIFY(frame->CalcWallMud(true, true));
+    const WallContourParam &wall = frame->m_wallContourParam;
+    CSonarAlgorithm geometry;
+    geometry.rotation = -pipe.roll;
+    const QPointF fitted = geometry.PtFromSonarPos(wall.ptCenter.x(), wall.ptCenter.y(), n);
+    const double mm = SyntheticFrame::MmPerSample(pipe);
+    const double exactDepth = SyntheticFrame::SedimentDepthMm(pipe);
+    const QString got = QStringLiteral("centre %1,%2 (true %3,%4) depth %5 (exact %6)")
+                            .arg(fitted.x(), 0, 'f', 1).arg(fitted.y(), 0, 'f', 1)
+                            .arg(pipe.centre.x()).arg(pipe.centre.y()).arg(wall.nMudDepth).arg(exactDepth);
+    QVERIFY2(std::hypot(fitted.x() - pipe.centre.x(), fitted.y() - pipe.centre.y()) <= 2.0, qPrintable(got));
+    QVERIFY2(std::abs(wall.nMudDepth - exactDepth) <= 3 * mm, qPrintable(got));
 }
 
 namespace {

@@ -1114,6 +1114,11 @@ void TestHandover::recordingTooLargeForMemoryRefused()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kLoadUnderMemoryLimit, QStringList{open, large, VideoFolder()}.join('|'));
+    // Every thread's own malloc arena reserves 64 MB of address space
+    // up front: counted as in use before the limit is set, it let the large
+    // recording load inside it now and then. One arena takes its address
+    // space as the load needs it.
+    env.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     QVERIFY(child.waitForFinished(120000));
