@@ -98,11 +98,10 @@ QString Mismatch(const QString &path, const CSonarVideo &video)
         sqlite3_close(db);
         return QStringLiteral("the recording could not be read again");
     }
-    QString mismatch;
-    int i = 0;
-    double firstDistance = 0.0;
-    for (; mismatch.isEmpty() && sqlite3_step(rows) == SQLITE_ROW; ++i) {
-        CSonarFrame plain;
+    std::vector<std::unique_ptr<CSonarFrame>> read;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        read.push_back(std::make_unique<CSonarFrame>());
+        CSonarFrame &plain = *read.back();
         plain.nFrameIndex = sqlite3_column_int(rows, 0);
         QString frameXml = Column(rows, 1);
         plain.fromXMLString(frameXml);
@@ -114,25 +113,26 @@ QString Mismatch(const QString &path, const CSonarVideo &video)
         plain.ReadBeamText(" " + beams);
         plain.nPipeDiameter = g_SonarDoc.m_PipelineParam.nPipeDiameter;
         QString wallXml = Column(rows, 5);
-        if (!wallXml.isEmpty()) {
+        if (!wallXml.isEmpty())
             plain.m_wallContourParam.fromXMLString(wallXml);
-            plain.CalcCirle(true);
-        }
-        if (plain.m_wallContourParam.vecWallContour.size() != plain.WaveBeamCount()) {
+        if (plain.m_wallContourParam.vecWallContour.size() != plain.WaveBeamCount())
             plain.CalcWallContour();
-            plain.CalcCirle(true);
-        }
         plain.CalcWallMud(true, true);
-        SonarVideoLoader::SpreadSameDistance(plain, firstDistance);
-        if (i == 0)
-            firstDistance = plain.fDistance;
-        if (i >= video.SonarFrameCount() || FrameFields(*video.SonarFrame(i)) != FrameFields(plain))
-            mismatch = QStringLiteral("frame %1 differs from the plain reading").arg(plain.nFrameIndex);
     }
     sqlite3_finalize(rows);
     sqlite3_close(db);
-    if (mismatch.isEmpty() && i != video.SonarFrameCount())
-        mismatch = QStringLiteral("%1 frames loaded of %2").arg(video.SonarFrameCount()).arg(i);
+    // Spread or not is a matter of the whole recording.
+    QVector<CSonarFrame *> frames;
+    for (const auto &plain : read)
+        frames << plain.get();
+    SonarVideoLoader::SpreadSameDistance(frames);
+    if (int(read.size()) != video.SonarFrameCount())
+        return QStringLiteral("%1 frames loaded of %2").arg(video.SonarFrameCount()).arg(read.size());
+    QString mismatch;
+    for (int i = 0; mismatch.isEmpty() && i < frames.size(); ++i) {
+        if (FrameFields(*video.SonarFrame(i)) != FrameFields(*frames[i]))
+            mismatch = QStringLiteral("frame %1 differs from the plain reading").arg(frames[i]->nFrameIndex);
+    }
     return mismatch;
 }
 
