@@ -55,8 +55,7 @@ void BM_WallContourCircleMud(benchmark::State &state)
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(LongRangePipe()));
     for (auto _ : state) {
         frame->CalcWallContour();
-        frame->CalcCirle(true);
-        frame->CalcWallMud(true, true);
+        frame->CalcWallMud(true, true);  // fits the centre, then measures
         benchmark::DoNotOptimize(frame->m_wallContourParam.nMudDepth);
     }
     state.SetItemsProcessed(state.iterations());

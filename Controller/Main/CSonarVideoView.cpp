@@ -73,7 +73,7 @@ void CSonarVideoView::InitColorMapParam(ColorMapParam *colorMap)
 void CSonarVideoView::UpdateSonarVideoParam(SonarVideoParam param, bool repaint)
 {
     m_videoParam = param;
-    m_sonarFrame.CalcCirle(true);
+    // CalcWallMud fits the centre itself.
     m_sonarFrame.CalcWallMud(m_videoParam.bAutoSetCenter, m_videoParam.bCorrectImageFromCorner);
     if (repaint)
         update();
@@ -83,7 +83,6 @@ void CSonarVideoView::UpdateSonarVideoFrame(CSonarFrame *frame, bool full)
 {
     if (full) {
         m_sonarFrame.Copy(frame);
-        m_sonarFrame.CalcCirle(true);
         m_sonarFrame.CalcWallMud(m_videoParam.bAutoSetCenter, m_videoParam.bCorrectImageFromCorner);
     } else if (frame) {
         // Live and rotated frames change only these between turns; the

@@ -105,14 +105,12 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame, QString &beamsNot
         return refusal;
     frame.nPipeDiameter = m_nPipeDiameter;
 
-    if (!row.wallContourXml.isEmpty()) {
+    if (!row.wallContourXml.isEmpty())
         frame.m_wallContourParam.fromXMLString(row.wallContourXml);
-        frame.CalcCirle(true);
-    }
-    if (frame.m_wallContourParam.vecWallContour.size() != frame.WaveBeamCount()) {
+    if (frame.m_wallContourParam.vecWallContour.size() != frame.WaveBeamCount())
         frame.CalcWallContour();
-        frame.CalcCirle(true);
-    }
+    // Fits the centre to the contour it measures on: a fit of its own
+    // before it would be the same fit twice for every frame loaded.
     frame.CalcWallMud(true, true);
     return QString();
 }
