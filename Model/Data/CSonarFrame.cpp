@@ -37,7 +37,7 @@ const int CSonarFrame::kLongestBeamText
     = CSonarFrame::kMaxBeams * (CSonarFrame::kMaxSamplesPerBeam * kLongestSampleText + kLongestBeamHeaderText);
 
 CSonarFrame::CSonarFrame(QObject *parent)
-    : QObject(parent), nWaveBeamCount(0), nFrameIndex(0), bRowKnown(false), nPipeDiameter(800), nClearWallContourD(80),
+    : QObject(parent), nWaveBeamCount(0), nFrameIndex(0), bRowKnown(false), bReadWhole(true), nPipeDiameter(800), nClearWallContourD(80),
       nScanRadius(1100), nSonicVelocity(1500), nAdjustScanLen(12), fDistance(0.0f), fProbeCorner(0.0f),
       fProbeDip(0.0f), m_fImageRadius(100.0f)
 {
@@ -87,6 +87,7 @@ void CSonarFrame::Copy(CSonarFrame *source)
 
     nFrameIndex = source->nFrameIndex;
     bRowKnown = source->bRowKnown;
+    bReadWhole = source->bReadWhole;
     m_defectParam = source->m_defectParam;
     m_wallContourParam = source->m_wallContourParam;
     fDistance = source->fDistance;
@@ -177,6 +178,13 @@ float CSonarFrame::MmPerSample() const
 
 bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
 {
+    // Without samples a turn has no scale, and a frame not read whole keeps
+    // its wall record as it was stored: neither is measured, nor refitted.
+    const CSonarWaveBeam *first = WaveBeam(0);
+    if (!bReadWhole || !first || first->nDataLen <= 0) {
+        m_wallContourParam.bMudFigure = false;
+        return true;
+    }
     CalcCirle(true);
     CSonarAlgorithm algorithm;
     algorithm.rotation = -fProbeCorner;

@@ -107,6 +107,10 @@ public:
     // written to, so that an edit goes back to exactly that row. A frame of
     // the live list has no such row of its own and is numbered by its place.
     bool bRowKnown;
+    // Cleared where the row the frame was read from could not be read
+    // whole (its beams, or its range and distance): the scale or the place
+    // of its sediment is unknown, so it has no sediment figure.
+    bool bReadWhole;
     int nPipeDiameter;
     int nClearWallContourD;  // blind radius around the head
     int nScanRadius;         // a diameter: one sample spans nScanRadius / 2 / nDataLen

@@ -37,6 +37,10 @@ void WallContourParam::SetDefault()
     nWallRadiusIndex = 0;
     nWallContourMax = 0;
     nWallContourMin = 0;
+    bMudFigure = true;
+    fMudBottom = 0.0f;
+    fWallRadiusX = 0.0f;
+    fWallRadiusY = 0.0f;
 }
 
 QPoint WallContourParam::GetWallCenterIndex(bool useFittedCentre) const

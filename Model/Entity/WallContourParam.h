@@ -35,6 +35,22 @@ public:
     int nWallContourMax;
     int nWallContourMin;
 
+    // Whether nMudDepth and nMudWidth are a figure. A turn that shows no
+    // wall (the bore does not fit the range, too few beams on the wall),
+    // or a frame that could not be read whole, has none: its fields hold
+    // 0, or what was stored, and nothing may read them as a clean pipe.
+    // Worked out, never stored.
+    bool bMudFigure;
+    // Where the depth was measured from: the pipe bottom, this many samples
+    // straight below the centre (in the plane the sediment was measured
+    // in). 0 when there is no figure. Worked out, never stored.
+    float fMudBottom;
+    // The wall fitted to the turn, in samples: the half-widths across and
+    // up and down (equal for a round bore), 0 when none was found. Worked
+    // out, never stored.
+    float fWallRadiusX;
+    float fWallRadiusY;
+
 private:
     bool ReadWrittenXml(const QString &text);
     // The contour's comma-separated text; empty parts are points at 0, so
