@@ -1,7 +1,12 @@
 // Shows each box of the widget kit over a window with icon buttons and saves
 // a picture of the whole screen for each: boxes_demo <folder>
-// Run under xvfb-run to look at what the operator sees.
+// Run under xvfb-run to look at what the operator sees; the long notices
+// come in Chinese and English (notice-zh.png, notice-en.png, path-zh.png,
+// path-en.png), for a screen such as 1366 x 768:
+//     xvfb-run -a -s "-screen 0 1366x768x24" boxes_demo <folder>
+#include "EnglishTranslation.h"
 #include "IconHelper.h"
+#include "LongNotices.h"
 #include "WaitView.h"
 #include "myHelper.h"
 
@@ -11,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 
@@ -79,6 +85,17 @@ int main(int argc, char *argv[])
         wait.setTitle(QString::fromUtf8("加载文件..."));
         shootLater("wait", 500, [&wait] { wait.Close(); });
         wait.exec();
+
+        QTranslator english;
+        EnglishTranslation::Load(english);
+        for (const char *language : {"zh", "en"}) {
+            if (QByteArray(language) == "en")
+                QCoreApplication::installTranslator(&english);
+            shootLater(QStringLiteral("notice-%1").arg(language), 300, clickOk);
+            myHelper::ShowMessageBoxInfo(LongNotices::SixFramesWithoutBeams());
+            shootLater(QStringLiteral("path-%1").arg(language), 300, clickOk);
+            myHelper::ShowMessageBoxInfo(LongNotices::VideoFileNotCreated());
+        }
         QApplication::quit();
     });
     return app.exec();

@@ -1,4 +1,6 @@
+#include "EnglishTranslation.h"
 #include "IconHelper.h"
+#include "LongNotices.h"
 #include "TranslationFile.h"
 #include "TipView.h"
 #include "WaitView.h"
@@ -14,6 +16,10 @@
 #include <QPushButton>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -30,6 +36,34 @@ void whenModalShown(std::function<void(QWidget *)> action)
         action(modal);
     });
 }
+
+// Where a widget of the message box lies in its panel.
+QRect InPanel(const QWidget *panel, const char *name)
+{
+    const auto *w = panel->findChild<QWidget *>(name);
+    return w ? QRect(w->mapTo(panel, QPoint()), w->size()) : QRect();
+}
+
+// Installs the station's English translation for its lifetime.
+class EnglishInstalled
+{
+public:
+    explicit EnglishInstalled(bool wanted)
+    {
+        m_installed = wanted && EnglishTranslation::Load(m_translator)
+                      && QCoreApplication::installTranslator(&m_translator);
+    }
+    ~EnglishInstalled()
+    {
+        if (m_installed)
+            QCoreApplication::removeTranslator(&m_translator);
+    }
+    bool installed() const { return m_installed; }
+
+private:
+    QTranslator m_translator;
+    bool m_installed = false;
+};
 
 const ushort kIconCodePoints[] = {
     0xE600, 0xE61F, 0xE620, 0xE62F, 0xE634, 0xE63C, 0xE640, 0xE644, 0xE645, 0xE649, 0xE666,
@@ -57,6 +91,11 @@ private slots:
     void questionResult_data();
     void questionResult();
     void infoBoxOffersOkOnly();
+    void messageBoxStandardIcons_data();
+    void messageBoxStandardIcons();
+    void messageBoxShowsTextWhole_data();
+    void messageBoxShowsTextWhole();
+    void messageBoxScrollsBeyondTheScreen();
 
     void waitBoxRingGeometry();
     void waitBoxTinyParent();
@@ -270,6 +309,147 @@ void TestUtility::infoBoxOffersOkOnly()
     });
     myHelper::ShowMessageBoxInfo(QString::fromUtf8("保存成功"));
     QVERIFY(cancelHidden);
+}
+
+void TestUtility::messageBoxStandardIcons_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("information") << 0 << int(QStyle::SP_MessageBoxInformation);
+    QTest::newRow("question") << 1 << int(QStyle::SP_MessageBoxQuestion);
+    QTest::newRow("error") << 2 << int(QStyle::SP_MessageBoxCritical);
+}
+
+// The form's pictures are not in the program: the style's standard ones
+// show instead, on the box and on its buttons.
+void TestUtility::messageBoxStandardIcons()
+{
+    QFETCH(int, type);
+    QFETCH(int, picture);
+    frmMessageBox box;
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+    box.SetMessage(QString::fromUtf8("文件已损坏"), type);
+    const auto image = [&box](QStyle::StandardPixmap p, const QSize &size) {
+        return box.style()->standardIcon(p).pixmap(size).toImage();
+    };
+    const QPixmap shown = box.findChild<QLabel *>("labIcoMain")->pixmap(Qt::ReturnByValue);
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.toImage(), image(QStyle::StandardPixmap(picture), QSize(56, 56)));
+    const QIcon ok = box.findChild<QPushButton *>("btnOk")->icon();
+    const QIcon cancel = box.findChild<QPushButton *>("btnCancel")->icon();
+    QCOMPARE(ok.pixmap(20, 20).toImage(), image(QStyle::SP_DialogOkButton, QSize(20, 20)));
+    QCOMPARE(cancel.pixmap(20, 20).toImage(), image(QStyle::SP_DialogCancelButton, QSize(20, 20)));
+}
+
+void TestUtility::messageBoxShowsTextWhole_data()
+{
+    QTest::addColumn<QString>("text");  // "short", "six frames" or "long path"
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QRect>("available");
+    const QRect laptop(0, 0, 1366, 768);
+    QTest::newRow("short text keeps the form") << "short" << false << laptop;
+    QTest::newRow("six damaged frames") << "six frames" << false << laptop;
+    QTest::newRow("six damaged frames, English") << "six frames" << true << laptop;
+    QTest::newRow("119-character path") << "long path" << false << laptop;
+    QTest::newRow("119-character path, English") << "long path" << true << laptop;
+    QTest::newRow("six damaged frames, English, above a taskbar")
+        << "six frames" << true << QRect(0, 0, 1366, 728);
+}
+
+// On a 1366 x 768 screen the notice of six damaged frames and the video
+// export's error with a long path are read whole, in either language: the
+// panel grows within the screen, its title on top and its buttons below
+// the text, every line of which is in view. A text that fits keeps the
+// form's panel where it was.
+void TestUtility::messageBoxShowsTextWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, english);
+    QFETCH(QRect, available);
+    EnglishInstalled translation(english);
+    QCOMPARE(translation.installed(), english);
+    QString message = QString::fromUtf8("保存成功");
+    if (text == "six frames")
+        message = LongNotices::SixFramesWithoutBeams();
+    else if (text == "long path")
+        message = LongNotices::VideoFileNotCreated();
+    QCOMPARE(EnglishTranslation::HasChinese(message), !english);
+
+    frmMessageBox box;
+    box.setAttribute(Qt::WA_DeleteOnClose, false);
+    box.SetMessage(message, 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.FitPanel(available);
+    QApplication::processEvents();
+
+    const auto *panel = box.findChild<QWidget *>("widget");
+    const QRect placed(panel->mapToGlobal(QPoint()), panel->size());
+    if (text == "short") {
+        QCOMPARE(placed, QRect(660, 340, 581, 361));
+    } else {
+        QVERIFY2(available.contains(placed), qPrintable(QStringLiteral("panel at %1,%2 %3x%4")
+                                                             .arg(placed.x()).arg(placed.y())
+                                                             .arg(placed.width()).arg(placed.height())));
+        QVERIFY(placed.width() >= 581 && placed.height() > 361);
+    }
+    const QRect title = InPanel(panel, "widget_title");
+    const QRect textArea = InPanel(panel, "scrollInfo");
+    const QRect ok = InPanel(panel, "btnOk");
+    for (const QRect &part : {title, textArea, ok})
+        QVERIFY(panel->rect().contains(part));
+    QCOMPARE(title.top(), 0);
+    QVERIFY(title.bottom() < textArea.top());
+    QVERIFY(textArea.bottom() < ok.top());
+
+    // Every line in view: nothing to scroll, and the label as tall as its
+    // lines, inside the text area.
+    auto *scroll = box.findChild<QScrollArea *>("scrollInfo");
+    auto *label = box.findChild<QLabel *>("labInfo");
+    QCOMPARE(label->text(), message);
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 px for %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QVERIFY(scroll->viewport()->rect().contains(QRect(label->mapTo(scroll->viewport(), QPoint()), label->size())));
+}
+
+// A notice longer than the screen: the panel takes the screen, less a
+// margin, and its text scrolls between the title and the buttons, from
+// the first line to the last. The box is the one the helper shows.
+void TestUtility::messageBoxScrollsBeyondTheScreen()
+{
+    EnglishInstalled translation(true);
+    QVERIFY(translation.installed());
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << LongNotices::SixFramesWithoutBeams();
+    const QString message = lines.join('\n');
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+
+    bool checked = false;
+    whenModalShown([&](QWidget *modal) {
+        const auto *panel = modal->findChild<QWidget *>("widget");
+        const QRect placed(panel->mapToGlobal(QPoint()), panel->size());
+        QVERIFY(screen.contains(placed));
+        QVERIFY(placed.height() > screen.height() - 50);
+        auto *scroll = modal->findChild<QScrollArea *>("scrollInfo");
+        auto *label = modal->findChild<QLabel *>("labInfo");
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(InPanel(panel, "widget_title").bottom() < InPanel(panel, "scrollInfo").top());
+        QVERIFY(InPanel(panel, "scrollInfo").bottom() < InPanel(panel, "btnOk").top());
+        // the first line at the top of the text area, the last reached by scrolling
+        QCOMPARE(label->mapTo(scroll->viewport(), QPoint()).y(), 0);
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        bar->setValue(bar->maximum());
+        QCOMPARE(label->mapTo(scroll->viewport(), QPoint(0, label->height())).y(), scroll->viewport()->height());
+        checked = true;
+        QTest::mouseClick(modal->findChild<QPushButton *>("btnOk"), Qt::LeftButton);
+    });
+    myHelper::ShowMessageBoxInfo(message);
+    QVERIFY(checked);
 }
 
 void TestUtility::waitBoxRingGeometry()
