@@ -217,6 +217,10 @@ Sediment width: %2 mm</translation>
         <source>%1mm</source>
         <translation>%1 mm</translation>
     </message>
+    <message>
+        <source>记录文件太大，剩余内存不足以显示声纳图像</source>
+        <translation>The recording is too large for the memory left: its sonar image cannot be shown</translation>
+    </message>
 </context>
 <context>
     <name>ColorMapDlg</name>

@@ -4,6 +4,7 @@
 #include "CSonarFramePainter.h"
 #include "CSonarWaveBeam.h"
 #include "FrameDrawStyle.h"
+#include "myHelper.h"
 
 #include <QCursor>
 #include <QFont>
@@ -13,9 +14,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 // The value of pi the picking has always used.
@@ -59,7 +62,8 @@ QPen ToolPen()
 CSonarVideoView::CSonarVideoView(QWidget *parent)
     : QWidget(parent), m_colorBackground(0, 0, 0, 128), m_pColorMapParam(nullptr),
       m_fRadius(CSonarFramePainter::ImageRadius(rect())), m_fRingRadius(m_fRadius / 2),
-      m_bAlarmBlink(false), m_bLeftButton(false), m_bRightButton(false), m_bEditStroke(false)
+      m_bAlarmBlink(false), m_bLeftButton(false), m_bRightButton(false), m_bEditStroke(false),
+      m_bMemoryNoticeQueued(false), m_bMemoryNoticeGiven(false)
 {
 }
 
@@ -363,52 +367,99 @@ void CSonarVideoView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
+    // A recording too large for the memory left must not end the program
+    // here: what could not be drawn is left out, and the operator is told
+    // once the paint is over. No exception may leave paintEvent.
+    try {
+        PaintImageLayers(painter, *event);
+    } catch (const std::bad_alloc &) {
+        m_imageLayers = QImage();
+        ImageTooLargeForMemory();
+        try {
+            DrawImageLayers(painter, nullptr, QPoint(), QRect(), false);
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    try {
+        if (m_videoParam.bShowProbeStateInfo)
+            DrawProbeStateInfo(painter, m_bAlarmBlink);
+        if (m_videoParam.bShowMeasureRing)
+            DrawMeasureRing(painter);
+        if (m_videoParam.bShowMeasureRuler)
+            DrawMeasureRuler(painter);
+        if (m_videoParam.bShowWallContour)
+            DrawWallContour(painter);
+    } catch (const std::bad_alloc &) {
+        ImageTooLargeForMemory();
+    }
+}
+
+void CSonarVideoView::PaintImageLayers(QPainter &painter, const QPaintEvent &event)
+{
     // The image layers are drawn offscreen, the polar image filled into the
     // picture's pixels on several threads: the whole widget, or for a
     // partial repaint (the blinking boxes) only the part repainted, in the
     // widget's coordinates, unless the last whole repaint's layers still
     // stand.
-    const bool whole = QRegion(rect()).subtracted(event->region()).isEmpty();
-    const QRect area = whole ? rect() : event->region().boundingRect().intersected(rect());
+    const bool whole = QRegion(rect()).subtracted(event.region()).isEmpty();
+    const QRect area = whole ? rect() : event.region().boundingRect().intersected(rect());
     if (!whole && m_imageLayers.size() == size()) {
         painter.drawImage(area.topLeft(), m_imageLayers, area);
-    } else {
-        QImage canvas;
-        if (devicePixelRatioF() == 1.0 && !area.isEmpty())
-            canvas = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        if (!canvas.isNull()) {
-            canvas.fill(Qt::transparent);
-            QPainter layers(&canvas);
-            layers.setViewport(QRect(-area.topLeft(), size()));
-            DrawImageLayers(layers, &canvas, area.topLeft(), whole ? QRect() : area);
-            layers.end();
-            painter.drawImage(area.topLeft(), canvas);
-        } else {
-            DrawImageLayers(painter, nullptr, QPoint(), whole ? QRect() : event->rect());
-        }
-        m_imageLayers = whole ? canvas : QImage();
+        return;
     }
-
-    if (m_videoParam.bShowProbeStateInfo)
-        DrawProbeStateInfo(painter, m_bAlarmBlink);
-    if (m_videoParam.bShowMeasureRing)
-        DrawMeasureRing(painter);
-    if (m_videoParam.bShowMeasureRuler)
-        DrawMeasureRuler(painter);
-    if (m_videoParam.bShowWallContour)
-        DrawWallContour(painter);
+    QImage canvas;
+    if (devicePixelRatioF() == 1.0 && !area.isEmpty())
+        canvas = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!canvas.isNull()) {
+        canvas.fill(Qt::transparent);
+        QPainter layers(&canvas);
+        layers.setViewport(QRect(-area.topLeft(), size()));
+        DrawImageLayers(layers, &canvas, area.topLeft(), whole ? QRect() : area, true);
+        layers.end();
+        painter.drawImage(area.topLeft(), canvas);
+    } else {
+        DrawImageLayers(painter, nullptr, QPoint(), whole ? QRect() : event.rect(), true);
+    }
+    m_imageLayers = whole ? canvas : QImage();
 }
 
 void CSonarVideoView::DrawImageLayers(QPainter &painter, QImage *target, const QPoint &targetOffset,
-                                      const QRect &dirty)
+                                      const QRect &dirty, bool withSonarImage)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     CSonarFramePainter frame(m_sonarFrame, DrawStyle());
     frame.DrawBackdropAndDisc(painter, rect());
-    frame.DrawSonarImage(painter, rect(), target, dirty, targetOffset);
+    if (withSonarImage)
+        frame.DrawSonarImage(painter, rect(), target, dirty, targetOffset);
     if (m_videoParam.bShowGridScal)
         DrawGridScale(painter);
     painter.setWindow(0, 0, width(), height());
+}
+
+void CSonarVideoView::ImageTooLargeForMemory()
+{
+    if (m_bMemoryNoticeQueued)
+        return;
+    // Queued even when it was told already: the recording may have changed
+    // by the time it runs. Without memory for the queued call the next
+    // paint tries again.
+    try {
+        QTimer::singleShot(0, this, &CSonarVideoView::TellImageTooLargeForMemory);
+        m_bMemoryNoticeQueued = true;
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+void CSonarVideoView::TellImageTooLargeForMemory()
+{
+    m_bMemoryNoticeQueued = false;
+    const QString recording = m_videoParam.strSNRFilePath;
+    if (m_bMemoryNoticeGiven && m_strMemoryNoticeRecording == recording)
+        return;
+    // Marked first: the player repaints while the box is up.
+    m_bMemoryNoticeGiven = true;
+    m_strMemoryNoticeRecording = recording;
+    myHelper::ShowMessageBoxInfo(tr("记录文件太大，剩余内存不足以显示声纳图像"));
 }
 
 void CSonarVideoView::DrawGridScale(QPainter &painter)

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 class ColorMapParam;
@@ -87,9 +88,17 @@ protected:
 
 private:
     FrameDrawStyle DrawStyle() const;
+    // The backdrop, the disc, the polar image and the grid, for the part
+    // the event repaints.
+    void PaintImageLayers(QPainter &painter, const QPaintEvent &event);
     // target: the image the painter paints on, holding the widget's area
     // from targetOffset on; dirty: the part being repainted, empty for all.
-    void DrawImageLayers(QPainter &painter, QImage *target, const QPoint &targetOffset, const QRect &dirty);
+    void DrawImageLayers(QPainter &painter, QImage *target, const QPoint &targetOffset, const QRect &dirty,
+                         bool withSonarImage);
+    // The picture could not be drawn whole for want of memory: the operator
+    // is told after painting, once for each recording.
+    void ImageTooLargeForMemory();
+    void TellImageTooLargeForMemory();
     void DrawGridScale(QPainter &painter);
     void DrawMeasureRing(QPainter &painter);
     void DrawMeasureRuler(QPainter &painter);
@@ -126,6 +135,9 @@ private:
     // repaint: a partial repaint (the blinking boxes) follows no change to
     // them, every change repainting the whole widget, so it shows them again.
     QImage m_imageLayers;
+    bool m_bMemoryNoticeQueued;
+    bool m_bMemoryNoticeGiven;
+    QString m_strMemoryNoticeRecording;  // the recording the operator was told of
 };
 
 #endif

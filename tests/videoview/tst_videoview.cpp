@@ -3,6 +3,8 @@
 #include "CSonarVideoView.h"
 #include "CSonarWaveBeam.h"
 #include "ColorMapParam.h"
+#include "FailingAllocation.h"
+#include "ModalAnswerer.h"
 #include "MouseDrive.h"
 #include "PicturePixels.h"
 #include "SonarVideoParam.h"
@@ -132,6 +134,7 @@ private slots:
     void blinkRepaintsOnlyAlarmBoxes();
     void partialRepaintShowsWholePicture_data();
     void partialRepaintShowsWholePicture();
+    void paintingOutOfMemory();
 };
 
 void TestVideoView::pickSamples_data()
@@ -703,6 +706,67 @@ void TestVideoView::partialRepaintShowsWholePicture()
     const int allowed = paintedBefore ? 0 : 2;
     const Difference d = Compare(partial, wholeConverted, part);
     QVERIFY2(d.largest <= allowed, qPrintable(DifferenceText(d, partial, wholeConverted)));
+}
+
+// Too little memory for the polar image of a large recording: the paint
+// goes on without it (the disc shows where the picture would be, the grid
+// over it), and the operator is told once the paint is over, once for each
+// recording. The frame stays in the view and is drawn whole once there is
+// memory again.
+void TestVideoView::paintingOutOfMemory()
+{
+    std::unique_ptr<CSonarFrame> frame(BandFrame(400));
+    SonarVideoParam state = State();
+    state.strSNRFilePath = QStringLiteral("/surveys/large.snr");
+    state.bShowGridScal = true;
+    ColorMapParam map;
+    map.nImagePalette = 2;
+    map.CalcColorMap();
+    auto view = NewView(state, frame.get());
+    view->InitColorMapParam(&map);
+    const QImage drawn = Shot(*view);
+    ModalAnswerer answerer;
+    const QString told = "info:" + QString::fromUtf8("记录文件太大，剩余内存不足以显示声纳图像");
+
+    // The strokes of the polar image take some megabytes in one piece.
+    const auto paintWithoutMemory = [&view] {
+        FailingAllocation::FailFrom(std::size_t(1) << 20);
+        const QImage shot = Shot(*view);
+        FailingAllocation::Stop();
+        return shot;
+    };
+    const QImage starved = paintWithoutMemory();
+    if (FailingAllocation::Failed() == 0)
+        QSKIP("this processor draws the polar image without the stroke buffer");
+    QVERIFY2(!QApplication::activeModalWidget(), "told from inside the paint");
+    const double k = kRadius / 500.0;
+    for (double degrees : {30.0, 160.0, 300.0}) {
+        const QPoint at = PolarPixel(kImageOrigin, degrees, 300 * k + 0.5);
+        QCOMPARE(drawn.pixel(at), qRgb(200, 0, 0));
+        QCOMPARE(starved.pixel(at), kDisc);
+    }
+    // Everything else as for a frame without beams, drawn straight onto
+    // the widget rather than through a picture: a level here and there.
+    CSonarFrame noBeams;
+    const QImage empty = Shot(*NewView(state, &noBeams));
+    const Difference beside = Compare(starved, empty);
+    QVERIFY2(beside.largest <= 2, qPrintable(DifferenceText(beside, starved, empty)));
+    QTRY_COMPARE(answerer.Seen(), QStringList{told});
+
+    // Short of memory again for the same recording: not told again.
+    paintWithoutMemory();
+    QTest::qWait(200);
+    QCOMPARE(answerer.Seen(), QStringList{told});
+
+    // With memory the frame still held is drawn as before.
+    const Difference again = Compare(Shot(*view), drawn);
+    QCOMPARE(again.largest, 0);
+
+    // Another recording is told of again.
+    state.strSNRFilePath = QStringLiteral("/surveys/other.snr");
+    view->UpdateSonarVideoParam(state, false);
+    paintWithoutMemory();
+    QTRY_COMPARE(answerer.Seen(), (QStringList{told, told}));
 }
 
 int main(int argc, char **argv)

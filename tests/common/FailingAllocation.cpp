@@ -1,0 +1,123 @@
+#include "FailingAllocation.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+enum class Mode { Off, Count, FailFrom, FailNth };
+
+// Plain thread-locals: they need no construction, so operator new may use
+// them at any point of a thread's life.
+thread_local Mode t_mode = Mode::Off;
+thread_local std::size_t t_failFrom = 0;
+thread_local long t_failAt = 0;
+thread_local long t_made = 0;
+thread_local long t_failed = 0;
+
+bool ShouldFail(std::size_t bytes)
+{
+    if (t_mode == Mode::Off)
+        return false;
+    ++t_made;
+    const bool fail = (t_mode == Mode::FailFrom && bytes >= t_failFrom)
+                      || (t_mode == Mode::FailNth && t_made == t_failAt);
+    if (fail)
+        ++t_failed;
+    return fail;
+}
+
+void Start(Mode mode)
+{
+    t_mode = mode;
+    t_made = 0;
+    t_failed = 0;
+}
+
+void *Allocate(std::size_t bytes)
+{
+    if (ShouldFail(bytes))
+        throw std::bad_alloc();
+    if (void *p = std::malloc(bytes ? bytes : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void *AllocateAligned(std::size_t bytes, std::align_val_t alignment)
+{
+    if (ShouldFail(bytes))
+        throw std::bad_alloc();
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a size that is a multiple of the alignment
+    const std::size_t rounded = (bytes + align - 1) / align * align;
+    if (void *p = std::aligned_alloc(align, rounded ? rounded : align))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+namespace FailingAllocation {
+
+void FailFrom(std::size_t bytes)
+{
+    t_failFrom = bytes;
+    Start(Mode::FailFrom);
+}
+
+void FailNth(long n)
+{
+    t_failAt = n;
+    Start(Mode::FailNth);
+}
+
+void Count()
+{
+    Start(Mode::Count);
+}
+
+long Made()
+{
+    return t_made;
+}
+
+long Failed()
+{
+    return t_failed;
+}
+
+void Stop()
+{
+    t_mode = Mode::Off;
+}
+
+} // namespace FailingAllocation
+
+// The array and no-throw forms of the standard library call these.
+void *operator new(std::size_t bytes)
+{
+    return Allocate(bytes);
+}
+
+void *operator new(std::size_t bytes, std::align_val_t alignment)
+{
+    return AllocateAligned(bytes, alignment);
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
