@@ -22,8 +22,10 @@ public:
         HangUp    // close the connection at once, reading nothing
     };
 
-    static const int TricklePieces = 20;
-    static const int TricklePauseMs = 150;
+    // 6 s in all: far longer than a limit of one or two seconds takes to
+    // end it, even on a loaded machine.
+    static const int TricklePieces = 30;
+    static const int TricklePauseMs = 200;
 
     RawSoapPeer();
     ~RawSoapPeer() override;

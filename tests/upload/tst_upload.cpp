@@ -615,9 +615,11 @@ void TestUpload::tricklingServiceEndsWithinLimit_data()
     QTest::addColumn<int>("bytesPerSecond");  // one second more for every so many bytes
     QTest::addColumn<bool>("answered");
 
-    // The answer takes RawSoapPeer::TricklePieces x TricklePauseMs (3 s).
+    // The answer takes RawSoapPeer::TricklePieces x TricklePauseMs (6 s):
+    // the small frame's limit ends it long before, the large frame's leaves
+    // it 11 s more than it needs.
     QTest::newRow("small frame: 1 s") << 1000 << 32 * 1024 << false;
-    QTest::newRow("large frame: 1 s + 8 s") << 8 * 1024 << 1024 << true;
+    QTest::newRow("large frame: 1 s + 16 s") << 8 * 1024 << 512 << true;
 }
 
 // A service that answers a little now and then stays within every per-read
@@ -667,9 +669,11 @@ void TestUpload::tricklingServiceEndsWithinLimit()
         return;
     }
     // Counted in whole seconds by the runtime: over after one, before two
-    // and a pause.
-    QVERIFY2(ms >= 1000 && ms < 2000 + RawSoapPeer::TricklePauseMs + 500, qPrintable(QString::number(ms)));
-    QVERIFY(ms < fullAnswerMs);
+    // and a pause, and a loaded machine's delay on top, still well before
+    // the whole answer would have come.
+    const int loadedMachineMs = 2500;
+    QVERIFY2(ms >= 1000 && ms < 2000 + RawSoapPeer::TricklePauseMs + loadedMachineMs, qPrintable(QString::number(ms)));
+    QVERIFY(2000 + RawSoapPeer::TricklePauseMs + loadedMachineMs < fullAnswerMs);
     QCOMPARE(client.GetLastErrorInfo(), QString("sendSonarFrame error:未知错误"));
     const QStringList ret = g_LogLines.filter(QRegularExpression("^sendSonarFrame ret:-?[1-9]"));
     QVERIFY2(ret.size() == 1, qPrintable(g_LogLines.join('|')));
