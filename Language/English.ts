@@ -126,6 +126,12 @@
 %2</translation>
     </message>
     <message>
+        <source>可用内存不足，报告未能生成：
+%1</source>
+        <translation>Not enough memory left: the report was not made
+%1</translation>
+    </message>
+    <message>
         <source>导出报告成功，您是否需要打开它?</source>
         <translation>The report has been exported. Open it now?</translation>
     </message>
@@ -965,6 +971,14 @@ Sediment width: %2 mm</translation>
     <message>
         <source>报告模板不存在：</source>
         <translation>The report template does not exist: </translation>
+    </message>
+    <message>
+        <source>报告模板太大，无法使用：</source>
+        <translation>The report template is too large to be used: </translation>
+    </message>
+    <message>
+        <source>报告模板已损坏，无法读取：</source>
+        <translation>The report template is damaged and cannot be read: </translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,8 @@
 #include <QSlider>
 #include <QTabBar>
 
+#include <new>
+
 namespace {
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Sampling = 3 };
 enum SampleState { Idle = 0, Preview = 1, Recording = 2 };
@@ -413,8 +415,15 @@ void VelmoraMainDlg::on_GenerateReportBtn_clicked()
 
     const QString wallPlanPath = ReportPicturePath(QStringLiteral("WallPlanGraph.png"));
     const QString pipe3DPath = ReportPicturePath(QStringLiteral("Pipe3DPic.png"));
-    SaveReportPictures(wallPlanPath, pipe3DPath);
-    WriteReport(path, wallPlanPath, pipe3DPath);
+    // The report answers running out of memory while it is written; before
+    // (its pictures, the report object itself) the command fails as the
+    // report would.
+    try {
+        SaveReportPictures(wallPlanPath, pipe3DPath);
+        WriteReport(path, wallPlanPath, pipe3DPath);
+    } catch (const std::bad_alloc &) {
+        CModelReport::TellOutOfMemory(path);
+    }
 }
 
 // The program's folder may be read-only: the overview pictures go to the

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 QWordEngine::QWordEngine(QObject *parent)
     : QObject(parent)
@@ -45,21 +46,40 @@ bool QWordEngine::Open(QString strWordDot, QString strWpsDot, bool bVisible)
     AutomationObject *documents = m_pWord->querySubObject("Documents");
     if (!documents)
         return false;
-    documents->dynamicCall("Add(QString)", strDot);
+    // A template that is there but cannot be used is told as a missing one
+    // is: the word processor says why it made no document.
+    int refusal = 0;
+    {
+        const QMetaObject::Connection watch =
+            connect(documents, &AutomationObject::exception, this, [&refusal](int code) { refusal = code; });
+        const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
+        documents->dynamicCall("Add(QString)", strDot);
+    }
     m_pWorkDocument = m_pWord->querySubObject("ActiveDocument");
     m_bOpened = m_pWorkDocument != nullptr;
     m_pSelection = m_pWord->querySubObject("Selection");
     m_pWord->setProperty("DisplayAlerts", false);
+    if (!m_bOpened && refusal != 0)
+        TellTemplateRefused(strDot, refusal);
     return m_bOpened;
+}
+
+void QWordEngine::TellTemplateRefused(const QString &strDot, int code)
+{
+    const QString where = QDir::toNativeSeparators(strDot);
+    if (code == AutomationException::kFileTooLarge)
+        myHelper::ShowMessageBoxInfo(tr("报告模板太大，无法使用：") + where);
+    else
+        myHelper::ShowMessageBoxInfo(tr("报告模板已损坏，无法读取：") + where);
 }
 
 bool QWordEngine::save(const QString &strSavePath)
 {
-    bool written = false;
+    m_bSaved = false;
     if (m_bOpened && m_pWorkDocument)
-        written = m_pWorkDocument->dynamicCall("SaveAs (const QString&)", strSavePath).toBool();
+        m_bSaved = m_pWorkDocument->dynamicCall("SaveAs (const QString&)", strSavePath).toBool();
     qDebug() << "save Done.";
-    return written;
+    return m_bSaved;
 }
 
 void QWordEngine::close(bool bSaveChanges)

@@ -22,11 +22,15 @@ public:
     ~QWordEngine() override;
 
     // A new document from the template of the word processor that answers.
-    // False when none answers or its template is missing (the operator is
-    // told either), or when no document could be made from the template.
+    // False when none answers, or its template is missing, damaged or too
+    // large (the operator is told each), or when no document could be made
+    // from the template.
     bool Open(QString strWordDot, QString strWpsDot, bool bVisible);
     // True when the document was written to the file.
     bool save(const QString &strSavePath);
+    // Whether the last save wrote the file: known even when the memory ran
+    // out before save returned.
+    bool Saved() const { return m_bSaved; }
     void close(bool bSaveChanges);
     bool replaceText(QString strLabel, QString strText);
     bool replacePic(QString strLabel, QString strPicPath);
@@ -69,6 +73,8 @@ public:
     bool IsWord() const { return m_bIsWord; }
 
 private:
+    // The word processor raised code making a document from the template.
+    static void TellTemplateRefused(const QString &strDot, int code);
     AutomationObject *selectedBookmark(const QString &strLabel);
     AutomationObject *cellOf(int nTable, int nRow, int nColumn, const char *cellSignature);
     AutomationObject *activeSelection(const QString &strLabel);
@@ -84,6 +90,7 @@ private:
     AutomationObject *m_pSelection = nullptr;
     bool m_bOpened = false;
     bool m_bIsWord = true;
+    bool m_bSaved = false;
 };
 
 #endif

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 
 namespace {
 // Picture sizes as the template's cells are laid out.
@@ -50,6 +51,31 @@ CModelReport::CModelReport(QObject *parent)
 bool CModelReport::GenerateReport(const QString &strReportPath, const QString &strWallPlanGraphPath,
                                   const QString &strPipe3DPicPath)
 {
+    // Out of memory anywhere in the report, the report fails as a whole: the
+    // document is dropped unsaved, and the report file, only ever written
+    // whole, is not there (or is as it was). The program goes on.
+    try {
+        return WriteReport(strReportPath, strWallPlanGraphPath, strPipe3DPicPath);
+    } catch (const std::bad_alloc &) {
+        qWarning() << "report: out of memory";
+    }
+    CloseAndTidy();
+    // Written whole just before the memory ran out: the report stands.
+    if (!strReportPath.isEmpty() && m_wordEngine.Saved())
+        return true;
+    TellOutOfMemory(strReportPath);
+    return false;
+}
+
+void CModelReport::TellOutOfMemory(const QString &strReportPath)
+{
+    myHelper::ShowMessageBoxInfo(
+        tr("可用内存不足，报告未能生成：\n%1").arg(QDir::toNativeSeparators(strReportPath)));
+}
+
+bool CModelReport::WriteReport(const QString &strReportPath, const QString &strWallPlanGraphPath,
+                               const QString &strPipe3DPicPath)
+{
     QString strWordDot;
     QString strWpsDot;
     GetDotPath(strWordDot, strWpsDot);
@@ -81,20 +107,29 @@ bool CModelReport::GenerateReport(const QString &strReportPath, const QString &s
     UpdateContents();
 
     // Without a path the document stays open in the word processor.
-    const bool saved = strReportPath.isEmpty() || SaveReport(strReportPath);
-    QDrawMudImages::EmptyTempDirectory();
-    return saved;
-}
-
-bool CModelReport::SaveReport(const QString &strReportPath)
-{
+    if (strReportPath.isEmpty()) {
+        QDrawMudImages::EmptyTempDirectory();
+        return true;
+    }
     const bool saved = m_wordEngine.save(strReportPath);
-    m_wordEngine.close(false);
+    // The report is whole now, or not written: what follows only tidies up
+    // and cannot make a written report a failed one.
+    CloseAndTidy();
     if (!saved) {
         myHelper::ShowMessageBoxInfo(
             tr("报告保存失败：%1\n%2").arg(QDir::toNativeSeparators(strReportPath), WriteError(strReportPath)));
     }
     return saved;
+}
+
+void CModelReport::CloseAndTidy()
+{
+    try {
+        m_wordEngine.close(false);
+        QDrawMudImages::EmptyTempDirectory();
+    } catch (const std::bad_alloc &) {
+        qWarning() << "report: out of memory while closing the document";
+    }
 }
 
 void CModelReport::OpenWord(const QString &strReportPath)

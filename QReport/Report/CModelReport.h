@@ -32,14 +32,17 @@ public:
     explicit CModelReport(QObject *parent = nullptr);
 
     // True when the report was written to reportPath. False, with nothing
-    // to open, when no word processor answered or its template is missing
-    // (the engine told the operator) or when the file could not be saved
-    // (the operator is shown why).
+    // to open, when no word processor answered or its template is missing,
+    // damaged or too large (the engine told the operator), when the file
+    // could not be saved, or when the memory ran out on the way (the
+    // operator is shown why; no report file is left half written).
     bool GenerateReport(const QString &strReportPath, const QString &strWallPlanGraphPath,
                         const QString &strPipe3DPicPath);
     // Asks whether to open the saved report and opens it with the desktop's
     // handler for the file; without one, shows where the report is.
     static void OpenWord(const QString &strReportPath);
+    // Tells the operator that the report was not made for want of memory.
+    static void TellOutOfMemory(const QString &strReportPath);
 
     static const int kTypeCount = 16;
     static const int kLevelCount = 4;
@@ -75,7 +78,12 @@ private:
     void WritePipeShellPanoramaExpand();
     void WritePipeline3DSimulatedDiagram();
 
-    bool SaveReport(const QString &strReportPath);
+    // GenerateReport without its answer to running out of memory.
+    bool WriteReport(const QString &strReportPath, const QString &strWallPlanGraphPath,
+                     const QString &strPipe3DPicPath);
+    // The word processor quit and the temporary pictures gone, whatever
+    // memory is left.
+    void CloseAndTidy();
     void InsertOverviewPicture(const QString &strBookmark, const QString &strPath, const char *logName);
     QString Value(const QString &strCaption) const;
     // A measure for a table cell, "/" when it is not a number.

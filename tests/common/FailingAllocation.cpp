@@ -1,5 +1,7 @@
 #include "FailingAllocation.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -14,9 +16,20 @@ thread_local long t_failAt = 0;
 thread_local long t_made = 0;
 thread_local long t_failed = 0;
 
-bool ShouldFail(std::size_t bytes)
+// Whether code at the address is the program's own, not a library's.
+bool OwnCode(const void *address)
 {
-    if (t_mode == Mode::Off)
+    static const void *const program = [] {
+        Dl_info info = {};
+        return dladdr(reinterpret_cast<const void *>(&FailingAllocation::Count), &info) ? info.dli_fbase : nullptr;
+    }();
+    Dl_info info = {};
+    return program && dladdr(address, &info) && info.dli_fbase == program;
+}
+
+bool ShouldFail(std::size_t bytes, const void *caller)
+{
+    if (t_mode == Mode::Off || !OwnCode(caller))
         return false;
     ++t_made;
     const bool fail = (t_mode == Mode::FailFrom && bytes >= t_failFrom)
@@ -33,18 +46,18 @@ void Start(Mode mode)
     t_failed = 0;
 }
 
-void *Allocate(std::size_t bytes)
+void *Allocate(std::size_t bytes, const void *caller)
 {
-    if (ShouldFail(bytes))
+    if (ShouldFail(bytes, caller))
         throw std::bad_alloc();
     if (void *p = std::malloc(bytes ? bytes : 1))
         return p;
     throw std::bad_alloc();
 }
 
-void *AllocateAligned(std::size_t bytes, std::align_val_t alignment)
+void *AllocateAligned(std::size_t bytes, std::align_val_t alignment, const void *caller)
 {
-    if (ShouldFail(bytes))
+    if (ShouldFail(bytes, caller))
         throw std::bad_alloc();
     const std::size_t align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment
@@ -89,20 +102,47 @@ void Stop()
     t_mode = Mode::Off;
 }
 
+Paused::Paused()
+    : m_mode(int(t_mode))
+{
+    t_mode = Mode::Off;
+}
+
+Paused::~Paused()
+{
+    t_mode = Mode(m_mode);
+}
+
 } // namespace FailingAllocation
 
-// The array and no-throw forms of the standard library call these.
+// Each form is replaced, so that the caller seen is the code asking for the
+// memory; the no-throw forms of the standard library call these.
 void *operator new(std::size_t bytes)
 {
-    return Allocate(bytes);
+    return Allocate(bytes, __builtin_return_address(0));
+}
+
+void *operator new[](std::size_t bytes)
+{
+    return Allocate(bytes, __builtin_return_address(0));
 }
 
 void *operator new(std::size_t bytes, std::align_val_t alignment)
 {
-    return AllocateAligned(bytes, alignment);
+    return AllocateAligned(bytes, alignment, __builtin_return_address(0));
+}
+
+void *operator new[](std::size_t bytes, std::align_val_t alignment)
+{
+    return AllocateAligned(bytes, alignment, __builtin_return_address(0));
 }
 
 void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p) noexcept
 {
     std::free(p);
 }
@@ -112,12 +152,27 @@ void operator delete(void *p, std::size_t) noexcept
     std::free(p);
 }
 
+void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void *p, std::align_val_t) noexcept
 {
     std::free(p);
 }
 
+void operator delete[](void *p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void *p, std::size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, std::size_t, std::align_val_t) noexcept
 {
     std::free(p);
 }

@@ -5,10 +5,14 @@
 
 // Running out of memory on demand: the test program that links
 // FailingAllocation.cpp replaces operator new, which then throws
-// std::bad_alloc as an allocation does when the memory runs out. Only the
-// calling thread's allocations fail, so the helpers of other threads (a
-// picture's bands, an encoder) carry on; Qt's containers and images, which
-// allocate with malloc, are not affected.
+// std::bad_alloc as an allocation does when the memory runs out.
+//
+// Only the program's own allocations fail and are counted: those of the
+// calling thread (the helpers of other threads, a picture's bands, an
+// encoder, carry on), made by the program's own code. The libraries it
+// links, Qt among them, are not built to let an exception pass through
+// them (a lock they hold stays locked), and Qt's containers and images
+// allocate with malloc.
 namespace FailingAllocation {
 
 // From now on every allocation of at least `bytes` fails.
@@ -23,6 +27,21 @@ long Made();
 long Failed();
 // Back to allocating as usual; the counts stay until the next start.
 void Stop();
+
+// While one lives, the calling thread allocates as usual, uncounted: for
+// what the test itself does meanwhile (its log, whose messages are written
+// out in a destructor that no exception may leave).
+class Paused
+{
+public:
+    Paused();
+    ~Paused();
+    Paused(const Paused &) = delete;
+    Paused &operator=(const Paused &) = delete;
+
+private:
+    int m_mode;
+};
 
 } // namespace FailingAllocation
 

@@ -12,6 +12,7 @@
 #include "DocxDocument.h"
 #include "DocxPackage.h"
 #include "DocxTables.h"
+#include "FailingAllocation.h"
 #include "LibreOfficeLayout.h"
 #include "MyImageUnitConverter.h"
 #include "OfficeCheck.h"
@@ -179,6 +180,26 @@ bool isDark(QRgb pixel)
     return qGray(pixel) < 100;
 }
 
+// How many allocations the GUI thread had made when the report logged that
+// it refreshes its contents and that it saved.
+struct AllocationMarks
+{
+    long contents = -1;
+    long saved = -1;
+};
+AllocationMarks g_marks;
+QtMessageHandler g_unmarkedHandler = nullptr;
+
+void markAllocations(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("UpdateContents......"))
+        g_marks.contents = FailingAllocation::Made();
+    else if (message == QLatin1String("save Done."))
+        g_marks.saved = FailingAllocation::Made();
+    const FailingAllocation::Paused paused;
+    g_unmarkedHandler(type, context, message);
+}
+
 } // namespace
 
 class tst_Report : public QObject
@@ -213,6 +234,8 @@ private slots:
     void templateRefused();
     void reportNotWritten_data();
     void reportNotWritten();
+    void reportOutOfMemory_data();
+    void reportOutOfMemory();
     void openWord_data();
     void openWord();
     void defectPicturesInFrameOrder();
@@ -915,18 +938,26 @@ void tst_Report::templateMissing()
 
 void tst_Report::templateRefused_data()
 {
-    QTest::addColumn<bool>("cut");  // else: the document part claims 2^32 + 16 bytes
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("zip64 size past 2^32") << false << "word/document.xml claims 4294967312 bytes";
-    QTest::newRow("cut inside an entry") << true << "Not a zip archive";
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");  // in the log
+    QTest::addColumn<QString>("told");    // in the box, before the template's path
+    QTest::newRow("zip64 size past 2^32") << "claim" << "word/document.xml claims 4294967312 bytes"
+                                          << QStringLiteral("报告模板太大，无法使用：");
+    QTest::newRow("cut inside an entry") << "cut" << "Not a zip archive" << QStringLiteral("报告模板已损坏，无法读取：");
+    // Three entries of 200 MiB zeros, each under the entry cap: a zip bomb
+    // of some 600 kB, refused before anything is inflated.
+    QTest::newRow("deflated zeros past the package cap") << "bomb" << "a package may hold"
+                                                         << QStringLiteral("报告模板太大，无法使用：");
 }
 
-// The installed template damaged: its package is refused, the report is
-// not made and nothing is asked, the reason goes to the log.
+// The installed template damaged or too large: its package is refused, the
+// report is not made, the operator is told which template and why (the
+// reason in detail goes to the log), and nothing is left behind.
 void tst_Report::templateRefused()
 {
-    QFETCH(bool, cut);
+    QFETCH(QString, damage);
     QFETCH(QString, reason);
+    QFETCH(QString, told);
     smallSurvey(600, 4.0f, {0, 1, 2, 3});
     const QString dot = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Report-Modal/Report-Sonar.dot"));
     QFile original(dot);
@@ -940,35 +971,121 @@ void tst_Report::templateRefused()
             file.write(sound);
     });
     QByteArray damaged;
-    if (cut) {
+    if (damage == "cut") {
         damaged = sound.left(sound.indexOf("word/document.xml") + 100);
     } else {
         ZipArchive::Entries parts;
         QVERIFY(ZipArchive::readBytes(sound, parts, nullptr));
         QVector<ZipFixture::Entry> entries;
         for (const auto &part : parts) {
-            const bool document = part.first == QLatin1String("word/document.xml");
+            const bool document = damage == "claim" && part.first == QLatin1String("word/document.xml");
             entries.append({part.first, part.second, document ? (Q_INT64_C(1) << 32) + 16 : -1, document});
+        }
+        for (int i = 1; damage == "bomb" && i <= 3; ++i) {
+            ZipFixture::Entry zeros{QStringLiteral("word/media/zeros%1.bin").arg(i), {}};
+            zeros.zeros = Q_INT64_C(200) << 20;
+            entries.append(zeros);
         }
         damaged = ZipFixture::Package(entries);
     }
+    QVERIFY(damaged.size() < 2 * sound.size() + (1 << 20));
     QFile file(dot);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(damaged), qint64(damaged.size()));
     file.close();
 
     QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^docx: template .*Report-Sonar\\.dot not opened: ")
+                         QRegularExpression(QStringLiteral("^docx: template .*Report-Sonar\\.dot not opened: .*")
                                             + QRegularExpression::escape(reason)));
     QTest::ignoreMessage(QtDebugMsg, "Open Word Failed");
     BoxAnswer answer;
     CModelReport builder;
     const QString report = path(QStringLiteral("damaged-template.doc"));
     QVERIFY(!builder.GenerateReport(report, QString(), QString()));
-    QTest::qWait(100);
-    QCOMPARE(answer.seen, QStringList());
+    QTRY_COMPARE(answer.seen, QStringList{told + QDir::toNativeSeparators(dot)});
     QVERIFY(!QFileInfo::exists(report));
     QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+}
+
+void tst_Report::reportOutOfMemory_data()
+{
+    // Where the one allocation that fails falls, as a share of those a
+    // report makes on its thread up to logging that it saved; closing: of
+    // those from refreshing its contents on (the contents, the page count,
+    // the saving). 1 is the last.
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<double>("share");
+    QTest::newRow("first") << false << 0.0;
+    QTest::newRow("a tenth in") << false << 0.1;
+    QTest::newRow("a third in") << false << 0.33;
+    QTest::newRow("halfway") << false << 0.5;
+    QTest::newRow("two thirds in") << false << 0.67;
+    QTest::newRow("nine tenths in") << false << 0.9;
+    QTest::newRow("closing, a third in") << true << 0.33;
+    QTest::newRow("closing, two thirds in") << true << 0.67;
+    QTest::newRow("closing, nine tenths in") << true << 0.9;
+    QTest::newRow("the last, once saved") << false << 1.0;
+}
+
+// The memory runs out somewhere in a report: the report fails as a whole,
+// the operator is told, no file is left at the report's path (a report
+// saved whole just before stands), the temporary pictures are gone, and
+// the next report is made as usual.
+void tst_Report::reportOutOfMemory()
+{
+    QFETCH(bool, closing);
+    QFETCH(double, share);
+    smallSurvey(600, 4.0f, {0, 1, 2, 3});
+    ReportSurvey::Judge(ReportSurvey::Frames().at(2), {2, 10, 1, 3, 9});
+    // No layout pass: a process started or not would change the count.
+    qputenv("ARDVANE_SOFFICE", path("no-office-here").toUtf8());
+    g_marks = AllocationMarks();
+    g_unmarkedHandler = qInstallMessageHandler(markAllocations);
+    const auto unmark = qScopeGuard([] {
+        FailingAllocation::Stop();
+        qInstallMessageHandler(g_unmarkedHandler);
+    });
+    // Allocations counted, or failing, from the report's start on.
+    const auto generate = [this](const QString &name, long failing) {
+        CModelReport builder;
+        const QString report = path(name);
+        if (failing > 0)
+            FailingAllocation::FailNth(failing);
+        else
+            FailingAllocation::Count();
+        const bool made = builder.GenerateReport(report, QString(), QString());
+        FailingAllocation::Stop();
+        return made;
+    };
+
+    QVERIFY(generate(QStringLiteral("counted.doc"), 0));
+    QVERIFY(g_marks.contents > 0 && g_marks.saved > g_marks.contents);
+    const long from = closing ? g_marks.contents : 0;
+    const long failing = std::max(1L, from + long(share * (g_marks.saved - from)));
+    const long beforeContents = g_marks.contents;
+
+    BoxAnswer answer;
+    const QString name = QStringLiteral("starved-%1.doc").arg(failing);
+    const bool made = generate(name, failing);
+    QCOMPARE(FailingAllocation::Failed(), 1L);
+    qInfo("allocation %ld of %ld failed (contents at %ld): %s", failing, g_marks.saved, beforeContents,
+          made ? "made" : "not made");
+    QVERIFY(made || failing <= g_marks.saved);
+    QVERIFY(!made || failing > beforeContents);
+    const QString report = path(name);
+    if (made) {
+        QVERIFY(reopen(report));
+        QTest::qWait(100);
+        QCOMPARE(answer.seen, QStringList());
+    } else {
+        QTRY_COMPARE(answer.seen,
+                     QStringList{QStringLiteral("可用内存不足，报告未能生成：\n") + QDir::toNativeSeparators(report)});
+        QVERIFY(!QFileInfo::exists(report));
+    }
+    QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+
+    QVERIFY(generate(QStringLiteral("after.doc"), 0));
+    QVERIFY(reopen(path(QStringLiteral("after.doc"))));
 }
 
 void tst_Report::reportNotWritten()

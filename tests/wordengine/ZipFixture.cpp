@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <zlib.h>
+
 namespace {
 
 const quint32 kMarker32 = 0xFFFFFFFFu;
@@ -48,6 +50,47 @@ QByteArray deflated(const QByteArray &data)
     return zlib.mid(6, zlib.size() - 10);
 }
 
+// Raw deflate of a run of zeros, a megabyte at a time: each megabyte is
+// compressed once, flushed whole so that it refers to nothing before it,
+// and repeated; the rest closes the stream.
+QByteArray rawDeflate(const QByteArray &data, int flush)
+{
+    z_stream stream = {};
+    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 16, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, flush);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+const int kZeroChunk = 1 << 20;
+
+QByteArray deflatedZeros(qint64 count)
+{
+    const QByteArray zeros(kZeroChunk, '\0');
+    const QByteArray chunk = rawDeflate(zeros, Z_FULL_FLUSH);
+    QByteArray out;
+    for (qint64 left = count; left >= kZeroChunk; left -= kZeroChunk)
+        out += chunk;
+    return out + rawDeflate(QByteArray(int(count % kZeroChunk), '\0'), Z_FINISH);
+}
+
+quint32 crc32OfZeros(qint64 count)
+{
+    const QByteArray zeros(kZeroChunk, '\0');
+    const uLong chunk = ::crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), uInt(kZeroChunk));
+    uLong crc = ::crc32(0, nullptr, 0);
+    for (qint64 left = count; left >= kZeroChunk; left -= kZeroChunk)
+        crc = crc32_combine(crc, chunk, kZeroChunk);
+    const int rest = int(count % kZeroChunk);
+    return quint32(crc32_combine(crc, ::crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), uInt(rest)), rest));
+}
+
 struct Written
 {
     quint32 crc = 0;
@@ -85,10 +128,12 @@ QByteArray ZipFixture::Package(const QVector<Entry> &entries)
     std::vector<Written> written;
     for (const Entry &entry : entries) {
         Written w;
-        const QByteArray packed = deflated(entry.data);
-        w.crc = crc32(entry.data);
+        const bool zeros = entry.zeros > 0;
+        const QByteArray packed = zeros ? deflatedZeros(entry.zeros) : deflated(entry.data);
+        w.crc = zeros ? crc32OfZeros(entry.zeros) : crc32(entry.data);
         w.compressed = quint64(packed.size());
-        w.claimed = entry.claimedSize < 0 ? quint64(entry.data.size()) : quint64(entry.claimedSize);
+        const qint64 size = zeros ? entry.zeros : entry.data.size();
+        w.claimed = entry.claimedSize < 0 ? quint64(size) : quint64(entry.claimedSize);
         w.zip64 = entry.zip64 || w.claimed >= kMarker32;
         w.offset = quint32(out.size());
         const QByteArray name = entry.name.toUtf8();

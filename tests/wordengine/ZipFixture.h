@@ -18,6 +18,8 @@ public:
         qint64 claimedSize = -1;  // the size the headers give; -1: the real one
         bool zip64 = false;    // sizes in the zip64 extra field (forced past 4 GiB)
         int keptBytes = -1;    // compressed bytes actually written; -1: all
+        qint64 zeros = 0;      // > 0: the content is this many zero bytes instead of data,
+                               // deflated to about a thousandth without ever being held whole
     };
 
     // Deflated entries, one local header each, the central directory and its

@@ -80,6 +80,8 @@ private slots:
     void damagedPackagesRefused_data();
     void damagedPackagesRefused();
     void cutPackageRefused();
+    void packageTooLargeRefused_data();
+    void packageTooLargeRefused();
     void replaceText_data();
     void replaceText();
     void tableCells_data();
@@ -366,6 +368,72 @@ void tst_WordEngine::cutPackageRefused()
     QVERIFY(!ZipArchive::readBytes(bytes.left(documentAt + 40), read, &error));
     qInfo("refused: %s", qPrintable(error));
     QVERIFY(!error.isEmpty());
+}
+
+void tst_WordEngine::packageTooLargeRefused_data()
+{
+    QTest::addColumn<int>("entries");     // of the size below, besides the package's own parts
+    QTest::addColumn<qint64>("zeros");    // each entry's content, in zero bytes
+    QTest::addColumn<qint64>("claimed");  // -1: what it holds; else the size its headers give
+    QTest::addColumn<int>("refusal");     // ZipArchive::Refusal
+    QTest::addColumn<QString>("reason");
+
+    const qint64 mib = 1 << 20;
+    const int none = int(ZipArchive::Refusal::None);
+    const int tooLarge = int(ZipArchive::Refusal::TooLarge);
+    const int unreadable = int(ZipArchive::Refusal::Unreadable);
+    QTest::newRow("a few megabytes of zeros") << 2 << 3 * mib << qint64(-1) << none << "";
+    // Each entry under the entry cap, together past the package's: a zip
+    // bomb of a few hundred kilobytes.
+    QTest::newRow("three entries of 200 MiB zeros") << 3 << 200 * mib << qint64(-1) << tooLarge
+                                                    << "more than the 536870912 a package may hold";
+    // The sizes claimed are what counts, before anything is inflated: the
+    // refusal names the cap, not the data that falls short of the claim.
+    QTest::newRow("claims past the cap, data short") << 3 << mib << 200 * mib << tooLarge
+                                                     << "more than the 536870912 a package may hold";
+    QTest::newRow("one entry past the entry cap") << 1 << mib << ZipArchive::kLargestEntry + 1 << tooLarge
+                                                  << "more than the 268435456 an entry may hold";
+    QTest::newRow("within the caps, data short") << 1 << mib << 2 * mib << unreadable << "holds";
+}
+
+// A package is refused whole once its entries claim more together than a
+// package may hold, before any of them is inflated, and the refusal says
+// it was too large.
+void tst_WordEngine::packageTooLargeRefused()
+{
+    QFETCH(int, entries);
+    QFETCH(qint64, zeros);
+    QFETCH(qint64, claimed);
+    QFETCH(int, refusal);
+    QFETCH(QString, reason);
+    QVector<ZipFixture::Entry> parts = {
+        {"[Content_Types].xml", "<Types/>"},
+        {"word/document.xml", "<w:document/>"},
+    };
+    for (int i = 0; i < entries; ++i) {
+        ZipFixture::Entry zero{QStringLiteral("word/media/zeros%1.bin").arg(i + 1), {}, claimed};
+        zero.zeros = zeros;
+        parts.append(zero);
+    }
+    const QByteArray package = ZipFixture::Package(parts);
+    QVERIFY(package.size() < 1024 * 1024);
+
+    ZipArchive::Entries read;
+    QString error;
+    ZipArchive::Refusal why = ZipArchive::Refusal::Unreadable;
+    QElapsedTimer clock;
+    clock.start();
+    const bool loaded = ZipArchive::readBytes(package, read, &error, &why);
+    qInfo("%s in %lld ms: %s", loaded ? "read" : "refused", clock.elapsed(), qPrintable(error));
+    QCOMPARE(int(why), refusal);
+    QCOMPARE(loaded, reason.isEmpty());
+    if (loaded) {
+        QCOMPARE(read.size(), 2 + entries);
+        QCOMPARE(read.last().second, QByteArray(int(zeros), '\0'));
+        return;
+    }
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(read.isEmpty());
 }
 
 void tst_WordEngine::replaceText_data()

@@ -20,6 +20,12 @@ struct AutomationHandle
 };
 Q_DECLARE_METATYPE(AutomationHandle)
 
+// Codes of the exceptions a member raises, as the platform's HRESULTs.
+namespace AutomationException {
+const int kFileTooLarge = int(0x800700DFu);  // from the system error ERROR_FILE_TOO_LARGE
+const int kFileCorrupt = int(0x80070570u);   // from the system error ERROR_FILE_CORRUPT
+} // namespace AutomationException
+
 // One request from a client object: a sub-object query, a method call, or a
 // property read or write, with its member already parsed and its arguments
 // bound. The server object fills in the result.
@@ -32,6 +38,11 @@ struct AutomationRequest
     QVariantList arguments; // for Set: the one value
     QVariant result;        // Call and Get
     AutomationNodePtr object; // SubObject: null when the model has no such object
+    // A member that fails raises an exception, as the platform's servers
+    // do: its code (an HRESULT, AutomationException) and what went wrong;
+    // code 0 when it did not fail.
+    int exceptionCode = 0;
+    QString exceptionText;
 
     QVariant argument(int index) const { return arguments.value(index); }
     // An argument that is another object of the model, or null.

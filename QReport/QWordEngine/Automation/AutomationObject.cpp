@@ -54,7 +54,7 @@ QVariant AutomationObject::dynamicCall(const char *member, const QVariant &v1, c
 QVariant AutomationObject::dynamicCall(const char *member, QList<QVariant> &values)
 {
     const MemberSignature &signature = MemberSignature::parse(QString::fromUtf8(member));
-    AutomationRequest request{AutomationRequest::Call, signature, signature.bind(values), {}, {}};
+    AutomationRequest request{AutomationRequest::Call, signature, signature.bind(values), {}, {}, 0, {}};
     return send(request) ? request.result : QVariant();
 }
 
@@ -69,7 +69,7 @@ AutomationObject *AutomationObject::querySubObject(const char *name, const QVari
 AutomationObject *AutomationObject::querySubObject(const char *name, QList<QVariant> &values)
 {
     const MemberSignature &signature = MemberSignature::parse(QString::fromUtf8(name));
-    AutomationRequest request{AutomationRequest::SubObject, signature, signature.bind(values), {}, {}};
+    AutomationRequest request{AutomationRequest::SubObject, signature, signature.bind(values), {}, {}, 0, {}};
     if (!send(request) || !request.object)
         return nullptr;
     return new AutomationObject(request.object, this);
@@ -78,14 +78,14 @@ AutomationObject *AutomationObject::querySubObject(const char *name, QList<QVari
 QVariant AutomationObject::property(const char *name) const
 {
     const MemberSignature &signature = MemberSignature::parse(QString::fromUtf8(name));
-    AutomationRequest request{AutomationRequest::Get, signature, {}, {}, {}};
+    AutomationRequest request{AutomationRequest::Get, signature, {}, {}, {}, 0, {}};
     return send(request) ? request.result : QVariant();
 }
 
 bool AutomationObject::setProperty(const char *name, const QVariant &value)
 {
     const MemberSignature &signature = MemberSignature::parse(QString::fromUtf8(name));
-    AutomationRequest request{AutomationRequest::Set, signature, {value}, {}, {}};
+    AutomationRequest request{AutomationRequest::Set, signature, {value}, {}, {}, 0, {}};
     return send(request);
 }
 
@@ -107,8 +107,15 @@ bool AutomationObject::send(AutomationRequest &request) const
             entry += QStringLiteral(" = ") + request.arguments.value(0).toString();
         registry.record(entry);
     }
-    if (m_node->answer(request))
+    if (m_node->answer(request)) {
+        if (request.exceptionCode != 0) {
+            qWarning().noquote() << "automation:" << m_node->kindName() + QLatin1Char('.') + request.member.text()
+                                 << "raised" << QString::number(uint(request.exceptionCode), 16) << request.exceptionText;
+            emit const_cast<AutomationObject *>(this)->exception(request.exceptionCode, m_node->kindName(),
+                                                                 request.exceptionText, QString());
+        }
         return true;
+    }
     registry.noteUnknownMember(m_node->kindName(), request.member.text());
     return false;
 }

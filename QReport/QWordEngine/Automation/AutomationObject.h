@@ -46,6 +46,11 @@ public:
 
     const AutomationNodePtr &node() const { return m_node; }
 
+signals:
+    // A member failed in the server: its code, the kind of object, what
+    // went wrong, and no help file, as the platform's container reports it.
+    void exception(int code, const QString &source, const QString &desc, const QString &help);
+
 private:
     AutomationObject(AutomationNodePtr node, QObject *parent);
 

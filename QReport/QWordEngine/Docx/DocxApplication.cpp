@@ -72,10 +72,14 @@ bool DocxApplication::answerDocuments(AutomationRequest &request)
     if (key == QLatin1String("add/1") || key == QLatin1String("add/0")) {
         auto document = std::make_shared<DocxDocument>();
         QString error;
+        ZipArchive::Refusal refusal = ZipArchive::Refusal::None;
         const QString templatePath = request.argument(0).toString();
-        if (!document->open(templatePath, &error)) {
+        if (!document->open(templatePath, &error, &refusal)) {
             qWarning().noquote() << "docx: template" << templatePath << "not opened:" << error;
             request.result = false;
+            request.exceptionCode = refusal == ZipArchive::Refusal::TooLarge ? AutomationException::kFileTooLarge
+                                                                             : AutomationException::kFileCorrupt;
+            request.exceptionText = error;
             return true;
         }
         m_session->documents.append(document);

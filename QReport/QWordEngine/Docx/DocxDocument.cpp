@@ -52,9 +52,9 @@ void removeSiblingsBetween(QDomElement from, const QDomElement &to)
 DocxDocument::DocxDocument() = default;
 DocxDocument::~DocxDocument() = default;
 
-bool DocxDocument::open(const QString &templatePath, QString *error)
+bool DocxDocument::open(const QString &templatePath, QString *error, ZipArchive::Refusal *refusal)
 {
-    if (!m_package.load(templatePath, error))
+    if (!m_package.load(templatePath, error, refusal))
         return false;
     m_mainPart = m_package.mainPartName();
     QString parseError;

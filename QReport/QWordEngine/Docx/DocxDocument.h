@@ -24,8 +24,9 @@ public:
     DocxDocument();
     ~DocxDocument();
 
-    // A template opens as a new, unnamed document.
-    bool open(const QString &templatePath, QString *error);
+    // A template opens as a new, unnamed document. refusal: why its
+    // package was not read, when that is why it did not open.
+    bool open(const QString &templatePath, QString *error, ZipArchive::Refusal *refusal = nullptr);
     // Writes the package with the main part typed as a document.
     bool saveAs(const QString &path, QString *error);
     // The package as it would be saved, for the layout pass.

@@ -9,10 +9,10 @@ const char *const kContentTypes = "[Content_Types].xml";
 const char *const kRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
 } // namespace
 
-bool DocxPackage::load(const QString &path, QString *error)
+bool DocxPackage::load(const QString &path, QString *error, ZipArchive::Refusal *refusal)
 {
     ZipArchive::Entries entries;
-    if (!ZipArchive::readFile(path, entries, error))
+    if (!ZipArchive::readFile(path, entries, error, refusal))
         return false;
     m_entries = entries;
     return true;

@@ -12,7 +12,7 @@
 class DocxPackage
 {
 public:
-    bool load(const QString &path, QString *error);
+    bool load(const QString &path, QString *error, ZipArchive::Refusal *refusal = nullptr);
     bool loadBytes(const QByteArray &zip, QString *error);
     bool save(const QString &path, QString *error) const;
     QByteArray toBytes(QString *error) const;

@@ -18,21 +18,62 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// Sizes are 64-bit in the package (zip64): an entry is refused before any
-// memory is taken for it when it claims more than a template ever holds, so
-// that a damaged or hostile package can neither overrun a buffer cut to int
-// nor take the station's memory.
-bool readEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, QByteArray &data, QString *error)
+void refuse(ZipArchive::Refusal *refusal, ZipArchive::Refusal why)
+{
+    if (refusal)
+        *refusal = why;
+}
+
+// Sizes are 64-bit in the package (zip64): every entry's claim is checked
+// before any memory is taken for it, so that a damaged or hostile package
+// can neither overrun a buffer cut to int nor take the station's memory,
+// one entry at a time or all of them together.
+bool checkSizes(zip_t *archive, QVector<zip_stat_t> &stats, QString *error, ZipArchive::Refusal *refusal)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    qint64 total = 0;
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+            setError(error, QString::fromUtf8(zip_strerror(archive)));
+            refuse(refusal, ZipArchive::Refusal::Unreadable);
+            return false;
+        }
+        const QString name = QString::fromUtf8(stat.name);
+        if (name.endsWith(QLatin1Char('/')))
+            continue; // folders are implied by the entry names
+        if (!(stat.valid & ZIP_STAT_SIZE)) {
+            setError(error, QStringLiteral("%1 gives no size").arg(name));
+            refuse(refusal, ZipArchive::Refusal::Unreadable);
+            return false;
+        }
+        if (stat.size > static_cast<zip_uint64_t>(ZipArchive::kLargestEntry)) {
+            setError(error, QStringLiteral("%1 claims %2 bytes, more than the %3 an entry may hold")
+                                .arg(name)
+                                .arg(stat.size)
+                                .arg(ZipArchive::kLargestEntry));
+            refuse(refusal, ZipArchive::Refusal::TooLarge);
+            return false;
+        }
+        total += static_cast<qint64>(stat.size);
+        if (total > ZipArchive::kLargestPackage) {
+            setError(error, QStringLiteral("the entries up to %1 claim %2 bytes, more than the %3 a package may hold")
+                                .arg(name)
+                                .arg(total)
+                                .arg(ZipArchive::kLargestPackage));
+            refuse(refusal, ZipArchive::Refusal::TooLarge);
+            return false;
+        }
+        stats.append(stat);
+    }
+    return true;
+}
+
+bool readEntry(zip_t *archive, const zip_stat_t &stat, QByteArray &data, QString *error)
 {
     const QString name = QString::fromUtf8(stat.name);
-    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > static_cast<zip_uint64_t>(ZipArchive::kLargestEntry)) {
-        setError(error, QStringLiteral("%1 claims %2 bytes, more than the %3 an entry may hold")
-                            .arg(name)
-                            .arg(stat.size)
-                            .arg(ZipArchive::kLargestEntry));
-        return false;
-    }
-    zip_file_t *file = zip_fopen_index(archive, index, 0);
+    zip_file_t *file = zip_fopen_index(archive, stat.index, 0);
     if (!file) {
         setError(error, QString::fromUtf8(zip_strerror(archive)));
         return false;
@@ -52,23 +93,18 @@ bool readEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, QByte
     return true;
 }
 
-bool readAll(zip_t *archive, ZipArchive::Entries &entries, QString *error)
+bool readAll(zip_t *archive, ZipArchive::Entries &entries, QString *error, ZipArchive::Refusal *refusal)
 {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-            setError(error, QString::fromUtf8(zip_strerror(archive)));
+    QVector<zip_stat_t> stats;
+    if (!checkSizes(archive, stats, error, refusal))
+        return false;
+    for (const zip_stat_t &stat : stats) {
+        QByteArray data;
+        if (!readEntry(archive, stat, data, error)) {
+            refuse(refusal, ZipArchive::Refusal::Unreadable);
             return false;
         }
-        const QString name = QString::fromUtf8(stat.name);
-        if (name.endsWith(QLatin1Char('/')))
-            continue; // folders are implied by the entry names
-        QByteArray data;
-        if (!readEntry(archive, static_cast<zip_uint64_t>(index), stat, data, error))
-            return false;
-        entries.append({name, data});
+        entries.append({QString::fromUtf8(stat.name), data});
     }
     return true;
 }
@@ -85,19 +121,30 @@ bool isCompressed(const QString &name)
 
 } // namespace
 
-bool ZipArchive::readFile(const QString &path, Entries &entries, QString *error)
+bool ZipArchive::readFile(const QString &path, Entries &entries, QString *error, Refusal *refusal)
 {
+    refuse(refusal, Refusal::Unreadable);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    return readBytes(file.readAll(), entries, error);
+    // A package file larger than its entries may hold together is no
+    // template: it is not read into memory to find out.
+    if (file.size() > kLargestPackage) {
+        setError(error, QStringLiteral("the file takes %1 bytes, more than the %2 a package may hold")
+                            .arg(file.size())
+                            .arg(kLargestPackage));
+        refuse(refusal, Refusal::TooLarge);
+        return false;
+    }
+    return readBytes(file.readAll(), entries, error, refusal);
 }
 
-bool ZipArchive::readBytes(const QByteArray &zip, Entries &entries, QString *error)
+bool ZipArchive::readBytes(const QByteArray &zip, Entries &entries, QString *error, Refusal *refusal)
 {
+    refuse(refusal, Refusal::Unreadable);
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t *source = zip_source_buffer_create(zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0,
@@ -117,7 +164,11 @@ bool ZipArchive::readBytes(const QByteArray &zip, Entries &entries, QString *err
         return false;
     }
     entries.clear();
-    const bool ok = readAll(archive, entries, error);
+    const bool ok = readAll(archive, entries, error, refusal);
+    if (ok)
+        refuse(refusal, Refusal::None);
+    else
+        entries.clear();  // refused whole: none of its parts
     zip_discard(archive); // frees the source too
     zip_error_fini(&zipError);
     return ok;
