@@ -164,8 +164,8 @@ void CSonarFrame::CalcCirle(bool)
 {
     CSonarAlgorithm algorithm;
     algorithm.rotation = -fProbeCorner;
-    int radius = 0;
-    m_wallContourParam.ptCenter = algorithm.GetCircle(m_wallContourParam.vecWallContour, radius);
+    algorithm.sampleCount = SamplesPerBeam();
+    algorithm.FitWall(m_wallContourParam, EnteredRadiusSamples());
 }
 
 float CSonarFrame::MmPerSample() const
@@ -174,6 +174,26 @@ float CSonarFrame::MmPerSample() const
     if (!first || first->nDataLen <= 0)
         return 1.0f;
     return static_cast<float>((nScanRadius / 2.0) / first->nDataLen);
+}
+
+int CSonarFrame::SamplesPerBeam() const
+{
+    const CSonarWaveBeam *first = WaveBeam(0);
+    return first && first->nDataLen > 0 ? first->nDataLen : 0;
+}
+
+double CSonarFrame::EnteredRadiusSamples() const
+{
+    const double radius = nPipeDiameter / 2.0 / MmPerSample();
+    return std::isfinite(radius) && radius > 0.0 ? radius : 0.0;
+}
+
+bool CSonarFrame::BoreFitsRange() const
+{
+    // The head is inside the bore: a range shorter than its radius cannot
+    // reach the wall on every side, and what it shows is no wall to
+    // measure sediment against.
+    return nPipeDiameter / 2.0 <= nScanRadius / 2.0;
 }
 
 bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
@@ -188,9 +208,16 @@ bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
     CalcCirle(true);
     CSonarAlgorithm algorithm;
     algorithm.rotation = -fProbeCorner;
+    algorithm.sampleCount = SamplesPerBeam();
     const float surfaceRotation = correctFromCorner ? -fProbeCorner : 0.0f;
     const int pipeRadius = static_cast<int>(nPipeDiameter / 2.0);
-    algorithm.CalcMud(m_wallContourParam, useFittedCentre, MmPerSample(), surfaceRotation, pipeRadius);
+    if (BoreFitsRange()) {
+        algorithm.CalcMud(m_wallContourParam, useFittedCentre, MmPerSample(), surfaceRotation, pipeRadius);
+    } else {
+        WallContourParam &wall = m_wallContourParam;
+        wall.nMudIndex = wall.nMudWidth = wall.nMudDepth = 0;
+        wall.bMudFigure = false;
+    }
     CalcWallContourMaxMin();
     return true;
 }

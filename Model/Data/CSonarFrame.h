@@ -98,6 +98,12 @@ public:
     // Millimetres of radius spanned by one sample of beam 0; 1.0 when the
     // frame has no samples to scale by.
     float MmPerSample() const;
+    // Samples of beam 0, which sets the frame's scale; 0 without any.
+    int SamplesPerBeam() const;
+    // The entered bore's radius in samples of this frame; 0 when unknown.
+    double EnteredRadiusSamples() const;
+    // Whether the range reaches the entered bore's wall from the head.
+    bool BoreFitsRange() const;
 
     int nWaveBeamCount;
     // The frame's number in its recording: SQLite's 64-bit key of its row,
