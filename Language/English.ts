@@ -206,6 +206,12 @@
 Sediment width: %2 mm</translation>
     </message>
     <message>
+        <source>积深:—<byte value="xd"/>
+积宽:—</source>
+        <translation>Sediment depth: —<byte value="xd"/>
+Sediment width: —</translation>
+    </message>
+    <message>
         <source>转角</source>
         <translation>Roll</translation>
     </message>

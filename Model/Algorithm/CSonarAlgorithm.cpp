@@ -198,6 +198,10 @@ WallShape CSonarAlgorithm::WallToMeasureFrom(const WallContourParam &wall, bool 
     const int n = wall.vecWallContour.size();
     WallShape shape;
     shape.radiusX = shape.radiusY = enteredRadius;
+    // A turn that shows no wall has nothing to measure against, whichever
+    // centre is used.
+    if (!(wall.fWallRadiusX > 0.0f && wall.fWallRadiusY > 0.0f))
+        return shape;
     if (!useFittedCentre) {
         // The operator's centre keeps the bore that was entered.
         const QPoint custom = wall.ptCenterCustom;
@@ -205,8 +209,6 @@ WallShape CSonarAlgorithm::WallToMeasureFrom(const WallContourParam &wall, bool 
         shape.found = true;
         return shape;
     }
-    if (!(wall.fWallRadiusX > 0.0f && wall.fWallRadiusY > 0.0f))
-        return shape;
     shape.centre = PlaneFromPosition(wall.ptCenterFine, n);
     shape.found = true;
     // The fitted bore where it is the entered one give or take a squash or

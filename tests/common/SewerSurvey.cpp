@@ -178,9 +178,48 @@ const QVector<FamilyRule> &Rules()
 }
 } // namespace
 
+// The survey the station was first held to: every bore from 300 to
+// 1500 mm, silted 0 to 40 %, the head on the axis, a quarter radius below
+// it or aside, dry or under water at 70 %, rolled 0, +30 or -45 degrees.
+static QVector<SewerCase> GridFamily()
+{
+    QVector<SewerCase> cases;
+    quint32 seed = 1;
+    for (int diameter : {300, 600, 900, 1200, 1500}) {
+        for (int percent : {0, 10, 20, 30, 40}) {
+            for (int head = 0; head < 3; ++head) {
+                for (bool water : {false, true}) {
+                    for (float roll : {0.0f, 30.0f, -45.0f}) {
+                        SewerCase c;
+                        c.shape.diameter = diameter;
+                        c.shape.sedimentMm = diameter * percent / 100.0;
+                        const double r = diameter / 2.0;
+                        c.shape.head = head == 1 ? QPointF(0.0, r / 4) : head == 2 ? QPointF(-r / 4, 0.0) : QPointF();
+                        c.shape.waterMm = water ? 0.7 * diameter : 0.0;
+                        c.shape.roll = roll;
+                        c.faults.seed = seed++;
+                        c.faults.jitter = 1;
+                        c.faults.debris = true;
+                        // A head buried in the silt, or one that has a
+                        // surface within the wall search's start, is left out.
+                        if (!SewerTurn(c.shape, c.faults).Measurable())
+                            continue;
+                        c.name = QStringLiteral("grid %1 mm, %2 %, head %3, %4, roll %5")
+                                     .arg(diameter).arg(percent)
+                                     .arg(head == 0 ? "on axis" : head == 1 ? "quarter below" : "quarter aside")
+                                     .arg(water ? "water" : "dry").arg(double(roll));
+                        cases << c;
+                    }
+                }
+            }
+        }
+    }
+    return cases;
+}
+
 QStringList SewerSurvey::Families()
 {
-    QStringList names;
+    QStringList names{QStringLiteral("grid")};
     for (const FamilyRule &rule : Rules())
         names << rule.name;
     return names;
@@ -188,6 +227,8 @@ QStringList SewerSurvey::Families()
 
 QVector<SewerCase> SewerSurvey::Family(const QString &family)
 {
+    if (family == QLatin1String("grid"))
+        return GridFamily();
     QVector<SewerCase> cases;
     for (const FamilyRule &rule : Rules()) {
         if (rule.name != family)
