@@ -168,16 +168,27 @@ QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
 
 void CSonarAlgorithm::FitWall(WallContourParam &wall, double enteredRadius) const
 {
+    const int n = wall.vecWallContour.size();
+    if (n < kMinBeamsForCircle) {
+        FitWallTo(wall, nullptr, enteredRadius);
+        return;
+    }
+    const BeamDirections directions(n, rotation);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    FitWallTo(wall, &points, enteredRadius);
+}
+
+void CSonarAlgorithm::FitWallTo(WallContourParam &wall, const ContourPoints *points, double enteredRadius) const
+{
     const QVector<int> &contour = wall.vecWallContour;
     const int n = contour.size();
     wall.fWallRadiusX = 0.0f;
     wall.fWallRadiusY = 0.0f;
     wall.ptCenterFine = QPointF(0.0, 0.0);
     wall.ptCenter = QPoint(0, 0);
-    if (n < kMinBeamsForCircle)
+    if (n < kMinBeamsForCircle || !points)
         return;
-    const BeamDirections directions(n, rotation);
-    const WallShape shape = WallShapeFit(ContourPoints(contour, directions, sampleCount), enteredRadius).Fit();
+    const WallShape shape = WallShapeFit(*points, enteredRadius).Fit();
     if (shape.found) {
         wall.ptCenter = SonarPosFromPt(shape.centre, n, 0.0f);
         wall.ptCenterFine = PositionFromPlane(shape.centre, n);
@@ -190,6 +201,23 @@ void CSonarAlgorithm::FitWall(WallContourParam &wall, double enteredRadius) cons
     QPointF mean;
     if (MeanThreePointCentre(contour, mean))
         wall.ptCenter = SonarPosFromPt(mean, n, 0.0f);
+}
+
+void CSonarAlgorithm::FitWallAndCalcMud(WallContourParam &wall, double enteredRadius, bool useFittedCentre,
+                                        float mmPerSample, float surfaceRotation, int pipeRadius) const
+{
+    // Each beam's direction and each echo worked out once for both, where
+    // the sediment is measured in the plane the wall is fitted in.
+    const int n = wall.vecWallContour.size();
+    if (n < kMinBeamsForMud || surfaceRotation != rotation) {
+        FitWall(wall, enteredRadius);
+        CalcMud(wall, useFittedCentre, mmPerSample, surfaceRotation, pipeRadius);
+        return;
+    }
+    const BeamDirections directions(n, rotation);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    FitWallTo(wall, &points, enteredRadius);
+    MudFrom(wall, points, useFittedCentre, mmPerSample, pipeRadius);
 }
 
 WallShape CSonarAlgorithm::WallToMeasureFrom(const WallContourParam &wall, bool useFittedCentre,
@@ -235,36 +263,40 @@ void CSonarAlgorithm::NoMud(WallContourParam &wall)
 void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, float mmPerSample,
                               float surfaceRotation, int pipeRadius) const
 {
-    const QVector<int> &contour = wall.vecWallContour;
-    const int n = contour.size();
+    const int n = wall.vecWallContour.size();
     if (n < kMinBeamsForMud) {
         wall.bMudFigure = false;
         return;
     }
-    NoMud(wall);
-    // A scale of zero or less (a range of 0 read from a file), or no bore,
-    // gives the pipe no size in samples; such a frame has no mud measure.
-    if (!(mmPerSample > 0.0f) || !std::isfinite(mmPerSample) || pipeRadius <= 0)
-        return;
-
     // Measured where the picture shows it: in the plane turned as the
     // surface is, so that "down" is the picture's down.
     CSonarAlgorithm plane;
     plane.rotation = surfaceRotation;
     plane.sampleCount = sampleCount;
-    const WallShape shape = plane.WallToMeasureFrom(wall, useFittedCentre, pipeRadius / double(mmPerSample),
-                                                    mmPerSample);
+    const BeamDirections directions(n, surfaceRotation);
+    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount), useFittedCentre, mmPerSample,
+                  pipeRadius);
+}
+
+void CSonarAlgorithm::MudFrom(WallContourParam &wall, const ContourPoints &points, bool useFittedCentre,
+                              float mmPerSample, int pipeRadius) const
+{
+    const int n = wall.vecWallContour.size();
+    NoMud(wall);
+    // A scale of zero or less (a range of 0 read from a file), or no bore,
+    // gives the pipe no size in samples; such a frame has no mud measure.
+    if (!(mmPerSample > 0.0f) || !std::isfinite(mmPerSample) || pipeRadius <= 0)
+        return;
+    const WallShape shape = WallToMeasureFrom(wall, useFittedCentre, pipeRadius / double(mmPerSample), mmPerSample);
     double height = 0.0;
-    if (!shape.found
-        || !SedimentFloor(ContourPoints(contour, BeamDirections(n, surfaceRotation), sampleCount), shape)
-                .Find(height))
+    if (!shape.found || !SedimentFloor(points, shape).Find(height))
         return;
 
     const QPointF &c = shape.centre;
     const double bottom = c.y() + shape.radiusY;
     const QPointF floorPoint(c.x(), height);
     qDebug() << "ptWallBot:" << floorPoint;
-    int m = plane.SonarPosFromPt(floorPoint, n, 0.0f).x();
+    int m = SonarPosFromPt(floorPoint, n, 0.0f).x();
     // 0 in the record means no sediment: a bottom seen by beam 0 is
     // measured at beam 1, its neighbour.
     m = std::min(std::max(m, 1), n - 1);
@@ -285,6 +317,6 @@ void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, floa
     wall.bMudFigure = true;
     // The picture draws the centre from its stored, whole-numbered form.
     const QPoint drawn = wall.GetWallCenterIndex(useFittedCentre);
-    wall.fMudBottom = static_cast<float>(bottom - plane.PtFromSonarPos(drawn.x(), drawn.y(), n).y());
+    wall.fMudBottom = static_cast<float>(bottom - PtFromSonarPos(drawn.x(), drawn.y(), n).y());
     qDebug() << "param.nMudWidth:" << wall.nMudWidth << " param.nMudDepth:" << wall.nMudDepth;
 }

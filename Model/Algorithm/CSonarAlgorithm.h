@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QVector>
 
+class ContourPoints;
 class WallContourParam;
 
 // Geometry of a frame's wall contour. Plane coordinates put the head at the
@@ -53,6 +54,9 @@ public:
     // the bottom they were measured from.
     void CalcMud(WallContourParam &wall, bool useFittedCentre, float mmPerSample, float surfaceRotation,
                  int pipeRadius) const;
+    // FitWall, then CalcMud: what a frame does on every measure.
+    void FitWallAndCalcMud(WallContourParam &wall, double enteredRadius, bool useFittedCentre, float mmPerSample,
+                           float surfaceRotation, int pipeRadius) const;
 
     // Truncation toward zero that refuses what has no integer: NaN, the
     // infinities and values beyond the int range give noValue.
@@ -66,6 +70,9 @@ private:
     // The mean centre of three-point circles over the whole contour, in
     // plane coordinates; false when no three points made a circle.
     bool MeanThreePointCentre(const QVector<int> &contour, QPointF &centre) const;
+    void FitWallTo(WallContourParam &wall, const ContourPoints *points, double enteredRadius) const;
+    void MudFrom(WallContourParam &wall, const ContourPoints &points, bool useFittedCentre, float mmPerSample,
+                 int pipeRadius) const;
     WallShape WallToMeasureFrom(const WallContourParam &wall, bool useFittedCentre, double enteredRadius,
                                 double mmPerSample) const;
     static void NoMud(WallContourParam &wall);

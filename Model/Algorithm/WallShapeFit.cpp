@@ -13,8 +13,11 @@ namespace {
 const int kSectors = 36;
 // Candidates drawn at most; a clean turn is settled by its first few.
 const int kDraws = 24;
-// A candidate showing this many sectors on the wall ends the drawing.
+// A candidate showing this many sectors on the wall ends the drawing, or
+// this many once so many draws in a row have not bettered it.
 const int kSettledSectors = 31;
+const int kHeldSectors = 16;
+const int kStaleDraws = 6;
 // The fewest sectors a winner must show: a tenth of a turn around the
 // head (noise, a debris field) fits some circle on fewer.
 const int kWinningSectors = 8;
@@ -111,8 +114,9 @@ WallShapeFit::WallShapeFit(const ContourPoints &points, double enteredRadius)
             continue;
         const QPointF &p = points.Point(b);
         m_points.push_back(p);
-        m_farthest = std::max(m_farthest, std::hypot(p.x(), p.y()));
+        m_farthest = std::max(m_farthest, p.x() * p.x() + p.y() * p.y());
     }
+    m_farthest = std::sqrt(m_farthest);
     const int stride = std::max(1, static_cast<int>(m_points.size()) / kScoredPoints);
     for (size_t i = 0; i < m_points.size(); i += static_cast<size_t>(stride))
         m_scored.push_back(m_points[i]);
@@ -232,7 +236,8 @@ std::vector<WallShapeFit::Candidate> WallShapeFit::Leaders() const
         for (Candidate &leader : leaders) {
             const QPointF moved = leader.circle.centre - circle.centre;
             const double near = kSameCircleShare * leader.circle.radius;
-            if (std::hypot(moved.x(), moved.y()) <= near && std::fabs(leader.circle.radius - circle.radius) <= near) {
+            if (moved.x() * moved.x() + moved.y() * moved.y() <= near * near
+                && std::fabs(leader.circle.radius - circle.radius) <= near) {
                 if (candidate.score > leader.score)
                     leader = candidate;
                 std::sort(leaders.begin(), leaders.end(), byScore);
@@ -244,8 +249,21 @@ std::vector<WallShapeFit::Candidate> WallShapeFit::Leaders() const
         if (leaders.size() > kLeaders)
             leaders.pop_back();
     };
-    const auto settled = [&leaders] { return !leaders.empty() && leaders.front().score >= kSettledSectors; };
-    for (int draw = 0; draw < kDraws && !settled(); ++draw) {
+    // Drawing stops once a leader holds most of the turn, or holds much of
+    // it and draws have stopped bettering it: a clean turn, or one whose
+    // silt or water hide what no circle could show.
+    int bestScore = 0, lastBettered = 0;
+    const auto settled = [&](int draw) {
+        if (leaders.empty())
+            return false;
+        if (leaders.front().score > bestScore) {
+            bestScore = leaders.front().score;
+            lastBettered = draw;
+        }
+        return bestScore >= kSettledSectors
+               || (bestScore >= kHeldSectors && draw - lastBettered >= kStaleDraws);
+    };
+    for (int draw = 0; draw < kDraws && !settled(draw); ++draw) {
         // Every other draw from the hull's corners, the rest from all the
         // echoes (a wall short of the hull, inside an opening's echoes).
         const bool fromHull = draw % 2 == 0 && m_hull.size() >= 3;
@@ -299,9 +317,9 @@ bool WallShapeFit::AgreesWithBore(double radius) const
 bool WallShapeFit::Plausible(const Circle &circle) const
 {
     // The head is inside the pipe, and no wall lies beyond the farthest echo.
-    const double fromHead = std::hypot(circle.centre.x(), circle.centre.y());
+    const double fromHead = circle.centre.x() * circle.centre.x() + circle.centre.y() * circle.centre.y();
     return std::isfinite(circle.radius) && std::isfinite(fromHead) && circle.radius > kFewestWallPoints
-           && fromHead < circle.radius && circle.radius <= 1.05 * m_farthest;
+           && fromHead < circle.radius * circle.radius && circle.radius <= 1.05 * m_farthest;
 }
 
 int WallShapeFit::Score(const Circle &circle) const

@@ -205,16 +205,17 @@ bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
         m_wallContourParam.bMudFigure = false;
         return true;
     }
-    CalcCirle(true);
     CSonarAlgorithm algorithm;
     algorithm.rotation = -fProbeCorner;
     algorithm.sampleCount = SamplesPerBeam();
     const float surfaceRotation = correctFromCorner ? -fProbeCorner : 0.0f;
     const int pipeRadius = static_cast<int>(nPipeDiameter / 2.0);
+    WallContourParam &wall = m_wallContourParam;
     if (BoreFitsRange()) {
-        algorithm.CalcMud(m_wallContourParam, useFittedCentre, MmPerSample(), surfaceRotation, pipeRadius);
+        algorithm.FitWallAndCalcMud(wall, EnteredRadiusSamples(), useFittedCentre, MmPerSample(), surfaceRotation,
+                                    pipeRadius);
     } else {
-        WallContourParam &wall = m_wallContourParam;
+        algorithm.FitWall(wall, EnteredRadiusSamples());
         wall.nMudIndex = wall.nMudWidth = wall.nMudDepth = 0;
         wall.bMudFigure = false;
     }
