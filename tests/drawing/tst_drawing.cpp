@@ -80,6 +80,40 @@ bool NearPixel(const QImage &image, const QPoint &at, QRgb colour, int reach = 1
     return CountPixels(image, box, [colour](QRgb c) { return c == colour; }) > 0;
 }
 
+
+// The frame of the sediment pictures: one pixel per sample of 5 mm at R
+// 379, the pipe circle of 2000 mm (radius 200 pixels) around the middle
+// (511, 383), the contour at 150 samples, the fitted centre at the head.
+void FillPixelPerSampleFrame(CSonarFrame &frame)
+{
+    const int beams = 360;
+    const int samples = 379;
+    frame.nScanRadius = 3790;
+    frame.nPipeDiameter = 2000;
+    frame.nAdjustScanLen = 0;
+    const QVector<qint16> flat(samples, 0);
+    for (int i = 0; i < beams; ++i)
+        frame.InsertWaveBeam(new CSonarWaveBeam(samples, flat.constData()));
+    WallContourParam &wall = frame.m_wallContourParam;
+    wall.vecWallContour = QVector<int>(beams, 150);
+    wall.ptCenter = QPoint(0, 0);
+    wall.nMudIndex = 1;
+    frame.m_videoParam.bAutoSetCenter = true;
+    frame.m_videoParam.bCorrectImageFromCorner = false;
+}
+
+// The contour marks drawn on black, where each pen's colour shows plainly.
+QImage ContourMarksOnBlack(CSonarFrame &frame)
+{
+    QImage image = NewImage();
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QRect rect = image.rect();
+    frame.DrawWallContour(painter, rect);
+    painter.end();
+    return image;
+}
 } // namespace
 
 class TestDrawing : public QObject
@@ -308,38 +342,18 @@ void TestDrawing::sedimentMarksAtTheirPixels_data()
     QTest::newRow("below the pipe bottom") << QPoint(511, 600) << "none";
 }
 
-// The contour marks drawn on black, where each pen's colour shows plainly.
 void TestDrawing::sedimentMarksAtTheirPixels()
 {
     QFETCH(QPoint, pixel);
     QFETCH(QString, mark);
-    const int beams = 360;
-    const int samples = 379;  // one pixel per sample at R 379
     CSonarFrame frame;
-    frame.nScanRadius = 3790;
-    frame.nPipeDiameter = 2000;  // 2000 / 3790 x 379 = 200 pixels
-    frame.nAdjustScanLen = 0;
-    const QVector<qint16> flat(samples, 0);
-    for (int i = 0; i < beams; ++i)
-        frame.InsertWaveBeam(new CSonarWaveBeam(samples, flat.constData()));
-    WallContourParam &wall = frame.m_wallContourParam;
-    wall.vecWallContour = QVector<int>(beams, 150);
-    wall.ptCenter = QPoint(0, 0);
+    FillPixelPerSampleFrame(frame);
     // As measured about the entered bore: 50.02 samples of 5 mm above its
     // bottom, the chord there.
-    wall.nMudIndex = 1;
+    WallContourParam &wall = frame.m_wallContourParam;
     wall.nMudDepth = 250;
     wall.nMudWidth = 1323;
-    frame.m_videoParam.bAutoSetCenter = true;
-    frame.m_videoParam.bCorrectImageFromCorner = false;
-
-    QImage image = NewImage();
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QRect rect = image.rect();
-    frame.DrawWallContour(painter, rect);
-    painter.end();
+    const QImage image = ContourMarksOnBlack(frame);
     if (qEnvironmentVariableIsSet("ARDVANE_SCREENSHOT_DIR"))
         image.save(qEnvironmentVariable("ARDVANE_SCREENSHOT_DIR") + "/sediment-marks.png");
 
@@ -393,32 +407,14 @@ void TestDrawing::sedimentStandsOnItsBottom()
     QFETCH(int, width);
     QFETCH(bool, figure);
     QFETCH(int, surfaceY);
-    const int beams = 360;
-    const int samples = 379;
     CSonarFrame frame;
-    frame.nScanRadius = 3790;
-    frame.nPipeDiameter = 2000;
-    frame.nAdjustScanLen = 0;
-    const QVector<qint16> flat(samples, 0);
-    for (int i = 0; i < beams; ++i)
-        frame.InsertWaveBeam(new CSonarWaveBeam(samples, flat.constData()));
+    FillPixelPerSampleFrame(frame);
     WallContourParam &wall = frame.m_wallContourParam;
-    wall.vecWallContour = QVector<int>(beams, 150);
-    wall.nMudIndex = 1;
     wall.nMudDepth = depth;
     wall.nMudWidth = width;
     wall.bMudFigure = figure;
     wall.fMudBottom = bottom;
-    frame.m_videoParam.bAutoSetCenter = true;
-    frame.m_videoParam.bCorrectImageFromCorner = false;
-
-    QImage image = NewImage();
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QRect rect = image.rect();
-    frame.DrawWallContour(painter, rect);
-    painter.end();
+    const QImage image = ContourMarksOnBlack(frame);
     const auto red = [](QRgb c) { return qRed(c) > 60 && qGreen(c) < 40 && qBlue(c) < 40; };
     // Red away from the centre's cross.
     const QRect marks(311, 183, 401, 401);
