@@ -1093,8 +1093,9 @@ void tst_Report::reportSediment_data()
                                                      << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
     QTest::newRow("without a figure, zeros") << int(WithoutFigure) << 0 << false << false
                                              << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
+    // Longer in English, and still on one line under the table.
     QTest::newRow("without a figure, English")
-        << int(WithoutFigure) << 550 << true << false << QStringLiteral("淤积量：0.85") << "300" << "50.00"
+        << int(WithoutFigure) << 550 << true << true << QStringLiteral("淤积量：0.85") << "300" << "50.00"
         << "2 frames without a sediment figure (no wall seen, or not read whole) are left out of the sediment volume, "
            "the mean depth and the curve.";
     // 0-4.2 m every 0.1 m, 150 mm, and a second pass over the same 4.2 m
@@ -1189,7 +1190,8 @@ void tst_Report::reportSediment()
     QVERIFY(pdfPageText(rendered.pdf, sedimentPage + 1).startsWith(QStringLiteral("4管道展开图")));
     const QString shots = qEnvironmentVariable("REPORT_SHOTS");
     if (!shots.isEmpty())
-        OfficeCheck::pagePicture(rendered.pdf, sedimentPage, shots + "/sediment-page-left-out");
+        OfficeCheck::pagePicture(rendered.pdf, sedimentPage,
+                                 shots + (english ? "/sediment-page-left-out-en" : "/sediment-page-left-out"));
 }
 
 // --- reports that cannot be made ---------------------------------------------------------------
