@@ -338,15 +338,21 @@ void CModelReport::WritePipelineMudProfileDiagram(int nTable)
     const SonarPipelineParam &pipeline = g_SonarDoc.m_PipelineParam;
     const QVector<CSonarFrame *> frames = Frames();
     const int diameter = pipeline.nPipeDiameter;
+    // A recording none of whose frames has a sediment figure has no
+    // measure at all, where 0 would read as a clean pipe.
+    const bool noFigure = !frames.isEmpty() && CReportValueDictionary::CountLeftOutFrames(frames) == frames.size();
+    auto measure = [this, noFigure](double value, int decimals) {
+        return noFigure ? CReportValueDictionary::NoFigureText() : Number(value, decimals);
+    };
     const float volume = CReportValueDictionary::CalculateMudVolume(frames, diameter, pipeline.fTestLen);
     // Document text, in the template's language whatever the station's.
-    m_wordEngine.SetTableCellString(nTable, 4, 3, QStringLiteral("淤积量：%1").arg(Number(volume, 2)));
+    m_wordEngine.SetTableCellString(nTable, 4, 3, QStringLiteral("淤积量：%1").arg(measure(volume, 2)));
     m_wordEngine.SetTableCellString(nTable, 6, 1, pipeline.startWell.strID);
     m_wordEngine.SetTableCellString(nTable, 6, 3, pipeline.endWell.strID);
     InsertMudGraphsToCell(nTable, 5, 2);
     const double average = CReportValueDictionary::CalculateAvgMud(frames);
-    m_wordEngine.SetTableCellString(nTable, 7, 4, Number(average, 0));
-    m_wordEngine.SetTableCellString(nTable, 8, 4, Number(average / diameter * 100.0, 2));
+    m_wordEngine.SetTableCellString(nTable, 7, 4, measure(average, 0));
+    m_wordEngine.SetTableCellString(nTable, 8, 4, measure(average / diameter * 100.0, 2));
     WriteLeftOutFrames(frames);
 }
 

@@ -1072,7 +1072,7 @@ void tst_Report::reportEdgeCases()
 
 // --- the sediment section of a report with frames left out ------------------------------------
 
-enum SedimentSurvey { WithoutFigure, SecondPass, CleanPipe };
+enum SedimentSurvey { WithoutFigure, NoneWithFigure, SecondPass, CleanPipe };
 
 void tst_Report::reportSediment_data()
 {
@@ -1098,6 +1098,11 @@ void tst_Report::reportSediment_data()
         << int(WithoutFigure) << 550 << true << true << QStringLiteral("淤积量：0.85") << "300" << "50.00"
         << "2 frames without a sediment figure (no wall seen, or not read whole) are left out of the sediment volume, "
            "the mean depth and the curve.";
+    // No frame has a figure (a range too short to reach the wall): no
+    // measure at all, rather than the 0 of a clean pipe.
+    QTest::newRow("no frame with a figure")
+        << int(NoneWithFigure) << 550 << false << false << QStringLiteral("淤积量：—") << "—" << "—"
+        << QStringLiteral("6帧无淤积数据（未见管壁或未能完整读取），未计入淤积量、平均淤积深度和淤积曲线。");
     // 0-4.2 m every 0.1 m, 150 mm, and a second pass over the same 4.2 m
     // merged after it: 4.2 m of 150 mm, 0.23 m³, as the first pass alone.
     QTest::newRow("second pass merged over the same stretch") << int(SecondPass) << 0 << false << false
@@ -1132,11 +1137,11 @@ void tst_Report::reportSediment()
         for (CSonarFrame *frame : frames)
             frame->m_wallContourParam.nMudDepth = 0;
     }
-    if (survey == WithoutFigure) {
+    if (survey == WithoutFigure || survey == NoneWithFigure) {
         // As a frame loads that could not be read whole: its stored
         // figures kept, none of them a figure, and drawing it for its
         // defect picture measures nothing.
-        for (int i : {2, 3}) {
+        for (int i : survey == WithoutFigure ? QVector<int>{2, 3} : QVector<int>{0, 1, 2, 3, 4, 5}) {
             frames[i]->bReadWhole = false;
             frames[i]->m_wallContourParam.bMudFigure = false;
             frames[i]->m_wallContourParam.nMudDepth = stale;
@@ -1165,15 +1170,17 @@ void tst_Report::reportSediment()
     QCOMPARE(cell(*document, 3, 8, 4), percent);
     QCOMPARE(document->text(DocxRange::ofBookmark("lbMudLeftOut")), leftOut);
     QCOMPARE(WordXml::descendants(document->tables().at(2), "wp:anchor").size(), 2);
-    if (survey == WithoutFigure) {
+    if (survey == WithoutFigure || survey == NoneWithFigure) {
         // The judged frame without a figure: "—" where its stored figures
-        // were; the one with a figure, measured again as it was drawn.
+        // were; one with a figure, measured again as it was drawn.
         QCOMPARE(document->tables().size(), 5);
         QCOMPARE(row(*document, 4, 6, 3, 3) + row(*document, 4, 7, 3, 3), (QStringList{"—", "—"}));
         const WallContourParam &measured = frames[4]->m_wallContourParam;
-        QVERIFY(measured.bMudFigure);
-        QCOMPARE(row(*document, 5, 6, 3, 3) + row(*document, 5, 7, 3, 3),
-                 (QStringList{QString::number(measured.nMudWidth), QString::number(measured.nMudDepth)}));
+        QCOMPARE(measured.bMudFigure, survey == WithoutFigure);
+        const QStringList figures = measured.bMudFigure ? QStringList{QString::number(measured.nMudWidth),
+                                                                      QString::number(measured.nMudDepth)}
+                                                        : QStringList{"—", "—"};
+        QCOMPARE(row(*document, 5, 6, 3, 3) + row(*document, 5, 7, 3, 3), figures);
     }
     if (!office)
         return;
