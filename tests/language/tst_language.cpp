@@ -140,11 +140,11 @@ QString FirstDifference(const QString &a, const QString &b)
 
 // The note under the report's sediment table that counts the frames left
 // out, the one text of the report in the station's language; the part
-// with the note taken out. The attributes come in either order.
+// with the note taken out.
 QString TakeSedimentNote(QString part, QString *note)
 {
     static const QRegularExpression place(
-        QStringLiteral("(<w:bookmarkStart [^>]*w:name=\"lbMudLeftOut\"[^>]*/>)(.*?)(<w:bookmarkEnd)"));
+        QStringLiteral("(<w:bookmarkStart w:name=\"lbMudLeftOut\" w:id=\"\\d+\"/>)(.*?)(<w:bookmarkEnd)"));
     const QRegularExpressionMatch found = place.match(part);
     *note = found.hasMatch() ? found.captured(2).remove(QRegularExpression(QStringLiteral("<[^>]*>"))) : QString();
     return part.replace(place, QStringLiteral("\\1\\3"));
