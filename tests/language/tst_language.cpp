@@ -138,18 +138,6 @@ QString FirstDifference(const QString &a, const QString &b)
     return QStringLiteral("at %1:\n%2\n%3").arg(i).arg(a.mid(qMax(0, i - 80), 200), b.mid(qMax(0, i - 80), 200));
 }
 
-// The note under the report's sediment table that counts the frames left
-// out, the one text of the report in the station's language; the part
-// with the note taken out.
-QString TakeSedimentNote(QString part, QString *note)
-{
-    static const QRegularExpression place(
-        QStringLiteral("(<w:bookmarkStart w:name=\"lbMudLeftOut\" w:id=\"\\d+\"/>)(.*?)(<w:bookmarkEnd)"));
-    const QRegularExpressionMatch found = place.match(part);
-    *note = found.hasMatch() ? found.captured(2).remove(QRegularExpression(QStringLiteral("<[^>]*>"))) : QString();
-    return part.replace(place, QStringLiteral("\\1\\3"));
-}
-
 QString Sql(const QString &snr, const QString &statement)
 {
     return RecordingFixture::Sqlite(snr, statement);
@@ -988,17 +976,10 @@ void TestLanguage::storedTheSameInBothLanguages()
     QVERIFY(enReport.load(english.report, nullptr));
     // Its pictures are named by the time of day they were drawn.
     static const QRegularExpression drawn(QStringLiteral("\\d{6}(-\\w+\\.png)"));
-    // The note of the frames the sediment measures left out, when there is
-    // one, is in each walk's own language.
     for (const QString &part : {QStringLiteral("word/document.xml"), QStringLiteral("word/charts/chart1.xml")}) {
-        QString zhNote, enNote;
-        const QString zhPart =
-            TakeSedimentNote(QString::fromUtf8(zhReport.part(part)), &zhNote).replace(drawn, QStringLiteral("hhmmss\\1"));
-        const QString enPart =
-            TakeSedimentNote(QString::fromUtf8(enReport.part(part)), &enNote).replace(drawn, QStringLiteral("hhmmss\\1"));
+        const QString zhPart = QString::fromUtf8(zhReport.part(part)).replace(drawn, QStringLiteral("hhmmss\\1"));
+        const QString enPart = QString::fromUtf8(enReport.part(part)).replace(drawn, QStringLiteral("hhmmss\\1"));
         QVERIFY2(enPart == zhPart, qPrintable(part + QLatin1Char(' ') + FirstDifference(enPart, zhPart)));
-        QCOMPARE(enNote.isEmpty(), zhNote.isEmpty());
-        QVERIFY2(!EnglishTranslation::HasChinese(enNote), qPrintable(enNote));
     }
     QVERIFY(QString::fromUtf8(enReport.part(QStringLiteral("word/document.xml"))).contains(kProjectName));
     // Its pictures, the wall plan among them, pixel for pixel.
