@@ -359,9 +359,7 @@ void CModelReport::WritePipelineMudProfileDiagram(int nTable)
 void CModelReport::WriteLeftOutFrames(const QVector<CSonarFrame *> &frames)
 {
     // Under the sediment table, so that a reader knows the mean, the volume
-    // and the curve stand on fewer frames than the recording holds. Unlike
-    // the template's words around it, the note is the station's own and is
-    // written in the station's language.
+    // and the curve stand on fewer frames than the recording holds.
     const int leftOut = CReportValueDictionary::CountLeftOutFrames(frames);
     if (leftOut > 0) {
         m_wordEngine.replaceText(kLeftOutBookmark,
