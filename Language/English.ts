@@ -135,13 +135,6 @@
         <translation>The report could not be opened. Please open it yourself:
 %1</translation>
     </message>
-    <message numerus="yes">
-        <source>%n帧无淤积数据（未见管壁或未能完整读取），未计入淤积量、平均淤积深度和淤积曲线。</source>
-        <translation>
-            <numerusform>%n frame without a sediment figure (no wall seen, or not read whole) is left out of the sediment volume, the mean depth and the curve.</numerusform>
-            <numerusform>%n frames without a sediment figure (no wall seen, or not read whole) are left out of the sediment volume, the mean depth and the curve.</numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>CSonarFrame</name>

@@ -359,12 +359,14 @@ void CModelReport::WritePipelineMudProfileDiagram(int nTable)
 void CModelReport::WriteLeftOutFrames(const QVector<CSonarFrame *> &frames)
 {
     // Under the sediment table, so that a reader knows the mean, the volume
-    // and the curve stand on fewer frames than the recording holds.
+    // and the curve stand on fewer frames than the recording holds. In the
+    // report's own words, like every text around it: the report stays
+    // Chinese whatever the station's language.
     const int leftOut = CReportValueDictionary::CountLeftOutFrames(frames);
     if (leftOut > 0) {
-        m_wordEngine.replaceText(kLeftOutBookmark,
-                                 tr("%n帧无淤积数据（未见管壁或未能完整读取），未计入淤积量、平均淤积深度和淤积曲线。",
-                                    nullptr, leftOut));
+        m_wordEngine.replaceText(
+            kLeftOutBookmark,
+            QStringLiteral("%1帧无淤积数据（未见管壁或未能完整读取），未计入淤积量、平均淤积深度和淤积曲线。").arg(leftOut));
     }
 }
 

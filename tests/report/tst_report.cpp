@@ -1093,11 +1093,9 @@ void tst_Report::reportSediment_data()
                                                      << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
     QTest::newRow("without a figure, zeros") << int(WithoutFigure) << 0 << false << false
                                              << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
-    // Longer in English, and still on one line under the table.
-    QTest::newRow("without a figure, English")
-        << int(WithoutFigure) << 550 << true << true << QStringLiteral("淤积量：0.85") << "300" << "50.00"
-        << "2 frames without a sediment figure (no wall seen, or not read whole) are left out of the sediment volume, "
-           "the mean depth and the curve.";
+    // The report stays Chinese under the English station, the note too.
+    QTest::newRow("without a figure, English station")
+        << int(WithoutFigure) << 550 << true << true << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
     // No frame has a figure (a range too short to reach the wall): no
     // measure at all, rather than the 0 of a clean pipe.
     QTest::newRow("no frame with a figure")
