@@ -653,8 +653,8 @@ void TestMerge::numberedPastLargeFrameNumbers()
 }
 
 // Frames left out are named as not loaded; a frame whose beams cannot be
-// read is merged without them, keeping its judgement, and named on a line
-// of its own.
+// read is named on a line of its own and merged as its row held it: its
+// beam bytes and its judgement.
 void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
 {
     OpenForPlayback(Spaced(3, 1.0f, 0.5f));
@@ -673,13 +673,13 @@ void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
     Choose(dialog, op, m_second);
     QCOMPARE(op.seen, QStringList{QStringLiteral("info: 以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 "
                                                  "samples\n帧3已载入，但其波束数据无法读取，不含波束: "
-                                                 "unterminated object（第2字节，共2字节）")});
+                                                 "波束数据已损坏或不完整")});
     QCOMPARE(Child<QLabel>(&dialog, "MergeInfo")->text(), QStringLiteral("待合并文件总帧数3"));
     PressMerge(dialog);
     QCOMPARE(op.seen.last(), kDone);
     QCOMPARE(FrameNumbers(m_open), QStringLiteral("1,2,3,4,5,6"));
-    QCOMPARE(RecordingFixture::Sqlite(m_open, "select FrameData, bNormal from SonarVideo where nFrameIndex = 5"),
-             QStringLiteral("[]|false"));
+    QCOMPARE(RecordingFixture::Sqlite(m_open, "select quote(FrameData), bNormal from SonarVideo where nFrameIndex = 5"),
+             QStringLiteral("X'5B7B'|false"));
     QCOMPARE(RecordingFixture::Dump(m_second), second);
 }
 

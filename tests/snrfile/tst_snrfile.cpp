@@ -274,23 +274,29 @@ std::vector<std::unique_ptr<CSonarFrame>> ReadRowByRow(const QString &path)
             auto frame = std::make_unique<CSonarFrame>();
             frame->nFrameIndex = query.value(QStringLiteral("nFrameIndex")).toInt();
             QString xml = query.value(QStringLiteral("strFrameParam")).toString();
-            frame->fromXMLString(xml);
-            if (query.value(QStringLiteral("bNormal")).toString() == QLatin1String("false")) {
+            const bool parametersRead = frame->fromXMLString(xml);
+            // "FALSE" and "0" are judged frames too.
+            const QString normal = query.value(QStringLiteral("bNormal")).toString();
+            if (normal.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || normal == QLatin1String("0")) {
                 QString defect = query.value(QStringLiteral("strDefectInfo")).toString();
                 frame->m_defectParam.fromXMLString(defect);
             }
             // A blank first is still JSON, but only the general parser reads it.
-            frame->ReadBeamText(" " + query.value(QStringLiteral("FrameData")).toByteArray());
+            const bool beamsRead
+                = frame->ReadBeamText(" " + query.value(QStringLiteral("FrameData")).toByteArray())
+                      == CSonarFrame::BeamText::Taken
+                  && frame->WaveBeamCount() >= CSonarFrame::kMinBeams;
+            // Fewer beams than a turn are no beams.
+            if (!beamsRead)
+                frame->ReleaseBeams();
             frame->nPipeDiameter = pipeDiameter;
             QString contour = hasContour ? query.value(QStringLiteral("strWallContour")).toString() : QString();
-            if (!contour.isEmpty()) {
+            if (!contour.isEmpty())
                 frame->m_wallContourParam.fromXMLString(contour);
-                frame->CalcCirle(true);
-            }
-            if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
+            // A frame without its beams keeps the contour its row holds.
+            if (beamsRead && frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount())
                 frame->CalcWallContour();
-                frame->CalcCirle(true);
-            }
+            frame->bReadWhole = beamsRead && parametersRead;
             frame->CalcWallMud(true, true);
             frames.push_back(std::move(frame));
         }
@@ -1238,16 +1244,17 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded()
 }
 
 // A frame whose beam text is no JSON stays in the list without beams, with
-// its judgement, and is named with the parser's reason; the rest of the
-// recording loads as stored, and opening leaves the file as it was.
+// its judgement, and is named in words for the operator; the parser's
+// reason and where it stopped go to the log. The rest of the recording
+// loads as stored, and opening leaves the file as it was.
 void TestSnrFile::unreadableBeamsLoadWithoutBeams_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("cut short") << "cut" << "unterminated array（第";
-    QTest::newRow("a byte changed") << "changed" << "illegal number（第";
-    QTest::newRow("nested too deep") << "deep" << "too deeply nested document（第";
-    QTest::newRow("no text at all") << "empty" << "illegal value（第0字节，共0字节）";
+    QTest::addColumn<QString>("reason");  // the parser's, as the log gives it
+    QTest::newRow("cut short") << "cut" << "unterminated array at byte ";
+    QTest::newRow("a byte changed") << "changed" << "illegal number at byte ";
+    QTest::newRow("nested too deep") << "deep" << "too deeply nested document at byte ";
+    QTest::newRow("no text at all") << "empty" << "illegal value at byte 0";
 }
 
 void TestSnrFile::unreadableBeamsLoadWithoutBeams()
@@ -1279,14 +1286,14 @@ void TestSnrFile::unreadableBeamsLoadWithoutBeams()
     CFileSNR file;
     CSonarVideo reference, video;
     QVERIFY(Load(good, reference, file));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Frame 2: its beam data is no JSON: %1.* of %2$")
+                                                .arg(QRegularExpression::escape(reason))
+                                                .arg(beams.size())));
     QVERIFY(Load(damaged, video, file));
     QCOMPARE(FileHash(damaged), before);
     QCOMPARE(file.GetRefusedFrameInfo(), QString());
-    const QString notice = file.GetDamagedFramesNotice();
-    const QString line = QStringLiteral("帧2已载入，但其波束数据无法读取，不含波束: ");
-    QVERIFY2(notice.startsWith(line + reason), qPrintable(notice));
-    QVERIFY2(notice.endsWith(QStringLiteral("共%1字节）").arg(beams.size())), qPrintable(notice));
-    QCOMPARE(notice.count('\n'), 0);
+    QCOMPARE(file.GetDamagedFramesNotice(), QStringLiteral("帧2已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整"));
 
     QCOMPARE(video.SonarFrameCount(), 4);
     const CSonarFrame *beamless = video.SonarFrame(1);
