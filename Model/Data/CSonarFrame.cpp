@@ -255,7 +255,10 @@ bool CSonarFrame::fromXMLString(QString &text)
         return true;
     QDomDocument doc;
     QDomElement root;
-    if (!RecordXml::ParseRoot(text, kFrameRoot, doc, root))
+    // A text cut short would give the distance or the range before the cut
+    // and defaults after it, a frame that is neither the stored one nor
+    // one marked as not read.
+    if (!RecordXml::ParseWholeRoot(text, kFrameRoot, doc, root))
         return false;
     // A text without a distance leaves the frame at the one it holds.
     KeepStoredDistance();

@@ -33,6 +33,17 @@ public:
         record.LoadFromXml(root);
         return true;
     }
+    // The same, and false too for a text that does not parse to its end.
+    template <class Record>
+    static bool ReadWhole(Record &record, const QString &text, const QString &rootName)
+    {
+        QDomDocument doc;
+        QDomElement root;
+        if (!RecordXml::ParseWholeRoot(text, rootName, doc, root))
+            return false;
+        record.LoadFromXml(root);
+        return true;
+    }
 
 private:
     RecordText() = delete;
