@@ -219,6 +219,7 @@ private slots:
     void numberedPastLargeFrameNumbers_data();
     void numberedPastLargeFrameNumbers();
     void framesLeftOutOfTheMergedFileAreNamed();
+    void unreadPartsMergedAsStored();
     void tipsBeforeMerging();
     void oneMergePerDialog();
     void windowPaintsWhileWorking();
@@ -681,6 +682,62 @@ void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
     QCOMPARE(RecordingFixture::Sqlite(m_open, "select quote(FrameData), bNormal from SonarVideo where nFrameIndex = 5"),
              QStringLiteral("X'5B7B'|false"));
     QCOMPARE(RecordingFixture::Dump(m_second), second);
+}
+
+// A recording whose frames 2 to 8 each hold a part the station cannot
+// read is named when chosen and merged as stored: each merged row holds
+// byte for byte what its source row held ("FALSE" aside, written
+// "false"), no beams or contour the source did not hold. The merged
+// frames keep it when written back again.
+void TestMerge::unreadPartsMergedAsStored()
+{
+    OpenForPlayback(Spaced(3, 1.0f, 0.5f));
+    QVERIFY(DamagedRecording::WriteUnreadableParts(m_second));
+    const QStringList source = RecordingFixture::StoredRows(m_second);
+    QCOMPARE(source.size(), 9);
+
+    Operator op;
+    MergeFileDlg dialog;
+    dialog.show();
+    Choose(dialog, op, m_second);
+    QCOMPARE(op.seen, QStringList{"info: " + DamagedRecording::UnreadablePartsNotice()});
+    PressMerge(dialog);
+    QCOMPARE(op.seen.last(), kDone);
+
+    // A frame read whole has its sediment measured again at loading, with
+    // the pipe of the recording it came from, as every merged frame: its
+    // contour is left out of the comparison.
+    const auto withoutMeasuredContour = [](const QString &row, int i) {
+        QStringList columns = row.split('|');
+        if (i == 0 || i == 4 || i >= 6)
+            columns[5].clear();
+        return columns.join('|');
+    };
+    QStringList expected;
+    for (int i = 0; i < source.size(); ++i) {
+        QStringList columns = source[i].split('|');
+        columns[0] = QString::number(4 + i);
+        if (i == 4)
+            columns[2] = QStringLiteral("text:") + QString::fromLatin1(QByteArray("false").toHex().toUpper());
+        expected << withoutMeasuredContour(columns.join('|'), i);
+    }
+    const auto compareMerged = [&](const QStringList &rows) {
+        if (rows.size() != 12)
+            return QStringLiteral("%1 rows").arg(rows.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString difference
+                = RecordingFixture::StoredRowDifference(withoutMeasuredContour(rows[3 + i], i), expected[i]);
+            if (!difference.isEmpty())
+                return difference;
+        }
+        return QString();
+    };
+    QString difference = compareMerged(RecordingFixture::StoredRows(m_open));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    QVERIFY(g_SonarDoc.UpdateAllFrameToSNRFile());
+    difference = compareMerged(RecordingFixture::StoredRows(m_open));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestMerge::tipsBeforeMerging()
