@@ -64,6 +64,9 @@ public:
     bool CreateTable();
     bool UpdateProjectParam();
     bool UpdatePipelineParam();
+    // Both write what the frame could not read of the row it was read
+    // from as that row held it (CSonarFrame::m_unreadRowValues): the insert
+    // stores those values again, the update leaves them where they stand.
     bool InsertSonarFrame(qint64 frameNo, CSonarFrame *frame);
     bool UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame);
     bool SaveSonarVideoData(CSonarVideo *video);
