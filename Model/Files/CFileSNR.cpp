@@ -69,6 +69,26 @@ bool WallContourToWrite(const CSonarFrame &frame, QString &text)
     return true;
 }
 
+// The value the frame itself gives a column of its row; contour is the
+// wall contour's text.
+QVariant OwnColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column, const QString &contour)
+{
+    switch (column) {
+    case UnreadRowValues::FrameParam:
+        return Text(frame.toXMLString());
+    case UnreadRowValues::Normal:
+        return Text(NormalText(&frame));
+    case UnreadRowValues::DefectInfo:
+        return Text(frame.m_defectParam.toXMLString());
+    case UnreadRowValues::FrameData:
+        return frame.toJsonByteArray();
+    case UnreadRowValues::WallContour:
+    case UnreadRowValues::ColumnCount:
+        break;
+    }
+    return Text(contour);
+}
+
 // SQLite's own words for a failure ("file is not a database"), which the
 // operator sees after the operation's failure text.
 QString SqlReason(const QSqlError &error)
@@ -463,39 +483,27 @@ bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
 
 // The frame's value of one column of its row, bound in values under the
 // placeholder returned. What the frame could not read goes in as its row
-// held it; a stored text as its very bytes, made text again by SQLite, so
-// that not even a text that is no UTF-8 changes on its way.
+// held it.
 QString CFileSNR::FrameColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column,
                                    QVector<Binding> &values)
 {
     static const char *const placeholders[UnreadRowValues::ColumnCount]
         = {":strFrameParam", ":bNormal", ":strDefectInfo", ":FrameData", ":strWallContour"};
     const char *placeholder = placeholders[column];
-    const UnreadRowValues &unread = frame.m_unreadRowValues;
     QString contour;
-    const bool own = column == UnreadRowValues::WallContour ? WallContourToWrite(frame, contour) : !unread.Holds(column);
-    if (own) {
-        switch (column) {
-        case UnreadRowValues::FrameParam:
-            values.append({placeholder, Text(frame.toXMLString())});
-            break;
-        case UnreadRowValues::Normal:
-            values.append({placeholder, Text(NormalText(&frame))});
-            break;
-        case UnreadRowValues::DefectInfo:
-            values.append({placeholder, Text(frame.m_defectParam.toXMLString())});
-            break;
-        case UnreadRowValues::FrameData:
-            values.append({placeholder, frame.toJsonByteArray()});
-            break;
-        case UnreadRowValues::WallContour:
-        case UnreadRowValues::ColumnCount:
-            values.append({placeholder, Text(contour)});
-            break;
-        }
-        return QLatin1String(placeholder);
-    }
-    const UnreadRowValues::Value &stored = unread.Stored(column);
+    const bool own = column == UnreadRowValues::WallContour ? WallContourToWrite(frame, contour)
+                                                            : !frame.m_unreadRowValues.Holds(column);
+    if (!own)
+        return StoredColumnValue(frame.m_unreadRowValues.Stored(column), placeholder, values);
+    values.append({placeholder, OwnColumnValue(frame, column, contour)});
+    return QLatin1String(placeholder);
+}
+
+// A stored text goes in as its very bytes, made text again by SQLite, so
+// that not even a text that is no UTF-8 changes on its way.
+QString CFileSNR::StoredColumnValue(const UnreadRowValues::Value &stored, const char *placeholder,
+                                    QVector<Binding> &values)
+{
     switch (stored.type) {
     case UnreadRowValues::Value::Null:
         values.append({placeholder, QVariant(QVariant::String)});

@@ -137,6 +137,7 @@ private:
     bool AddWallContourColumn();
     bool StoresTextAsUtf8();
     QString FrameColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column, QVector<Binding> &values);
+    QString StoredColumnValue(const UnreadRowValues::Value &stored, const char *placeholder, QVector<Binding> &values);
     bool HoldsOneDistance(qint64 &firstFrameNo);
     QString SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, const char *sql,
                             const qint64 *frameNo = nullptr);

@@ -5,6 +5,7 @@
 #include "DamagedRecording.h"
 #include "DeepXml.h"
 #include "OddTexts.h"
+#include "RecordingFixture.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 
@@ -439,6 +440,7 @@ private slots:
     void incompleteFramesNamedInRanges_data();
     void incompleteFramesNamedInRanges();
     void viewOfFramesRefused();
+    void unreadValuesCarriedOverByteForByte();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
     void foreignParamColumnsRefused_data();
@@ -1449,6 +1451,45 @@ void TestSnrFile::viewOfFramesRefused()
     QCOMPARE(file.GetLastErrorInfo(), QStringLiteral("Load SonarVideo failed! : SonarVideo is a view, not a table: "
                                                      "its frames have no rows to write edits back to"));
     QCOMPARE(video.SonarFrameCount(), 1);
+}
+
+// What a frame could not read goes into another recording as its row
+// held it, whatever SQLite type it had, a text that is no UTF-8 included;
+// beside it, the columns the frame did read are written as it holds them.
+void TestSnrFile::unreadValuesCarriedOverByteForByte()
+{
+    const QString source = Path("source.snr");
+    const QString merged = Path("merged.snr");
+    QVERIFY(WriteRecording(source, {1.0f, 2.0f, 3.0f, 4.0f}));
+    QVERIFY(WriteRecording(merged, {10.0f, 11.0f}));
+    Shell(source, "update SonarVideo set strFrameParam = cast(x'3c3fff' as text), bNormal = 7 where nFrameIndex = 2;"
+                  "update SonarVideo set FrameData = 2.5, strFrameParam = x'00ff', bNormal = cast(x'ff' as text), "
+                  "strWallContour = cast(x'c3' as text) where nFrameIndex = 3;"
+                  "update SonarVideo set FrameData = null, strWallContour = null, bNormal = 'false', "
+                  "strDefectInfo = 12 where nFrameIndex = 4;");
+    QCOMPARE(Shell(source, "select group_concat(typeof(strFrameParam) || typeof(bNormal) || typeof(FrameData), ' ') "
+                           "from SonarVideo where nFrameIndex > 1"),
+             QStringLiteral("texttextblob blobtextreal texttextnull"));
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(source, video, file));
+    QVERIFY(file.OpenFile(merged));
+    QVERIFY(file.InsertSonarFrames(3, &video));
+    file.CloseFile();
+
+    // Per source row, the columns kept as stored.
+    const QList<QList<int>> kept = {{}, {1, 2, 3}, {1, 2, 3, 4, 5}, {2, 3, 4, 5}};
+    const QStringList from = RecordingFixture::StoredRows(source);
+    const QStringList to = RecordingFixture::StoredRows(merged);
+    QCOMPARE(to.size(), 6);
+    for (int row = 0; row < 4; ++row) {
+        for (int column : kept[row])
+            QCOMPARE(to[2 + row].section('|', column, column), from[row].section('|', column, column));
+    }
+    // The columns read are the frame's own again.
+    QCOMPARE(to[3].section('|', 4, 4), from[1].section('|', 4, 4));
+    QCOMPARE(to[5].section('|', 1, 1), from[3].section('|', 1, 1));
 }
 
 // A row text nested some ten thousand levels deep once killed the loader
