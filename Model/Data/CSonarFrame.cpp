@@ -48,10 +48,10 @@ CSonarFrame::~CSonarFrame()
     // Only the beams need freeing; resetting the records to their defaults
     // on the way out would cost a recording of many frames a translation
     // lookup each.
-    DeleteBeams();
+    ReleaseBeams();
 }
 
-void CSonarFrame::DeleteBeams()
+void CSonarFrame::ReleaseBeams()
 {
     // The frame owns its beams: live preview drops a frame every turn, so
     // whatever is dropped is freed here.
@@ -62,9 +62,11 @@ void CSonarFrame::DeleteBeams()
 
 void CSonarFrame::Release()
 {
-    DeleteBeams();
+    ReleaseBeams();
     m_defectParam.SetDefault();
     m_wallContourParam.SetDefault();
+    bReadWhole = true;
+    m_unreadRowValues.Clear();
 }
 
 void CSonarFrame::Copy(CSonarFrame *source)
@@ -88,6 +90,7 @@ void CSonarFrame::Copy(CSonarFrame *source)
     nFrameIndex = source->nFrameIndex;
     bRowKnown = source->bRowKnown;
     bReadWhole = source->bReadWhole;
+    m_unreadRowValues = source->m_unreadRowValues;
     m_defectParam = source->m_defectParam;
     m_wallContourParam = source->m_wallContourParam;
     fDistance = source->fDistance;
@@ -130,6 +133,10 @@ qint16 CSonarFrame::WaveBeamValue(int i, int j) const
 
 void CSonarFrame::CalcWallContour()
 {
+    // Without its beams the frame keeps the contour its row holds; none
+    // could be found again.
+    if (m_unreadRowValues.BeamsNotRead())
+        return;
     QVector<int> &contour = m_wallContourParam.vecWallContour;
     contour.clear();
     contour.reserve(m_vecWaveBeam.size());
@@ -249,6 +256,13 @@ bool CSonarFrame::SetWallCustomCenter(CSonarFrame *other)
     return true;
 }
 
+void CSonarFrame::TakeJudgement(const SonarDefectParam &judgement)
+{
+    m_defectParam = judgement;
+    m_unreadRowValues.Forget(UnreadRowValues::Normal);
+    m_unreadRowValues.Forget(UnreadRowValues::DefectInfo);
+}
+
 QString CSonarFrame::toXMLString() const
 {
     QDomDocument doc;
@@ -269,7 +283,10 @@ bool CSonarFrame::fromXMLString(QString &text)
         return true;
     QDomDocument doc;
     QDomElement root;
-    if (!RecordXml::ParseRoot(text, kFrameRoot, doc, root))
+    // A text cut short would give the distance or the range before the cut
+    // and defaults after it, a frame that is neither the stored one nor
+    // one marked as not read.
+    if (!RecordXml::ParseWholeRoot(text, kFrameRoot, doc, root))
         return false;
     // A text without a distance leaves the frame at the one it holds.
     KeepStoredDistance();
@@ -378,7 +395,7 @@ CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes, 
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         if (notJson)
-            *notJson = tr("%1（第%2字节，共%3字节）").arg(error.errorString()).arg(error.offset).arg(bytes.size());
+            *notJson = QStringLiteral("%1 at byte %2 of %3").arg(error.errorString()).arg(error.offset).arg(bytes.size());
         return BeamText::NotJson;
     }
     const QJsonArray beams = doc.array();
