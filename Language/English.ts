@@ -99,20 +99,6 @@
 <context>
     <name>CFileSNR</name>
     <message>
-        <source>以下帧已损坏，未载入:
-%1</source>
-        <translation>These frames are damaged and were not loaded:
-%1</translation>
-    </message>
-    <message>
-        <source>帧%1已载入，但其波束数据无法读取，不含波束: %2</source>
-        <translation>Frame %1 was loaded without its beams, which cannot be read: %2</translation>
-    </message>
-    <message>
-        <source>另有%1帧已载入，但不含波束</source>
-        <translation>%1 more frames were loaded without their beams</translation>
-    </message>
-    <message>
         <source>记录文件太大，可用内存不足以载入</source>
         <translation>The recording is too large for the memory available</translation>
     </message>
@@ -140,13 +126,6 @@
 %1</source>
         <translation>The report could not be opened. Please open it yourself:
 %1</translation>
-    </message>
-</context>
-<context>
-    <name>CSonarFrame</name>
-    <message>
-        <source>%1（第%2字节，共%3字节）</source>
-        <translation>%1 at byte %2 of %3</translation>
     </message>
 </context>
 <context>
@@ -212,6 +191,12 @@
 Sediment width: %2 mm</translation>
     </message>
     <message>
+        <source>积深:—<byte value="xd"/>
+积宽:—</source>
+        <translation>Sediment depth: —<byte value="xd"/>
+Sediment width: —</translation>
+    </message>
+    <message>
         <source>转角</source>
         <translation>Roll</translation>
     </message>
@@ -249,6 +234,59 @@ Sediment width: %2 mm</translation>
     <message>
         <source> 调色板:  </source>
         <translation> Palette:  </translation>
+    </message>
+</context>
+<context>
+    <name>DamagedFramesNotice</name>
+    <message>
+        <source>以下帧已损坏，未载入:
+%1</source>
+        <translation>These frames are damaged and were not loaded:
+%1</translation>
+    </message>
+    <message>
+        <source>帧%1</source>
+        <translation>Frame %1</translation>
+    </message>
+    <message>
+        <source>帧%1–%2</source>
+        <translation>Frames %1–%2</translation>
+    </message>
+    <message>
+        <source>%1已载入，但其波束数据无法读取，不含波束: %2</source>
+        <translation>%1 loaded without beams, which cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1已载入，但其距离、角度和量程无法读取，没有积泥数值: %2</source>
+        <translation>%1 loaded without distance, angles and range, which cannot be read, and so without a sediment figure: %2</translation>
+    </message>
+    <message>
+        <source>%1已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: %2</source>
+        <translation>%1 loaded as normal, as the defect judgement cannot be read; judging again replaces it: %2</translation>
+    </message>
+    <message>
+        <source>波束数据已损坏或不完整</source>
+        <translation>the beam data is damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>只有%1个波束，一圈至少有%2个</source>
+        <translation>only %1 beams, where a turn has at least %2</translation>
+    </message>
+    <message>
+        <source>帧参数已损坏或不完整</source>
+        <translation>the frame parameters are damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>正常标记为空</source>
+        <translation>the normal flag is empty</translation>
+    </message>
+    <message>
+        <source>正常标记为“%1”，应为true或false</source>
+        <translation>the normal flag reads “%1” instead of true or false</translation>
+    </message>
+    <message>
+        <source>缺陷信息已损坏或不完整</source>
+        <translation>the defect record is damaged or incomplete</translation>
     </message>
 </context>
 <context>

@@ -129,7 +129,7 @@ public:
     void EndRecording();
 
     // Fewer beams before the index falls back are no turn yet.
-    static constexpr int kMinBeamsPerFrame = 17;
+    static constexpr int kMinBeamsPerFrame = CSonarFrame::kMinBeams;
 
     SonarProjectParam m_ProjectParam;
     SonarPipelineParam m_PipelineParam;

@@ -301,7 +301,7 @@ bool WallContourAnlyseDlg::JudgeCurrentFrame()
     dialog.SetDefectParam(frame->m_defectParam);
     if (dialog.exec() != 1)
         return true;
-    frame->m_defectParam = dialog.m_DefectParam;
+    frame->TakeJudgement(dialog.m_DefectParam);
     UpdateDefectInfo();
     m_pPlayer->UpdateDefectsMark();
     if (!g_SonarDoc.UpdateCurFrameToSNRFile())

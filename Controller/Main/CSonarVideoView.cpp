@@ -39,6 +39,7 @@ const double kRingGrabRadius = 20.0;
 [[maybe_unused]] const char *const kPainterTexts[] = {
     QT_TRANSLATE_NOOP("CSonarVideoView", "距离\r\n%1m"),
     QT_TRANSLATE_NOOP("CSonarVideoView", "积深:%1mm\r\n积宽:%2mm"),
+    QT_TRANSLATE_NOOP("CSonarVideoView", "积深:—\r\n积宽:—"),
     QT_TRANSLATE_NOOP("CSonarVideoView", "转角"),
     QT_TRANSLATE_NOOP("CSonarVideoView", "倾角"),
 };

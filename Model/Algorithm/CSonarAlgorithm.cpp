@@ -1,22 +1,30 @@
 #include "CSonarAlgorithm.h"
 
-#include "WallCircleFit.h"
+#include "BeamDirections.h"
+#include "ContourPoints.h"
+#include "SedimentFloor.h"
 #include "WallContourParam.h"
+#include "WallShapeFit.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 const int kMinBeamsForCircle = 128;
 const int kMinBeamsForMud = 64;
 const int kCircleBeamStep = 10;
-// The wall fit needs the wall on at least one beam in this many.
-const int kWallShareOfBeams = 10;
+// The fitted bore is measured from where it is the entered one within this share.
+const double kFittedBoreAgreement = 0.15;
+// A floor this near the bottom is the bare invert: the scatter of a wall
+// found beam by beam.
+const double kBareInvertSamples = 2.0;
 } // namespace
 
-CSonarAlgorithm::CSonarAlgorithm(QObject *parent) : QObject(parent), rotation(0.0f)
+CSonarAlgorithm::CSonarAlgorithm(QObject *parent) : QObject(parent), rotation(0.0f), sampleCount(0)
 {
 }
 
@@ -133,105 +141,182 @@ bool CSonarAlgorithm::MeanThreePointCentre(const QVector<int> &contour, QPointF 
     return true;
 }
 
+QPointF CSonarAlgorithm::PlaneFromPosition(const QPointF &position, int n) const
+{
+    const double beamAngle = n > 0 ? position.x() * 360.0 / n : 0.0;
+    const double a = AngularToRadian(beamAngle + 90.0 + rotation);
+    return QPointF(std::cos(a) * position.y(), std::sin(a) * position.y());
+}
+
+QPointF CSonarAlgorithm::PositionFromPlane(const QPointF &point, int n) const
+{
+    const double degrees = RadianToAngular(std::atan2(point.y(), point.x())) - 90.0 - rotation;
+    double beam = std::fmod(degrees, 360.0) * n / 360.0;
+    if (beam < 0.0)
+        beam += n;
+    return QPointF(beam, std::hypot(point.x(), point.y()));
+}
+
 QPoint CSonarAlgorithm::GetCircle(QVector<int> &contour, int &radius) const
 {
     radius = 0;
-    const int n = contour.size();
-    if (n < kMinBeamsForCircle)
-        return QPoint(0, 0);
-
-    // The mean of three-point circles leans towards every point inside the
-    // wall (sediment surface, water surface, debris): it starts the wall
-    // fit, and stands only where too little wall is left to fit.
-    QPointF centre;
-    if (!MeanThreePointCentre(contour, centre))
-        return QPoint(0, 0);
-    QVector<QPointF> points(n);
-    for (int b = 0; b < n; ++b)
-        points[b] = PtFromSonarPos(b, contour[b], n);
-    WallCircleFit wall(points);
-    const int minWallPoints = (n + kWallShareOfBeams - 1) / kWallShareOfBeams;
-    if (wall.Fit(centre, minWallPoints))
-        centre = wall.Centre();
-    return SonarPosFromPt(centre, n, 0.0f);
+    WallContourParam wall;
+    wall.vecWallContour = contour;
+    FitWall(wall, 0.0);
+    return wall.ptCenter;
 }
 
-int CSonarAlgorithm::MudBeamIndex(const QVector<int> &contour, const QPointF &centre) const
+void CSonarAlgorithm::FitWall(WallContourParam &wall, double enteredRadius) const
 {
-    // Of the pairs of neighbouring wall points that straddle the vertical
-    // through the centre, walking from beam 0 (right to left along the
-    // floor), the lowest: the bottom of the pipe. A debris echo near the
-    // crown straddles that vertical too, and is reached first when the head
-    // is off to one side; taken for the floor it would read a full pipe.
-    // The lowest pair, not the first below the centre, so that a pipe silted
-    // above its centre still reads as full rather than as clean. A level
-    // head under the pipe's centre looks straight at the bottom with beam 0,
-    // so the pair that closes the circle (the last beam and beam 0) is
-    // walked too.
-    const int n = contour.size();
-    int lowest = -1;
-    double lowestHeight = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const int next = (i + 1) % n;
-        const QPointF p = PtFromSonarPos(i, contour[i], n);
-        const QPointF q = PtFromSonarPos(next, contour[next], n);
-        if (!(p.x() >= centre.x() && centre.x() >= q.x()))
-            continue;
-        // Plane y grows downwards.
-        const double height = p.y() + q.y();
-        if (lowest < 0 || height > lowestHeight) {
-            lowest = i;
-            lowestHeight = height;
-        }
+    const int n = wall.vecWallContour.size();
+    if (n < kMinBeamsForCircle) {
+        FitWallTo(wall, nullptr, enteredRadius);
+        return;
     }
-    if (lowest < 0)
-        return 0;
-    const int next = (lowest + 1) % n;
-    const QPointF p = PtFromSonarPos(lowest, contour[lowest], n);
-    qDebug() << "ptWallBot:" << p;
-    const int beam = SonarPosFromPt(p, n, 0.0f).x();
-    if (beam > 0 && beam < n)
-        return beam;
-    // 0 in the record means no sediment: a bottom seen by beam 0 is
-    // measured at beam 1, the pair's other end. Wall points at the head
-    // itself (no wall found) are no bottom.
-    return contour[lowest] > 0 && contour[next] > 0 ? 1 : 0;
+    const BeamDirections directions(n, rotation);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    FitWallTo(wall, &points, enteredRadius);
+}
+
+void CSonarAlgorithm::FitWallTo(WallContourParam &wall, const ContourPoints *points, double enteredRadius) const
+{
+    const QVector<int> &contour = wall.vecWallContour;
+    const int n = contour.size();
+    wall.fWallRadiusX = 0.0f;
+    wall.fWallRadiusY = 0.0f;
+    wall.ptCenterFine = QPointF(0.0, 0.0);
+    wall.ptCenter = QPoint(0, 0);
+    if (n < kMinBeamsForCircle || !points)
+        return;
+    const WallShape shape = WallShapeFit(*points, enteredRadius).Fit();
+    if (shape.found) {
+        wall.ptCenter = SonarPosFromPt(shape.centre, n, 0.0f);
+        wall.ptCenterFine = PositionFromPlane(shape.centre, n);
+        wall.fWallRadiusX = static_cast<float>(shape.radiusX);
+        wall.fWallRadiusY = static_cast<float>(shape.radiusY);
+        return;
+    }
+    // No wall to measure from; the mean of three-point circles still puts
+    // the pipe circle of the picture somewhere near it.
+    QPointF mean;
+    if (MeanThreePointCentre(contour, mean))
+        wall.ptCenter = SonarPosFromPt(mean, n, 0.0f);
+}
+
+void CSonarAlgorithm::FitWallAndCalcMud(WallContourParam &wall, double enteredRadius, bool useFittedCentre,
+                                        float mmPerSample, float surfaceRotation, int pipeRadius) const
+{
+    // Each beam's direction and each echo worked out once for both, where
+    // the sediment is measured in the plane the wall is fitted in.
+    const int n = wall.vecWallContour.size();
+    if (n < kMinBeamsForMud || surfaceRotation != rotation) {
+        FitWall(wall, enteredRadius);
+        CalcMud(wall, useFittedCentre, mmPerSample, surfaceRotation, pipeRadius);
+        return;
+    }
+    const BeamDirections directions(n, rotation);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    FitWallTo(wall, &points, enteredRadius);
+    MudFrom(wall, points, useFittedCentre, mmPerSample, pipeRadius);
+}
+
+WallShape CSonarAlgorithm::WallToMeasureFrom(const WallContourParam &wall, bool useFittedCentre,
+                                             double enteredRadius, double mmPerSample) const
+{
+    const int n = wall.vecWallContour.size();
+    WallShape shape;
+    shape.radiusX = shape.radiusY = enteredRadius;
+    // A turn that shows no wall has nothing to measure against, whichever
+    // centre is used.
+    if (!(wall.fWallRadiusX > 0.0f && wall.fWallRadiusY > 0.0f))
+        return shape;
+    if (!useFittedCentre) {
+        // The operator's centre keeps the bore that was entered.
+        const QPoint custom = wall.ptCenterCustom;
+        shape.centre = PtFromSonarPos(custom.x(), custom.y(), n);
+        shape.found = true;
+        return shape;
+    }
+    shape.centre = PlaneFromPosition(wall.ptCenterFine, n);
+    shape.found = true;
+    // The fitted bore where it is the entered one give or take a squash or
+    // a slip of the operator's pen; a bore far from it is more likely a
+    // fit on something else than a pipe of another size.
+    const double fittedDiameter = (wall.fWallRadiusX + wall.fWallRadiusY) * mmPerSample;
+    const double enteredDiameter = 2.0 * enteredRadius * mmPerSample;
+    if (std::fabs(fittedDiameter - enteredDiameter) <= kFittedBoreAgreement * enteredDiameter) {
+        shape.radiusX = wall.fWallRadiusX;
+        shape.radiusY = wall.fWallRadiusY;
+    }
+    return shape;
+}
+
+void CSonarAlgorithm::NoMud(WallContourParam &wall)
+{
+    wall.nMudIndex = 0;
+    wall.nMudWidth = 0;
+    wall.nMudDepth = 0;
+    wall.bMudFigure = false;
+    wall.fMudBottom = 0.0f;
 }
 
 void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, float mmPerSample,
                               float surfaceRotation, int pipeRadius) const
 {
-    QVector<int> &contour = wall.vecWallContour;
-    const int n = contour.size();
-    if (n < kMinBeamsForMud)
+    const int n = wall.vecWallContour.size();
+    if (n < kMinBeamsForMud) {
+        wall.bMudFigure = false;
         return;
-
-    const QPoint centreIndex = wall.GetWallCenterIndex(useFittedCentre);
-    const QPointF c = PtFromSonarPos(centreIndex.x(), centreIndex.y(), n);
-    const int m = MudBeamIndex(contour, c);
-    qDebug() << "param.nMudIndex:" << m;
-    wall.nMudIndex = m;
-    wall.nMudWidth = 0;
-    wall.nMudDepth = 0;
-    // A scale of zero or less (a range of 0 read from a file) gives the
-    // pipe no size in samples; such a frame has no mud measure.
-    if (!(m > 0 && m < n) || !(mmPerSample > 0.0f) || !std::isfinite(mmPerSample))
-        return;
-
-    // Each quantity is worked out in double and kept in float, exactly as
-    // the depths of earlier recordings were: doing the sums in float moves
-    // a truncated millimetre now and then.
-    const float rLen = pipeRadius / mmPerSample;
-    const float angle = static_cast<float>(m * (360.0 / n) + surfaceRotation + 90.0);
-    float surfaceY = static_cast<float>(contour[m] * std::sin(angle * kPi / 180.0));
-    if (c.y() > surfaceY)
-        surfaceY = static_cast<float>(c.y());
-    const float h = static_cast<float>(std::fabs(surfaceY - c.y()));
-    const float halfWidth = std::sqrt(rLen * rLen - h * h);
-    qDebug() << "rLen:" << rLen << " h:" << h << " mudWidth:" << halfWidth;
-    if (rLen - h > 0) {
-        wall.nMudWidth = TruncToInt(2 * halfWidth * mmPerSample, 0);
-        wall.nMudDepth = TruncToInt((rLen - h) * mmPerSample, 0);
     }
+    // Measured where the picture shows it: in the plane turned as the
+    // surface is, so that "down" is the picture's down.
+    CSonarAlgorithm plane;
+    plane.rotation = surfaceRotation;
+    plane.sampleCount = sampleCount;
+    const BeamDirections directions(n, surfaceRotation);
+    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount), useFittedCentre, mmPerSample,
+                  pipeRadius);
+}
+
+void CSonarAlgorithm::MudFrom(WallContourParam &wall, const ContourPoints &points, bool useFittedCentre,
+                              float mmPerSample, int pipeRadius) const
+{
+    const int n = wall.vecWallContour.size();
+    NoMud(wall);
+    // A scale of zero or less (a range of 0 read from a file), or no bore,
+    // gives the pipe no size in samples; such a frame has no mud measure.
+    if (!(mmPerSample > 0.0f) || !std::isfinite(mmPerSample) || pipeRadius <= 0)
+        return;
+    const WallShape shape = WallToMeasureFrom(wall, useFittedCentre, pipeRadius / double(mmPerSample), mmPerSample);
+    double height = 0.0;
+    if (!shape.found || !SedimentFloor(points, shape).Find(height))
+        return;
+
+    const QPointF &c = shape.centre;
+    const double bottom = c.y() + shape.radiusY;
+    const QPointF floorPoint(c.x(), height);
+    qDebug() << "ptWallBot:" << floorPoint;
+    int m = SonarPosFromPt(floorPoint, n, 0.0f).x();
+    // 0 in the record means no sediment: a bottom seen by beam 0 is
+    // measured at beam 1, its neighbour.
+    m = std::min(std::max(m, 1), n - 1);
+    qDebug() << "param.nMudIndex:" << m;
+
+    // A surface above the centre is deeper than the radius, its chord the
+    // shape's there; a floor within the wall search's scatter of the
+    // bottom is the bare invert.
+    double depth = bottom - height;
+    if (depth <= kBareInvertSamples)
+        depth = 0.0;
+    const double t = (height - c.y()) / shape.radiusY;
+    const double halfWidth = depth > 0.0 && std::fabs(t) < 1.0 ? shape.radiusX * std::sqrt(1.0 - t * t) : 0.0;
+    qDebug() << "rLen:" << shape.radiusY << " h:" << c.y() - height << " mudWidth:" << halfWidth;
+    wall.nMudIndex = m;
+    wall.nMudDepth = TruncToInt(depth * mmPerSample, 0);
+    wall.nMudWidth = TruncToInt(2.0 * halfWidth * mmPerSample, 0);
+    wall.bMudFigure = true;
+    // The picture draws the centre from its stored, whole-numbered form.
+    const QPoint drawn = wall.GetWallCenterIndex(useFittedCentre);
+    wall.fMudBottom = static_cast<float>(bottom - PtFromSonarPos(drawn.x(), drawn.y(), n).y());
     qDebug() << "param.nMudWidth:" << wall.nMudWidth << " param.nMudDepth:" << wall.nMudDepth;
 }

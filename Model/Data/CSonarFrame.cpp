@@ -48,10 +48,10 @@ CSonarFrame::~CSonarFrame()
     // Only the beams need freeing; resetting the records to their defaults
     // on the way out would cost a recording of many frames a translation
     // lookup each.
-    DeleteBeams();
+    ReleaseBeams();
 }
 
-void CSonarFrame::DeleteBeams()
+void CSonarFrame::ReleaseBeams()
 {
     // The frame owns its beams: live preview drops a frame every turn, so
     // whatever is dropped is freed here.
@@ -62,9 +62,11 @@ void CSonarFrame::DeleteBeams()
 
 void CSonarFrame::Release()
 {
-    DeleteBeams();
+    ReleaseBeams();
     m_defectParam.SetDefault();
     m_wallContourParam.SetDefault();
+    bReadWhole = true;
+    m_unreadRowValues.Clear();
 }
 
 void CSonarFrame::Copy(CSonarFrame *source)
@@ -88,6 +90,7 @@ void CSonarFrame::Copy(CSonarFrame *source)
     nFrameIndex = source->nFrameIndex;
     bRowKnown = source->bRowKnown;
     bReadWhole = source->bReadWhole;
+    m_unreadRowValues = source->m_unreadRowValues;
     m_defectParam = source->m_defectParam;
     m_wallContourParam = source->m_wallContourParam;
     fDistance = source->fDistance;
@@ -130,6 +133,10 @@ qint16 CSonarFrame::WaveBeamValue(int i, int j) const
 
 void CSonarFrame::CalcWallContour()
 {
+    // Without its beams the frame keeps the contour its row holds; none
+    // could be found again.
+    if (m_unreadRowValues.BeamsNotRead())
+        return;
     QVector<int> &contour = m_wallContourParam.vecWallContour;
     contour.clear();
     contour.reserve(m_vecWaveBeam.size());
@@ -164,8 +171,8 @@ void CSonarFrame::CalcCirle(bool)
 {
     CSonarAlgorithm algorithm;
     algorithm.rotation = -fProbeCorner;
-    int radius = 0;
-    m_wallContourParam.ptCenter = algorithm.GetCircle(m_wallContourParam.vecWallContour, radius);
+    algorithm.sampleCount = SamplesPerBeam();
+    algorithm.FitWall(m_wallContourParam, EnteredRadiusSamples());
 }
 
 float CSonarFrame::MmPerSample() const
@@ -174,6 +181,26 @@ float CSonarFrame::MmPerSample() const
     if (!first || first->nDataLen <= 0)
         return 1.0f;
     return static_cast<float>((nScanRadius / 2.0) / first->nDataLen);
+}
+
+int CSonarFrame::SamplesPerBeam() const
+{
+    const CSonarWaveBeam *first = WaveBeam(0);
+    return first && first->nDataLen > 0 ? first->nDataLen : 0;
+}
+
+double CSonarFrame::EnteredRadiusSamples() const
+{
+    const double radius = nPipeDiameter / 2.0 / MmPerSample();
+    return std::isfinite(radius) && radius > 0.0 ? radius : 0.0;
+}
+
+bool CSonarFrame::BoreFitsRange() const
+{
+    // The head is inside the bore: a range shorter than its radius cannot
+    // reach the wall on every side, and what it shows is no wall to
+    // measure sediment against.
+    return nPipeDiameter / 2.0 <= nScanRadius / 2.0;
 }
 
 bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
@@ -185,12 +212,20 @@ bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
         m_wallContourParam.bMudFigure = false;
         return true;
     }
-    CalcCirle(true);
     CSonarAlgorithm algorithm;
     algorithm.rotation = -fProbeCorner;
+    algorithm.sampleCount = SamplesPerBeam();
     const float surfaceRotation = correctFromCorner ? -fProbeCorner : 0.0f;
     const int pipeRadius = static_cast<int>(nPipeDiameter / 2.0);
-    algorithm.CalcMud(m_wallContourParam, useFittedCentre, MmPerSample(), surfaceRotation, pipeRadius);
+    WallContourParam &wall = m_wallContourParam;
+    if (BoreFitsRange()) {
+        algorithm.FitWallAndCalcMud(wall, EnteredRadiusSamples(), useFittedCentre, MmPerSample(), surfaceRotation,
+                                    pipeRadius);
+    } else {
+        algorithm.FitWall(wall, EnteredRadiusSamples());
+        wall.nMudIndex = wall.nMudWidth = wall.nMudDepth = 0;
+        wall.bMudFigure = false;
+    }
     CalcWallContourMaxMin();
     return true;
 }
@@ -221,6 +256,13 @@ bool CSonarFrame::SetWallCustomCenter(CSonarFrame *other)
     return true;
 }
 
+void CSonarFrame::TakeJudgement(const SonarDefectParam &judgement)
+{
+    m_defectParam = judgement;
+    m_unreadRowValues.Forget(UnreadRowValues::Normal);
+    m_unreadRowValues.Forget(UnreadRowValues::DefectInfo);
+}
+
 QString CSonarFrame::toXMLString() const
 {
     QDomDocument doc;
@@ -241,7 +283,10 @@ bool CSonarFrame::fromXMLString(QString &text)
         return true;
     QDomDocument doc;
     QDomElement root;
-    if (!RecordXml::ParseRoot(text, kFrameRoot, doc, root))
+    // A text cut short would give the distance or the range before the cut
+    // and defaults after it, a frame that is neither the stored one nor
+    // one marked as not read.
+    if (!RecordXml::ParseWholeRoot(text, kFrameRoot, doc, root))
         return false;
     // A text without a distance leaves the frame at the one it holds.
     KeepStoredDistance();
@@ -350,7 +395,7 @@ CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes, 
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         if (notJson)
-            *notJson = tr("%1（第%2字节，共%3字节）").arg(error.errorString()).arg(error.offset).arg(bytes.size());
+            *notJson = QStringLiteral("%1 at byte %2 of %3").arg(error.errorString()).arg(error.offset).arg(bytes.size());
         return BeamText::NotJson;
     }
     const QJsonArray beams = doc.array();

@@ -4,6 +4,7 @@
 #include "CSonarWaveBeam.h"
 #include "SonarDefectParam.h"
 #include "SonarVideoParam.h"
+#include "UnreadRowValues.h"
 #include "WallContourParam.h"
 
 #include <QByteArray>
@@ -27,6 +28,9 @@ public:
     ~CSonarFrame() override;
 
     void Release();
+    // Frees the beams and keeps everything else: a row whose beams are
+    // too few for a turn loads without them.
+    void ReleaseBeams();
     void Copy(CSonarFrame *source);
 
     void InsertWaveBeam(CSonarWaveBeam *beam);
@@ -42,6 +46,10 @@ public:
     bool EditWallContour(int i, int j, bool useFittedCentre, bool correctFromCorner);
     bool SetWallContourParam(CSonarFrame *other);
     bool SetWallCustomCenter(CSonarFrame *other);
+    // The operator's judgement of the frame. It goes into the frame's row
+    // in place of whatever the row held, a judgement that could not be
+    // read included.
+    void TakeJudgement(const SonarDefectParam &judgement);
 
     // The most the live assembly puts into one turn and one beam: a beam
     // packet carries at most 1024 samples, stretched for an old head by
@@ -50,6 +58,9 @@ public:
     // minutes to draw.
     static const int kMaxBeams;
     static const int kMaxSamplesPerBeam;
+    // The fewest beams a turn is made of: frame assembly completes none
+    // with fewer, so a recorded frame holding fewer is not whole.
+    static constexpr int kMinBeams = 17;
     // Longer than any beam text of a frame within the limits, blanks
     // between the numbers included.
     static const int kLongestBeamText;
@@ -58,8 +69,9 @@ public:
     enum class BeamText { Taken, NotJson, TooLong, TooManyBeams, TooManySamples };
     // Appends the beams of the text unless the frame would then hold more
     // than the limits allow; nothing changes when they are not taken.
-    // notJson, when given, hears why a text that is no JSON (cut short,
-    // damaged, nested too deep) could not be read.
+    // notJson, when given, hears the parser's words for why a text that
+    // is no JSON (cut short, damaged, nested too deep) could not be read,
+    // and where: for the log.
     BeamText ReadBeamText(const QByteArray &bytes, QString *notJson = nullptr);
     static QString BeamTextRefusal(BeamText result);
 
@@ -98,6 +110,12 @@ public:
     // Millimetres of radius spanned by one sample of beam 0; 1.0 when the
     // frame has no samples to scale by.
     float MmPerSample() const;
+    // Samples of beam 0, which sets the frame's scale; 0 without any.
+    int SamplesPerBeam() const;
+    // The entered bore's radius in samples of this frame; 0 when unknown.
+    double EnteredRadiusSamples() const;
+    // Whether the range reaches the entered bore's wall from the head.
+    bool BoreFitsRange() const;
 
     int nWaveBeamCount;
     // The frame's number in its recording: SQLite's 64-bit key of its row,
@@ -111,6 +129,8 @@ public:
     // whole (its beams, or its range and distance): the scale or the place
     // of its sediment is unknown, so it has no sediment figure.
     bool bReadWhole;
+    // What of that row the frame could not read, as the row held it.
+    UnreadRowValues m_unreadRowValues;
     int nPipeDiameter;
     int nClearWallContourD;  // blind radius around the head
     int nScanRadius;         // a diameter: one sample spans nScanRadius / 2 / nDataLen
@@ -127,7 +147,6 @@ public:
 private:
     friend class CSonarVideo;
 
-    void DeleteBeams();
     BeamText ReadGeneralBeamText(const QByteArray &bytes, QString *notJson);
     bool ReadWrittenXml(const QString &text);
 

@@ -480,14 +480,15 @@ void CSonarFramePainter::DrawWallContour(QPainter &painter, const QRect &rect)
     painter.drawLine(centre, centre + QPointF(0, 2));
     painter.drawLine(centre, centre - QPointF(0, 2));
     if (pipeKnown)
-        DrawMud(painter, middle, centre, k, pipeRadius, roll);
+        DrawMud(painter, centre, k, pipeRadius, R);
 
     painter.setPen(SolidPen(Qt::white, 2));
     painter.setFont(TextFont());
     const QRect label(rect.left(), rect.top(), TruncToInt(R), TruncToInt(R / 4));
+    const WallContourParam &wall = m_frame.m_wallContourParam;
     painter.drawText(label, Qt::AlignLeft | Qt::AlignTop,
-                     MudText(m_frame.m_wallContourParam.nMudDepth,
-                             m_frame.m_wallContourParam.nMudWidth, m_style.textContext));
+                     wall.bMudFigure ? MudText(wall.nMudDepth, wall.nMudWidth, m_style.textContext)
+                                     : NoMudText(m_style.textContext));
 }
 
 double CSonarFramePainter::ContourDistance(int samples, double k) const
@@ -516,29 +517,24 @@ void CSonarFramePainter::DrawContourOutline(QPainter &painter, const QPointF &mi
         painter.drawLine(points.at(i), points.at((i + 1) % m));
 }
 
-void CSonarFramePainter::DrawMud(QPainter &painter, const QPointF &middle, const QPointF &centre,
-                                 double k, double pipeRadius, float roll) const
+void CSonarFramePainter::DrawMud(QPainter &painter, const QPointF &centre, double k, double pipeRadius,
+                                 float R) const
 {
+    // The depth stands on the bottom it was measured from (the fitted
+    // wall's, or the entered bore's), so a pipe silted past its centre
+    // shows its surface where it is; the chord is the measured width.
     const WallContourParam &wall = m_frame.m_wallContourParam;
-    const int m = wall.vecWallContour.size();
-    if (wall.nMudIndex <= 0 || wall.nMudIndex >= m)
+    if (!wall.bMudFigure || wall.nMudIndex <= 0 || wall.nMudIndex >= wall.vecWallContour.size()
+        || wall.nMudDepth <= 0)
         return;
-    const double beamStep = 360.0 / m_frame.WaveBeamCount();
-    const double a = (wall.nMudIndex * beamStep - roll + 90.0) * kPi / 180.0;
-    const double d = ContourDistance(wall.vecWallContour.at(wall.nMudIndex), k);
-    // The surface is never drawn above the pipe centre: the chord is then
-    // the full diameter.
-    QPointF surface(centre.x(), middle.y() + d * std::sin(a));
-    if (surface.y() < centre.y())
-        surface.setY(centre.y());
-    const QPointF bottom(centre.x(), centre.y() + pipeRadius);
-    if (!(bottom.y() > surface.y()))
+    const double below = wall.fMudBottom > 0.0f ? ContourDistance(1, k) * wall.fMudBottom : pipeRadius;
+    const QPointF bottom(centre.x(), centre.y() + below);
+    const QPointF surface(centre.x(), bottom.y() - LengthToPixels(R, m_style.nScanRadius, wall.nMudDepth));
+    const double halfChord = LengthToPixels(R, m_style.nScanRadius, wall.nMudWidth / 2.0f);
+    if (!Finite(surface.y()) || !Finite(halfChord))
         return;
-    const double t = std::abs(surface.y() - centre.y());
-    const double halfChord = std::sqrt(std::max(0.0, pipeRadius * pipeRadius - t * t));
     painter.drawLine(bottom, surface);
-    painter.drawLine(QPointF(centre.x() - halfChord, surface.y()),
-                     QPointF(centre.x() + halfChord, surface.y()));
+    painter.drawLine(QPointF(centre.x() - halfChord, surface.y()), QPointF(centre.x() + halfChord, surface.y()));
 }
 
 void CSonarFramePainter::DrawProbeStateInfo(QPainter &painter, const QRect &rect)
@@ -626,4 +622,9 @@ QString CSonarFramePainter::DistanceText(float distance, const char *context)
 QString CSonarFramePainter::MudText(int depth, int width, const char *context)
 {
     return QCoreApplication::translate(context, "积深:%1mm\r\n积宽:%2mm").arg(depth).arg(width);
+}
+
+QString CSonarFramePainter::NoMudText(const char *context)
+{
+    return QCoreApplication::translate(context, "积深:—\r\n积宽:—");
 }

@@ -66,6 +66,8 @@ public:
     static QString DipText(float probeDip, bool signedDip = false);
     static QString DistanceText(float distance, const char *context = "CSonarFrame");
     static QString MudText(int depth, int width, const char *context = "CSonarFrame");
+    // The label of a frame whose turn showed no wall to measure from.
+    static QString NoMudText(const char *context = "CSonarFrame");
 
     // The colour map frames draw with: the document's.
     static const ColorMapParam &CurrentColorMap();
@@ -109,8 +111,7 @@ private:
     double ContourDistance(int samples, double k) const;
     void DrawContourOutline(QPainter &painter, const QPointF &middle, double k, float R,
                             float roll) const;
-    void DrawMud(QPainter &painter, const QPointF &middle, const QPointF &centre, double k,
-                 double pipeRadius, float roll) const;
+    void DrawMud(QPainter &painter, const QPointF &centre, double k, double pipeRadius, float R) const;
     void DrawAngleBox(QPainter &painter, const QRect &box, float needle, bool alarm,
                       const QString &title, const QRect &valueBox, int valueAlignment,
                       const QString &value) const;

@@ -26,15 +26,28 @@ public:
     template <class Record>
     static bool Read(Record &record, const QString &text, const QString &rootName)
     {
+        return ReadParsed(record, text, rootName, &RecordXml::ParseRoot);
+    }
+    // The same, and false too for a text that does not parse to its end.
+    template <class Record>
+    static bool ReadWhole(Record &record, const QString &text, const QString &rootName)
+    {
+        return ReadParsed(record, text, rootName, &RecordXml::ParseWholeRoot);
+    }
+
+private:
+    using Parser = bool (*)(const QString &, const QString &, QDomDocument &, QDomElement &);
+    template <class Record>
+    static bool ReadParsed(Record &record, const QString &text, const QString &rootName, Parser parse)
+    {
         QDomDocument doc;
         QDomElement root;
-        if (!RecordXml::ParseRoot(text, rootName, doc, root))
+        if (!parse(text, rootName, doc, root))
             return false;
         record.LoadFromXml(root);
         return true;
     }
 
-private:
     RecordText() = delete;
 };
 

@@ -144,6 +144,21 @@ bool RecordXml::ParseRoot(const QString &text, const QString &rootName, QDomDocu
 {
     doc = QDomDocument();
     Parse(text, doc);
+    return RootNamed(doc, rootName, root);
+}
+
+bool RecordXml::ParseWholeRoot(const QString &text, const QString &rootName, QDomDocument &doc, QDomElement &root)
+{
+    doc = QDomDocument();
+    if (!Parse(text, doc)) {
+        qDebug().noquote() << QStringLiteral("no whole ") + rootName;
+        return false;
+    }
+    return RootNamed(doc, rootName, root);
+}
+
+bool RecordXml::RootNamed(const QDomDocument &doc, const QString &rootName, QDomElement &root)
+{
     const QDomElement element = doc.documentElement();
     if (element.tagName() != rootName) {
         qDebug().noquote() << QStringLiteral("no tag ") + rootName;

@@ -45,12 +45,17 @@ public:
     // rootName. A text that is not XML has no document element, so it is
     // refused the same way as a wrong root.
     static bool ParseRoot(const QString &text, const QString &rootName, QDomDocument &doc, QDomElement &root);
+    // As ParseRoot, but a text that does not parse to its end (cut short,
+    // damaged) is refused too, though the parser made a tree of the part
+    // before the fault: a record read from it would pass for whole.
+    static bool ParseWholeRoot(const QString &text, const QString &rootName, QDomDocument &doc, QDomElement &root);
 
     // Four blanks per level, members in key order (QJsonObject sorts them).
     static QString JsonText(const QJsonObject &object);
 
 private:
     static bool Refuse(const QString &reason, QDomDocument &doc);
+    static bool RootNamed(const QDomDocument &doc, const QString &rootName, QDomElement &root);
 
     RecordXml() = delete;
 };

@@ -282,7 +282,9 @@ QString SonarDefectParam::toXMLString() const
 bool SonarDefectParam::fromXMLString(QString &text)
 {
     SetDefault();
-    return RecordText::Read(*this, text, kTag);
+    // A judgement cut short is none: read up to the cut it would pass for
+    // whole, with a grade or a remark it never had.
+    return RecordText::ReadWhole(*this, text, kTag);
 }
 
 QString SonarDefectParam::toJson(QString uuid) const

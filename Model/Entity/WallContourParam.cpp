@@ -41,6 +41,7 @@ void WallContourParam::SetDefault()
     fMudBottom = 0.0f;
     fWallRadiusX = 0.0f;
     fWallRadiusY = 0.0f;
+    ptCenterFine = QPointF(0.0, 0.0);
 }
 
 QPoint WallContourParam::GetWallCenterIndex(bool useFittedCentre) const

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QVector>
 
@@ -46,10 +47,12 @@ public:
     // in). 0 when there is no figure. Worked out, never stored.
     float fMudBottom;
     // The wall fitted to the turn, in samples: the half-widths across and
-    // up and down (equal for a round bore), 0 when none was found. Worked
-    // out, never stored.
+    // up and down (equal for a round bore), 0 when none was found, and its
+    // centre unrounded (fractional beam index, sample index), of which
+    // ptCenter is the stored, truncated form. Worked out, never stored.
     float fWallRadiusX;
     float fWallRadiusY;
+    QPointF ptCenterFine;
 
 private:
     bool ReadWrittenXml(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
+#include "DamagedFramesNotice.h"
 #include "SonarVideoLoader.h"
 #include "SqliteRows.h"
 
@@ -49,9 +50,43 @@ QVariant Text(const QString &text)
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
+// "true" or "false", however the row held it ("TRUE", "0"): older
+// stations read only these two.
 QString NormalText(const CSonarFrame *frame)
 {
     return frame->m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The contour text the frame's row takes, when it takes one. A frame read
+// without its beams changes nothing of its stored contour but the custom
+// centre the operator applies to every frame.
+bool WallContourToWrite(const CSonarFrame &frame, QString &text)
+{
+    const UnreadRowValues &unread = frame.m_unreadRowValues;
+    if (unread.BeamsNotRead())
+        return unread.ContourWithCustomCentre(frame.m_wallContourParam.ptCenterCustom, text);
+    text = frame.m_wallContourParam.toXMLString();
+    return true;
+}
+
+// The value the frame itself gives a column of its row; contour is the
+// wall contour's text.
+QVariant OwnColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column, const QString &contour)
+{
+    switch (column) {
+    case UnreadRowValues::FrameParam:
+        return Text(frame.toXMLString());
+    case UnreadRowValues::Normal:
+        return Text(NormalText(&frame));
+    case UnreadRowValues::DefectInfo:
+        return Text(frame.m_defectParam.toXMLString());
+    case UnreadRowValues::FrameData:
+        return frame.toJsonByteArray();
+    case UnreadRowValues::WallContour:
+    case UnreadRowValues::ColumnCount:
+        break;
+    }
+    return Text(contour);
 }
 
 // SQLite's own words for a failure ("file is not a database"), which the
@@ -300,7 +335,7 @@ void CFileSNR::CloseAllFiles()
         file->CloseFile();
 }
 
-bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values,
+bool CFileSNR::Execute(QSqlQuery &query, const QString &sql, const QVector<Binding> &values,
                        const char *errorTag)
 {
     bool ok = query.prepare(sql);
@@ -424,29 +459,19 @@ bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
     QMutexLocker lock(&m_Lock);
     const QSqlDatabase db = Connection();
     QSqlQuery query(db);
-    const QVariant frameXml = Text(frame->toXMLString());
-    const QVariant normal = Text(NormalText(frame));
-    const QVariant defectXml = Text(frame->m_defectParam.toXMLString());
-    const QVariant beams = frame->toJsonByteArray();
-    const QVariant wallContourXml = Text(frame->m_wallContourParam.toXMLString());
-    const auto insert = [&] {
-        return Execute(query,
-                       QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,"
-                                      "FrameData,strWallContour) VALUES (:nFrameIndex, :strFrameParam, :bNormal, "
-                                      ":strDefectInfo, :FrameData, :strWallContour)"),
-                       {{":nFrameIndex", frameNo},
-                        {":strFrameParam", frameXml},
-                        {":bNormal", normal},
-                        {":strDefectInfo", defectXml},
-                        {":FrameData", beams},
-                        {":strWallContour", wallContourXml}});
-    };
+    QVector<Binding> values = {{":nFrameIndex", frameNo}};
+    QStringList placeholders;
+    for (int c = 0; c < UnreadRowValues::ColumnCount; ++c)
+        placeholders << FrameColumnValue(*frame, UnreadRowValues::Column(c), values);
+    const QString sql = QStringLiteral("INSERT INTO SonarVideo (nFrameIndex,strFrameParam,bNormal,strDefectInfo,"
+                                       "FrameData,strWallContour) VALUES (:nFrameIndex, %1)")
+                            .arg(placeholders.join(QStringLiteral(", ")));
     // Frames merged into a recording of the first format would otherwise
     // never reach it. A file another program holds is not asked again: its
     // table cannot be read either, and each question waits out the lock.
-    bool ok = insert();
+    bool ok = Execute(query, sql, values);
     if (!ok && db.isValid() && !IsBusy(query.lastError()) && AddWallContourColumn())
-        ok = insert();
+        ok = Execute(query, sql, values);
     if (!ok) {
         SetLastError(QStringLiteral("InsertSonarFrame failed!"));
         // SQLite's own words ("database or disk is full"): the operator
@@ -454,6 +479,61 @@ bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
         CountFailedFrame(frameNo, db.isValid() ? SqlReason(query.lastError()) : m_strConnectionError);
     }
     return ok;
+}
+
+// The frame's value of one column of its row, bound in values under the
+// placeholder returned. What the frame could not read goes in as its row
+// held it.
+QString CFileSNR::FrameColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column,
+                                   QVector<Binding> &values)
+{
+    static const char *const placeholders[UnreadRowValues::ColumnCount]
+        = {":strFrameParam", ":bNormal", ":strDefectInfo", ":FrameData", ":strWallContour"};
+    const char *placeholder = placeholders[column];
+    QString contour;
+    const bool own = column == UnreadRowValues::WallContour ? WallContourToWrite(frame, contour)
+                                                            : !frame.m_unreadRowValues.Holds(column);
+    if (!own)
+        return StoredColumnValue(frame.m_unreadRowValues.Stored(column), placeholder, values);
+    values.append({placeholder, OwnColumnValue(frame, column, contour)});
+    return QLatin1String(placeholder);
+}
+
+// A stored text goes in as its very bytes, made text again by SQLite, so
+// that not even a text that is no UTF-8 changes on its way.
+QString CFileSNR::StoredColumnValue(const UnreadRowValues::Value &stored, const char *placeholder,
+                                    QVector<Binding> &values)
+{
+    switch (stored.type) {
+    case UnreadRowValues::Value::Null:
+        values.append({placeholder, QVariant(QVariant::String)});
+        break;
+    case UnreadRowValues::Value::Integer:
+        values.append({placeholder, stored.integer});
+        break;
+    case UnreadRowValues::Value::Real:
+        values.append({placeholder, stored.real});
+        break;
+    case UnreadRowValues::Value::Blob:
+        values.append({placeholder, stored.bytes});
+        break;
+    case UnreadRowValues::Value::Text:
+        // A recording in UTF-16 would read the bytes as UTF-16.
+        if (!StoresTextAsUtf8()) {
+            values.append({placeholder, QString::fromUtf8(stored.bytes)});
+            break;
+        }
+        values.append({placeholder, stored.bytes});
+        return QStringLiteral("CAST(%1 AS TEXT)").arg(QLatin1String(placeholder));
+    }
+    return QLatin1String(placeholder);
+}
+
+bool CFileSNR::StoresTextAsUtf8()
+{
+    QSqlQuery query(Connection());
+    return Execute(query, QStringLiteral("PRAGMA encoding")) && query.next()
+        && query.value(0).toString() == QLatin1String("UTF-8");
 }
 
 bool CFileSNR::UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame)
@@ -464,17 +544,32 @@ bool CFileSNR::UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame)
     AddWallContourColumn();
     QSqlQuery query(Connection());
 
-    // FrameData (the beams) never changes once recorded.
-    const bool ok = Execute(
-        query,
-        QStringLiteral("UPDATE SonarVideo SET strFrameParam = :strFrameParam,bNormal = :bNormal,"
-                       "strDefectInfo = :strDefectInfo,strWallContour=:strWallContour WHERE "
-                       "nFrameIndex = :nFrameIndex "),
-        {{":nFrameIndex", frameNo},
-         {":strFrameParam", Text(frame->toXMLString())},
-         {":bNormal", Text(NormalText(frame))},
-         {":strDefectInfo", Text(frame->m_defectParam.toXMLString())},
-         {":strWallContour", Text(frame->m_wallContourParam.toXMLString())}});
+    // FrameData (the beams) never changes once recorded, and what the
+    // frame could not read stays in its row as it stands.
+    const UnreadRowValues &unread = frame->m_unreadRowValues;
+    QStringList columns;
+    QVector<Binding> values = {{":nFrameIndex", frameNo}};
+    if (!unread.ParametersNotRead()) {
+        columns << QStringLiteral("strFrameParam = :strFrameParam");
+        values.append({":strFrameParam", Text(frame->toXMLString())});
+    }
+    if (!unread.JudgementNotRead()) {
+        columns << QStringLiteral("bNormal = :bNormal") << QStringLiteral("strDefectInfo = :strDefectInfo");
+        values.append({":bNormal", Text(NormalText(frame))});
+        values.append({":strDefectInfo", Text(frame->m_defectParam.toXMLString())});
+    }
+    QString contour;
+    if (WallContourToWrite(*frame, contour)) {
+        columns << QStringLiteral("strWallContour=:strWallContour");
+        values.append({":strWallContour", Text(contour)});
+    }
+    // With nothing to write, the row must still be there.
+    if (columns.isEmpty())
+        columns << QStringLiteral("nFrameIndex = nFrameIndex");
+    const bool ok = Execute(query,
+                            QStringLiteral("UPDATE SonarVideo SET %1 WHERE nFrameIndex = :nFrameIndex ")
+                                .arg(columns.join(QLatin1Char(','))),
+                            values);
     // A frame number the file does not hold has not been written. When the
     // statement itself failed, the database's reason goes to the operator.
     if (!ok || query.numRowsAffected() < 1) {
@@ -573,8 +668,7 @@ bool CFileSNR::LoadSonarVideoData(CSonarVideo *video)
     if (!video)
         return false;
     QMutexLocker lock(&m_Lock);
-    SetRefusedFrames(QStringList());
-    SetFramesWithoutBeams({});
+    SetDamagedFrames(nullptr);
     // No guess beforehand at what fits: a recording too large for the
     // memory to be had fails the load like any damage, every frame made
     // for it freed, instead of ending the program.
@@ -610,8 +704,7 @@ bool CFileSNR::LoadAllFrames(CSonarVideo *video)
     bool released = false;
     int handedOver = 0;
     try {
-        SetRefusedFrames(loader.Refusals());
-        SetFramesWithoutBeams(loader.FramesWithoutBeams());
+        SetDamagedFrames(&loader);
         video->Release();
         released = true;
         for (; handedOver < frames.size(); ++handedOver)
@@ -676,8 +769,7 @@ bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
     if (!frame)
         return false;
     QMutexLocker lock(&m_Lock);
-    SetRefusedFrames(QStringList());
-    SetFramesWithoutBeams({});
+    SetDamagedFrames(nullptr);
     {
         SqliteRows rows;
         SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
@@ -688,12 +780,12 @@ bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
             SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), failure));
             return false;
         }
-        if (!loader.LoadOne(rows, *frame)) {
-            SetRefusedFrames(loader.Refusals());
-            SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), loader.Refusals().join('\n')));
+        const bool loaded = loader.LoadOne(rows, *frame);
+        SetDamagedFrames(&loader);
+        if (!loaded) {
+            SetLastError(WithReason(QStringLiteral("Load SonarVideo failed!"), GetRefusedFrameInfo()));
             return false;
         }
-        SetFramesWithoutBeams(loader.FramesWithoutBeams());
     }
     qint64 firstFrameNo = 0;
     if (HoldsOneDistance(firstFrameNo))
@@ -853,45 +945,21 @@ void CFileSNR::SetLastError(const QString &text)
 QString CFileSNR::GetRefusedFrameInfo() const
 {
     std::lock_guard<std::mutex> lock(m_ErrorLock);
-    return m_strRefusedFrames;
+    return DamagedFramesNotice::RefusedLines(m_RefusedFrames);
 }
 
-// The operator reads the list; beyond a screenful it is only counted.
-void CFileSNR::SetRefusedFrames(const QStringList &refusals)
-{
-    const int kListed = 10;
-    QStringList lines = refusals.mid(0, kListed);
-    if (refusals.size() > kListed)
-        lines << QStringLiteral("... %1 more frames refused").arg(refusals.size() - kListed);
-    std::lock_guard<std::mutex> lock(m_ErrorLock);
-    m_strRefusedFrames = lines.join(QLatin1Char('\n'));
-}
-
-void CFileSNR::SetFramesWithoutBeams(const QVector<SonarVideoLoader::BeamsNotRead> &frames)
+// Null: none.
+void CFileSNR::SetDamagedFrames(const SonarVideoLoader *loader)
 {
     std::lock_guard<std::mutex> lock(m_ErrorLock);
-    m_FramesWithoutBeams = frames;
+    m_RefusedFrames = loader ? loader->Refusals() : QVector<SonarVideoLoader::Refusal>();
+    m_IncompleteFrames = loader ? loader->IncompleteFrames() : QVector<SonarVideoLoader::IncompleteFrame>();
 }
 
 QString CFileSNR::GetDamagedFramesNotice() const
 {
-    const int kListed = 10;  // as the frames left out
-    const QString refused = GetRefusedFrameInfo();
-    QVector<SonarVideoLoader::BeamsNotRead> withoutBeams;
-    {
-        std::lock_guard<std::mutex> lock(m_ErrorLock);
-        withoutBeams = m_FramesWithoutBeams;
-    }
-    QStringList lines;
-    // The heading says "not loaded": frames without beams were loaded and
-    // have lines of their own.
-    if (!refused.isEmpty())
-        lines << tr("以下帧已损坏，未载入:\n%1").arg(refused);
-    for (int i = 0; i < withoutBeams.size() && i < kListed; ++i)
-        lines << tr("帧%1已载入，但其波束数据无法读取，不含波束: %2").arg(withoutBeams[i].frameNo).arg(withoutBeams[i].reason);
-    if (withoutBeams.size() > kListed)
-        lines << tr("另有%1帧已载入，但不含波束").arg(withoutBeams.size() - kListed);
-    return lines.join(QLatin1Char('\n'));
+    std::lock_guard<std::mutex> lock(m_ErrorLock);
+    return DamagedFramesNotice::Text(m_RefusedFrames, m_IncompleteFrames);
 }
 
 QString CFileSNR::TooLargeForMemory()

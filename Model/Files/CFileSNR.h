@@ -64,6 +64,9 @@ public:
     bool CreateTable();
     bool UpdateProjectParam();
     bool UpdatePipelineParam();
+    // Both write what the frame could not read of the row it was read
+    // from as that row held it (CSonarFrame::m_unreadRowValues): the insert
+    // stores those values again, the update leaves them where they stand.
     bool InsertSonarFrame(qint64 frameNo, CSonarFrame *frame);
     bool UpdateSonarFrame(qint64 frameNo, CSonarFrame *frame);
     bool SaveSonarVideoData(CSonarVideo *video);
@@ -99,12 +102,12 @@ public:
     QString GetFailedFrameError() const;
     // Frames the last load left out because they hold more beams or
     // samples than any turn of the head ("Frame 7: more than 1023 beams",
-    // one line each); empty when every frame loaded.
+    // a line for each run of frames left out for one reason); empty when
+    // every frame loaded.
     QString GetRefusedFrameInfo() const;
     // What the operator is told after a load that left frames out or
-    // loaded some without their beams, whose text could not be read: the
-    // frames left out under their heading, then one line for each frame
-    // without beams, with the reason. Empty when every frame loaded whole.
+    // loaded some without a part of their rows, which could not be read
+    // (DamagedFramesNotice). Empty when every frame loaded whole.
     QString GetDamagedFramesNotice() const;
     // Why a load failed that ran out of memory.
     static QString TooLargeForMemory();
@@ -124,7 +127,7 @@ private:
     static void SetOpen(CFileSNR *file, bool open);
     static void CloseAllFiles();
 
-    bool Execute(QSqlQuery &query, const QString &sql, std::initializer_list<Binding> values = {},
+    bool Execute(QSqlQuery &query, const QString &sql, const QVector<Binding> &values = {},
                  const char *errorTag = "  ERROR:");
     bool ExecuteCreate(const QString &sql);
     bool SelectFirstRow(QSqlQuery &query, const QString &table, const QStringList &columns,
@@ -132,14 +135,16 @@ private:
     QString QueryFailure(const QSqlQuery &query) const;
     bool ReplacePipelineRow();
     bool AddWallContourColumn();
+    bool StoresTextAsUtf8();
+    QString FrameColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column, QVector<Binding> &values);
+    QString StoredColumnValue(const UnreadRowValues::Value &stored, const char *placeholder, QVector<Binding> &values);
     bool HoldsOneDistance(qint64 &firstFrameNo);
     QString SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, const char *sql,
                             const qint64 *frameNo = nullptr);
 
     void SetLastError(const QString &text);
     void CountFailedFrame(qint64 frameNo, const QString &reason);
-    void SetRefusedFrames(const QStringList &refusals);
-    void SetFramesWithoutBeams(const QVector<SonarVideoLoader::BeamsNotRead> &frames);
+    void SetDamagedFrames(const SonarVideoLoader *loader);
     bool LoadAllFrames(CSonarVideo *video);
 
     const QString m_strConnectionPrefix;
@@ -158,8 +163,8 @@ private:
     QString m_strLastError;
     int m_nFailedFrames;
     QString m_strFailedFrameError;
-    QString m_strRefusedFrames;
-    QVector<SonarVideoLoader::BeamsNotRead> m_FramesWithoutBeams;
+    QVector<SonarVideoLoader::Refusal> m_RefusedFrames;
+    QVector<SonarVideoLoader::IncompleteFrame> m_IncompleteFrames;
 };
 
 #endif

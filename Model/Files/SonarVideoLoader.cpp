@@ -66,27 +66,76 @@ bool SonarVideoLoader::FindColumns(const QStringList &names)
     return false;
 }
 
+SonarVideoLoader::NormalFlag SonarVideoLoader::ReadNormalFlag(const QString &text)
+{
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+        return NormalFlag::Normal;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+        return NormalFlag::Judged;
+    return NormalFlag::Unknown;
+}
+
+int SonarVideoLoader::ColumnIndex(UnreadRowValues::Column column) const
+{
+    switch (column) {
+    case UnreadRowValues::FrameParam:
+        return m_nFrameXml;
+    case UnreadRowValues::Normal:
+        return m_nNormal;
+    case UnreadRowValues::DefectInfo:
+        return m_nDefectXml;
+    case UnreadRowValues::FrameData:
+        return m_nBeams;
+    case UnreadRowValues::WallContour:
+    case UnreadRowValues::ColumnCount:
+        break;
+    }
+    return m_nWallContourXml;
+}
+
 void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
 {
     row.frameNo = rows.Integer(m_nFrameNo);
     row.wholeFrameNo = rows.IsInteger(m_nFrameNo);
+    // As stored before anything reads them as text. A blob is never turned
+    // into text, and the beams' would cost a copy of every frame's samples.
+    for (int c = 0; c < UnreadRowValues::ColumnCount; ++c) {
+        const int index = ColumnIndex(UnreadRowValues::Column(c));
+        if (index >= 0 && !rows.IsBlob(index))
+            row.stored[c] = rows.Stored(index);
+    }
     row.frameXml = rows.Text(m_nFrameXml);
     row.normal = rows.Text(m_nNormal);
     // A normal frame may still carry an old judgement's text; it is not
     // read, nor turned into a text for nothing.
-    if (row.normal == QLatin1String("false"))
+    if (ReadNormalFlag(row.normal) == NormalFlag::Judged)
         row.defectXml = rows.Text(m_nDefectXml);
     row.beams = rows.Bytes(m_nBeams);
     if (m_nWallContourXml >= 0)
         row.wallContourXml = rows.Text(m_nWallContourXml);
 }
 
+void SonarVideoLoader::Keep(const SqliteRows &rows, const Row &row, CSonarFrame &frame,
+                            UnreadRowValues::Column column) const
+{
+    const int index = ColumnIndex(column);
+    UnreadRowValues::Value value;
+    if (row.stored[column])
+        value = *row.stored[column];
+    else if (index >= 0)
+        value = rows.Stored(index);
+    // A file of the first format has no contour: it is kept as NULL, what
+    // the column holds once it is added.
+    frame.m_unreadRowValues.Keep(column, value);
+}
+
 // Fills a released frame from its row, brings its contour in line with its
 // beams and measures the sediment. Returns why the frame is refused, empty
-// when it loads. Beams that are no JSON at all leave a frame without beams,
-// as such rows always loaded: it still holds its judgement. Why they could
-// not be read goes to beamsNotRead, so that the frame is named.
-QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame, QString &beamsNotRead) const
+// when it loads. A part of the row that cannot be read leaves the frame
+// with defaults, or without beams, there, keeps that part as stored and
+// goes to `incomplete`, so that the frame is named.
+QString SonarVideoLoader::Decode(const SqliteRows &rows, Row &row, CSonarFrame &frame,
+                                 QVector<IncompleteFrame> &incomplete) const
 {
     // A frame goes back to the row holding its number; a number read from
     // anything but a whole number (2.4 reads as 2) names another row, or
@@ -95,24 +144,81 @@ QString SonarVideoLoader::Decode(Row &row, CSonarFrame &frame, QString &beamsNot
         return QStringLiteral("its frame number is not a whole number");
     frame.nFrameIndex = row.frameNo;
     frame.bRowKnown = true;
-    frame.fromXMLString(row.frameXml);
-    if (row.normal == QLatin1String("false"))
-        frame.m_defectParam.fromXMLString(row.defectXml);
+    const bool parametersRead = frame.fromXMLString(row.frameXml);
+    if (!parametersRead) {
+        qWarning().noquote() << QStringLiteral("Frame %1: its parameters are no SonarFrameParam text").arg(row.frameNo);
+        Keep(rows, row, frame, UnreadRowValues::FrameParam);
+        incomplete.append({row.frameNo, IncompleteFrame::ParametersDamaged, QString()});
+    }
+    ReadJudgement(rows, row, frame, incomplete);
     // The range must be the frame's before the beams are read.
-    const CSonarFrame::BeamText beams = frame.ReadBeamText(row.beams, &beamsNotRead);
-    const QString refusal = CSonarFrame::BeamTextRefusal(beams);
+    QString refusal;
+    const bool beamsRead = ReadBeams(rows, row, frame, incomplete, refusal);
     if (!refusal.isEmpty())
         return refusal;
     frame.nPipeDiameter = m_nPipeDiameter;
 
     if (!row.wallContourXml.isEmpty())
         frame.m_wallContourParam.fromXMLString(row.wallContourXml);
-    if (frame.m_wallContourParam.vecWallContour.size() != frame.WaveBeamCount())
+    // Found again from no beams, the contour of a frame without its beams
+    // would be none: it keeps the one its row holds.
+    if (beamsRead && frame.m_wallContourParam.vecWallContour.size() != frame.WaveBeamCount())
         frame.CalcWallContour();
+    // Without its beams or its range the sediment has no scale, and without
+    // its distance no place: such a frame has no sediment figure.
+    frame.bReadWhole = beamsRead && parametersRead;
     // Fits the centre to the contour it measures on: a fit of its own
     // before it would be the same fit twice for every frame loaded.
     frame.CalcWallMud(true, true);
     return QString();
+}
+
+// A judgement that cannot be read leaves the frame normal, and the row's
+// bNormal and strDefectInfo as they stand, until the operator judges it.
+void SonarVideoLoader::ReadJudgement(const SqliteRows &rows, Row &row, CSonarFrame &frame,
+                                     QVector<IncompleteFrame> &incomplete) const
+{
+    switch (ReadNormalFlag(row.normal)) {
+    case NormalFlag::Normal:
+        return;
+    case NormalFlag::Judged:
+        if (frame.m_defectParam.fromXMLString(row.defectXml))
+            return;
+        frame.m_defectParam.SetDefault();
+        qWarning().noquote() << QStringLiteral("Frame %1: its judgement is no SonarDefectParam text").arg(row.frameNo);
+        incomplete.append({row.frameNo, IncompleteFrame::JudgementDamaged, QString()});
+        break;
+    case NormalFlag::Unknown:
+        incomplete.append({row.frameNo, IncompleteFrame::NormalFlagUnknown, row.normal});
+        break;
+    }
+    Keep(rows, row, frame, UnreadRowValues::Normal);
+    Keep(rows, row, frame, UnreadRowValues::DefectInfo);
+}
+
+// True when the frame holds its beams. A text that is no JSON, or JSON of
+// fewer beams than a turn, leaves the frame without beams; one beyond any
+// turn refuses the frame, with the reason in refusal.
+bool SonarVideoLoader::ReadBeams(const SqliteRows &rows, Row &row, CSonarFrame &frame,
+                                 QVector<IncompleteFrame> &incomplete, QString &refusal) const
+{
+    QString parserReason;
+    const CSonarFrame::BeamText beams = frame.ReadBeamText(row.beams, &parserReason);
+    refusal = CSonarFrame::BeamTextRefusal(beams);
+    if (!refusal.isEmpty())
+        return false;
+    if (beams == CSonarFrame::BeamText::NotJson) {
+        qWarning().noquote() << QStringLiteral("Frame %1: its beam data is no JSON: %2").arg(row.frameNo).arg(parserReason);
+        incomplete.append({row.frameNo, IncompleteFrame::BeamsDamaged, QString()});
+    } else if (frame.WaveBeamCount() < CSonarFrame::kMinBeams) {
+        incomplete.append({row.frameNo, IncompleteFrame::TooFewBeams, QString::number(frame.WaveBeamCount())});
+        frame.ReleaseBeams();
+    } else {
+        return true;
+    }
+    Keep(rows, row, frame, UnreadRowValues::FrameData);
+    Keep(rows, row, frame, UnreadRowValues::WallContour);
+    return false;
 }
 
 void SonarVideoLoader::ReadDecoded(const SqliteRows &rows, Decoded &decoded) const
@@ -122,7 +228,7 @@ void SonarVideoLoader::ReadDecoded(const SqliteRows &rows, Decoded &decoded) con
     decoded.frameNo = row.frameNo;
     decoded.numbered = row.wholeFrameNo;
     decoded.frame.reset(new CSonarFrame);
-    decoded.refusal = Decode(row, *decoded.frame, decoded.beamsNotRead);
+    decoded.refusal = Decode(rows, row, *decoded.frame, decoded.incomplete);
 }
 
 // An edit is written to every row holding its frame's number: where rows
@@ -145,7 +251,7 @@ void SonarVideoLoader::RefuseSharedNumbers(std::vector<Decoded> &decoded)
 
 void SonarVideoLoader::Refuse(qint64 frameNo, const QString &reason)
 {
-    m_Refusals << QStringLiteral("Frame %1: %2").arg(frameNo).arg(reason);
+    m_Refusals.append({frameNo, reason});
 }
 
 bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
@@ -174,8 +280,8 @@ bool SonarVideoLoader::LoadAll(SqliteRows &rows, QVector<CSonarFrame *> &frames)
     for (const Decoded &d : decoded) {
         if (d.frame && !d.refusal.isEmpty())
             Refuse(d.frameNo, d.refusal);
-        else if (d.frame && !d.beamsNotRead.isEmpty())
-            m_FramesWithoutBeams.append({d.frameNo, d.beamsNotRead});
+        else if (d.frame)
+            m_Incomplete += d.incomplete;
     }
     for (Decoded &d : decoded) {
         if (!d.frame)
@@ -300,8 +406,16 @@ int SonarVideoLoader::Threads()
 // connection.
 bool SonarVideoLoader::ReadKeys(SqliteRows &rows, std::vector<qint64> &keys)
 {
-    while (rows.Next())
+    while (rows.Next()) {
+        // A view gives its rows no key (NULL): its frames could be shown
+        // but no edit could ever reach their rows.
+        if (!rows.IsInteger(0)) {
+            m_strError = QStringLiteral("SonarVideo is a view, not a table: its frames have no rows to write "
+                                        "edits back to");
+            return false;
+        }
         keys.push_back(rows.Integer(0));
+    }
     m_strError = rows.Error();
     return m_strError.isEmpty();
 }
@@ -323,11 +437,10 @@ bool SonarVideoLoader::LoadOne(const SqliteRows &rows, CSonarFrame &frame)
     Row row;
     Read(rows, row);
     frame.Release();
-    QString beamsNotRead;
-    const QString refusal = Decode(row, frame, beamsNotRead);
+    QVector<IncompleteFrame> incomplete;
+    const QString refusal = Decode(rows, row, frame, incomplete);
     if (refusal.isEmpty()) {
-        if (!beamsNotRead.isEmpty())
-            m_FramesWithoutBeams.append({row.frameNo, beamsNotRead});
+        m_Incomplete += incomplete;
         return true;
     }
     frame.Release();

@@ -1,12 +1,15 @@
 #ifndef SONARVIDEOLOADER_H
 #define SONARVIDEOLOADER_H
 
+#include "UnreadRowValues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CSonarFrame;
@@ -18,8 +21,10 @@ class SqliteRows;
 // refused with that column's name. A frame beyond what the live assembly
 // can make (CSonarFrame::kMaxBeams, kMaxSamplesPerBeam) is refused and
 // named; the rest of the recording loads. A frame whose beam text cannot
-// be read at all loads without beams, keeping its judgement and contour
-// texts, and is named too.
+// be read, or holds fewer beams than a turn, loads without beams, keeping
+// its judgement and contour; one whose parameters or judgement cannot be
+// read loads with defaults there. Each such frame is named, and keeps what
+// it could not read as stored (CSonarFrame::m_unreadRowValues).
 //
 // Reading and decoding a row (its XML texts, its beams, the contour and
 // sediment) is the whole of a load, so several threads read and decode
@@ -72,17 +77,36 @@ public:
     static int Threads();
 
     QString Error() const { return m_strError; }
-    // One "Frame n: reason" per refused frame, in frame order.
-    QStringList Refusals() const { return m_Refusals; }
-    // A frame loaded without its beams, and why its beam text could not be
-    // read.
-    struct BeamsNotRead
+    // A refused frame and why, in frame order.
+    struct Refusal
     {
         qint64 frameNo;
         QString reason;
     };
-    // Such frames, in frame order.
-    QVector<BeamsNotRead> FramesWithoutBeams() const { return m_FramesWithoutBeams; }
+    QVector<Refusal> Refusals() const { return m_Refusals; }
+    // A frame that loaded without a part of its row, and why. The parser's
+    // own words, and where it stopped, go to the log.
+    struct IncompleteFrame
+    {
+        enum Reason {
+            BeamsDamaged,       // the beam text is no JSON
+            TooFewBeams,        // JSON of fewer beams than a turn; detail: how many
+            ParametersDamaged,  // no distance, angles or range
+            NormalFlagUnknown,  // bNormal neither true nor false; detail: as stored
+            JudgementDamaged    // judged, but the defect text cannot be read
+        };
+        qint64 frameNo;
+        Reason reason;
+        QString detail;
+    };
+    // Such frames, in frame order; a frame missing several parts is listed
+    // once for each.
+    QVector<IncompleteFrame> IncompleteFrames() const { return m_Incomplete; }
+
+    // How a stored bNormal reads: older stations and other programs wrote
+    // it in more than one way.
+    enum class NormalFlag { Normal, Judged, Unknown };
+    static NormalFlag ReadNormalFlag(const QString &text);
 
 private:
     // Reading rows is bound by memory and by the system's handing out of
@@ -101,6 +125,11 @@ private:
         QString defectXml;
         QByteArray beams;
         QString wallContourXml;  // empty in files of the first format
+        // The columns as stored, taken before reading them as text turns
+        // SQLite's copy into UTF-16, which a text that is no UTF-8 would
+        // not survive; kept for a column the frame cannot read. A blob's
+        // beams are taken only then.
+        std::optional<UnreadRowValues::Value> stored[UnreadRowValues::ColumnCount];
     };
     // A row decoded, in its place among the rows; no frame for a row gone
     // from the file since it was listed.
@@ -110,7 +139,7 @@ private:
         bool numbered = true;  // as Row::wholeFrameNo
         std::unique_ptr<CSonarFrame> frame;
         QString refusal;
-        QString beamsNotRead;  // why the frame holds no beams, if it could not read them
+        QVector<IncompleteFrame> incomplete;
     };
 
     // Fills row from the current one; its beams stay where SQLite holds
@@ -121,7 +150,14 @@ private:
     bool ReadAll(SqliteRows &rows, std::vector<Decoded> &decoded);
     bool ReadKeys(SqliteRows &rows, std::vector<qint64> &keys);
     bool ReadInOrder(SqliteRows &rows, std::vector<Decoded> &decoded);
-    QString Decode(Row &row, CSonarFrame &frame, QString &beamsNotRead) const;
+    QString Decode(const SqliteRows &rows, Row &row, CSonarFrame &frame,
+                   QVector<IncompleteFrame> &incomplete) const;
+    void ReadJudgement(const SqliteRows &rows, Row &row, CSonarFrame &frame,
+                       QVector<IncompleteFrame> &incomplete) const;
+    bool ReadBeams(const SqliteRows &rows, Row &row, CSonarFrame &frame, QVector<IncompleteFrame> &incomplete,
+                   QString &refusal) const;
+    void Keep(const SqliteRows &rows, const Row &row, CSonarFrame &frame, UnreadRowValues::Column column) const;
+    int ColumnIndex(UnreadRowValues::Column column) const;
     void Refuse(qint64 frameNo, const QString &reason);
 
     const int m_nPipeDiameter;
@@ -132,8 +168,8 @@ private:
     int m_nBeams = -1;
     int m_nWallContourXml = -1;
     QString m_strError;
-    QStringList m_Refusals;
-    QVector<BeamsNotRead> m_FramesWithoutBeams;
+    QVector<Refusal> m_Refusals;
+    QVector<IncompleteFrame> m_Incomplete;
 };
 
 #endif

@@ -155,6 +155,11 @@ bool SqliteRows::IsInteger(int column) const
     return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
 }
 
+bool SqliteRows::IsBlob(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_BLOB;
+}
+
 QByteArray SqliteRows::Bytes(int column) const
 {
     if (sqlite3_column_type(m_statement, column) != SQLITE_BLOB)
@@ -164,4 +169,37 @@ QByteArray SqliteRows::Bytes(int column) const
     if (!blob)
         ThrowIfOutOfMemory();
     return QByteArray::fromRawData(static_cast<const char *>(blob), sqlite3_column_bytes(m_statement, column));
+}
+
+UnreadRowValues::Value SqliteRows::Stored(int column) const
+{
+    UnreadRowValues::Value value;
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        value.type = UnreadRowValues::Value::Integer;
+        value.integer = sqlite3_column_int64(m_statement, column);
+        return value;
+    case SQLITE_FLOAT:
+        value.type = UnreadRowValues::Value::Real;
+        value.real = sqlite3_column_double(m_statement, column);
+        return value;
+    case SQLITE_NULL:
+        return value;
+    case SQLITE_BLOB: {
+        value.type = UnreadRowValues::Value::Blob;
+        const void *blob = sqlite3_column_blob(m_statement, column);
+        if (!blob)
+            ThrowIfOutOfMemory();
+        value.bytes = QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(m_statement, column));
+        return value;
+    }
+    default: {
+        value.type = UnreadRowValues::Value::Text;
+        const unsigned char *text = sqlite3_column_text(m_statement, column);
+        if (!text)
+            ThrowIfOutOfMemory();
+        value.bytes = QByteArray(reinterpret_cast<const char *>(text), sqlite3_column_bytes(m_statement, column));
+        return value;
+    }
+    }
 }

@@ -1,6 +1,8 @@
 #ifndef SQLITEROWS_H
 #define SQLITEROWS_H
 
+#include "UnreadRowValues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -60,9 +62,13 @@ public:
     // Whether the column holds an integer as stored, not a number read from
     // a fraction, a text or NULL.
     bool IsInteger(int column) const;
+    bool IsBlob(int column) const;
     // The column's bytes; a blob's are where SQLite holds them, valid
     // until the statement moves on.
     QByteArray Bytes(int column) const;
+    // The column's value exactly as SQLite holds it, copied: a text as
+    // its UTF-8 bytes, undecoded.
+    UnreadRowValues::Value Stored(int column) const;
 
 private:
     void Fail();

@@ -39,6 +39,8 @@ QString WriteError(const QString &path)
 }
 } // namespace
 
+const QString CModelReport::kLeftOutBookmark = QStringLiteral("lbMudLeftOut");
+
 CModelReport::CModelReport(QObject *parent)
     : QObject(parent)
     , m_strNoValue(QStringLiteral("/"))
@@ -344,8 +346,11 @@ void CModelReport::WriteDefectDetail(DefectDetail &detail)
                                     CReportValueDictionary::DefectLevelString(defect.DefectName, defect.DefectLevel));
     m_wordEngine.SetTableCellString(
         nTable, 5, 3, QStringLiteral("%1-%2").arg(defect.nRingStart, 2, 10, zero).arg(defect.nRingEnd, 2, 10, zero));
-    m_wordEngine.SetTableCellString(nTable, 6, 3, QString::number(wall.nMudWidth));
-    m_wordEngine.SetTableCellString(nTable, 7, 3, QString::number(wall.nMudDepth));
+    // Without a figure the fields hold 0 or what was stored before, and
+    // neither is this frame's sediment.
+    const QString none = CReportValueDictionary::NoFigureText();
+    m_wordEngine.SetTableCellString(nTable, 6, 3, wall.bMudFigure ? QString::number(wall.nMudWidth) : none);
+    m_wordEngine.SetTableCellString(nTable, 7, 3, wall.bMudFigure ? QString::number(wall.nMudDepth) : none);
 }
 
 // --- sediment section and overview pictures ---------------------------------------
@@ -368,15 +373,36 @@ void CModelReport::WritePipelineMudProfileDiagram(int nTable)
     const SonarPipelineParam &pipeline = g_SonarDoc.m_PipelineParam;
     const QVector<CSonarFrame *> frames = Frames();
     const int diameter = pipeline.nPipeDiameter;
+    // A recording none of whose frames has a sediment figure has no
+    // measure at all, where 0 would read as a clean pipe.
+    const bool noFigure = !frames.isEmpty() && CReportValueDictionary::CountLeftOutFrames(frames) == frames.size();
+    auto measure = [this, noFigure](double value, int decimals) {
+        return noFigure ? CReportValueDictionary::NoFigureText() : Number(value, decimals);
+    };
     const float volume = CReportValueDictionary::CalculateMudVolume(frames, diameter, pipeline.fTestLen);
     // Document text, in the template's language whatever the station's.
-    m_wordEngine.SetTableCellString(nTable, 4, 3, QStringLiteral("淤积量：%1").arg(Number(volume, 2)));
+    m_wordEngine.SetTableCellString(nTable, 4, 3, QStringLiteral("淤积量：%1").arg(measure(volume, 2)));
     m_wordEngine.SetTableCellString(nTable, 6, 1, pipeline.startWell.strID);
     m_wordEngine.SetTableCellString(nTable, 6, 3, pipeline.endWell.strID);
     InsertMudGraphsToCell(nTable, 5, 2);
     const double average = CReportValueDictionary::CalculateAvgMud(frames);
-    m_wordEngine.SetTableCellString(nTable, 7, 4, Number(average, 0));
-    m_wordEngine.SetTableCellString(nTable, 8, 4, Number(average / diameter * 100.0, 2));
+    m_wordEngine.SetTableCellString(nTable, 7, 4, measure(average, 0));
+    m_wordEngine.SetTableCellString(nTable, 8, 4, measure(average / diameter * 100.0, 2));
+    WriteLeftOutFrames(frames);
+}
+
+void CModelReport::WriteLeftOutFrames(const QVector<CSonarFrame *> &frames)
+{
+    // Under the sediment table, so that a reader knows the mean, the volume
+    // and the curve stand on fewer frames than the recording holds. In the
+    // report's own words, like every text around it: the report stays
+    // Chinese whatever the station's language.
+    const int leftOut = CReportValueDictionary::CountLeftOutFrames(frames);
+    if (leftOut > 0) {
+        m_wordEngine.replaceText(
+            kLeftOutBookmark,
+            QStringLiteral("%1帧无淤积数据（未见管壁或未能完整读取），未计入淤积量、平均淤积深度和淤积曲线。").arg(leftOut));
+    }
 }
 
 void CModelReport::InsertMudGraphsToCell(int nTable, int nRow, int nColumn)

@@ -22,9 +22,11 @@ class CSonarFrame;
 // The template ("Report-Modal" beside the program) holds, in document
 // order: the home-page bookmarks, the contents bookmark "contents", table 1
 // (project), table 2 (defect counts, rows 3 to 8 in the order of the offered
-// defect types), the chart as inline shape 1, table 3 (sediment), the
-// bookmarks "bmpExpand2D" and "bmpExpand3D", and table 4 inside the bookmark
-// "tbDefectDetail", copied once per further defect.
+// defect types), the chart as inline shape 1, table 3 (sediment) with the
+// bookmark "lbMudLeftOut" under it, the bookmarks "bmpExpand2D" and
+// "bmpExpand3D", and table 4 inside the bookmark "tbDefectDetail", copied
+// once per further defect. A template without "lbMudLeftOut" still makes a
+// report, without the note of the frames the sediment measures left out.
 class CModelReport : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,9 @@ public:
     static const int kLevelCount = 4;
     // The side of a defect's picture, as its cell in the template is laid out.
     static constexpr float kDefectPictureCm = 11.64f;
+    // The paragraph under the sediment table that tells how many frames
+    // the sediment measures left out.
+    static const QString kLeftOutBookmark;
 
 private:
     void PrepareDatas();
@@ -75,6 +80,7 @@ private:
     void WritePipelineMudProfileDiagram(int nTable);
     QStringList GetMudDepthTableHeaderValues() const;
     void InsertMudGraphsToCell(int nTable, int nRow, int nColumn);
+    void WriteLeftOutFrames(const QVector<CSonarFrame *> &frames);
     void WritePipeShellPanoramaExpand();
     void WritePipeline3DSimulatedDiagram();
 

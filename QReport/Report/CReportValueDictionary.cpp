@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QtMath>
 
+#include <algorithm>
 #include <vector>
 
 CReportValueDictionary::CReportValueDictionary(QObject *parent)
@@ -80,21 +81,36 @@ double CReportValueDictionary::CalculateArea(int nPipeDiameter, int nMudDepth)
 
 void CReportValueDictionary::FillDistanceSpanArray(QVector<CSonarFrame *> vecFrames, float *pSpans, float fTestLen)
 {
-    // A span runs from a frame to the next one (to the tested length for the
-    // last). One that would run backwards, from distances out of order or a
-    // recording not starting at 0 m, or that is not a number, covers no pipe.
+    // The measured frames in order of distance, whatever order they were
+    // recorded in: a recording merged after another over the same stretch
+    // steps back to its start, and each metre of pipe must count once.
+    // Each span runs from its frame to the next larger distance, the last
+    // to the tested length, so a frame left out is bridged by the one
+    // before it. Frames at the same distance share its span equally: the
+    // stretch holds the mean of their sections, whichever pass they came
+    // from. A span that would run backwards (frames beyond the tested
+    // length) or is not a number covers no pipe.
     const int n = vecFrames.size();
+    std::vector<int> order;
     for (int i = 0; i < n; ++i) {
-        float span = 0.0f;
-        if (IsMeasuredFrame(vecFrames.at(i))) {
-            if (i < n - 1) {
-                if (IsMeasuredFrame(vecFrames.at(i + 1)))
-                    span = vecFrames.at(i + 1)->fDistance - vecFrames.at(i)->fDistance;
-            } else {
-                span = fTestLen - vecFrames.at(i)->fDistance;
-            }
-        }
-        pSpans[i] = qIsFinite(span) && span > 0.0f ? span : 0.0f;
+        pSpans[i] = 0.0f;
+        if (IsMeasuredFrame(vecFrames.at(i)))
+            order.push_back(i);
+    }
+    auto distance = [&vecFrames](int i) { return static_cast<double>(vecFrames.at(i)->fDistance); };
+    std::stable_sort(order.begin(), order.end(), [&distance](int a, int b) { return distance(a) < distance(b); });
+    const size_t count = order.size();
+    for (size_t first = 0; first < count;) {
+        const double here = distance(order[first]);
+        size_t end = first;
+        while (end < count && distance(order[end]) == here)
+            ++end;
+        const double next = end < count ? distance(order[end]) : static_cast<double>(fTestLen);
+        const double span = next - here;
+        const double share = qIsFinite(span) && span > 0.0 ? span / static_cast<double>(end - first) : 0.0;
+        for (size_t k = first; k < end; ++k)
+            pSpans[order[k]] = static_cast<float>(share);
+        first = end;
     }
 }
 
@@ -102,14 +118,14 @@ float CReportValueDictionary::CalculateMudVolume(QVector<CSonarFrame *> vecFrame
 {
     std::vector<float> spans(static_cast<size_t>(vecFrames.size()));
     FillDistanceSpanArray(vecFrames, spans.data(), fTestLen);
-    float volume = 0.0f;
+    double volume = 0.0;
     for (int i = 0; i < vecFrames.size(); ++i) {
-        if (!vecFrames.at(i))
+        if (!IsMeasuredFrame(vecFrames.at(i)))
             continue;
-        const float area = static_cast<float>(CalculateArea(nPipeDiameter, vecFrames.at(i)->m_wallContourParam.nMudDepth));
+        const double area = CalculateArea(nPipeDiameter, vecFrames.at(i)->m_wallContourParam.nMudDepth);
         volume += spans[static_cast<size_t>(i)] * area;
     }
-    return volume;
+    return static_cast<float>(volume);
 }
 
 double CReportValueDictionary::CalculateAvgMud(QVector<CSonarFrame *> vecFrames)
@@ -117,7 +133,7 @@ double CReportValueDictionary::CalculateAvgMud(QVector<CSonarFrame *> vecFrames)
     qint64 sum = 0;
     int count = 0;
     for (const CSonarFrame *frame : vecFrames) {
-        if (!frame)
+        if (!IsMeasuredFrame(frame))
             continue;
         sum += frame->m_wallContourParam.nMudDepth;
         ++count;
@@ -155,7 +171,25 @@ void CReportValueDictionary::ResetOneFrameMudDepth(CSonarFrame *pFrame, int nPip
 
 bool CReportValueDictionary::IsMeasuredFrame(const CSonarFrame *pFrame)
 {
+    // Without a figure the depth fields hold 0 or what was stored before:
+    // neither may be read as a clean pipe.
+    return IsPlacedFrame(pFrame) && pFrame->m_wallContourParam.bMudFigure;
+}
+
+bool CReportValueDictionary::IsPlacedFrame(const CSonarFrame *pFrame)
+{
     return pFrame && qIsFinite(pFrame->fDistance);
+}
+
+int CReportValueDictionary::CountLeftOutFrames(const QVector<CSonarFrame *> &vecFrames)
+{
+    return static_cast<int>(std::count_if(vecFrames.begin(), vecFrames.end(),
+                                          [](const CSonarFrame *frame) { return !IsMeasuredFrame(frame); }));
+}
+
+QString CReportValueDictionary::NoFigureText()
+{
+    return QStringLiteral("—");
 }
 
 QString CReportValueDictionary::FixedText(double value, int decimals)

@@ -15,8 +15,9 @@ class CSonarFrame;
 //
 // Units: diameter and sediment depth in mm, distances and lengths in m,
 // areas in m², volumes in m³. Frame lists may hold null entries (missing
-// frames); a frame whose distance is not a finite number counts as missing
-// in every measure along the pipe.
+// frames). Only a measured frame, one with a sediment figure at a finite
+// distance, counts in the sediment measures; every other frame is left out
+// and its neighbours bridge it.
 class CReportValueDictionary : public QObject
 {
     Q_OBJECT
@@ -37,8 +38,16 @@ public:
                                        float fValue);
     static void ResetOneFrameMudDepth(CSonarFrame *pFrame, int nPipeDiameter, bool bCorrectFromCorner, float fValue);
 
-    // A frame the measures along the pipe can use: present, at a finite distance.
+    // A frame the sediment measures can use: present, with a sediment
+    // figure, at a finite distance.
     static bool IsMeasuredFrame(const CSonarFrame *pFrame);
+    // A frame that can be placed along the pipe: present, at a finite
+    // distance, with or without a sediment figure.
+    static bool IsPlacedFrame(const CSonarFrame *pFrame);
+    // The entries the sediment measures leave out.
+    static int CountLeftOutFrames(const QVector<CSonarFrame *> &vecFrames);
+    // What a sediment cell shows for a frame without a figure.
+    static QString NoFigureText();
     // A number for a report cell; "" when it is not finite, so a damaged
     // recording never writes "nan" or "inf" into the report.
     static QString FixedText(double value, int decimals);

@@ -33,6 +33,13 @@ QPen GuidePen(Qt::PenStyle style)
     return QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, style, Qt::SquareCap, Qt::BevelJoin);
 }
 
+// Samples are taken among the frames that can be placed along the pipe;
+// only those with a sediment figure are drawn as one.
+bool IsPlaced(const QVector<CSonarFrame *> &frames, int i)
+{
+    return CReportValueDictionary::IsPlacedFrame(frames.at(i));
+}
+
 bool IsMeasured(const QVector<CSonarFrame *> &frames, int i)
 {
     return CReportValueDictionary::IsMeasuredFrame(frames.at(i));
@@ -63,19 +70,19 @@ float QDrawMudImages::SamplingGap(double dPixelsPerMeter)
 // drawing from undefined values.
 bool QDrawMudImages::CanDrawSediment(const QVector<CSonarFrame *> &vecFrames, int nPipeDiameter)
 {
-    return nPipeDiameter > 0 && !vecFrames.isEmpty() && IsMeasured(vecFrames, 0);
+    return nPipeDiameter > 0 && !vecFrames.isEmpty() && IsPlaced(vecFrames, 0);
 }
 
 int QDrawMudImages::GetNextFrameIndex(QVector<CSonarFrame *> vecFrames, int nStart, float fGap)
 {
     const int n = vecFrames.size();
-    if (nStart < 0 || nStart >= n || !IsMeasured(vecFrames, nStart))
+    if (nStart < 0 || nStart >= n || !IsPlaced(vecFrames, nStart))
         return n;
     const double base = vecFrames.at(nStart)->fDistance;
     // The start frame itself never lies beyond a gap of 0 or more; starting
     // after it keeps a negative gap from answering the start over and over.
     for (int i = nStart + 1; i < n; ++i) {
-        if (IsMeasured(vecFrames, i) && vecFrames.at(i)->fDistance - base > static_cast<double>(fGap))
+        if (IsPlaced(vecFrames, i) && vecFrames.at(i)->fDistance - base > static_cast<double>(fGap))
             return i;
     }
     return n;
@@ -84,7 +91,7 @@ int QDrawMudImages::GetNextFrameIndex(QVector<CSonarFrame *> vecFrames, int nSta
 int QDrawMudImages::MudTableRowsCount(QVector<CSonarFrame *> vecFrames, double dPixelsPerMeter)
 {
     const int n = vecFrames.size();
-    if (n == 0 || !IsMeasured(vecFrames, 0))
+    if (n == 0 || !IsPlaced(vecFrames, 0))
         return 0;
     const float gap = SamplingGap(dPixelsPerMeter);
     int count = 0;
@@ -118,16 +125,37 @@ QString QDrawMudImages::GenerateMudCurve(QVector<CSonarFrame *> vecFrames, int n
 
     // x along the pipe shifted left by the gap, y down from the pipe top:
     // depth 0 on the bottom edge, depth D on the top edge. Frames up to the
-    // first sample, and missing ones, repeat the point before them.
-    QPolygonF points;
+    // first sample fold into frame 0's point. Only a frame with a figure
+    // has a point: one without a figure would be drawn at 0, or at what
+    // was stored before, as if measured.
+    auto vertex = [&](int i, QPointF *point) {
+        const int at = i <= first ? 0 : i;
+        if (!IsMeasured(vecFrames, i) || !IsMeasured(vecFrames, at))
+            return false;
+        const CSonarFrame *frame = vecFrames.at(at);
+        *point = QPointF((frame->fDistance - gap) * dPixelsPerMeter, h - frame->m_wallContourParam.nMudDepth * yScale);
+        return true;
+    };
+    // A frame without a point breaks the line: a gap says nothing is known
+    // there, where a line across it would claim a figure. So does a frame
+    // stepping back along the pipe, where a merged recording starts its
+    // pass again over the same stretch.
+    QVector<QPolygonF> lines(1);
+    double reached = -qInf();
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (i <= first || !IsMeasured(vecFrames, i))) {
-            points << points.last();
+        QPointF point;
+        if (!vertex(i, &point)) {
+            if (!lines.last().isEmpty())
+                lines.append(QPolygonF());
             continue;
         }
-        const CSonarFrame *frame = vecFrames.at(i);
-        points << QPointF((frame->fDistance - gap) * dPixelsPerMeter,
-                          h - frame->m_wallContourParam.nMudDepth * yScale);
+        if (i > 0 && i <= first)
+            continue;
+        const double distance = vecFrames.at(i)->fDistance;
+        if (distance < reached && !lines.last().isEmpty())
+            lines.append(QPolygonF());
+        reached = distance;
+        lines.last() << point;
     }
 
     // The curve is the report's, and the report speaks its template's
@@ -135,7 +163,13 @@ QString QDrawMudImages::GenerateMudCurve(QVector<CSonarFrame *> vecFrames, int n
     QPainter painter(&image);
     painter.setFont(QFont(QStringLiteral("微软雅黑"), 9));
     painter.setPen(QPen(Qt::black, 1));
-    painter.drawPolyline(points);
+    for (const QPolygonF &line : lines) {
+        // A figure between two gaps stays in sight as a dot.
+        if (line.size() == 1)
+            painter.drawPoint(line.first());
+        else
+            painter.drawPolyline(line);
+    }
 
     painter.drawText(QPoint(1, h - 1), QStringLiteral("(管底线)"));
     const QTextOption topLeft(Qt::AlignLeft | Qt::AlignTop);
@@ -155,14 +189,16 @@ QString QDrawMudImages::GenerateMudCurve(QVector<CSonarFrame *> vecFrames, int n
     const int allowed = int(4.0 * h / 5.0);
     painter.drawLine(QPointF(w, allowed), QPointF(0, allowed));
 
-    // A drop line under every sample.
+    // A drop line under every sample that has a figure to drop from.
     int i = first;
     while (i < n) {
-        if (!IsMeasured(vecFrames, i)) {
+        if (!IsPlaced(vecFrames, i)) {
             ++i;
             continue;
         }
-        painter.drawLine(points.at(i), QPointF(points.at(i).x(), h));
+        QPointF top;
+        if (vertex(i, &top))
+            painter.drawLine(top, QPointF(top.x(), h));
         i = GetNextFrameIndex(vecFrames, i, gap);
     }
     painter.end();
@@ -200,7 +236,7 @@ QString QDrawMudImages::GenerateMudTableGraph(QVector<CSonarFrame *> vecFrames, 
     double previous = 0.0;
     int i = 0;
     while (i < n) {
-        if (!IsMeasured(vecFrames, i)) {
+        if (!IsPlaced(vecFrames, i)) {
             ++i;
             continue;
         }
@@ -215,8 +251,10 @@ QString QDrawMudImages::GenerateMudTableGraph(QVector<CSonarFrame *> vecFrames, 
         if (boundary - y < rowGap)
             break;
         const int depth = frame->m_wallContourParam.nMudDepth;
-        const QStringList texts = {QStringLiteral("%1").arg(depth),
-                                   QStringLiteral("%1").arg(depth * 100.0 / nPipeDiameter, 0, 'f', 2),
+        const bool figure = IsMeasured(vecFrames, i);
+        const QString none = CReportValueDictionary::NoFigureText();
+        const QStringList texts = {figure ? QStringLiteral("%1").arg(depth) : none,
+                                   figure ? QStringLiteral("%1").arg(depth * 100.0 / nPipeDiameter, 0, 'f', 2) : none,
                                    QStringLiteral("%1").arg(d - previous, 0, 'f', 2),
                                    QStringLiteral("%1").arg(d, 0, 'f', 2)};
         WriteOneRowText(&painter, texts, x0, boundary, cell, y - boundary);

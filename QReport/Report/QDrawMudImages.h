@@ -20,7 +20,9 @@ class QPainter;
 // Both sediment pictures show only sample frames more than a sampling gap
 // apart: the pipe length that 0.6 cm of picture covers at p pixels per
 // metre. Entries of a frame list may be null (missing frames); a frame at a
-// distance that is not a finite number counts as missing.
+// distance that is not a finite number counts as missing. A frame without
+// a sediment figure keeps its place along the pipe, but nothing is drawn
+// for it: its table band reads "—" and the curve has a gap there.
 class QDrawMudImages : public QObject
 {
     Q_OBJECT
@@ -44,8 +46,8 @@ public:
     static QString SavePicture(const QByteArray &png, const QString &strSuffix);
     static QString DefectPictureSuffix();
 
-    // The next frame after start lying more than the gap beyond it; the
-    // number of entries when there is none.
+    // The next frame after start lying more than the gap beyond it, with
+    // or without a figure; the number of entries when there is none.
     static int GetNextFrameIndex(QVector<CSonarFrame *> vecFrames, int nStart, float fGap);
     // Sample frames after frame 0; 0 for an empty list or a missing frame 0.
     static int MudTableRowsCount(QVector<CSonarFrame *> vecFrames, double dPixelsPerMeter);

@@ -2,6 +2,7 @@
 
 #include "CSonarFrame.h"
 #include "RecordingFixture.h"
+#include "SonarDefectParam.h"
 
 #include <QDebug>
 #include <QFile>
@@ -133,4 +134,34 @@ bool DamagedRecording::Write(const QString &path, Damage damage, const Sizes &si
         break;
     }
     return true;
+}
+
+bool DamagedRecording::WriteUnreadableParts(const QString &path)
+{
+    QFile::remove(path);
+    if (!RecordingFixture::Write(path, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f}))
+        return false;
+    SonarDefectParam judgement;
+    judgement.SetDefectName(3);
+    return Execute(path,
+                   {QStringLiteral("UPDATE SonarVideo SET FrameData = substr(FrameData, 1, length(FrameData) / 2) "
+                                   "WHERE nFrameIndex = 2"),
+                    QStringLiteral("UPDATE SonarVideo SET FrameData = CAST('[]' AS BLOB) WHERE nFrameIndex = 3"),
+                    QStringLiteral("UPDATE SonarVideo SET FrameData = CAST('{}' AS BLOB) WHERE nFrameIndex = 4"),
+                    QStringLiteral("UPDATE SonarVideo SET bNormal = 'FALSE', strDefectInfo = ? WHERE nFrameIndex = 5"),
+                    QStringLiteral("UPDATE SonarVideo SET strFrameParam = substr(strFrameParam, 1, "
+                                   "length(strFrameParam) / 2) WHERE nFrameIndex = 6"),
+                    QStringLiteral("UPDATE SonarVideo SET bNormal = NULL, strDefectInfo = ? WHERE nFrameIndex = 7"),
+                    QStringLiteral("UPDATE SonarVideo SET bNormal = 'false', strDefectInfo = substr(?, 1, 100) "
+                                   "WHERE nFrameIndex = 8")},
+                   {judgement.toXMLString()});
+}
+
+QString DamagedRecording::UnreadablePartsNotice()
+{
+    return QStringLiteral("帧2已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整\n"
+                          "帧3–4已载入，但其波束数据无法读取，不含波束: 只有0个波束，一圈至少有17个\n"
+                          "帧6已载入，但其距离、角度和量程无法读取，没有积泥数值: 帧参数已损坏或不完整\n"
+                          "帧7已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: 正常标记为空\n"
+                          "帧8已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: 缺陷信息已损坏或不完整");
 }

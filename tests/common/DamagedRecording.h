@@ -43,6 +43,16 @@ public:
     enum RowLoss { Removed, Spoiled };
     static bool LoseRow(const QString &path, int frameNo, RowLoss loss);
 
+    // Nine frames (RecordingFixture, frame n at n metres), 1 and 9 whole,
+    // each of 2 to 8 holding a part the station cannot read, or reads
+    // another way than it writes:
+    //   2: its beam text cut short     3: "[]"     4: "{}"
+    //   5: judged, bNormal "FALSE"     6: its strFrameParam cut short
+    //   7: judged, bNormal NULL        8: bNormal "false", strDefectInfo cut short
+    static bool WriteUnreadableParts(const QString &path);
+    // What loading that recording tells the operator.
+    static QString UnreadablePartsNotice();
+
     // Runs statements on the file on a connection of its own.
     static bool Execute(const QString &path, const QStringList &statements, const QVariantList &values = {});
 

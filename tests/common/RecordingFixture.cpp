@@ -84,6 +84,39 @@ QVector<float> RecordingFixture::StoredDistances(const QString &path)
     return distances;
 }
 
+QStringList RecordingFixture::StoredRows(const QString &path)
+{
+    return Sqlite(path, QStringLiteral("SELECT nFrameIndex, "
+                                       "typeof(strFrameParam) || ':' || hex(strFrameParam), "
+                                       "typeof(bNormal) || ':' || hex(bNormal), "
+                                       "typeof(strDefectInfo) || ':' || hex(strDefectInfo), "
+                                       "typeof(FrameData) || ':' || hex(FrameData), "
+                                       "typeof(strWallContour) || ':' || hex(strWallContour) "
+                                       "FROM SonarVideo ORDER BY nFrameIndex"))
+        .split(QLatin1Char('\n'));
+}
+
+QString RecordingFixture::StoredRowDifference(const QString &row, const QString &expected)
+{
+    static const char *const names[] = {"nFrameIndex", "strFrameParam", "bNormal", "strDefectInfo", "FrameData",
+                                        "strWallContour"};
+    const QStringList a = row.split(QLatin1Char('|'));
+    const QStringList b = expected.split(QLatin1Char('|'));
+    if (a.size() != b.size())
+        return QStringLiteral("%1 columns against %2").arg(a.size()).arg(b.size());
+    const auto shown = [](const QString &value) {
+        const QString type = value.section(QLatin1Char(':'), 0, 0);
+        const QByteArray bytes = QByteArray::fromHex(value.section(QLatin1Char(':'), 1).toLatin1());
+        return type == QLatin1String("text") ? QString::fromUtf8(bytes) : value.left(200);
+    };
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return QStringLiteral("row %1, %2:\n%3\nagainst\n%4")
+                .arg(a[0], QLatin1String(i < 6 ? names[i] : "?"), shown(a[i]), shown(b[i]));
+    }
+    return QString();
+}
+
 QString RecordingFixture::Dump(const QString &path)
 {
     return Sqlite(path, QStringLiteral(".dump"));

@@ -34,6 +34,14 @@ public:
     // Every row's stored distance (metres, as its frame text holds it), in
     // frame order, as the sqlite3 shell reads them out of the texts.
     static QVector<float> StoredDistances(const QString &path);
+    // Every frame row exactly as stored, in frame order, one line per row:
+    // the frame number, then each column as its type and its bytes in hex
+    // ("text:3C3F..."), separated by "|". Equal lines are rows equal byte
+    // for byte.
+    static QStringList StoredRows(const QString &path);
+    // The first column in which two StoredRows lines differ, named, with
+    // both values (texts decoded); empty when they are the same.
+    static QString StoredRowDifference(const QString &row, const QString &expected);
     // The whole file as SQL text: two equal dumps are the same recording.
     static QString Dump(const QString &path);
 };

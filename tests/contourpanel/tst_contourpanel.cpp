@@ -5,6 +5,7 @@
 #include "ColorMapDlg.h"
 #include "ColorMapParam.h"
 #include "ColorMapView.h"
+#include "DamagedRecording.h"
 #include "FakePackets.h"
 #include "TurnFeeder.h"
 #include "MouseDrive.h"
@@ -312,6 +313,33 @@ std::unique_ptr<CSonarVideo> Reload(const QString &path)
     return video;
 }
 
+// The columns of a RecordingFixture::StoredRows line.
+enum StoredColumn { kFrameParam = 1, kNormal, kDefectInfo, kFrameData, kWallContour };
+
+QString StoredText(const QString &text)
+{
+    return QStringLiteral("text:") + QString::fromLatin1(text.toUtf8().toHex().toUpper());
+}
+
+QString WithColumn(const QString &row, StoredColumn column, const QString &value)
+{
+    QStringList columns = row.split('|');
+    columns[column] = value;
+    return columns.join('|');
+}
+
+// A stored contour text with the custom centre set, and nothing else
+// changed.
+QString WithCustomCentre(const QString &row, const QPoint &centre)
+{
+    QString text = QString::fromUtf8(QByteArray::fromHex(row.section('|', kWallContour, kWallContour).section(':', 1).toLatin1()));
+    WallContourParam contour;
+    if (!contour.fromXMLString(text))
+        return QStringLiteral("no contour in ") + row;
+    contour.ptCenterCustom = centre;
+    return WithColumn(row, kWallContour, StoredText(contour.toXMLString()));
+}
+
 void MakeReadOnly(const QString &path)
 {
     RecordingFixture::Sqlite(path, "CREATE TRIGGER keep BEFORE UPDATE ON SonarVideo BEGIN "
@@ -348,6 +376,7 @@ private slots:
     void centreAppliedToEveryRow();
     void judgement_data();
     void judgement();
+    void unreadPartsStayAsStored();
     void judgementOnlyOfAPlayedFrame_data();
     void judgementOnlyOfAPlayedFrame();
     void failedWriteBackShowsFileError_data();
@@ -991,6 +1020,78 @@ void TestContourPanel::judgement()
     auto reloaded = Reload(path);
     QVERIFY(reloaded);
     QCOMPARE(reloaded->SonarFrame(index)->m_defectParam.DefectName, code);
+}
+
+// A recording whose frames 2 to 8 each hold a part the station cannot
+// read. Opening it names them. Applying a centre to all frames changes in
+// every row the custom centre only (and writes "FALSE" as "false");
+// judging frames 2 and 7 changes their judgements only. Whatever was not
+// read, the beams and contour of frames 2 to 4, the parameters of frame 6,
+// the judgements of frames 7 and 8, stays byte for byte as stored.
+void TestContourPanel::unreadPartsStayAsStored()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.snr");
+    QVERIFY(DamagedRecording::WriteUnreadableParts(path));
+    const QStringList before = RecordingFixture::StoredRows(path);
+    QCOMPARE(before.size(), 9);
+    Operator op;
+    Station station;
+    QVERIFY(station.Open(op, path));
+    QCOMPARE(op.seen, QStringList{"info: " + DamagedRecording::UnreadablePartsNotice()});
+
+    station.Click("bShowWallContour");
+    station.Click("bAutoSetCenter");
+    station.Click("bEditWallContourEnabled");
+    CSonarVideoView *image = station.Image();
+    const QPointF at = QRectF(image->rect()).center() + QPointF(image->ImageRadius() * 0.2, image->ImageRadius() * 0.15);
+    QTest::mouseClick(image, Qt::RightButton, Qt::NoModifier, at.toPoint());
+    const QPoint custom = image->GetSonarFrame()->m_wallContourParam.ptCenterCustom;
+    QVERIFY(custom != ListFrame(1)->m_wallContourParam.ptCenterCustom);
+    station.Click("bApplyToAllSonarFrame");
+    QCOMPARE(op.seen.last(), QStringLiteral("tip: 已成功应用当前管壁轮廓到所有帧"));
+    QStringList applied;
+    for (const QString &row : before)
+        applied << WithCustomCentre(row, custom);
+    applied[4] = WithColumn(applied[4], kNormal, StoredText("false"));
+    const QStringList afterApplying = RecordingFixture::StoredRows(path);
+    QCOMPARE(afterApplying.size(), 9);
+    // A frame read whole has its sediment measured again as the image
+    // measures it; its row takes that with the centre.
+    for (int i : {0, 4, 6, 7, 8}) {
+        QCOMPARE(WithCustomCentre(afterApplying[i], custom), afterApplying[i]);
+        applied[i] = WithColumn(applied[i], kWallContour, afterApplying[i].section('|', kWallContour, kWallContour));
+    }
+    for (int i = 0; i < 9; ++i) {
+        const QString difference = RecordingFixture::StoredRowDifference(afterApplying[i], applied[i]);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    op.judge = JudgeFirstDefect;
+    station.Click("NextFrameBtn");
+    station.Click("PipelineDefectBtn");
+    for (int i = 0; i < 5; ++i)
+        station.Click("NextFrameBtn");
+    QCOMPARE(g_SonarDoc.m_VideoParam.nCurFrameIndex, 6);
+    station.Click("PipelineDefectBtn");
+    QCOMPARE(op.seen.mid(op.seen.size() - 2), (QStringList{"judgement", "judgement"}));
+    const QStringList judged = RecordingFixture::StoredRows(path);
+    QCOMPARE(judged.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        QString expected = applied[i];
+        // A judgement takes both of its columns.
+        if (i == 1 || i == 6) {
+            QCOMPARE(judged[i].section('|', kNormal, kNormal), StoredText("false"));
+            expected = WithColumn(WithColumn(expected, kNormal, StoredText("false")), kDefectInfo,
+                                  judged[i].section('|', kDefectInfo, kDefectInfo));
+        }
+        const QString difference = RecordingFixture::StoredRowDifference(judged[i], expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+    auto reloaded = Reload(path);
+    QVERIFY(reloaded);
+    QCOMPARE(reloaded->SonarFrame(1)->m_defectParam.DefectName, 10);
+    QCOMPARE(reloaded->SonarFrame(6)->m_defectParam.DefectName, 10);
 }
 
 void TestContourPanel::judgementOnlyOfAPlayedFrame_data()

@@ -80,6 +80,40 @@ bool NearPixel(const QImage &image, const QPoint &at, QRgb colour, int reach = 1
     return CountPixels(image, box, [colour](QRgb c) { return c == colour; }) > 0;
 }
 
+
+// The frame of the sediment pictures: one pixel per sample of 5 mm at R
+// 379, the pipe circle of 2000 mm (radius 200 pixels) around the middle
+// (511, 383), the contour at 150 samples, the fitted centre at the head.
+void FillPixelPerSampleFrame(CSonarFrame &frame)
+{
+    const int beams = 360;
+    const int samples = 379;
+    frame.nScanRadius = 3790;
+    frame.nPipeDiameter = 2000;
+    frame.nAdjustScanLen = 0;
+    const QVector<qint16> flat(samples, 0);
+    for (int i = 0; i < beams; ++i)
+        frame.InsertWaveBeam(new CSonarWaveBeam(samples, flat.constData()));
+    WallContourParam &wall = frame.m_wallContourParam;
+    wall.vecWallContour = QVector<int>(beams, 150);
+    wall.ptCenter = QPoint(0, 0);
+    wall.nMudIndex = 1;
+    frame.m_videoParam.bAutoSetCenter = true;
+    frame.m_videoParam.bCorrectImageFromCorner = false;
+}
+
+// The contour marks drawn on black, where each pen's colour shows plainly.
+QImage ContourMarksOnBlack(CSonarFrame &frame)
+{
+    QImage image = NewImage();
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QRect rect = image.rect();
+    frame.DrawWallContour(painter, rect);
+    painter.end();
+    return image;
+}
 } // namespace
 
 class TestDrawing : public QObject
@@ -99,6 +133,8 @@ private slots:
     void contourOffDrawsNoContour();
     void sedimentMarksAtTheirPixels_data();
     void sedimentMarksAtTheirPixels();
+    void sedimentStandsOnItsBottom_data();
+    void sedimentStandsOnItsBottom();
     void frameWithoutBeams();
     void rollAndDipTexts_data();
     void rollAndDipTexts();
@@ -306,34 +342,18 @@ void TestDrawing::sedimentMarksAtTheirPixels_data()
     QTest::newRow("below the pipe bottom") << QPoint(511, 600) << "none";
 }
 
-// The contour marks drawn on black, where each pen's colour shows plainly.
 void TestDrawing::sedimentMarksAtTheirPixels()
 {
     QFETCH(QPoint, pixel);
     QFETCH(QString, mark);
-    const int beams = 360;
-    const int samples = 379;  // one pixel per sample at R 379
     CSonarFrame frame;
-    frame.nScanRadius = 3790;
-    frame.nPipeDiameter = 2000;  // 2000 / 3790 x 379 = 200 pixels
-    frame.nAdjustScanLen = 0;
-    const QVector<qint16> flat(samples, 0);
-    for (int i = 0; i < beams; ++i)
-        frame.InsertWaveBeam(new CSonarWaveBeam(samples, flat.constData()));
+    FillPixelPerSampleFrame(frame);
+    // As measured about the entered bore: 50.02 samples of 5 mm above its
+    // bottom, the chord there.
     WallContourParam &wall = frame.m_wallContourParam;
-    wall.vecWallContour = QVector<int>(beams, 150);
-    wall.ptCenter = QPoint(0, 0);
-    wall.nMudIndex = 1;
-    frame.m_videoParam.bAutoSetCenter = true;
-    frame.m_videoParam.bCorrectImageFromCorner = false;
-
-    QImage image = NewImage();
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QRect rect = image.rect();
-    frame.DrawWallContour(painter, rect);
-    painter.end();
+    wall.nMudDepth = 250;
+    wall.nMudWidth = 1323;
+    const QImage image = ContourMarksOnBlack(frame);
     if (qEnvironmentVariableIsSet("ARDVANE_SCREENSHOT_DIR"))
         image.save(qEnvironmentVariable("ARDVANE_SCREENSHOT_DIR") + "/sediment-marks.png");
 
@@ -360,6 +380,61 @@ void TestDrawing::contourOffDrawsNoContour()
     frame->toImage(image, options);
     QCOMPARE(CountPixels(image, image.rect(), [](QRgb c) { return c == kContour; }), 0);
     QCOMPARE(CountPixels(image, kLabelCorner, IsWhitish), 0);
+}
+
+void TestDrawing::sedimentStandsOnItsBottom_data()
+{
+    // The picture of the marks test: one pixel per sample of 5 mm, the pipe
+    // circle of radius 200 around the middle (511, 383).
+    QTest::addColumn<float>("bottom");  // samples below the centre; 0: the entered bore's
+    QTest::addColumn<int>("depth");     // mm
+    QTest::addColumn<int>("width");     // mm
+    QTest::addColumn<bool>("figure");
+    QTest::addColumn<int>("surfaceY");  // where the chord lies; 0: no marks
+    QTest::newRow("a squashed bore's bottom") << 190.0f << 250 << 1300 << true << 523;
+    QTest::newRow("past the centre") << 0.0f << 1250 << 1900 << true << 333;
+    QTest::newRow("bare invert") << 200.0f << 0 << 0 << true << 0;
+    QTest::newRow("no figure") << 190.0f << 250 << 1300 << false << 0;
+}
+
+// The red marks stand on the bottom the depth was measured from and rise
+// by the depth, past the centre if need be; the chord is the width. A
+// frame without a figure draws none.
+void TestDrawing::sedimentStandsOnItsBottom()
+{
+    QFETCH(float, bottom);
+    QFETCH(int, depth);
+    QFETCH(int, width);
+    QFETCH(bool, figure);
+    QFETCH(int, surfaceY);
+    CSonarFrame frame;
+    FillPixelPerSampleFrame(frame);
+    WallContourParam &wall = frame.m_wallContourParam;
+    wall.nMudDepth = depth;
+    wall.nMudWidth = width;
+    wall.bMudFigure = figure;
+    wall.fMudBottom = bottom;
+    const QImage image = ContourMarksOnBlack(frame);
+    const auto red = [](QRgb c) { return qRed(c) > 60 && qGreen(c) < 40 && qBlue(c) < 40; };
+    // Red away from the centre's cross.
+    const QRect marks(311, 183, 401, 401);
+    const QRect cross(507, 379, 9, 9);
+    int redPixels = 0;
+    for (int y = marks.top(); y <= marks.bottom(); ++y)
+        for (int x = marks.left(); x <= marks.right(); ++x)
+            redPixels += !cross.contains(x, y) && red(image.pixel(x, y)) ? 1 : 0;
+    if (surfaceY == 0) {
+        QCOMPARE(redPixels, 0);
+        return;
+    }
+    const int bottomY = 383 + int(bottom > 0.0f ? bottom : 200.0f);
+    const int halfChord = width / 2 / 5;
+    QVERIFY(CountPixels(image, QRect(511 - halfChord + 3, surfaceY - 1, 3, 3), red) > 0);
+    QVERIFY(CountPixels(image, QRect(511 + halfChord - 5, surfaceY - 1, 3, 3), red) > 0);
+    QCOMPARE(CountPixels(image, QRect(511 + halfChord + 4, surfaceY - 1, 3, 3), red), 0);
+    QVERIFY(CountPixels(image, QRect(510, (surfaceY + bottomY) / 2 - 1, 3, 3), red) > 0);
+    QCOMPARE(CountPixels(image, QRect(510, bottomY + 4, 3, 3), red), 0);
+    QCOMPARE(CountPixels(image, QRect(510, surfaceY - 6, 3, 3), red), 0);
 }
 
 void TestDrawing::frameWithoutBeams()
@@ -418,6 +493,7 @@ void TestDrawing::distanceAndMudTexts()
     QCOMPARE(CSonarFramePainter::DistanceText(12.5f), QStringLiteral("距离\r\n12.50m"));
     QCOMPARE(CSonarFramePainter::DistanceText(0.004f), QStringLiteral("距离\r\n0.00m"));
     QCOMPARE(CSonarFramePainter::MudText(123, 456), QStringLiteral("积深:123mm\r\n积宽:456mm"));
+    QCOMPARE(CSonarFramePainter::NoMudText(), QStringLiteral("积深:—\r\n积宽:—"));
 }
 
 void TestDrawing::lengthPixelConversions_data()

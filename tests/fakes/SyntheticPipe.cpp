@@ -1,5 +1,7 @@
 #include "SyntheticPipe.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -19,7 +21,70 @@ int Noise(int beam, int sample)
     h ^= h >> 15;
     return int(h % NoiseAmplitude);
 }
+
+const double DegreesPerHour = 30.0;  // of a clock face
+
+// Where a point lies around the pipe's axis, in degrees clockwise from the
+// crown as seen along the pipe: 0 up to 360.
+double ClockDegrees(double xMm, double yMm)
+{
+    const double deg = std::atan2(xMm, yMm) * 180.0 / Pi;
+    return deg < 0 ? deg + 360.0 : deg;
+}
+
+// 0 up to 180, either way round.
+double DegreesApart(double aDeg, double bDeg)
+{
+    const double d = std::fmod(std::abs(aDeg - bDeg), 360.0);
+    return qMin(d, 360.0 - d);
+}
+
+bool Refuse(QString *error, const char *why)
+{
+    if (error)
+        *error = QString::fromLatin1(why);
+    return false;
+}
 } // namespace
+
+double SyntheticPipe::HalfWidthMm() const
+{
+    return fPipeRadiusMm * (1.0 + fOvalityPercent / 200.0);
+}
+
+double SyntheticPipe::HalfHeightMm() const
+{
+    return fPipeRadiusMm * (1.0 - fOvalityPercent / 200.0);
+}
+
+double SyntheticPipe::FloorYMm() const
+{
+    return -HalfHeightMm();
+}
+
+double SyntheticPipe::WallDistanceMm(double ux, double uy) const
+{
+    // p + t u on (x / a)^2 + (y / b)^2 = 1: A t^2 + 2 B t + C = 0 with C < 0
+    // while the probe is inside, so the positive root is the wall ahead.
+    const double a2 = HalfWidthMm() * HalfWidthMm();
+    const double b2 = HalfHeightMm() * HalfHeightMm();
+    const double px = fProbeOffsetXMm;
+    const double py = fProbeOffsetYMm;
+    const double qa = ux * ux / a2 + uy * uy / b2;
+    const double qb = px * ux / a2 + py * uy / b2;
+    const double qc = px * px / a2 + py * py / b2 - 1.0;
+    return (-qb + std::sqrt(qMax(0.0, qb * qb - qa * qc))) / qa;
+}
+
+double SyntheticPipe::OpeningFactor(double wallXMm, double wallYMm) const
+{
+    const double clockDeg = ClockDegrees(wallXMm, wallYMm);
+    for (const Opening &opening : vecOpenings) {
+        if (DegreesApart(clockDeg, opening.fClock * DegreesPerHour) <= opening.fSpanDeg / 2.0)
+            return opening.fFactor;
+    }
+    return 1.0;
+}
 
 double SyntheticPipe::EchoDistanceMm(double angleDeg, bool *hitSediment) const
 {
@@ -29,22 +94,22 @@ double SyntheticPipe::EchoDistanceMm(double angleDeg, bool *hitSediment) const
     const double uy = -std::sin(a);
     const double px = fProbeOffsetXMm;
     const double py = fProbeOffsetYMm;
-    // |p + t u| = R, the positive root (the probe is inside the pipe).
-    const double b = px * ux + py * uy;
-    const double c = px * px + py * py - fPipeRadiusMm * fPipeRadiusMm;
-    double t = -b + std::sqrt(qMax(0.0, b * b - c));
+    const double wall = WallDistanceMm(ux, uy);
+    double t = wall * OpeningFactor(px + wall * ux, py + wall * uy);
+    // The surfaces lie inside the pipe: only before the wall do they hide it
+    // (and an opening in it).
     bool sediment = false;
-    const double surfaceY = -fPipeRadiusMm + fSedimentDepthMm;
+    const double surfaceY = FloorYMm() + fSedimentDepthMm;
     if (fSedimentDepthMm > 0 && uy < 0 && py > surfaceY) {
         const double ts = (surfaceY - py) / uy;
-        if (ts > 0 && ts < t) {
+        if (ts > 0 && ts < wall) {
             t = ts;
             sediment = true;
         }
     }
-    const double waterY = -fPipeRadiusMm + fWaterLevelMm;
-    if (fWaterLevelMm > 0 && uy > 0 && py < waterY)
-        t = qMin(t, (waterY - py) / uy);
+    const double waterY = FloorYMm() + fWaterLevelMm;
+    if (fWaterLevelMm > 0 && uy > 0 && py < waterY && (waterY - py) / uy < wall)
+        t = (waterY - py) / uy;
     if (hitSediment)
         *hitSediment = sediment;
     return t;
@@ -52,7 +117,9 @@ double SyntheticPipe::EchoDistanceMm(double angleDeg, bool *hitSediment) const
 
 bool SyntheticPipe::ProbeInside() const
 {
-    return std::hypot(fProbeOffsetXMm, fProbeOffsetYMm) < fPipeRadiusMm;
+    if (HalfWidthMm() <= 0 || HalfHeightMm() <= 0)
+        return false;
+    return std::hypot(fProbeOffsetXMm / HalfWidthMm(), fProbeOffsetYMm / HalfHeightMm()) < 1.0;
 }
 
 QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCount, int scanRadiusMm,
@@ -67,14 +134,52 @@ QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCou
     const double mmPerSample =
         (scanRadiusMm > 0 ? scanRadiusMm / 2.0 / sampleCount : 1.0) * fSoundSpeed / kSampledSoundSpeed;
     const double echoAt = distance / mmPerSample;
-    const int peak = sediment ? SedimentAmplitude : WallAmplitude;
+    // The first n x 1400 / speed samples span the range; an echo from past
+    // it (a lateral's far side, a wall the range falls short of) comes too
+    // late to be heard.
+    const bool heard = echoAt <= sampleCount * kSampledSoundSpeed / fSoundSpeed;
+    const int peak = !heard ? 0 : sediment ? SedimentAmplitude : WallAmplitude;
     for (int k = 0; k < sampleCount; ++k) {
         const double d = (k - echoAt) / EchoWidthSamples;
         double value = Noise(beamIndex, k) + peak * std::exp(-d * d);
         // Behind the echo the wall or the sediment still rings faintly.
-        if (k > echoAt)
+        if (heard && k > echoAt)
             value += 40.0 * std::exp(-(k - echoAt) / 30.0);
         samples[k] = char(qBound(0, int(value), 255));
     }
     return samples;
+}
+
+bool SyntheticPipe::ParseOpening(const QString &text, Opening *opening, QString *error)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    double values[3] = {};
+    bool ok = parts.size() == 3;
+    for (int i = 0; ok && i < 3; ++i) {
+        values[i] = parts.at(i).toDouble(&ok);
+        ok = ok && std::isfinite(values[i]);
+    }
+    if (!ok)
+        return Refuse(error, "an opening is CLOCK:DEG:FACTOR, three numbers, for example 2:15:1.4");
+    if (values[0] < 0.0 || values[0] > 12.0)
+        return Refuse(error, "the opening's CLOCK must lie from 0 to 12 (12: the crown, 3: the right, 6: the invert)");
+    if (values[1] <= 0.0 || values[1] > 360.0)
+        return Refuse(error, "the opening's DEG must be more than 0 and at most 360");
+    if (values[2] <= 1.0)
+        return Refuse(error, "the opening's FACTOR must be more than 1: its far side lies beyond the wall");
+    if (opening)
+        *opening = Opening{values[0], values[1], values[2]};
+    return true;
+}
+
+bool SyntheticPipe::ParseOvality(const QString &text, double *percent, QString *error)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    // At 100 % the bore would be flat.
+    if (!ok || !std::isfinite(value) || value < 0.0 || value >= 100.0)
+        return Refuse(error, "the ovality is a percentage of the diameter, from 0 up to but not including 100");
+    if (percent)
+        *percent = value;
+    return true;
 }

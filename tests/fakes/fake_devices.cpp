@@ -26,6 +26,9 @@ const char *const Help =
     "  sediment MM        sediment depth in mm\n"
     "  head X Y           head position from the pipe axis in mm, right and up\n"
     "  water MM           water surface height above the pipe floor in mm (0: the pipe runs full)\n"
+    "  opening C:D:F      add an opening in the wall at clock C (12 crown, 3 right), D degrees wide,\n"
+    "                     whose beams echo at F times the wall's distance; opening none: no openings\n"
+    "  ovality P          squash the bore: wider across and lower, each by P/2 % of its diameter\n"
     "  quit\n";
 
 struct Devices
@@ -39,6 +42,35 @@ void ForBoth(Devices &d, Fn fn)
 {
     fn(static_cast<FakeDevice &>(d.head));
     fn(static_cast<FakeDevice &>(d.winch));
+}
+
+void Say(const QString &text)
+{
+    std::fprintf(stdout, "%s\n", qPrintable(text));
+}
+
+void AddOpening(SyntheticPipe &pipe, const QString &arg)
+{
+    SyntheticPipe::Opening opening;
+    QString error;
+    if (arg == QLatin1String("none"))
+        pipe.vecOpenings.clear();
+    else if (SyntheticPipe::ParseOpening(arg, &opening, &error))
+        pipe.vecOpenings.append(opening);
+    else
+        Say(QStringLiteral("opening %1: %2").arg(arg, error));
+}
+
+void SetOvality(SyntheticPipe &pipe, const QString &arg)
+{
+    SyntheticPipe squashed = pipe;
+    QString error;
+    if (!SyntheticPipe::ParseOvality(arg, &squashed.fOvalityPercent, &error))
+        Say(QStringLiteral("ovality %1: %2").arg(arg, error));
+    else if (!squashed.ProbeInside())
+        Say(QStringLiteral("the head must stay inside the pipe"));
+    else
+        pipe = squashed;
 }
 
 void Obey(Devices &d, const QString &line)
@@ -80,12 +112,36 @@ void Obey(Devices &d, const QString &line)
             std::fputs("the head must stay inside the pipe\n", stdout);
     } else if (verb == QLatin1String("water")) {
         d.head.Pipe().fWaterLevelMm = arg.toDouble();
+    } else if (verb == QLatin1String("opening")) {
+        AddOpening(d.head.Pipe(), arg);
+    } else if (verb == QLatin1String("ovality")) {
+        SetOvality(d.head.Pipe(), arg);
     } else if (verb == QLatin1String("quit")) {
         QCoreApplication::quit();
     } else {
         std::fputs(Help, stdout);
     }
     std::fflush(stdout);
+}
+
+// The bore's shape from the command line; false, with the reason, when an
+// option does not hold one.
+bool ReadPipeShape(SyntheticPipe &pipe, const QString &ovality, const QStringList &openings, QString *error)
+{
+    QString why;
+    if (!SyntheticPipe::ParseOvality(ovality, &pipe.fOvalityPercent, &why)) {
+        *error = QStringLiteral("--ovality %1: %2").arg(ovality, why);
+        return false;
+    }
+    for (const QString &text : openings) {
+        SyntheticPipe::Opening opening;
+        if (!SyntheticPipe::ParseOpening(text, &opening, &why)) {
+            *error = QStringLiteral("--opening %1: %2").arg(text, why);
+            return false;
+        }
+        pipe.vecOpenings.append(opening);
+    }
+    return true;
 }
 
 void DropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &text)
@@ -137,6 +193,20 @@ int main(int argc, char *argv[])
                               "height of a water surface above the pipe floor in mm, seen from below by the "
                               "head under it (0: the pipe runs full)",
                               "0");
+    const auto ovality = option("ovality",
+                                "a squashed bore: wider across and lower up and down, each by half this "
+                                "percentage of the pipe's diameter (4 on a 600 mm bore: 612 mm across, 588 mm high)",
+                                "0");
+    const QCommandLineOption opening(
+        QStringLiteral("opening"),
+        QStringLiteral("an opening in the pipe wall (a lateral, a manhole shaft, an open joint), centred at "
+                       "clock position CLOCK seen along the pipe (12: the crown, 3: the right, 6: the invert, "
+                       "9: the left; fractions allowed, as 1.5) and DEG degrees of the wall wide, seen from "
+                       "the pipe's axis; beams meeting the wall there echo at FACTOR (more than 1) times its "
+                       "distance, and not at all when that is past the range; may be given more than once "
+                       "(default: none)"),
+        QStringLiteral("CLOCK:DEG:FACTOR"));
+    parser.addOption(opening);
     const auto counter = option("counter", "winch counter", "0");
     const auto step = option("step", "counter increase per winch answer", "0");
     const auto garbage = option("garbage", "random bytes before every packet", "0");
@@ -165,8 +235,13 @@ int main(int argc, char *argv[])
     d.head.Pipe().fProbeOffsetXMm = parser.value(headX).toDouble();
     d.head.Pipe().fProbeOffsetYMm = parser.value(headY).toDouble();
     d.head.Pipe().fWaterLevelMm = parser.value(water).toDouble();
+    QString shapeError;
+    if (!ReadPipeShape(d.head.Pipe(), parser.value(ovality), parser.values(opening), &shapeError)) {
+        std::fprintf(stderr, "%s\n", qPrintable(shapeError));
+        return 1;
+    }
     if (!d.head.Pipe().ProbeInside()) {
-        std::fprintf(stderr, "the head must lie inside the pipe: --head-x and --head-y within the pipe radius\n");
+        std::fprintf(stderr, "the head must lie inside the pipe: --head-x and --head-y within its bore\n");
         return 1;
     }
     d.winch.SetCounter(parser.value(counter).toFloat());

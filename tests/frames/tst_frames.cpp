@@ -6,6 +6,7 @@
 #include "CSonarWaveBeam.h"
 #include "ShortNumberBlocks.h"
 #include "SonarControlParam.h"
+#include "SewerSurvey.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 #include "TranslationFile.h"
@@ -68,10 +69,15 @@ private slots:
     void threePointCircle();
     void wallFitTooFewBeams();
     void mudTooFewBeams();
+    void mudSurfaceAboveCentre_data();
     void mudSurfaceAboveCentre();
     void mudFloorBelowDebris();
-    void mudMeasureOfEarlierRecordings_data();
-    void mudMeasureOfEarlierRecordings();
+    void mudFloorFromSeveralBeams_data();
+    void mudFloorFromSeveralBeams();
+    void mudAboutTheOperatorsCentre_data();
+    void mudAboutTheOperatorsCentre();
+    void noFigureWithoutWall_data();
+    void noFigureWithoutWall();
 
     void frameDefaults();
     void frameCopy();
@@ -882,27 +888,44 @@ void TestFrames::mudTooFewBeams()
     QCOMPARE(wall.nMudDepth, 90);
 }
 
+void TestFrames::mudSurfaceAboveCentre_data()
+{
+    // Samples the surface lies above the centre; 2 mm a sample.
+    QTest::addColumn<double>("above");
+    QTest::newRow("at the centre") << 0.0;
+    QTest::newRow("5 samples above") << 5.0;
+    QTest::newRow("40 samples above") << 40.0;
+}
+
+// A pipe silted past its centre is deeper than its radius: the depth is
+// the radius and the surface's height above the centre, the width the
+// chord there (a diameter of 601 mm has a radius of 300). The operator's
+// centre measures with the entered bore, the fitted one with the wall's.
 void TestFrames::mudSurfaceAboveCentre()
 {
-    // A surface above the centre counts as lying at it: depth is the pipe
-    // radius and width the diameter, in whole millimetres (a diameter of
-    // 601 mm has a radius of 300). A pipe silted past half never reads clean.
+    QFETCH(double, above);
     SyntheticPipe pipe;
-    pipe.centre = QPointF(-10.0, 60.0);
+    pipe.centre = QPointF(-10.0, 100.0);
     pipe.radius = 150.0;
     pipe.sediment = true;
-    pipe.sedimentY = 55.0;
+    pipe.sedimentY = pipe.centre.y() - above;
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->nPipeDiameter = 601;
     frame->CalcWallContour();
     const QPointF truth = SyntheticFrame::CentreIndex(pipe);
     frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
-    // The wall left above the surface still gives the fitted centre.
+    const double depth = (pipe.radius + above) * 2.0;
+    const double width = 2.0 * std::sqrt(pipe.radius * pipe.radius - above * above) * 2.0;
     for (bool fitted : {false, true}) {
         frame->CalcWallMud(fitted, true);
-        QVERIFY(frame->m_wallContourParam.nMudIndex > 0);
-        QCOMPARE(frame->m_wallContourParam.nMudDepth, 300);
-        QCOMPARE(frame->m_wallContourParam.nMudWidth, 600);
+        const WallContourParam &wall = frame->m_wallContourParam;
+        const QString got = QStringLiteral("%1: depth %2 (%3) width %4 (%5)")
+                                .arg(fitted ? "fitted" : "operator's").arg(wall.nMudDepth).arg(depth)
+                                .arg(wall.nMudWidth).arg(width);
+        QVERIFY2(wall.bMudFigure && wall.nMudIndex > 0, qPrintable(got));
+        // Truncated to whole mm, and a sample either way for the fit.
+        QVERIFY2(std::abs(wall.nMudDepth - depth) <= (fitted ? 2.0 : 1.0), qPrintable(got));
+        QVERIFY2(std::abs(wall.nMudWidth - width) <= (fitted ? 2.0 : 1.0), qPrintable(got));
     }
 }
 
@@ -933,41 +956,166 @@ void TestFrames::mudFloorBelowDebris()
     QVERIFY2(std::abs(wall.nMudWidth - width) <= 0.05 * width, qPrintable(got));
 }
 
-void TestFrames::mudMeasureOfEarlierRecordings_data()
+void TestFrames::mudFloorFromSeveralBeams_data()
 {
-    // Round pipes around the head with the operator's centre off the head:
-    // cases where float-only sums would measure a millimetre off what the
-    // station has always measured.
-    QTest::addColumn<int>("beams");
-    QTest::addColumn<int>("wall");
-    QTest::addColumn<QPoint>("centre");
-    QTest::addColumn<float>("surfaceRotation");
-    QTest::addColumn<float>("mmPerSample");
-    QTest::addColumn<int>("pipeRadius");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("depth");
-    QTest::newRow("surface angle") << 260 << 211 << QPoint(203, 49) << 0.0f << 1.1f << 232 << 250 << 174 << 17;
-    QTest::newRow("rolled surface") << 400 << 100 << QPoint(270, 38) << -31.0f << 2.2f << 220 << 378 << 261 << 42;
-    QTest::newRow("height over centre") << 463 << 322 << QPoint(52, 49) << 0.0f << 2.2f << 708 << 6 << 669 << 84;
+    // What the beam straight under the centre, and the one beside it, read.
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no echo") << "zero";
+    QTest::newRow("noise near the head") << "near";
+    QTest::newRow("a ghost past the floor") << "ghost";
+    QTest::newRow("the end of the range") << "end";
 }
 
-void TestFrames::mudMeasureOfEarlierRecordings()
+// The floor is read on several beams: one or two beams reading nothing,
+// noise or a ghost under the centre change nothing, with either centre.
+void TestFrames::mudFloorFromSeveralBeams()
 {
-    QFETCH(int, beams);
-    QFETCH(int, wall);
-    QFETCH(QPoint, centre);
-    QFETCH(float, surfaceRotation);
-    QFETCH(float, mmPerSample);
-    QFETCH(int, pipeRadius);
-    WallContourParam param;
-    param.vecWallContour = QVector<int>(beams, wall);
-    param.ptCenterCustom = centre;
-    CSonarAlgorithm algorithm;
-    algorithm.CalcMud(param, false, mmPerSample, surfaceRotation, pipeRadius);
-    QTEST(param.nMudIndex, "index");
-    QTEST(param.nMudWidth, "width");
-    QTEST(param.nMudDepth, "depth");
+    QFETCH(QString, fault);
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.centre = QPointF(20.0, -30.0);
+    SyntheticFrame::SetSedimentDepth(pipe, 90.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    const QPointF truth = SyntheticFrame::CentreIndex(pipe);
+    frame->m_wallContourParam.ptCenterCustom = QPoint(qRound(truth.x()), qRound(truth.y()));
+    QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
+    // The beam that meets the floor straight below the centre.
+    CSonarAlgorithm geometry;
+    int under = 0;
+    for (int b = 0; b < pipe.beamCount; ++b) {
+        const QPointF p = geometry.PtFromSonarPos(b, contour[b], pipe.beamCount);
+        const QPointF q = geometry.PtFromSonarPos(under, contour[under], pipe.beamCount);
+        if (p.y() > 0 && std::fabs(p.x() - pipe.centre.x()) < std::fabs(q.x() - pipe.centre.x()))
+            under = b;
+    }
+    for (bool fitted : {false, true}) {
+        frame->CalcWallMud(fitted, true);
+        const WallContourParam clean = frame->m_wallContourParam;
+        QVector<int> damaged = contour;
+        for (int b : {under, under + 1}) {
+            int &v = damaged[b % pipe.beamCount];
+            v = fault == "zero" ? 0 : fault == "near" ? 45 : fault == "ghost" ? v * 17 / 10 : pipe.sampleCount - 1;
+        }
+        std::swap(contour, damaged);
+        frame->CalcWallMud(fitted, true);
+        const WallContourParam &wall = frame->m_wallContourParam;
+        const QString got = QStringLiteral("%1: depth %2 width %3, undamaged %4 and %5")
+                                .arg(fitted ? "fitted" : "operator's").arg(wall.nMudDepth).arg(wall.nMudWidth)
+                                .arg(clean.nMudDepth).arg(clean.nMudWidth);
+        QVERIFY2(wall.bMudFigure && clean.bMudFigure, qPrintable(got));
+        QVERIFY2(std::abs(clean.nMudDepth - 90.0) <= 3 * SyntheticFrame::MmPerSample(pipe), qPrintable(got));
+        QVERIFY2(std::abs(wall.nMudDepth - clean.nMudDepth) <= SyntheticFrame::MmPerSample(pipe), qPrintable(got));
+        QVERIFY2(std::abs(wall.nMudWidth - clean.nMudWidth) <= 2 * SyntheticFrame::MmPerSample(pipe), qPrintable(got));
+        std::swap(contour, damaged);
+    }
+}
+
+void TestFrames::mudAboutTheOperatorsCentre_data()
+{
+    // Samples the operator's centre lies right of and below the true one.
+    QTest::addColumn<QPoint>("off");
+    QTest::newRow("on the centre") << QPoint(0, 0);
+    QTest::newRow("10 below") << QPoint(0, 10);
+    QTest::newRow("10 above") << QPoint(0, -10);
+    QTest::newRow("8 aside") << QPoint(8, 0);
+}
+
+// The operator's centre keeps the entered bore: the bottom lies the
+// entered radius below it, so a centre set lower reads deeper sediment by
+// as much, and one set aside reads the floor under itself.
+void TestFrames::mudAboutTheOperatorsCentre()
+{
+    QFETCH(QPoint, off);
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.centre = QPointF(-15.0, -25.0);
+    SyntheticFrame::SetSedimentDepth(pipe, 120.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    CSonarAlgorithm geometry;
+    const QPointF centre = pipe.centre + QPointF(off);
+    frame->m_wallContourParam.ptCenterCustom = geometry.SonarPosFromPt(centre, pipe.beamCount, 0.0f);
+    // Where the record's whole-numbered centre puts it.
+    const QPoint stored = frame->m_wallContourParam.ptCenterCustom;
+    const QPointF used = geometry.PtFromSonarPos(stored.x(), stored.y(), pipe.beamCount);
+    frame->CalcWallMud(false, true);
+    const WallContourParam &wall = frame->m_wallContourParam;
+    const double mm = SyntheticFrame::MmPerSample(pipe);
+    const double depth = (used.y() + pipe.radius - pipe.sedimentY) * mm;
+    const double t = pipe.sedimentY - used.y();
+    const double width = 2.0 * std::sqrt(pipe.radius * pipe.radius - t * t) * mm;
+    const QString got = QStringLiteral("depth %1 (%2) width %3 (%4)").arg(wall.nMudDepth).arg(depth)
+                            .arg(wall.nMudWidth).arg(width);
+    QVERIFY2(wall.bMudFigure, qPrintable(got));
+    QVERIFY2(std::abs(wall.nMudDepth - depth) <= mm + 1, qPrintable(got));
+    QVERIFY2(std::abs(wall.nMudWidth - width) <= 2 * mm + 1, qPrintable(got));
+    // The beam under the centre, where the sediment lines are drawn.
+    const QPointF floor = geometry.PtFromSonarPos(wall.nMudIndex, frame->m_wallContourParam.vecWallContour[wall.nMudIndex],
+                                                  pipe.beamCount);
+    QVERIFY2(std::fabs(floor.x() - used.x()) <= 3.0, qPrintable(got));
+    QVERIFY2(floor.y() > used.y(), qPrintable(got));
+}
+
+void TestFrames::noFigureWithoutWall_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("range short of the bore") << "shortRange";
+    QTest::newRow("no echo at all") << "silent";
+    QTest::newRow("noise everywhere") << "noise";
+    QTest::newRow("a sliver of wall") << "sliver";
+    QTest::newRow("no samples") << "noSamples";
+}
+
+// A turn that shows no wall has no sediment figure: its fields hold 0, the
+// record says so, and a frame stored from it stores 0. Stale figures of an
+// earlier measure do not survive.
+void TestFrames::noFigureWithoutWall()
+{
+    QFETCH(QString, kind);
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    SyntheticFrame::SetSedimentDepth(pipe, 100.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    QVERIFY(frame->CalcWallMud(true, true));
+    QVERIFY(frame->m_wallContourParam.bMudFigure);
+    QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
+    quint32 seed = 7;
+    if (kind == "shortRange") {
+        // The range reaches 1000 mm from the head, the bore's radius is 1100.
+        frame->nPipeDiameter = 2200;
+    } else if (kind == "silent") {
+        contour.fill(0);
+    } else if (kind == "noise") {
+        for (int &v : contour) {
+            seed = seed * 1103515245u + 12345u;
+            v = 40 + int((seed >> 16) % 450u);
+        }
+    } else if (kind == "sliver") {
+        // Only a tenth of the turn sees the wall; the rest no echo.
+        for (int b = pipe.beamCount / 10; b < pipe.beamCount; ++b)
+            contour[b] = 0;
+    } else if (kind == "noSamples") {
+        QByteArray bytes = R"([{"nDataLen":0}])";
+        const QVector<int> kept = contour;
+        frame->Release();
+        for (int b = 0; b < pipe.beamCount; ++b)
+            frame->fromJsonByteArray(bytes);
+        frame->m_wallContourParam.vecWallContour = kept;
+    }
+    for (bool fitted : {true, false}) {
+        QVERIFY(frame->CalcWallMud(fitted, true));
+        const WallContourParam &wall = frame->m_wallContourParam;
+        QVERIFY(!wall.bMudFigure);
+        if (kind == "noSamples")
+            continue;  // nothing measured: the record stays as it was
+        QCOMPARE(wall.nMudIndex, 0);
+        QCOMPARE(wall.nMudDepth, 0);
+        QCOMPARE(wall.nMudWidth, 0);
+        if (fitted && kind != "shortRange")
+            QCOMPARE(wall.fWallRadiusX, 0.0f);
+    }
 }
 
 // ----------------------------------------------------------------- frame
@@ -1662,23 +1810,32 @@ void TestFrames::sediment()
 void TestFrames::sedimentPastOpenings_data()
 {
     // Where the beams see past the wall (plane angle, 0 to the right, 90
-    // down, 270 up) and over how many degrees.
+    // down, 270 up), over how many degrees, and how far: this many times
+    // the wall, 0 for no echo before the end of the range.
     QTest::addColumn<double>("angle");
     QTest::addColumn<double>("width");
-    QTest::newRow("manhole shaft above") << 270.0 << 10.0;
-    QTest::newRow("wide shaft above") << 265.0 << 25.0;
-    QTest::newRow("lateral to the right") << 0.0 << 6.0;
-    QTest::newRow("lateral to the left") << 175.0 << 8.0;
-    QTest::newRow("lateral low on the right") << 40.0 << 6.0;
+    QTest::addColumn<double>("factor");
+    QTest::newRow("manhole shaft above") << 270.0 << 10.0 << 0.0;
+    QTest::newRow("wide shaft above") << 265.0 << 25.0 << 0.0;
+    QTest::newRow("lateral to the right") << 0.0 << 6.0 << 0.0;
+    QTest::newRow("lateral to the left") << 175.0 << 8.0 << 0.0;
+    QTest::newRow("lateral low on the right") << 40.0 << 6.0 << 0.0;
+    QTest::newRow("crown joint reading 1.1 times") << 270.0 << 10.0 << 1.1;
+    QTest::newRow("crown opening reading 1.3 times") << 270.0 << 10.0 << 1.3;
+    QTest::newRow("lateral at 2 o'clock reading 1.4 times") << 300.0 << 15.0 << 1.4;
+    QTest::newRow("wide lateral reading 1.2 times") << 200.0 << 30.0 << 1.2;
+    QTest::newRow("shaft reading 2.5 times") << 260.0 << 20.0 << 2.5;
 }
 
-// Beams that look into a lateral or up a manhole shaft find no echo before
-// the end of their range. They are no wall, and the pipe circle and the
-// sediment stay where the wall and the floor are.
+// Beams that look into a lateral, up a manhole shaft or through an open
+// joint read past the wall: a little past it, or to the end of their
+// range. They are no wall, and the pipe circle and the sediment stay where
+// the wall and the floor are.
 void TestFrames::sedimentPastOpenings()
 {
     QFETCH(double, angle);
     QFETCH(double, width);
+    QFETCH(double, factor);
     SyntheticPipe pipe;
     pipe.centre = QPointF(30, -20);
     SyntheticFrame::SetSedimentDepth(pipe, 90.0);
@@ -1689,7 +1846,8 @@ void TestFrames::sedimentPastOpenings()
     for (int b = 0; b < n; ++b) {
         const double planeAngle = std::fmod(b * 360.0 / n + 90.0 - pipe.roll + 720.0, 360.0);
         if (std::fmod(planeAngle - angle + 720.0, 360.0) < width)
-            contour[b] = pipe.sampleCount - 1;
+            contour[b] = factor > 0.0 ? std::min(pipe.sampleCount - 1, int(std::lround(contour[b] * factor)))
+                                      : pipe.sampleCount - 1;
     }
 
     QVERIFY(frame->CalcWallMud(true, true));
@@ -1702,133 +1860,89 @@ void TestFrames::sedimentPastOpenings()
     const QString got = QStringLiteral("centre %1,%2 (true %3,%4) depth %5 (exact %6)")
                             .arg(fitted.x(), 0, 'f', 1).arg(fitted.y(), 0, 'f', 1)
                             .arg(pipe.centre.x()).arg(pipe.centre.y()).arg(wall.nMudDepth).arg(exactDepth);
+    QVERIFY2(wall.bMudFigure, qPrintable(got));
     QVERIFY2(std::hypot(fitted.x() - pipe.centre.x(), fitted.y() - pipe.centre.y()) <= 2.0, qPrintable(got));
     QVERIFY2(std::abs(wall.nMudDepth - exactDepth) <= 3 * mm, qPrintable(got));
 }
 
-namespace {
-enum class HeadPlace { OnAxis, QuarterBelow, QuarterAside };
-
-// The smallest of the station's ranges whose samples reach past the far
-// wall, with room for the wall search's window at the end of the beam.
-int RangeHolding(double farWallMm, int samples)
-{
-    const SonarControlParam control;
-    for (int range : control.vecScanRadius) {
-        if (farWallMm < range / 2.0 * (samples - 8) / samples)
-            return range;
-    }
-    return control.vecScanRadius.constLast();
-}
-
-// A step of -1, 0 or +1 sample, the same for the same beam and seed.
-int Jitter(int beam, quint32 seed)
-{
-    quint32 h = (quint32(beam) + 1u) * 2654435761u ^ seed * 40503u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return int(h % 3u) - 1;
-}
-} // namespace
-
 void TestFrames::sedimentSurvey_data()
 {
-    QTest::addColumn<int>("diameter");
-    QTest::addColumn<int>("sedimentPercent");
-    QTest::addColumn<int>("head");
-    QTest::addColumn<bool>("water");
-    QTest::addColumn<float>("roll");
-    const QVector<QPair<HeadPlace, const char *>> heads = {
-        {HeadPlace::OnAxis, "on axis"}, {HeadPlace::QuarterBelow, "quarter below"},
-        {HeadPlace::QuarterAside, "quarter aside"}};
-    for (int diameter : {300, 600, 900, 1200, 1500}) {
-        for (int percent : {0, 10, 20, 30, 40}) {
-            for (const auto &head : heads) {
-                // A head a quarter radius below the axis sits at 37.5 % of
-                // the bore: deeper sediment buries it.
-                if (head.first == HeadPlace::QuarterBelow && percent >= 37)
-                    continue;
-                for (bool water : {false, true}) {
-                    for (float roll : {0.0f, 30.0f, -45.0f}) {
-                        QTest::addRow("%d mm, %d %%, %s, %s, roll %g", diameter, percent, head.second,
-                                      water ? "water" : "dry", double(roll))
-                            << diameter << percent << int(head.first) << water << roll;
-                    }
-                }
-            }
-        }
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("index");
+    for (const QString &family : SewerSurvey::Families()) {
+        const QVector<SewerCase> cases = SewerSurvey::Family(family);
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::newRow(qPrintable(cases[i].name)) << family << i;
     }
 }
 
-// Frames a surveyor meets, built from their geometry, each measured with
-// the fitted centre against the true depth and width: the wall seen by
-// every beam or, under water over deep sediment, by a fifth of them;
-// every wall index a sample off at random; debris in the water above.
+// The turns a surveyor meets, ray-cast from known geometry with a sewer's
+// faults, each measured with the fitted centre against the truth of its
+// geometry alone (tests/common/SewerSurvey holds the families):
+// - grid: bores of 300 to 1500 mm, silted 0 to 40 %, the head on the axis,
+//   a quarter radius below it or aside, dry or under water at 70 %,
+//   rolled 0, +30 or -45 degrees, every wall index a sample off at random
+//   and debris on four upward beams;
+// - clean: the same drawn at random; and on top of it, one fault each:
+//   openings (a lateral, shaft or joint over 5 to 30 degrees of the upper
+//   half or the sides, its beams reading 1.1 to 2.5 times the wall),
+//   ghosts (runs of 1 to 6 beams at 1.3 to 2 times, 5 to 20 % of the turn),
+//   lost echoes (5 to 20 % of the beams, read as noise anywhere in range
+//   or as 0), silted past half (60 or 70 %, the head above the surface),
+//   oval (3 to 8 %), bore entered off (2 to 6 % either way), a field mix
+//   (ovality up to 3 %, a slope up to 5 degrees, water in half, 5 % lost,
+//   3 % ghosts, an opening in half), heavy jitter (5 samples), a sloping
+//   surface (up to 15 degrees), the head 0.6 to 0.8 of the radius off the
+//   axis, the head under water (55 to 90 %), bores of 300 mm and of 1500
+//   to 2000 mm;
+// - wall hidden: water high above and silt deep below the head leave less
+//   than 75 degrees of wall: no figure, or the right one;
+// - short range: the range does not reach the bore: no figure.
+// Each is held to the same tolerance: depth and centre within the larger
+// of 5 samples and 1.5 % of the diameter, width within 5 % from 10 % depth
+// on. Beyond the method, and left out: a surface within the 80 mm the wall
+// search skips (or a head buried in silt); a turn showing less than 120
+// degrees of wall (water above and silt below hide the rest); an oval bore
+// under water over silt, whose crown and invert are both hidden, so that
+// its height is not seen; a mound's width (surfaces are flat).
 void TestFrames::sedimentSurvey()
 {
-    QFETCH(int, diameter);
-    QFETCH(int, sedimentPercent);
-    QFETCH(int, head);
-    QFETCH(bool, water);
-    QFETCH(float, roll);
-    const double radiusMm = diameter / 2.0;
-    const double sedimentMm = diameter * sedimentPercent / 100.0;
-    // The pipe centre seen from the head, in mm; plane y grows downwards.
-    QPointF centreMm(0.0, 0.0);
-    if (HeadPlace(head) == HeadPlace::QuarterBelow)
-        centreMm.setY(-radiusMm / 4);
-    else if (HeadPlace(head) == HeadPlace::QuarterAside)
-        centreMm.setX(radiusMm / 4);
-
-    SyntheticPipe pipe;
-    pipe.beamCount = 400;
-    pipe.sampleCount = 500;
-    pipe.roll = roll;
-    pipe.scanRadius = RangeHolding(radiusMm + std::hypot(centreMm.x(), centreMm.y()), pipe.sampleCount);
-    const double mm = SyntheticFrame::MmPerSample(pipe);
-    pipe.centre = centreMm / mm;
-    pipe.radius = radiusMm / mm;
-    const double bottomY = pipe.centre.y() + pipe.radius;
-    pipe.sediment = sedimentPercent > 0;
-    pipe.sedimentY = bottomY - sedimentMm / mm;
-    pipe.water = water;
-    pipe.waterY = bottomY - 0.7 * diameter / mm;
-    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
-    QCOMPARE(frame->nPipeDiameter, diameter);
-
-    // Each wall index straight from its beam's ray, a sample off at random.
-    QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
-    contour.resize(pipe.beamCount);
-    const quint32 seed = quint32(QTest::currentDataTag() ? qHash(QByteArray(QTest::currentDataTag())) : 0);
-    for (int b = 0; b < pipe.beamCount; ++b)
-        contour[b] = int(std::lround(SyntheticFrame::WallDistance(pipe, b))) + Jitter(b, seed);
-    // Debris hanging in the water or from the crown, halfway to the wall,
-    // on beams that look upwards (plane angle 270 degrees).
-    for (double upAngle : {215.0, 250.0, 277.0, 290.0}) {
-        const int b = int(std::lround((upAngle - 90.0 + roll) * pipe.beamCount / 360.0 + pipe.beamCount))
-                      % pipe.beamCount;
-        contour[b] /= 2;
-    }
-
+    QFETCH(QString, family);
+    QFETCH(int, index);
+    static QHash<QString, QVector<SewerCase>> families;
+    if (!families.contains(family))
+        families.insert(family, SewerSurvey::Family(family));
+    const SewerCase &c = families.value(family).at(index);
+    const SewerTurn turn(c.shape, c.faults);
+    std::unique_ptr<CSonarFrame> frame = turn.Build();
     QVERIFY(frame->CalcWallMud(true, true));
     const WallContourParam &wall = frame->m_wallContourParam;
-    const double surfaceHalfChord =
-        std::sqrt(std::max(0.0, radiusMm * radiusMm - (radiusMm - sedimentMm) * (radiusMm - sedimentMm)));
-    const double trueWidth = 2.0 * surfaceHalfChord;
+
+    const double mm = turn.MmPerSample();
     CSonarAlgorithm geometry;
-    geometry.rotation = -roll;
-    const QPointF fitted = geometry.PtFromSonarPos(wall.ptCenter.x(), wall.ptCenter.y(), pipe.beamCount);
-    const QString got = QStringLiteral("depth %1 (true %2) width %3 (true %4) centre %5,%6 mm (true %7,%8)")
-                            .arg(wall.nMudDepth).arg(sedimentMm).arg(wall.nMudWidth).arg(trueWidth, 0, 'f', 0)
-                            .arg(fitted.x() * mm, 0, 'f', 0).arg(fitted.y() * mm, 0, 'f', 0)
-                            .arg(centreMm.x()).arg(centreMm.y());
-    const double tolerance = std::max(5 * mm, 0.015 * diameter);
-    QVERIFY2(std::abs(wall.nMudDepth - sedimentMm) <= tolerance, qPrintable(got));
+    geometry.rotation = -c.shape.roll;
+    const QPointF fitted = geometry.PtFromSonarPos(wall.ptCenter.x(), wall.ptCenter.y(), c.shape.beamCount) * mm;
+    const QString got = QStringLiteral("figure %1 depth %2 (true %3) width %4 (true %5) centre %6,%7 mm (true %8,%9)")
+                            .arg(wall.bMudFigure).arg(wall.nMudDepth).arg(turn.DepthMm(), 0, 'f', 0)
+                            .arg(wall.nMudWidth).arg(turn.WidthMm(), 0, 'f', 0).arg(fitted.x(), 0, 'f', 0)
+                            .arg(fitted.y(), 0, 'f', 0).arg(turn.CentreMm().x(), 0, 'f', 0)
+                            .arg(turn.CentreMm().y(), 0, 'f', 0);
+    if (c.expect == SewerCase::Expect::NoFigure || (c.expect == SewerCase::Expect::NoWrongFigure && !wall.bMudFigure)) {
+        QVERIFY2(!wall.bMudFigure, qPrintable(got));
+        QCOMPARE(wall.nMudDepth, 0);
+        QCOMPARE(wall.nMudWidth, 0);
+        return;
+    }
+    QVERIFY2(wall.bMudFigure, qPrintable(got));
+    const SewerTolerance t = SewerSurvey::Tolerance(family);
+    const double tolerance = std::max(t.depthSamples * mm + t.depthMm, t.depthShare * c.shape.diameter);
+    QVERIFY2(std::abs(wall.nMudDepth - turn.DepthMm()) <= tolerance, qPrintable(got));
     // The pipe circle is drawn around the fitted centre: on the wall.
-    QVERIFY2(std::hypot(fitted.x() * mm - centreMm.x(), fitted.y() * mm - centreMm.y()) <= tolerance, qPrintable(got));
-    if (sedimentPercent >= 10)
-        QVERIFY2(std::abs(wall.nMudWidth - trueWidth) <= 0.05 * trueWidth, qPrintable(got));
+    const QPointF off = fitted - turn.CentreMm();
+    QVERIFY2(std::hypot(off.x(), off.y()) <= tolerance, qPrintable(got));
+    if (turn.DepthMm() >= 0.1 * c.shape.diameter)
+        QVERIFY2(std::abs(wall.nMudWidth - turn.WidthMm()) <= t.widthShare * turn.WidthMm() + t.widthSamples * mm,
+                 qPrintable(got));
 }
 
 void TestFrames::degenerateFrames_data()

@@ -1067,12 +1067,14 @@ void TestHandover::framesWithoutBeamsNamedToOperator()
     if (frameLeftOut)
         QVERIFY(DamagedRecording::LoseRow(path, 2, DamagedRecording::Spoiled));
     const QString stored = RecordingFixture::Dump(path);
-    QString notice = QString::fromUtf8("帧3已载入，但其波束数据无法读取，不含波束: invalid termination by number（第13字节，共13字节）");
+    QString notice = QString::fromUtf8("帧3已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整");
     if (frameLeftOut)
         notice = QString::fromUtf8("以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 samples\n") + notice;
     Document doc(VideoFolder());
     BoxWatcher boxes;
 
+    // The parser's words, and where it stopped, are for the log.
+    QTest::ignoreMessage(QtWarningMsg, "Frame 3: its beam data is no JSON: invalid termination by number at byte 13 of 13");
     QVERIFY(doc.files.LoadSNRFile(path));
     QCOMPARE(doc.files.LastLoadNotice(), notice);
     QCOMPARE(boxes.texts, QStringList{notice});

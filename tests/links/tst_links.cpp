@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -156,6 +157,50 @@ std::unique_ptr<CSonarCtrl> StartWinchLink(FakeWinch &winch, LinkWatch &watch)
     return link;
 }
 
+// The sample the echo peaks at: the loudest one, the nearest of equals.
+int PeakSample(const uchar *samples, int count)
+{
+    int peak = 0;
+    for (int k = 1; k < count; ++k) {
+        if (samples[k] > samples[peak])
+            peak = k;
+    }
+    return peak;
+}
+
+int PeakSample(const QByteArray &samples)
+{
+    return PeakSample(reinterpret_cast<const uchar *>(samples.constData()), samples.size());
+}
+
+// What a station would read from the fake head, at its plainest: the echo
+// peak of the latest packet of every beam arriving on a socket of its own.
+class BeamTap
+{
+public:
+    explicit BeamTap(quint16 port)
+    {
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, &m_socket, [this] { Read(); });
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    // -1 until a packet of the beam arrives.
+    int PeakOf(int beam) const { return m_peaks.value(beam, -1); }
+    void Forget(int beam) { m_peaks.remove(beam); }
+
+private:
+    void Read()
+    {
+        m_pending.append(m_socket.readAll());
+        SonarWire::ScanBeamPackets(m_pending, [this](const SonarBeamPacket &p) {
+            m_peaks[p.BeamIndex()] = PeakSample(p.Samples(), p.SampleCount());
+        });
+    }
+
+    QTcpSocket m_socket;
+    QByteArray m_pending;
+    QHash<int, int> m_peaks;
+};
+
 // A listener whose accept queue is full, so a further connect hangs in
 // SYN-SENT: a device that does not answer a connection attempt.
 class BlackHole
@@ -221,6 +266,12 @@ private slots:
     void deviceAddressFromEnvironment();
     void syntheticPipeEchoes_data();
     void syntheticPipeEchoes();
+    void syntheticPipeShapes_data();
+    void syntheticPipeShapes();
+    void pipeOpeningParse_data();
+    void pipeOpeningParse();
+    void pipeOvalityParse_data();
+    void pipeOvalityParse();
 
     // Links against the fake devices on 127.0.0.1.
     void scanCommandKeepsArriving_data();
@@ -239,6 +290,9 @@ private slots:
     void pauseAndContinue();
     void fakeDevicesProgram();
     void fakeDevicesRefuseHeadOutsidePipe();
+    void fakeDevicesRefuseBadShape_data();
+    void fakeDevicesRefuseBadShape();
+    void fakeDevicesShapeOptionsAndCommands();
 };
 
 void TestLinks::beamScan_data()
@@ -724,13 +778,194 @@ void TestLinks::syntheticPipeEchoes()
     pipe.fProbeOffsetXMm = head.x();
     pipe.fProbeOffsetYMm = head.y();
     pipe.fWaterLevelMm = waterLevel;
-    const QByteArray samples = pipe.Samples(beam, 400, 500, 3000, roll);
-    int peak = 0;
-    for (int k = 1; k < samples.size(); ++k) {
-        if (quint8(samples.at(k)) > quint8(samples.at(peak)))
-            peak = k;
-    }
+    const int peak = PeakSample(pipe.Samples(beam, 400, 500, 3000, roll));
     QVERIFY2(qAbs(peak - echoSample) <= 1, qPrintable(QString::number(peak)));
+}
+
+void TestLinks::syntheticPipeShapes_data()
+{
+    // The fake head's pipe of radius 600 mm on its own, the probe on the
+    // axis unless said; angles from the right towards the floor (90: down,
+    // 180: left, 270: up). Beam 0 is rolled to look along the angle, so
+    // every row also shows that roll turns the beams and not the pipe.
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<QPointF>("head");
+    QTest::addColumn<QString>("ovality");
+    QTest::addColumn<QStringList>("openings");
+    QTest::addColumn<double>("sediment");
+    QTest::addColumn<double>("waterLevel");
+    QTest::addColumn<int>("scanRadius");
+    QTest::addColumn<double>("echoMm");
+    QTest::addColumn<bool>("heard");
+    const QPointF axis(0, 0);
+    const QStringList none;
+    const QStringList right{"3:30:1.5"};  // 75 to 105 degrees from the crown
+    QTest::newRow("opening at 3: the beam to the right") << 0.0 << axis << "0" << right << 0.0 << 0.0 << 3000
+                                                         << 900.0 << true;
+    QTest::newRow("opening at 3: 14 degrees below, inside") << 14.0 << axis << "0" << right << 0.0 << 0.0 << 3000
+                                                            << 900.0 << true;
+    QTest::newRow("opening at 3: 16 degrees below, the wall") << 16.0 << axis << "0" << right << 0.0 << 0.0 << 3000
+                                                              << 600.0 << true;
+    QTest::newRow("opening at 3: 14 degrees above, inside") << -14.0 << axis << "0" << right << 0.0 << 0.0 << 3000
+                                                            << 900.0 << true;
+    QTest::newRow("opening at 3: 16 degrees above, the wall") << -16.0 << axis << "0" << right << 0.0 << 0.0
+                                                              << 3000 << 600.0 << true;
+    QTest::newRow("half past one: up to the right") << -45.0 << axis << "0" << QStringList{"1.5:10:1.5"} << 0.0
+                                                    << 0.0 << 3000 << 900.0 << true;
+    QTest::newRow("shaft at 12 within the range") << 270.0 << axis << "0" << QStringList{"12:30:2.5"} << 0.0 << 0.0
+                                                  << 4000 << 1500.0 << true;
+    // The range of 3000 reaches 1500 mm.
+    QTest::newRow("shaft at 12 past the range: no echo") << 270.0 << axis << "0" << QStringList{"12:30:2.6"} << 0.0
+                                                         << 0.0 << 3000 << 1560.0 << false;
+    const QStringList both{"3:20:1.5", "9:20:2"};
+    QTest::newRow("two openings: the left one") << 180.0 << axis << "0" << both << 0.0 << 0.0 << 3000 << 1200.0
+                                                << true;
+    QTest::newRow("two openings: the right one") << 0.0 << axis << "0" << both << 0.0 << 0.0 << 3000 << 900.0
+                                                 << true;
+    // Head 200 mm right of the axis, an opening 20 degrees wide at the crown
+    // as seen from the axis: straight up the head meets the wall 19.5
+    // degrees off the crown, outside it; aimed at the crown, inside.
+    const QPointF offRight(200, 0);
+    const QStringList crown{"12:20:2"};
+    QTest::newRow("head right: straight up, beside the opening")
+        << 270.0 << offRight << "0" << crown << 0.0 << 0.0 << 3000 << std::sqrt(600.0 * 600 - 200 * 200) << true;
+    QTest::newRow("head right: aimed at the crown, through it")
+        << 180.0 + std::atan(3.0) * 180.0 / M_PI << offRight << "0" << crown << 0.0 << 0.0 << 3000
+        << 2.0 * std::hypot(200.0, 600.0) << true;
+    QTest::newRow("sediment covers an opening at the invert") << 90.0 << axis << "0" << QStringList{"6:30:2"}
+                                                              << 150.0 << 0.0 << 3000 << 450.0 << true;
+    QTest::newRow("water hides a shaft from the head under it") << 270.0 << axis << "0" << QStringList{"12:30:2"}
+                                                                << 0.0 << 900.0 << 3000 << 300.0 << true;
+    // Ovality 4 on a 1200 mm bore: 1224 mm across, 1176 mm high.
+    QTest::newRow("oval: down to the floor") << 90.0 << axis << "4" << none << 0.0 << 0.0 << 3000 << 588.0 << true;
+    QTest::newRow("oval: right") << 0.0 << axis << "4" << none << 0.0 << 0.0 << 3000 << 612.0 << true;
+    QTest::newRow("oval: up to the crown") << 270.0 << axis << "4" << none << 0.0 << 0.0 << 3000 << 588.0 << true;
+    QTest::newRow("oval: left") << 180.0 << axis << "4" << none << 0.0 << 0.0 << 3000 << 612.0 << true;
+    QTest::newRow("oval: sediment up from its floor") << 90.0 << axis << "4" << none << 150.0 << 0.0 << 3000
+                                                      << 438.0 << true;
+    QTest::newRow("oval: water up from its floor") << 270.0 << axis << "4" << none << 0.0 << 900.0 << 3000 << 312.0
+                                                   << true;
+    // Ovality 8: semi-axes 624 and 576; at 45 degrees the ellipse's radius.
+    QTest::newRow("oval: 45 degrees down to the right")
+        << 45.0 << axis << "8" << none << 0.0 << 0.0 << 3000
+        << 1.0 / std::sqrt(0.5 / (624.0 * 624.0) + 0.5 / (576.0 * 576.0)) << true;
+    QTest::newRow("oval: head below the axis, up") << 270.0 << QPointF(0, -100) << "8" << none << 0.0 << 0.0 << 3000
+                                                   << 676.0 << true;
+    QTest::newRow("oval with an opening at 3") << 0.0 << axis << "4" << QStringList{"3:20:2"} << 0.0 << 0.0 << 3000
+                                               << 1224.0 << true;
+}
+
+void TestLinks::syntheticPipeShapes()
+{
+    QFETCH(double, angle);
+    QFETCH(QPointF, head);
+    QFETCH(QString, ovality);
+    QFETCH(QStringList, openings);
+    QFETCH(double, sediment);
+    QFETCH(double, waterLevel);
+    QFETCH(int, scanRadius);
+    QFETCH(double, echoMm);
+    QFETCH(bool, heard);
+    SyntheticPipe pipe;
+    pipe.fProbeOffsetXMm = head.x();
+    pipe.fProbeOffsetYMm = head.y();
+    pipe.fSedimentDepthMm = sediment;
+    pipe.fWaterLevelMm = waterLevel;
+    QVERIFY(SyntheticPipe::ParseOvality(ovality, &pipe.fOvalityPercent, nullptr));
+    for (const QString &text : openings) {
+        SyntheticPipe::Opening opening;
+        QVERIFY(SyntheticPipe::ParseOpening(text, &opening, nullptr));
+        pipe.vecOpenings.append(opening);
+    }
+    QVERIFY(pipe.ProbeInside());
+    const double distance = pipe.EchoDistanceMm(angle);
+    QVERIFY2(qAbs(distance - echoMm) < 0.01, qPrintable(QString::number(distance)));
+
+    // As the head sends it: 500 samples, kept 500 x 1400 / 1500 for the range.
+    const QByteArray samples = pipe.Samples(0, 400, 500, scanRadius, 90.0 - angle);
+    const int peak = PeakSample(samples);
+    if (heard) {
+        const double mmPerSample = scanRadius / 2.0 / 500 * 1500.0 / 1400.0;
+        QVERIFY2(qAbs(peak - echoMm / mmPerSample) <= 1.0, qPrintable(QString::number(peak)));
+    } else {
+        QVERIFY2(quint8(samples.at(peak)) < 40, qPrintable(QString::number(quint8(samples.at(peak)))));
+    }
+}
+
+void TestLinks::pipeOpeningParse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("clock");
+    QTest::addColumn<double>("span");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("lateral at 2") << "2:15:1.4" << true << 2.0 << 15.0 << 1.4 << "";
+    QTest::newRow("shaft at the crown") << "12:30:2.5" << true << 12.0 << 30.0 << 2.5 << "";
+    QTest::newRow("fractional clock") << "1.5:10:1.2" << true << 1.5 << 10.0 << 1.2 << "";
+    QTest::newRow("the whole wall from 0") << "0:360:3" << true << 0.0 << 360.0 << 3.0 << "";
+    QTest::newRow("clock 13") << "13:15:1.4" << false << 0.0 << 0.0 << 0.0 << "CLOCK must lie from 0 to 12";
+    QTest::newRow("clock below 0") << "-1:15:1.4" << false << 0.0 << 0.0 << 0.0 << "CLOCK must lie from 0 to 12";
+    QTest::newRow("no span") << "2:0:1.4" << false << 0.0 << 0.0 << 0.0 << "DEG must be more than 0";
+    QTest::newRow("more than round") << "2:361:1.4" << false << 0.0 << 0.0 << 0.0 << "at most 360";
+    QTest::newRow("factor 1: the wall itself") << "2:15:1" << false << 0.0 << 0.0 << 0.0
+                                               << "FACTOR must be more than 1";
+    QTest::newRow("factor below 1") << "2:15:0.5" << false << 0.0 << 0.0 << 0.0 << "FACTOR must be more than 1";
+    QTest::newRow("factor missing") << "2:15" << false << 0.0 << 0.0 << 0.0 << "CLOCK:DEG:FACTOR, three numbers";
+    QTest::newRow("span empty") << "2::1.4" << false << 0.0 << 0.0 << 0.0 << "CLOCK:DEG:FACTOR, three numbers";
+    QTest::newRow("nothing") << "" << false << 0.0 << 0.0 << 0.0 << "CLOCK:DEG:FACTOR, three numbers";
+    QTest::newRow("a fourth part") << "2:15:1.4:1" << false << 0.0 << 0.0 << 0.0 << "three numbers";
+    QTest::newRow("a word") << "two:15:1.4" << false << 0.0 << 0.0 << 0.0 << "three numbers";
+    QTest::newRow("infinite factor") << "2:15:inf" << false << 0.0 << 0.0 << 0.0 << "three numbers";
+}
+
+void TestLinks::pipeOpeningParse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, clock);
+    QFETCH(double, span);
+    QFETCH(double, factor);
+    QFETCH(QString, complaint);
+    SyntheticPipe::Opening opening;
+    QString error;
+    QCOMPARE(SyntheticPipe::ParseOpening(text, &opening, &error), valid);
+    if (valid) {
+        QCOMPARE(opening.fClock, clock);
+        QCOMPARE(opening.fSpanDeg, span);
+        QCOMPARE(opening.fFactor, factor);
+    } else {
+        QVERIFY2(error.contains(complaint), qPrintable(error));
+    }
+}
+
+void TestLinks::pipeOvalityParse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("percent");
+    QTest::newRow("4 %") << "4" << true << 4.0;
+    QTest::newRow("round") << "0" << true << 0.0;
+    QTest::newRow("a fraction") << "7.5" << true << 7.5;
+    QTest::newRow("negative") << "-2" << false << 0.0;
+    QTest::newRow("flat") << "100" << false << 0.0;
+    QTest::newRow("a word") << "four" << false << 0.0;
+    QTest::newRow("nothing") << "" << false << 0.0;
+    QTest::newRow("not a number") << "nan" << false << 0.0;
+}
+
+void TestLinks::pipeOvalityParse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, percent);
+    double parsed = -1.0;
+    QString error;
+    QCOMPARE(SyntheticPipe::ParseOvality(text, &parsed, &error), valid);
+    if (valid)
+        QCOMPARE(parsed, percent);
+    else
+        QVERIFY2(error.contains(QLatin1String("percentage of the diameter")), qPrintable(error));
 }
 
 void TestLinks::scanCommandKeepsArriving_data()
@@ -1080,6 +1315,77 @@ void TestLinks::fakeDevicesRefuseHeadOutsidePipe()
     QVERIFY(fakes.waitForFinished(5000));
     QCOMPARE(fakes.exitCode(), 1);
     QVERIFY(fakes.readAllStandardError().contains("inside the pipe"));
+}
+
+void TestLinks::fakeDevicesRefuseBadShape_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("clock 13") << QStringList{"--opening", "13:15:1.4"}
+                              << "--opening 13:15:1.4: the opening's CLOCK must lie from 0 to 12";
+    QTest::newRow("the second opening's factor")
+        << QStringList{"--opening", "2:15:1.4", "--opening", "2:15:1"} << "--opening 2:15:1: the opening's FACTOR";
+    QTest::newRow("factor missing") << QStringList{"--opening", "2:15"} << "--opening 2:15: an opening is CLOCK:DEG:FACTOR";
+    QTest::newRow("negative ovality") << QStringList{"--ovality", "-3"} << "--ovality -3: the ovality is a percentage";
+    // Ovality 4 on the 600 mm bore leaves 294 mm above the axis.
+    QTest::newRow("squashed onto the head") << QStringList{"--ovality", "4", "--head-y", "295"} << "inside the pipe";
+}
+
+void TestLinks::fakeDevicesRefuseBadShape()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, complaint);
+    QProcess fakes;
+    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES),
+                QStringList{"--sonar-port", "0", "--winch-port", "0", "--quiet"} + options);
+    QVERIFY(fakes.waitForFinished(5000));
+    QCOMPARE(fakes.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(fakes.readAllStandardError());
+    QVERIFY2(error.contains(complaint), qPrintable(error));
+}
+
+void TestLinks::fakeDevicesShapeOptionsAndCommands()
+{
+    // The fake's 600 mm bore, bare, at its default range of 3000: 3.21 mm
+    // a sample. Beam 0 looks down, beam 100 to the left.
+    QProcess fakes;
+    fakes.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES), {"--sonar-port", "0", "--winch-port", "0", "--sediment", "0",
+                                                       "--ovality", "20", "--opening", "9:20:2", "--quiet"});
+    QVERIFY(fakes.waitForStarted());
+    QVERIFY(fakes.waitForReadyRead(5000));
+    const QString banner = QString::fromLocal8Bit(fakes.readLine());
+    const auto port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(banner);
+    QVERIFY2(port.hasMatch(), qPrintable(banner));
+    BeamTap tap(quint16(port.captured(1).toUInt()));
+    const double mmPerSample = 3000 / 2.0 / 500 * 1500 / 1400;
+    const auto near = [&](int beam, double mm) { return qAbs(tap.PeakOf(beam) - mm / mmPerSample) <= 1.0; };
+
+    // Squashed by 20 %: 330 mm across and 270 mm high; the far side of the
+    // opening on the left at twice the wall.
+    QTRY_VERIFY2(near(0, 270.0), qPrintable(QString::number(tap.PeakOf(0))));
+    QTRY_VERIFY2(near(100, 660.0), qPrintable(QString::number(tap.PeakOf(100))));
+    fakes.write("opening none\n");
+    QTRY_VERIFY2(near(100, 330.0), qPrintable(QString::number(tap.PeakOf(100))));
+    fakes.write("ovality 0\n");
+    QTRY_VERIFY2(near(0, 300.0), qPrintable(QString::number(tap.PeakOf(0))));
+    fakes.write("opening 6:30:2\n");
+    QTRY_VERIFY2(near(0, 600.0), qPrintable(QString::number(tap.PeakOf(0))));
+
+    // Told a shape it cannot take, it says why and keeps the one it has.
+    fakes.write("opening 13:30:2\novality 100\n");
+    QVERIFY(fakes.waitForReadyRead(5000));
+    QTRY_VERIFY(fakes.canReadLine());
+    QVERIFY(QString::fromLocal8Bit(fakes.readLine()).contains(QLatin1String("opening 13:30:2: the opening's CLOCK")));
+    QTRY_VERIFY(fakes.canReadLine());
+    QVERIFY(QString::fromLocal8Bit(fakes.readLine()).contains(QLatin1String("ovality 100: the ovality is a percentage")));
+    tap.Forget(0);
+    QTRY_VERIFY(tap.PeakOf(0) >= 0);
+    QVERIFY(near(0, 600.0));
+
+    fakes.write("quit\n");
+    QVERIFY(fakes.waitForFinished(5000));
+    QCOMPARE(fakes.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinks)

@@ -219,6 +219,7 @@ private slots:
     void numberedPastLargeFrameNumbers_data();
     void numberedPastLargeFrameNumbers();
     void framesLeftOutOfTheMergedFileAreNamed();
+    void unreadPartsMergedAsStored();
     void tipsBeforeMerging();
     void oneMergePerDialog();
     void windowPaintsWhileWorking();
@@ -653,8 +654,8 @@ void TestMerge::numberedPastLargeFrameNumbers()
 }
 
 // Frames left out are named as not loaded; a frame whose beams cannot be
-// read is merged without them, keeping its judgement, and named on a line
-// of its own.
+// read is named on a line of its own and merged as its row held it: its
+// beam bytes and its judgement.
 void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
 {
     OpenForPlayback(Spaced(3, 1.0f, 0.5f));
@@ -673,14 +674,70 @@ void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
     Choose(dialog, op, m_second);
     QCOMPARE(op.seen, QStringList{QStringLiteral("info: 以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 "
                                                  "samples\n帧3已载入，但其波束数据无法读取，不含波束: "
-                                                 "unterminated object（第2字节，共2字节）")});
+                                                 "波束数据已损坏或不完整")});
     QCOMPARE(Child<QLabel>(&dialog, "MergeInfo")->text(), QStringLiteral("待合并文件总帧数3"));
     PressMerge(dialog);
     QCOMPARE(op.seen.last(), kDone);
     QCOMPARE(FrameNumbers(m_open), QStringLiteral("1,2,3,4,5,6"));
-    QCOMPARE(RecordingFixture::Sqlite(m_open, "select FrameData, bNormal from SonarVideo where nFrameIndex = 5"),
-             QStringLiteral("[]|false"));
+    QCOMPARE(RecordingFixture::Sqlite(m_open, "select quote(FrameData), bNormal from SonarVideo where nFrameIndex = 5"),
+             QStringLiteral("X'5B7B'|false"));
     QCOMPARE(RecordingFixture::Dump(m_second), second);
+}
+
+// A recording whose frames 2 to 8 each hold a part the station cannot
+// read is named when chosen and merged as stored: each merged row holds
+// byte for byte what its source row held ("FALSE" aside, written
+// "false"), no beams or contour the source did not hold. The merged
+// frames keep it when written back again.
+void TestMerge::unreadPartsMergedAsStored()
+{
+    OpenForPlayback(Spaced(3, 1.0f, 0.5f));
+    QVERIFY(DamagedRecording::WriteUnreadableParts(m_second));
+    const QStringList source = RecordingFixture::StoredRows(m_second);
+    QCOMPARE(source.size(), 9);
+
+    Operator op;
+    MergeFileDlg dialog;
+    dialog.show();
+    Choose(dialog, op, m_second);
+    QCOMPARE(op.seen, QStringList{"info: " + DamagedRecording::UnreadablePartsNotice()});
+    PressMerge(dialog);
+    QCOMPARE(op.seen.last(), kDone);
+
+    // A frame read whole has its sediment measured again at loading, with
+    // the pipe of the recording it came from, as every merged frame: its
+    // contour is left out of the comparison.
+    const auto withoutMeasuredContour = [](const QString &row, int i) {
+        QStringList columns = row.split('|');
+        if (i == 0 || i == 4 || i >= 6)
+            columns[5].clear();
+        return columns.join('|');
+    };
+    QStringList expected;
+    for (int i = 0; i < source.size(); ++i) {
+        QStringList columns = source[i].split('|');
+        columns[0] = QString::number(4 + i);
+        if (i == 4)
+            columns[2] = QStringLiteral("text:") + QString::fromLatin1(QByteArray("false").toHex().toUpper());
+        expected << withoutMeasuredContour(columns.join('|'), i);
+    }
+    const auto compareMerged = [&](const QStringList &rows) {
+        if (rows.size() != 12)
+            return QStringLiteral("%1 rows").arg(rows.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString difference
+                = RecordingFixture::StoredRowDifference(withoutMeasuredContour(rows[3 + i], i), expected[i]);
+            if (!difference.isEmpty())
+                return difference;
+        }
+        return QString();
+    };
+    QString difference = compareMerged(RecordingFixture::StoredRows(m_open));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    QVERIFY(g_SonarDoc.UpdateAllFrameToSNRFile());
+    difference = compareMerged(RecordingFixture::StoredRows(m_open));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestMerge::tipsBeforeMerging()

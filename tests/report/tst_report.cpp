@@ -12,10 +12,12 @@
 #include "DocxDocument.h"
 #include "DocxPackage.h"
 #include "DocxTables.h"
+#include "EnglishTranslation.h"
 #include "FailingAllocation.h"
 #include "LibreOfficeLayout.h"
 #include "MyImageUnitConverter.h"
 #include "OfficeCheck.h"
+#include "PicturePixels.h"
 #include "ParallelWork.h"
 #include "QDrawMudImages.h"
 #include "ReportSurvey.h"
@@ -66,13 +68,15 @@ double SegmentArea(double d, double h)
     return (r * r * qAcos((r - h) / r) - (r - h) * qSqrt(2.0 * r * h - h * h)) * 1e-6;
 }
 
-// A frame list with nulls where kMissing stands and the given stored depths.
+// A frame list with nulls where kMissing stands and the given stored depths;
+// the frames at the indexes withoutFigure have no sediment figure, their
+// depths then being what was stored before.
 struct FrameList
 {
     QVector<CSonarFrame *> frames;
     std::vector<std::unique_ptr<CSonarFrame>> owned;
 
-    FrameList(const QVector<float> &distances, const QVector<int> &depths)
+    FrameList(const QVector<float> &distances, const QVector<int> &depths, const QVector<int> &withoutFigure = {})
     {
         for (int i = 0; i < distances.size(); ++i) {
             if (distances.at(i) == kMissing) {
@@ -82,10 +86,20 @@ struct FrameList
             owned.emplace_back(new CSonarFrame());
             owned.back()->fDistance = distances.at(i);
             owned.back()->m_wallContourParam.nMudDepth = depths.value(i, 0);
+            owned.back()->m_wallContourParam.bMudFigure = !withoutFigure.contains(i);
             frames << owned.back().get();
         }
     }
 };
+
+// Distances from start, step apart, up to end (within a hundredth of a step).
+QVector<float> Stretch(double start, double end, double step)
+{
+    QVector<float> distances;
+    for (int k = 0; start + k * step <= end + step / 100.0; ++k)
+        distances << float(start + k * step);
+    return distances;
+}
 
 // Every text the report asks to be translated comes back changed, as with
 // the English translation installed.
@@ -159,6 +173,24 @@ QVector<PdfPicture> pdfPictures(const QString &pdf)
     return pictures;
 }
 
+// One page's text, white space taken out.
+QString pdfPageText(const QString &pdf, int page)
+{
+    return flat(run(QStringLiteral("pdftotext"), {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
+}
+
+// The page the sediment table stands on (the contents name its section
+// too, but only its own page holds the table); 0 when none does.
+int SedimentPage(const RenderedDocument &rendered)
+{
+    for (int page = 1; page <= rendered.pages; ++page) {
+        const QString text = pdfPageText(rendered.pdf, page);
+        if (text.startsWith(QStringLiteral("3淤积状况")) && text.contains(QStringLiteral("平均淤积深度(mm)")))
+            return page;
+    }
+    return 0;
+}
+
 QStringList pdfPictureSizes(const QString &pdf)
 {
     QStringList sizes;
@@ -219,15 +251,22 @@ private slots:
     void defectLevelString();
     void sedimentMeasures_data();
     void sedimentMeasures();
+    void mergedPassCountsEachMetreOnce_data();
+    void mergedPassCountsEachMetreOnce();
     void sedimentPictures_data();
     void sedimentPictures();
     void mudTablePicture();
     void mudCurvePicture();
+    void mudCurveGaps_data();
+    void mudCurveGaps();
+    void mudTableWithoutFigure();
     void pictureFontsHaveEveryGlyph_data();
     void pictureFontsHaveEveryGlyph();
     void temporaryPictures();
     void reportEdgeCases_data();
     void reportEdgeCases();
+    void reportSediment_data();
+    void reportSediment();
     void templateMissing_data();
     void templateMissing();
     void templateRefused_data();
@@ -474,55 +513,125 @@ void tst_Report::sedimentMeasures_data()
 {
     QTest::addColumn<QVector<float>>("distances");
     QTest::addColumn<QVector<int>>("depths");
+    QTest::addColumn<QVector<int>>("withoutFigure"); // indexes of frames without a sediment figure
     QTest::addColumn<int>("diameter");
     QTest::addColumn<float>("length");
     QTest::addColumn<double>("volume"); // m³
     QTest::addColumn<double>("average"); // mm
 
+    const QVector<int> all;
     const double half = M_PI * 300.0 * 300.0 * 1e-6 / 2.0; // 300 mm in a 600 mm pipe
-    QTest::newRow("two frames, 1 m") << QVector<float>{0, 1} << QVector<int>{300, 300} << 600 << 1.0f << half << 300.0;
+    const double tenth = SegmentArea(600, 100);             // 100 mm in a 600 mm pipe
+    QTest::newRow("two frames, 1 m") << QVector<float>{0, 1} << QVector<int>{300, 300} << all << 600 << 1.0f << half
+                                     << 300.0;
     QTest::newRow("last span to the tested length")
-        << QVector<float>{0, 1} << QVector<int>{300, 300} << 600 << 3.0f << 3 * half << 300.0;
+        << QVector<float>{0, 1} << QVector<int>{300, 300} << all << 600 << 3.0f << 3 * half << 300.0;
+    // A frame left out is bridged: the span before it runs on to the next.
     QTest::newRow("missing frame in the middle")
-        << QVector<float>{0, 1, kMissing, 3, 4} << QVector<int>{300, 300, 0, 300, 300} << 600 << 5.0f << 3 * half
-        << 300.0;
-    QTest::newRow("frame at no distance") << QVector<float>{0, 1, kNoDistance, 3, 4} << QVector<int>{300, 300, 300, 300, 300}
-                                         << 600 << 5.0f << 3 * half << 300.0;
+        << QVector<float>{0, 1, kMissing, 3, 4} << QVector<int>{300, 300, 0, 300, 300} << all << 600 << 5.0f
+        << 5 * half << 300.0;
+    QTest::newRow("frame at no distance") << QVector<float>{0, 1, kNoDistance, 3, 4}
+                                         << QVector<int>{300, 300, 300, 300, 300} << all << 600 << 5.0f << 5 * half
+                                         << 300.0;
     // Spans that would run backwards cover no pipe.
     QTest::newRow("not starting at 0 m")
-        << QVector<float>{5, 6, 7} << QVector<int>{300, 300, 300} << 600 << 2.0f << 2 * half << 300.0;
+        << QVector<float>{5, 6, 7} << QVector<int>{300, 300, 300} << all << 600 << 2.0f << 2 * half << 300.0;
+    // In order of distance: 0-1, 1-2, 2-3, each metre once.
     QTest::newRow("distances out of order")
-        << QVector<float>{0, 2, 1, 3} << QVector<int>{300, 300, 300, 300} << 600 << 3.0f << 4 * half << 300.0;
+        << QVector<float>{0, 2, 1, 3} << QVector<int>{300, 300, 300, 300} << all << 600 << 3.0f << 3 * half << 300.0;
     QTest::newRow("tested length not a number")
-        << QVector<float>{0, 1} << QVector<int>{300, 300} << 600 << kNoDistance << half << 300.0;
-    QTest::newRow("no sediment") << QVector<float>{0, 1} << QVector<int>{0, 0} << 600 << 2.0f << 0.0 << 0.0;
-    QTest::newRow("full pipe and beyond") << QVector<float>{0, 1} << QVector<int>{600, 900} << 600 << 2.0f
+        << QVector<float>{0, 1} << QVector<int>{300, 300} << all << 600 << kNoDistance << half << 300.0;
+    QTest::newRow("no sediment") << QVector<float>{0, 1} << QVector<int>{0, 0} << all << 600 << 2.0f << 0.0 << 0.0;
+    QTest::newRow("full pipe and beyond") << QVector<float>{0, 1} << QVector<int>{600, 900} << all << 600 << 2.0f
                                           << 2 * 2 * half << 750.0;
-    QTest::newRow("negative depth") << QVector<float>{0, 1} << QVector<int>{-50, 300} << 600 << 2.0f << half
+    QTest::newRow("negative depth") << QVector<float>{0, 1} << QVector<int>{-50, 300} << all << 600 << 2.0f << half
                                     << 125.0;
-    QTest::newRow("no diameter") << QVector<float>{0, 1} << QVector<int>{300, 300} << 0 << 2.0f << 0.0 << 300.0;
-    QTest::newRow("no frames") << QVector<float>{} << QVector<int>{} << 600 << 2.0f << 0.0 << 0.0;
-    QTest::newRow("only missing frames") << QVector<float>{kMissing, kMissing} << QVector<int>{} << 600 << 2.0f << 0.0
-                                         << 0.0;
+    QTest::newRow("no diameter") << QVector<float>{0, 1} << QVector<int>{300, 300} << all << 0 << 2.0f << 0.0
+                                 << 300.0;
+    QTest::newRow("no frames") << QVector<float>{} << QVector<int>{} << all << 600 << 2.0f << 0.0 << 0.0;
+    QTest::newRow("only missing frames") << QVector<float>{kMissing, kMissing} << QVector<int>{} << all << 600 << 2.0f
+                                         << 0.0 << 0.0;
+
+    // Frames without a figure: neither what was stored before nor 0 is read.
+    // The frame before them spans on to the next measured one.
+    QTest::newRow("without a figure, stale depths") << QVector<float>{0, 1, 2, 3, 4} << QVector<int>{300, 300, 550, 480, 300}
+                                                    << QVector<int>{2, 3} << 600 << 5.0f << 5 * half << 300.0;
+    QTest::newRow("without a figure, depths 0") << QVector<float>{0, 1, 2, 3, 4} << QVector<int>{300, 300, 0, 0, 300}
+                                                << QVector<int>{2, 3} << 600 << 5.0f << 5 * half << 300.0;
+    // The last measured frame reaches the tested length; nothing measured
+    // before the first one covers the pipe up to it.
+    QTest::newRow("without a figure at both ends")
+        << QVector<float>{0, 1, 2, 3} << QVector<int>{550, 300, 300, 0} << QVector<int>{0, 3} << 600 << 4.0f
+        << 3 * half << 300.0;
+    QTest::newRow("no frame with a figure") << QVector<float>{0, 1} << QVector<int>{300, 0} << QVector<int>{0, 1}
+                                            << 600 << 2.0f << 0.0 << 0.0;
+    QTest::newRow("clean pipe measured") << QVector<float>{0, 1, 2} << QVector<int>{0, 300, 0} << QVector<int>{1}
+                                         << 600 << 3.0f << 0.0 << 0.0;
+
+    // A second pass merged after the first over the same stretch counts
+    // each metre once. Frames at one distance share its span: the mean of
+    // their sections.
+    QTest::newRow("second pass at the same distances")
+        << QVector<float>{0, 1, 2, 3, 0, 1, 2, 3} << QVector<int>{300, 300, 300, 300, 100, 100, 100, 100} << all << 600
+        << 4.0f << 4 * (half + tenth) / 2 << 200.0;
+    QTest::newRow("second pass between the first's distances")
+        << QVector<float>{0, 1, 2, 3, 0.5f, 1.5f, 2.5f, 3.5f} << QVector<int>{300, 300, 300, 300, 300, 300, 300, 300}
+        << all << 600 << 4.0f << 4 * half << 300.0;
+    QTest::newRow("second pass over part of the first")
+        << QVector<float>{0, 1, 2, 3, 1, 2} << QVector<int>{300, 300, 300, 300, 100, 100} << all << 600 << 4.0f
+        << 2 * half + 2 * (half + tenth) / 2 << 700.0 / 3;
+    QTest::newRow("second pass with a frame without a figure")
+        << QVector<float>{0, 1, 2, 3, 0, 1, 2, 3} << QVector<int>{300, 300, 300, 300, 300, 550, 300, 300}
+        << QVector<int>{5} << 600 << 4.0f << 4 * half << 300.0;
 }
 
 void tst_Report::sedimentMeasures()
 {
     QFETCH(QVector<float>, distances);
     QFETCH(QVector<int>, depths);
+    QFETCH(QVector<int>, withoutFigure);
     QFETCH(int, diameter);
     QFETCH(float, length);
     QFETCH(double, volume);
     QFETCH(double, average);
-    const FrameList list(distances, depths);
+    const FrameList list(distances, depths, withoutFigure);
     const float measured = CReportValueDictionary::CalculateMudVolume(list.frames, diameter, length);
     QVERIFY2(qAbs(measured - volume) < 1e-5, qPrintable(QStringLiteral("%1 m³, not %2").arg(measured).arg(volume)));
-    QCOMPARE(CReportValueDictionary::CalculateAvgMud(list.frames), average);
+    QVERIFY(qAbs(CReportValueDictionary::CalculateAvgMud(list.frames) - average) < 1e-9);
     for (int depth : {-10, 0, 1, 150, 300, 451, 600, 601}) {
         const double area = CReportValueDictionary::CalculateArea(diameter, depth);
         QVERIFY(qIsFinite(area));
         QVERIFY(qAbs(area - (diameter > 0 ? SegmentArea(diameter, depth) : 0.0)) < 1e-6);
     }
+}
+
+// A survey 0-4.2 m with a second one over the same 4.2 m merged after it:
+// the volume is that of either pass alone, at every spacing and however
+// far the second pass's frames fall between the first's.
+void tst_Report::mergedPassCountsEachMetreOnce_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("offset"); // of the second pass's frames, in steps
+    QTest::newRow("0.1 m, same distances") << 0.1 << 0.0;
+    QTest::newRow("0.1 m, halfway between") << 0.1 << 0.5;
+    QTest::newRow("0.05 m, a fifth along") << 0.05 << 0.2;
+    QTest::newRow("0.3 m, nine tenths along") << 0.3 << 0.9;
+}
+
+void tst_Report::mergedPassCountsEachMetreOnce()
+{
+    QFETCH(double, step);
+    QFETCH(double, offset);
+    const float length = 4.2f;
+    const QVector<float> first = Stretch(0.0, length, step);
+    const QVector<float> second = Stretch(offset * step, length - step + offset * step, step);
+    const FrameList alone(first, QVector<int>(first.size(), 150));
+    const FrameList merged(first + second, QVector<int>(first.size() + second.size(), 150));
+    const double truth = length * SegmentArea(600, 150);
+    const float single = CReportValueDictionary::CalculateMudVolume(alone.frames, 600, length);
+    const float both = CReportValueDictionary::CalculateMudVolume(merged.frames, 600, length);
+    QVERIFY2(qAbs(single - truth) < 1e-4, qPrintable(QString::number(single)));
+    QVERIFY2(qAbs(both - single) < 1e-4, qPrintable(QStringLiteral("%1 m³ merged, %2 alone").arg(both).arg(single)));
 }
 
 // --- sediment pictures ---------------------------------------------------------------------
@@ -663,6 +772,109 @@ void tst_Report::mudCurvePicture()
     QVERIFY(below < 5);
 }
 
+// Frames every 0.1 m over 2 m at 400 px/m (gap 0.0575 m: every frame a
+// sample), 300 mm in a 600 mm pipe (y = 100): where frames have no figure
+// the curve has a gap, with neither a dip to the floor nor a line across
+// it, and no drop line; a second pass merged after the first is not joined
+// to it.
+void tst_Report::mudCurveGaps_data()
+{
+    QTest::addColumn<QVector<float>>("distances");
+    QTest::addColumn<QVector<int>>("depths");
+    QTest::addColumn<QVector<int>>("withoutFigure");
+    QTest::addColumn<QRect>("empty");          // holds no dark pixel
+    QTest::addColumn<QVector<QPoint>>("curve"); // on the curve, within 2 px down or up
+
+    const QVector<float> pass = Stretch(0.0, 2.0, 0.1);
+    // Frames 10 and 11 (1.0 and 1.1 m) without a figure: frame 9 sits at
+    // x = 337, frame 12 at x = 457.
+    QVector<int> stale(pass.size(), 300);
+    stale[10] = 550;
+    stale[11] = 480;
+    QVector<int> zero(pass.size(), 300);
+    zero[10] = 0;
+    zero[11] = 0;
+    const QRect between(QPoint(341, 0), QPoint(453, 199));
+    const QVector<QPoint> around{{300, 100}, {336, 100}, {458, 100}, {500, 100}};
+    QTest::newRow("without a figure, stale depths") << pass << stale << QVector<int>{10, 11} << between << around;
+    QTest::newRow("without a figure, depths 0") << pass << zero << QVector<int>{10, 11} << between << around;
+    // The second pass at 450 mm (y = 50); the first pass's drop lines run
+    // below it, so between the two lines nothing is drawn.
+    QVector<int> twoPasses(pass.size(), 300);
+    twoPasses += QVector<int>(pass.size(), 450);
+    QTest::newRow("second pass merged after the first")
+        << pass + pass << twoPasses << QVector<int>{} << QRect(QPoint(250, 58), QPoint(700, 92))
+        << QVector<QPoint>{{300, 100}, {700, 100}, {300, 50}, {700, 50}};
+}
+
+void tst_Report::mudCurveGaps()
+{
+    QFETCH(QVector<float>, distances);
+    QFETCH(QVector<int>, depths);
+    QFETCH(QVector<int>, withoutFigure);
+    QFETCH(QRect, empty);
+    QFETCH(QVector<QPoint>, curve);
+    const FrameList list(distances, depths, withoutFigure);
+    const QImage image(QDrawMudImages::GenerateMudCurve(list.frames, 600, 2.0f, 829, 200, 400.0));
+    QVERIFY(!image.isNull());
+    keep(image, QStringLiteral("mud-curve-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    const int allowed = 4 * image.height() / 5; // the dotted guide line crosses every column
+    for (int y = empty.top(); y <= empty.bottom(); ++y) {
+        if (qAbs(y - allowed) <= 1)
+            continue;
+        for (int x = empty.left(); x <= empty.right(); ++x)
+            QVERIFY2(!isDark(image.pixel(x, y)), qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
+    }
+    for (const QPoint &point : curve) {
+        const int dark = PicturePixels::CountPixels(image, QRect(point.x(), point.y() - 2, 1, 5),
+                                                    [](QRgb pixel) { return isDark(pixel); });
+        QVERIFY2(dark > 0, qPrintable(QStringLiteral("no curve at %1,%2").arg(point.x()).arg(point.y())));
+    }
+}
+
+// Frames at 0 m and 1 m of a 2 m pipe at 427 px/m, the second without a
+// figure: its band (around column 640) reads "—" for depth and share,
+// whatever its fields hold, and still its spacing and distance.
+void tst_Report::mudTableWithoutFigure()
+{
+    auto table = [](int depth, bool figure) {
+        const FrameList list({0.0f, 1.0f}, {150, depth}, figure ? QVector<int>{} : QVector<int>{1});
+        return QImage(QDrawMudImages::GenerateMudTableGraph(list.frames, 600, 2.0f, 854, 244, 427.0));
+    };
+    const QImage stale = table(250, false);
+    const QImage zero = table(0, false);
+    const QImage clean = table(0, true);
+    QVERIFY(!stale.isNull() && !zero.isNull() && !clean.isNull());
+    keep(stale, "mud-table-without-figure");
+    QVERIFY2(stale == zero, "the band of a frame without a figure shows what its fields hold");
+    const int cell = 60; // 1.6 cm
+    const QRect band(600, 0, 81, 4 * cell);
+    auto cellOf = [&band, cell](int row) { return QRect(band.left(), 2 + row * cell, band.width(), cell - 3); };
+    auto darkIn = [](const QImage &image, const QRect &area) {
+        QRect drawn;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (isDark(image.pixel(x, y)))
+                    drawn |= QRect(x, y, 1, 1);
+        return drawn;
+    };
+    // Depth and share: a dash, turned with the table, so one stroke down
+    // the picture; a clean pipe's "0" and "0.00" are wider.
+    for (int row : {0, 1}) {
+        const QRect dash = darkIn(stale, cellOf(row));
+        QVERIFY2(!dash.isEmpty() && dash.width() <= 3 && dash.height() >= 6,
+                 qPrintable(QStringLiteral("row %1: %2x%3").arg(row).arg(dash.width()).arg(dash.height())));
+        QVERIFY(darkIn(clean, cellOf(row)).width() > 3);
+    }
+    // Spacing and distance are the frame's place, and stay.
+    for (int row : {2, 3})
+        QCOMPARE(darkIn(stale, cellOf(row)), darkIn(clean, cellOf(row)));
+    QVERIFY(darkIn(stale, cellOf(3)).width() > 3);
+    // The band of frame 0 is the same in all three.
+    const QRect first(150, 0, 130, 4 * cell);
+    QCOMPARE(stale.copy(first), clean.copy(first));
+}
+
 // --- fonts --------------------------------------------------------------------------------
 
 void tst_Report::pictureFontsHaveEveryGlyph_data()
@@ -777,8 +989,10 @@ void tst_Report::reportEdgeCases_data()
     QTest::newRow("not starting at 0 m") << int(NotFromZero) << true << name << "Y01-Y02" << "4.00m" << none << 2
                                          << QStringLiteral("淤积量：0.42") << "300" << "50.00" << "1.33" << "4.00"
                                          << "";
+    // Frame 1 at no distance is bridged from 0 to 2 m; the last frame has
+    // no tested length to reach: 3 m.
     QTest::newRow("damaged geometry") << int(Damaged) << true << name << "Y01-Y02" << "" << QStringList{"1", "0", "0", "0", "1"}
-                                      << 0 << QStringLiteral("淤积量：0.14") << "300" << "50.00" << "" << "" << "/";
+                                      << 0 << QStringLiteral("淤积量：0.42") << "300" << "50.00" << "" << "" << "/";
     QTest::newRow("grade beyond the scale") << int(GradeBeyond) << true << name << "Y01-Y02" << "4.00m"
                                             << QStringList{"0", "0", "0", "0", "1"} << 2 << QStringLiteral("淤积量：0.57")
                                             << "300" << "50.00" << "1.33" << "4.00" << "1.00";
@@ -877,6 +1091,135 @@ void tst_Report::reportEdgeCases()
         QCOMPARE(chart.values(), QStringList());
     }
     QCOMPARE(QDir(QDrawMudImages::TempDirectory()).entryList(QDir::Files), QStringList());
+}
+
+// --- the sediment section of a report with frames left out ------------------------------------
+
+enum SedimentSurvey { WithoutFigure, NoneWithFigure, SecondPass, CleanPipe };
+
+void tst_Report::reportSediment_data()
+{
+    QTest::addColumn<int>("survey");
+    QTest::addColumn<int>("stale");   // what the frames without a figure hold
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("office"); // laid out by LibreOffice, and looked at
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("average");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("leftOut");
+
+    // Six frames 1 m apart, 300 mm in a 600 mm pipe, over 6 m; frames 2
+    // and 3 without a figure, frame 2 and frame 4 judged: 6 m of a half
+    // pipe, 0.85 m³.
+    const QString two = QStringLiteral("2帧无淤积数据（未见管壁或未能完整读取），未计入淤积量、平均淤积深度和淤积曲线。");
+    QTest::newRow("without a figure, stale figures") << int(WithoutFigure) << 550 << false << true
+                                                     << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
+    QTest::newRow("without a figure, zeros") << int(WithoutFigure) << 0 << false << false
+                                             << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
+    // The report stays Chinese under the English station, the note too.
+    QTest::newRow("without a figure, English station")
+        << int(WithoutFigure) << 550 << true << true << QStringLiteral("淤积量：0.85") << "300" << "50.00" << two;
+    // No frame has a figure (a range too short to reach the wall): no
+    // measure at all, rather than the 0 of a clean pipe.
+    QTest::newRow("no frame with a figure")
+        << int(NoneWithFigure) << 550 << false << false << QStringLiteral("淤积量：—") << "—" << "—"
+        << QStringLiteral("6帧无淤积数据（未见管壁或未能完整读取），未计入淤积量、平均淤积深度和淤积曲线。");
+    // 0-4.2 m every 0.1 m, 150 mm, and a second pass over the same 4.2 m
+    // merged after it: 4.2 m of 150 mm, 0.23 m³, as the first pass alone.
+    QTest::newRow("second pass merged over the same stretch") << int(SecondPass) << 0 << false << false
+                                                              << QStringLiteral("淤积量：0.23") << "150" << "25.00" << "";
+    QTest::newRow("clean pipe") << int(CleanPipe) << 0 << false << false << QStringLiteral("淤积量：0.00") << "0"
+                                << "0.00" << "";
+}
+
+void tst_Report::reportSediment()
+{
+    QFETCH(int, survey);
+    QFETCH(int, stale);
+    QFETCH(bool, english);
+    QFETCH(bool, office);
+    QFETCH(QString, volume);
+    QFETCH(QString, average);
+    QFETCH(QString, percent);
+    QFETCH(QString, leftOut);
+
+    if (survey == SecondPass) {
+        const QVector<float> pass = Stretch(0.0, 4.2, 0.1);
+        ReportSurvey::SetRecords(600, 4.2f);
+        QVector<CSonarFrame *> frames;
+        for (float distance : pass + pass)
+            frames << ReportSurvey::StoredFrame(distance, 150);
+        ReportSurvey::Insert(frames);
+    } else {
+        smallSurvey(600, 6.0f, {0, 1, 2, 3, 4, 5});
+    }
+    const QVector<CSonarFrame *> frames = ReportSurvey::Frames();
+    if (survey == CleanPipe) {
+        for (CSonarFrame *frame : frames)
+            frame->m_wallContourParam.nMudDepth = 0;
+    }
+    if (survey == WithoutFigure || survey == NoneWithFigure) {
+        // As a frame loads that could not be read whole: its stored
+        // figures kept, none of them a figure, and drawing it for its
+        // defect picture measures nothing.
+        for (int i : survey == WithoutFigure ? QVector<int>{2, 3} : QVector<int>{0, 1, 2, 3, 4, 5}) {
+            frames[i]->bReadWhole = false;
+            frames[i]->m_wallContourParam.bMudFigure = false;
+            frames[i]->m_wallContourParam.nMudDepth = stale;
+            frames[i]->m_wallContourParam.nMudWidth = stale > 0 ? 590 : 0;
+        }
+        ReportSurvey::Judge(frames[2], {2, 10, 1, 4, 8});
+        ReportSurvey::Judge(frames[4], {4, 10, 0, 5, 7});
+    }
+    if (!office)
+        withoutOffice();
+    QTranslator translation;
+    if (english) {
+        QVERIFY(EnglishTranslation::Load(translation));
+        QCoreApplication::installTranslator(&translation);
+    }
+    const QString report = path(QStringLiteral("sediment-%1.doc").arg(QTest::currentDataTag()).replace(' ', '-'));
+    CModelReport builder;
+    const bool made = builder.GenerateReport(report, QString(), QString());
+    QCoreApplication::removeTranslator(&translation);
+    QVERIFY(made);
+
+    auto document = reopen(report);
+    QVERIFY(document);
+    QCOMPARE(cell(*document, 3, 4, 3), volume);
+    QCOMPARE(cell(*document, 3, 7, 4), average);
+    QCOMPARE(cell(*document, 3, 8, 4), percent);
+    QCOMPARE(document->text(DocxRange::ofBookmark("lbMudLeftOut")), leftOut);
+    QCOMPARE(WordXml::descendants(document->tables().at(2), "wp:anchor").size(), 2);
+    if (survey == WithoutFigure || survey == NoneWithFigure) {
+        // The judged frame without a figure: "—" where its stored figures
+        // were; one with a figure, measured again as it was drawn.
+        QCOMPARE(document->tables().size(), 5);
+        QCOMPARE(row(*document, 4, 6, 3, 3) + row(*document, 4, 7, 3, 3), (QStringList{"—", "—"}));
+        const WallContourParam &measured = frames[4]->m_wallContourParam;
+        QCOMPARE(measured.bMudFigure, survey == WithoutFigure);
+        const QStringList figures = measured.bMudFigure ? QStringList{QString::number(measured.nMudWidth),
+                                                                      QString::number(measured.nMudDepth)}
+                                                        : QStringList{"—", "—"};
+        QCOMPARE(row(*document, 5, 6, 3, 3) + row(*document, 5, 7, 3, 3), figures);
+    }
+    if (!office)
+        return;
+    // The note stands on the sediment page, under its table, and the wall
+    // plan's page follows right after it: no page of its own for the note.
+    QDir(m_folder.path()).mkpath("pdf-sediment");
+    const RenderedDocument rendered = OfficeCheck::render({report}, path("pdf-sediment")).value(0);
+    QVERIFY(rendered.converted);
+    const int sedimentPage = SedimentPage(rendered);
+    QVERIFY(sedimentPage > 0);
+    const QString text = pdfPageText(rendered.pdf, sedimentPage);
+    QVERIFY2(text.contains(flat(leftOut)), qPrintable(text));
+    QVERIFY(text.indexOf(QStringLiteral("检测长度(m)")) < text.indexOf(flat(leftOut)));
+    QVERIFY(pdfPageText(rendered.pdf, sedimentPage + 1).startsWith(QStringLiteral("4管道展开图")));
+    const QString shots = qEnvironmentVariable("REPORT_SHOTS");
+    if (!shots.isEmpty())
+        OfficeCheck::pagePicture(rendered.pdf, sedimentPage,
+                                 shots + (english ? "/sediment-page-left-out-en" : "/sediment-page-left-out"));
 }
 
 // --- reports that cannot be made ---------------------------------------------------------------
@@ -1343,6 +1686,12 @@ void tst_Report::wholeReport()
           flat(SonarDefectParam::strDefectDecription(0))})
         QVERIFY2(text.contains(flat(expected)), qPrintable(expected + " not in " + text.left(600)));
     QCOMPARE(rendered.pages, pages);
+    // The wall plan's page follows the sediment table's: the empty note
+    // under the table takes no page of its own.
+    const int sedimentPage = SedimentPage(rendered);
+    QVERIFY(sedimentPage > 0);
+    QVERIFY(!pdfPageText(rendered.pdf, sedimentPage).contains(QStringLiteral("帧无淤积数据")));
+    QVERIFY(pdfPageText(rendered.pdf, sedimentPage + 1).startsWith(QStringLiteral("4管道展开图")));
     // Wall plan, 3D, curve, table and the four defect pictures; the chart
     // is drawn, not a picture.
     QStringList sizes = pdfPictureSizes(rendered.pdf);

@@ -5,6 +5,7 @@
 #include "DamagedRecording.h"
 #include "DeepXml.h"
 #include "OddTexts.h"
+#include "RecordingFixture.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 
@@ -274,23 +275,29 @@ std::vector<std::unique_ptr<CSonarFrame>> ReadRowByRow(const QString &path)
             auto frame = std::make_unique<CSonarFrame>();
             frame->nFrameIndex = query.value(QStringLiteral("nFrameIndex")).toInt();
             QString xml = query.value(QStringLiteral("strFrameParam")).toString();
-            frame->fromXMLString(xml);
-            if (query.value(QStringLiteral("bNormal")).toString() == QLatin1String("false")) {
+            const bool parametersRead = frame->fromXMLString(xml);
+            // "FALSE" and "0" are judged frames too.
+            const QString normal = query.value(QStringLiteral("bNormal")).toString();
+            if (normal.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || normal == QLatin1String("0")) {
                 QString defect = query.value(QStringLiteral("strDefectInfo")).toString();
                 frame->m_defectParam.fromXMLString(defect);
             }
             // A blank first is still JSON, but only the general parser reads it.
-            frame->ReadBeamText(" " + query.value(QStringLiteral("FrameData")).toByteArray());
+            const bool beamsRead
+                = frame->ReadBeamText(" " + query.value(QStringLiteral("FrameData")).toByteArray())
+                      == CSonarFrame::BeamText::Taken
+                  && frame->WaveBeamCount() >= CSonarFrame::kMinBeams;
+            // Fewer beams than a turn are no beams.
+            if (!beamsRead)
+                frame->ReleaseBeams();
             frame->nPipeDiameter = pipeDiameter;
             QString contour = hasContour ? query.value(QStringLiteral("strWallContour")).toString() : QString();
-            if (!contour.isEmpty()) {
+            if (!contour.isEmpty())
                 frame->m_wallContourParam.fromXMLString(contour);
-                frame->CalcCirle(true);
-            }
-            if (frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount()) {
+            // A frame without its beams keeps the contour its row holds.
+            if (beamsRead && frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount())
                 frame->CalcWallContour();
-                frame->CalcCirle(true);
-            }
+            frame->bReadWhole = beamsRead && parametersRead;
             frame->CalcWallMud(true, true);
             frames.push_back(std::move(frame));
         }
@@ -430,6 +437,10 @@ private slots:
     void damagedRecordingRefusedOrLoaded();
     void unreadableBeamsLoadWithoutBeams_data();
     void unreadableBeamsLoadWithoutBeams();
+    void incompleteFramesNamedInRanges_data();
+    void incompleteFramesNamedInRanges();
+    void viewOfFramesRefused();
+    void unreadValuesCarriedOverByteForByte();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
     void foreignParamColumnsRefused_data();
@@ -714,34 +725,65 @@ void TestSnrFile::typedTextsStoredExactly()
     QCOMPARE(reader.m_ProjectParam.strProjectName, text);
 }
 
+// The defect text is read only for a judged frame, one whose bNormal is
+// false. Older stations and other programs wrote the flag in more than one way.
+// "TRUE"/"1" read as true and "FALSE"/"0" as false, and a write-back
+// stores "true" or "false", which older stations read. Anything else loads
+// the frame as normal, is named, and stays as stored with its defect text
+// through a write-back.
 void TestSnrFile::defectTextReadOnlyForAbnormalFrames_data()
 {
-    QTest::addColumn<QString>("storedNormal");
-    QTest::addColumn<int>("expectedCode");
-    QTest::newRow("true ignores the defect text") << "true" << -1;
-    QTest::newRow("false reads it") << "false" << 12;
-    QTest::newRow("other text ignores it") << "TRUE" << -1;
+    QTest::addColumn<QString>("stored");  // as SQL
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("written");  // quote(bNormal) after the write-back
+    const QString unknown = QStringLiteral("帧1已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: ");
+    // A normal frame's old defect text is not its judgement: the frame's
+    // own, normal, is written in its place.
+    QTest::newRow("true ignores the defect text") << "'true'" << -1 << "" << "'true'";
+    QTest::newRow("TRUE is true and ignores it") << "'TRUE'" << -1 << "" << "'true'";
+    QTest::newRow("1") << "'1'" << -1 << "" << "'true'";
+    QTest::newRow("false reads it") << "'false'" << 12 << "" << "'false'";
+    QTest::newRow("FALSE") << "'FALSE'" << 12 << "" << "'false'";
+    QTest::newRow("0") << "'0'" << 12 << "" << "'false'";
+    QTest::newRow("the number 0") << "0" << 12 << "" << "'false'";
+    QTest::newRow("yes") << "'yes'" << -1 << unknown + QStringLiteral("正常标记为“yes”，应为true或false") << "'yes'";
+    QTest::newRow("NULL") << "NULL" << -1 << unknown + QStringLiteral("正常标记为空") << "NULL";
+    QTest::newRow("empty") << "''" << -1 << unknown + QStringLiteral("正常标记为空") << "''";
+    QTest::newRow("long") << "'abcdefghijklmnopqrstuvwxyz'" << -1
+                          << unknown + QStringLiteral("正常标记为“abcdefghijklmnopqrst…”，应为true或false")
+                          << "'abcdefghijklmnopqrstuvwxyz'";
 }
 
 void TestSnrFile::defectTextReadOnlyForAbnormalFrames()
 {
-    QFETCH(QString, storedNormal);
-    QFETCH(int, expectedCode);
-    const QString path = Path("defect.snr");
-    auto frame = MakeFrame(1.0f);
-    frame->m_defectParam.SetDefectName(12);
+    QFETCH(QString, stored);
+    QFETCH(int, code);
+    QFETCH(QString, notice);
+    QFETCH(QString, written);
+    const QString path = Path("flag.snr");
+    auto judged = MakeFrame(1.0f);
+    judged->m_defectParam.SetDefectName(12);
     {
         CFileSNR file;
         QVERIFY(StartRecording(file, path));
-        QVERIFY(file.InsertSonarFrame(1, frame.get()));
+        QVERIFY(file.InsertSonarFrame(1, judged.get()));
     }
     QCOMPARE(Shell(path, "select bNormal from SonarVideo"), QString("false"));
-    Shell(path, QString("update SonarVideo set bNormal = '%1'").arg(storedNormal));
+    Shell(path, QStringLiteral("update SonarVideo set bNormal = %1").arg(stored));
+    const QString defectText = Shell(path, "select quote(strDefectInfo) from SonarVideo");
 
     CSonarVideo video;
-    CFileSNR reader;
-    QVERIFY(Load(path, video, reader));
-    QCOMPARE(video.SonarFrame(0)->m_defectParam.DefectName, expectedCode);
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QCOMPARE(video.SonarFrame(0)->m_defectParam.DefectName, code);
+    QCOMPARE(file.GetDamagedFramesNotice(), notice);
+    QVERIFY(file.OpenFile(path));
+    QVERIFY(file.UpdateSonarFrame(1, video.SonarFrame(0)));
+    file.CloseFile();
+    QCOMPARE(Shell(path, "select quote(bNormal) from SonarVideo"), written);
+    if (written != QLatin1String("'true'"))
+        QCOMPARE(Shell(path, "select quote(strDefectInfo) from SonarVideo"), defectText);
 }
 
 void TestSnrFile::storedContourKeptWhenItFitsTheBeams()
@@ -1238,16 +1280,17 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded()
 }
 
 // A frame whose beam text is no JSON stays in the list without beams, with
-// its judgement, and is named with the parser's reason; the rest of the
-// recording loads as stored, and opening leaves the file as it was.
+// its judgement, and is named in words for the operator; the parser's
+// reason and where it stopped go to the log. The rest of the recording
+// loads as stored, and opening leaves the file as it was.
 void TestSnrFile::unreadableBeamsLoadWithoutBeams_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("cut short") << "cut" << "unterminated array（第";
-    QTest::newRow("a byte changed") << "changed" << "illegal number（第";
-    QTest::newRow("nested too deep") << "deep" << "too deeply nested document（第";
-    QTest::newRow("no text at all") << "empty" << "illegal value（第0字节，共0字节）";
+    QTest::addColumn<QString>("reason");  // the parser's, as the log gives it
+    QTest::newRow("cut short") << "cut" << "unterminated array at byte ";
+    QTest::newRow("a byte changed") << "changed" << "illegal number at byte ";
+    QTest::newRow("nested too deep") << "deep" << "too deeply nested document at byte ";
+    QTest::newRow("no text at all") << "empty" << "illegal value at byte 0";
 }
 
 void TestSnrFile::unreadableBeamsLoadWithoutBeams()
@@ -1279,14 +1322,14 @@ void TestSnrFile::unreadableBeamsLoadWithoutBeams()
     CFileSNR file;
     CSonarVideo reference, video;
     QVERIFY(Load(good, reference, file));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Frame 2: its beam data is no JSON: %1.* of %2$")
+                                                .arg(QRegularExpression::escape(reason))
+                                                .arg(beams.size())));
     QVERIFY(Load(damaged, video, file));
     QCOMPARE(FileHash(damaged), before);
     QCOMPARE(file.GetRefusedFrameInfo(), QString());
-    const QString notice = file.GetDamagedFramesNotice();
-    const QString line = QStringLiteral("帧2已载入，但其波束数据无法读取，不含波束: ");
-    QVERIFY2(notice.startsWith(line + reason), qPrintable(notice));
-    QVERIFY2(notice.endsWith(QStringLiteral("共%1字节）").arg(beams.size())), qPrintable(notice));
-    QCOMPARE(notice.count('\n'), 0);
+    QCOMPARE(file.GetDamagedFramesNotice(), QStringLiteral("帧2已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整"));
 
     QCOMPARE(video.SonarFrameCount(), 4);
     const CSonarFrame *beamless = video.SonarFrame(1);
@@ -1300,6 +1343,153 @@ void TestSnrFile::unreadableBeamsLoadWithoutBeams()
     // Loaded whole, a recording is named in nothing.
     QVERIFY(Load(good, video, file));
     QCOMPARE(file.GetDamagedFramesNotice(), QString());
+}
+
+// Every frame loaded without a part of its row is named, however many:
+// a run of frames with one fault is named once, as a range. A gap in the
+// frame numbers, or another fault, starts a new line. Frames left out are
+// named the same way under their heading.
+void TestSnrFile::incompleteFramesNamedInRanges_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QStringList>("damage");  // SQL run on the recording
+    QTest::addColumn<QString>("notice");
+    const QString beams = QStringLiteral("已载入，但其波束数据无法读取，不含波束: ");
+    const QString damaged = beams + QStringLiteral("波束数据已损坏或不完整");
+    const auto cut = [](const char *frames) {
+        return QStringLiteral("update SonarVideo set FrameData = substr(FrameData, 1, 10) where nFrameIndex %1")
+            .arg(QLatin1String(frames));
+    };
+    const auto setBeams = [](int frame, const QString &text) {
+        return QStringLiteral("update SonarVideo set FrameData = cast(%1 as blob) where nFrameIndex = %2")
+            .arg(text)
+            .arg(frame);
+    };
+    // n empty beam objects ("{}"), as JSON.
+    const auto emptyBeams = [](int n) {
+        return QStringLiteral("'[' || substr(replace(hex(zeroblob(%1)), '00', ',{}'), 2) || ']'").arg(n);
+    };
+
+    QTest::newRow("fourteen frames in a row") << 16 << QStringList{cut("between 2 and 15")}
+                                              << QStringLiteral("帧2–15") + damaged;
+    QTest::newRow("a row missing between them")
+        << 8 << QStringList{cut("in (2, 3, 5, 6)"), QStringLiteral("delete from SonarVideo where nFrameIndex = 4")}
+        << QStringLiteral("帧2–3") + damaged + QStringLiteral("\n帧5–6") + damaged;
+    QTest::newRow("JSON of less than a turn")
+        << 10
+        << QStringList{setBeams(2, "'[]'"),
+                       setBeams(3, "'{}'"),
+                       setBeams(4, "'[1,2,3]'"),
+                       setBeams(5, "'[null]'"),
+                       setBeams(6, "replace(hex(zeroblob(1000)), '00', '[') || replace(hex(zeroblob(1000)), '00', ']')"),
+                       setBeams(7, "'[{}]'"),
+                       setBeams(8, emptyBeams(16)),
+                       setBeams(9, emptyBeams(17))}
+        << QStringLiteral("帧2–6") + beams + QStringLiteral("只有0个波束，一圈至少有17个\n帧7") + beams
+               + QStringLiteral("只有1个波束，一圈至少有17个\n帧8") + beams + QStringLiteral("只有16个波束，一圈至少有17个");
+    QTest::newRow("another fault between")
+        << 5 << QStringList{cut("in (2, 4)"), setBeams(3, "'[]'")}
+        << QStringLiteral("帧2") + damaged + QStringLiteral("\n帧4") + damaged + QStringLiteral("\n帧3") + beams
+               + QStringLiteral("只有0个波束，一圈至少有17个");
+    QTest::newRow("three parts of one frame")
+        << 3
+        << QStringList{cut("= 2"), QStringLiteral("update SonarVideo set bNormal = 'maybe', strFrameParam = "
+                                                  "substr(strFrameParam, 1, 60) where nFrameIndex = 2")}
+        << QStringLiteral("帧2") + damaged
+               + QStringLiteral("\n帧2已载入，但其距离、角度和量程无法读取，没有积泥数值: 帧参数已损坏或不完整"
+                                "\n帧2已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: "
+                                "正常标记为“maybe”，应为true或false");
+    QTest::newRow("a judgement cut short")
+        << 3 << QStringList{QStringLiteral("update SonarVideo set bNormal = 'false', strDefectInfo = "
+                                           "substr(strDefectInfo, 1, 80) where nFrameIndex = 3")}
+        << QStringLiteral("帧3已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: 缺陷信息已损坏或不完整");
+    QTest::newRow("twelve frames left out")
+        << 14
+        << QStringList{QStringLiteral("update SonarVideo set FrameData = '[{\"nDataLen\":1,\"Data\":[' || "
+                                      "replace(hex(zeroblob(%1)), '00', '0,') || '0]}]' where nFrameIndex between 2 "
+                                      "and 13")
+                           .arg(CSonarFrame::kMaxSamplesPerBeam)}
+        << QStringLiteral("以下帧已损坏，未载入:\nFrame 2–13: a beam of more than %1 samples")
+               .arg(CSonarFrame::kMaxSamplesPerBeam);
+}
+
+void TestSnrFile::incompleteFramesNamedInRanges()
+{
+    QFETCH(int, frames);
+    QFETCH(QStringList, damage);
+    QFETCH(QString, notice);
+    const QString path = Path("ranges.snr");
+    QVector<float> distances;
+    for (int n = 1; n <= frames; ++n)
+        distances << float(n);
+    QVERIFY(WriteRecording(path, distances));
+    for (const QString &statement : damage)
+        Shell(path, statement);
+    const QByteArray before = FileHash(path);
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QCOMPARE(file.GetDamagedFramesNotice(), notice);
+    QCOMPARE(FileHash(path), before);
+}
+
+// A SonarVideo that is a view gives its rows no key: its frames could be
+// shown, but no edit could reach their rows. The load is refused with the
+// reason, and the list keeps what it held.
+void TestSnrFile::viewOfFramesRefused()
+{
+    const QString path = Path("view.snr");
+    QVERIFY(WriteRecording(path, {1.0f, 2.0f, 3.0f}));
+    Shell(path, "alter table SonarVideo rename to Recorded; create view SonarVideo as select * from Recorded;");
+    QCOMPARE(Shell(path, "select count(*) from SonarVideo"), QStringLiteral("3"));
+
+    CSonarVideo video;
+    video.InsertFrame(MakeFrame(9.0f).get(), true);
+    CFileSNR file;
+    QVERIFY(!Load(path, video, file));
+    QCOMPARE(file.GetLastErrorInfo(), QStringLiteral("Load SonarVideo failed! : SonarVideo is a view, not a table: "
+                                                     "its frames have no rows to write edits back to"));
+    QCOMPARE(video.SonarFrameCount(), 1);
+}
+
+// What a frame could not read goes into another recording as its row
+// held it, whatever SQLite type it had, a text that is no UTF-8 included;
+// beside it, the columns the frame did read are written as it holds them.
+void TestSnrFile::unreadValuesCarriedOverByteForByte()
+{
+    const QString source = Path("source.snr");
+    const QString merged = Path("merged.snr");
+    QVERIFY(WriteRecording(source, {1.0f, 2.0f, 3.0f, 4.0f}));
+    QVERIFY(WriteRecording(merged, {10.0f, 11.0f}));
+    Shell(source, "update SonarVideo set strFrameParam = cast(x'3c3fff' as text), bNormal = 7 where nFrameIndex = 2;"
+                  "update SonarVideo set FrameData = 2.5, strFrameParam = x'00ff', bNormal = cast(x'ff' as text), "
+                  "strWallContour = cast(x'c3' as text) where nFrameIndex = 3;"
+                  "update SonarVideo set FrameData = null, strWallContour = null, bNormal = 'false', "
+                  "strDefectInfo = 12 where nFrameIndex = 4;");
+    QCOMPARE(Shell(source, "select group_concat(typeof(strFrameParam) || typeof(bNormal) || typeof(FrameData), ' ') "
+                           "from SonarVideo where nFrameIndex > 1"),
+             QStringLiteral("texttextblob blobtextreal texttextnull"));
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(source, video, file));
+    QVERIFY(file.OpenFile(merged));
+    QVERIFY(file.InsertSonarFrames(3, &video));
+    file.CloseFile();
+
+    // Per source row, the columns kept as stored.
+    const QList<QList<int>> kept = {{}, {1, 2, 3}, {1, 2, 3, 4, 5}, {2, 3, 4, 5}};
+    const QStringList from = RecordingFixture::StoredRows(source);
+    const QStringList to = RecordingFixture::StoredRows(merged);
+    QCOMPARE(to.size(), 6);
+    for (int row = 0; row < 4; ++row) {
+        for (int column : kept[row])
+            QCOMPARE(to[2 + row].section('|', column, column), from[row].section('|', column, column));
+    }
+    // The columns read are the frame's own again.
+    QCOMPARE(to[3].section('|', 4, 4), from[1].section('|', 4, 4));
+    QCOMPARE(to[5].section('|', 1, 1), from[3].section('|', 1, 1));
 }
 
 // A row text nested some ten thousand levels deep once killed the loader

@@ -63,28 +63,42 @@ void PrintLiveSediment()
     const SonarVideoParam &display = g_SonarDoc.m_VideoParam;
     live.CalcCirle(true);
     live.CalcWallMud(display.bAutoSetCenter, display.bCorrectImageFromCorner);
-    std::printf("live: %d beams, 积深 %d mm, 积宽 %d mm (diameter %d mm)\n", live.WaveBeamCount(),
-                live.m_wallContourParam.nMudDepth, live.m_wallContourParam.nMudWidth, live.nPipeDiameter);
+    const WallContourParam &wall = live.m_wallContourParam;
+    if (wall.bMudFigure)
+        std::printf("live: %d beams, 积深 %d mm, 积宽 %d mm (diameter %d mm)\n", live.WaveBeamCount(),
+                    wall.nMudDepth, wall.nMudWidth, live.nPipeDiameter);
+    else
+        std::printf("live: %d beams, 积深 —, 积宽 — (no wall to measure from; diameter %d mm)\n",
+                    live.WaveBeamCount(), live.nPipeDiameter);
 }
 
 void PrintRecordingSediment()
 {
     QVector<CSonarFrame *> frames;
-    int minDepth = INT_MAX, maxDepth = INT_MIN, minWidth = INT_MAX, maxWidth = INT_MIN;
+    int minDepth = INT_MAX, maxDepth = INT_MIN, minWidth = INT_MAX, maxWidth = INT_MIN, withoutFigure = 0;
     auto lock = g_SonarDoc.LockSonarVideo();
     for (int i = 0; i < g_SonarDoc.m_SonarVideo.SonarFrameCount(); ++i) {
         CSonarFrame *frame = g_SonarDoc.m_SonarVideo.SonarFrame(i);
         frames << frame;
+        if (!frame->m_wallContourParam.bMudFigure) {
+            ++withoutFigure;
+            continue;
+        }
         minDepth = qMin(minDepth, frame->m_wallContourParam.nMudDepth);
         maxDepth = qMax(maxDepth, frame->m_wallContourParam.nMudDepth);
         minWidth = qMin(minWidth, frame->m_wallContourParam.nMudWidth);
         maxWidth = qMax(maxWidth, frame->m_wallContourParam.nMudWidth);
     }
     const SonarPipelineParam &pipe = g_SonarDoc.m_PipelineParam;
-    std::printf("opened: %d frames over %.2f m, 积深 %d..%d mm (mean %.1f), 积宽 %d..%d mm; "
+    if (withoutFigure == frames.size()) {
+        std::printf("opened: %d frames over %.2f m, 积深 —, 积宽 — on every frame (no wall to measure from)\n",
+                    frames.size(), pipe.fTestLen);
+        return;
+    }
+    std::printf("opened: %d frames over %.2f m (%d without a figure), 积深 %d..%d mm (mean %.1f), 积宽 %d..%d mm; "
                 "report volume %.3f m3\n",
-                frames.size(), pipe.fTestLen, minDepth, maxDepth, CReportValueDictionary::CalculateAvgMud(frames),
-                minWidth, maxWidth,
+                frames.size(), pipe.fTestLen, withoutFigure, minDepth, maxDepth,
+                CReportValueDictionary::CalculateAvgMud(frames), minWidth, maxWidth,
                 CReportValueDictionary::CalculateMudVolume(frames, pipe.nPipeDiameter, pipe.fTestLen));
 }
 } // namespace

@@ -285,6 +285,9 @@ void TestVideoView::strokeStartsWhereDragMeetsSample()
 void TestVideoView::customCentreByRightButton()
 {
     std::unique_ptr<CSonarFrame> frame(WalledFrame(128));
+    // The bore the wall at 300 samples (2 mm each) makes: the sediment is
+    // measured inside it.
+    frame->nPipeDiameter = 1200;
     SonarVideoParam state = State();
     state.bEditWallContourEnabled = true;
     state.bAutoSetCenter = false;

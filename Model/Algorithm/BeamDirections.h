@@ -1,0 +1,28 @@
+#ifndef BEAMDIRECTIONS_H
+#define BEAMDIRECTIONS_H
+
+#include <QPointF>
+#include <QVector>
+
+// The unit direction of every beam of a turn in the wall geometry's plane,
+// worked out once: beam b of n points at b * 360 / n + 90 + rotation
+// degrees. A point at a distance along a beam is then two products, and
+// comes out exactly as CSonarAlgorithm::PtFromSonarPos computes it.
+class BeamDirections
+{
+public:
+    BeamDirections(int beamCount, double rotation);
+
+    int Count() const { return m_cos.size(); }
+    QPointF Point(int beam, int distance) const
+    {
+        const float r = static_cast<float>(distance);
+        return QPointF(m_cos[beam] * r, m_sin[beam] * r);
+    }
+
+private:
+    QVector<double> m_cos;
+    QVector<double> m_sin;
+};
+
+#endif

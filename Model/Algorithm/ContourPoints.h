@@ -1,0 +1,37 @@
+#ifndef CONTOURPOINTS_H
+#define CONTOURPOINTS_H
+
+#include <QPointF>
+#include <QVector>
+
+class BeamDirections;
+
+// The plane points of a wall contour, one per beam, and which of them are
+// echoes worth fitting or measuring: a beam without an echo (0) is none,
+// nor one at the end of the range, nor a lone echo far from what the beams
+// beside it see (noise, a ghost of a single beam, a fleck of debris): a
+// wall, a sediment or a water surface runs on from beam to beam.
+class ContourPoints
+{
+public:
+    // samples: how many each beam has; an echo at the last of them is the
+    // end of the range reached without one. 0 when unknown.
+    ContourPoints(const QVector<int> &contour, const BeamDirections &directions, int samples);
+
+    int Count() const { return m_points.size(); }
+    const QPointF &Point(int beam) const { return m_points[beam]; }
+    bool Usable(int beam) const { return m_usable[beam]; }
+    // An echo, lone or not.
+    bool Echo(int beam) const { return m_echo[beam]; }
+    int UsableCount() const { return m_usableCount; }
+
+private:
+    static bool IsLone(const QVector<int> &contour, int i);
+
+    QVector<QPointF> m_points;
+    QVector<bool> m_usable;
+    QVector<bool> m_echo;
+    int m_usableCount = 0;
+};
+
+#endif

@@ -1,0 +1,100 @@
+#include "SedimentFloor.h"
+
+#include "ContourPoints.h"
+#include "WallShapeFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The window's half-width, as shares of the radius: the narrowest holding
+// enough echoes.
+const double kWindowShares[] = {0.05, 0.1, 0.2};
+const size_t kWindowFewestEchoes = 3;
+// The wider floor that confirms a surface: this many windows wide, at least
+// this share of the radius.
+const double kWideWindows = 3.0;
+const double kWideShare = 0.2;
+// A surface's echoes lie within this of its height: the scatter of a wall
+// found beam by beam, and a sediment surface's slope across the window.
+const double kSpreadSamples = 3.0;
+const double kSpreadShare = 0.02;
+// Beyond the wall by more than this, an echo is none of the floor.
+const double kOutsideSamples = 3.0;
+const double kOutsideShare = 0.03;
+// Echoes enough to make a surface, in the window and along the wider floor.
+const size_t kSurfaceEchoes = 2;
+const int kWideFewestEchoes = 3;
+const int kWideShareOfEchoes = 4;
+} // namespace
+
+SedimentFloor::SedimentFloor(const ContourPoints &points, const WallShape &wall)
+    : m_points(points), m_wall(wall),
+      m_spread(std::max(kSpreadSamples, kSpreadShare * wall.radiusY)),
+      m_outside(std::max(kOutsideSamples, kOutsideShare * wall.radiusY))
+{
+}
+
+std::vector<double> SedimentFloor::Heights(double halfWidth) const
+{
+    // An echo alone among its beams is kept: between two runs of ghosts
+    // the floor's own echoes are alone, and noise is told apart by height.
+    std::vector<double> heights;
+    for (int b = 0; b < m_points.Count(); ++b) {
+        if (!m_points.Echo(b))
+            continue;
+        const QPointF &p = m_points.Point(b);
+        if (p.y() > 0.0 && std::fabs(p.x() - m_wall.centre.x()) <= halfWidth && m_wall.OffsetOf(p) <= m_outside)
+            heights.push_back(p.y());
+    }
+    std::sort(heights.begin(), heights.end());
+    return heights;
+}
+
+int SedimentFloor::Support(const std::vector<double> &wide, double height) const
+{
+    const auto from = std::lower_bound(wide.cbegin(), wide.cend(), height - 2.0 * m_spread);
+    const auto to = std::upper_bound(wide.cbegin(), wide.cend(), height + 2.0 * m_spread);
+    return static_cast<int>(to - from);
+}
+
+bool SedimentFloor::Find(double &height) const
+{
+    std::vector<double> narrow;
+    double share = 0.0;
+    for (const double s : kWindowShares) {
+        share = s;
+        narrow = Heights(share * m_wall.radiusX);
+        if (narrow.size() >= kWindowFewestEchoes)
+            break;
+    }
+    if (narrow.empty())
+        return false;
+    const std::vector<double> wide = Heights(std::max(kWideWindows * share, kWideShare) * m_wall.radiusX);
+    const int enough = std::max(kWideFewestEchoes, static_cast<int>(wide.size()) / kWideShareOfEchoes);
+
+    // Surfaces in the window, nearest first: where echoes lie together (or
+    // the one echo there is).
+    const size_t together = std::min(kSurfaceEchoes, narrow.size());
+    int bestSupport = -1;
+    for (size_t from = 0, to = 0; from < narrow.size(); ++from) {
+        to = std::max(to, from + 1);
+        while (to < narrow.size() && narrow[to] - narrow[from] <= 2.0 * m_spread)
+            ++to;
+        if (to - from < together)
+            continue;
+        const double surface = narrow[(from + to) / 2];
+        const int support = Support(wide, surface);
+        if (support >= enough) {
+            height = surface;
+            return true;
+        }
+        if (support > bestSupport) {
+            bestSupport = support;
+            height = surface;
+        }
+    }
+    if (bestSupport < 0)
+        height = narrow[narrow.size() / 2];
+    return true;
+}

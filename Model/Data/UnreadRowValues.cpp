@@ -1,0 +1,64 @@
+#include "UnreadRowValues.h"
+
+#include "WallContourParam.h"
+
+const char *UnreadRowValues::ColumnName(Column column)
+{
+    switch (column) {
+    case FrameParam:
+        return "strFrameParam";
+    case Normal:
+        return "bNormal";
+    case DefectInfo:
+        return "strDefectInfo";
+    case FrameData:
+        return "FrameData";
+    case WallContour:
+    case ColumnCount:
+        break;
+    }
+    return "strWallContour";
+}
+
+void UnreadRowValues::Keep(Column column, const Value &value)
+{
+    m_values[column] = value;
+    m_held[column] = true;
+}
+
+void UnreadRowValues::Forget(Column column)
+{
+    m_values[column] = Value();
+    m_held[column] = false;
+}
+
+void UnreadRowValues::Clear()
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        Forget(Column(c));
+}
+
+bool UnreadRowValues::Holds(Column column) const
+{
+    return m_held[column];
+}
+
+const UnreadRowValues::Value &UnreadRowValues::Stored(Column column) const
+{
+    return m_values[column];
+}
+
+bool UnreadRowValues::ContourWithCustomCentre(const QPoint &centre, QString &text) const
+{
+    // A text stored as a blob holds the same bytes.
+    const Value &stored = m_values[WallContour];
+    if (!m_held[WallContour] || (stored.type != Value::Text && stored.type != Value::Blob))
+        return false;
+    QString storedText = QString::fromUtf8(stored.bytes);
+    WallContourParam contour;
+    if (!contour.fromXMLString(storedText) || contour.ptCenterCustom == centre)
+        return false;
+    contour.ptCenterCustom = centre;
+    text = contour.toXMLString();
+    return true;
+}
