@@ -97,6 +97,14 @@ void frmMessageBox::SetStandardIcon(int type)
     ui->labIcoMain->setAlignment(Qt::AlignCenter);
 }
 
+void frmMessageBox::SetSpacersCollapsed(bool collapsed)
+{
+    for (QSpacerItem *spacer : {ui->verticalSpacer, ui->verticalSpacer_2}) {
+        spacer->changeSize(20, collapsed ? 0 : 40, QSizePolicy::Minimum,
+                           collapsed ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    }
+}
+
 void frmMessageBox::LayOutPanel()
 {
     // A hidden widget gets no resize events, which is when its layout
@@ -129,12 +137,15 @@ void frmMessageBox::FitPanel(const QRect &available)
 {
     ensurePolished();  // the text's font comes with its style sheet
     ui->labInfo->setAlignment(Qt::AlignCenter);
+    SetSpacersCollapsed(false);
     const QSize form = m_formPanel.size();
     if (TextFits(form)) {
         ui->widget->setGeometry(m_formPanel);
         LayOutPanel();
         return;
     }
+    // A grown panel gives the text the room between it and the buttons.
+    SetSpacersCollapsed(true);
     // The area, in the coordinates of the dimmed background the panel lies on.
     const QRect area = available.adjusted(kAreaMargin, kAreaMargin, -kAreaMargin, -kAreaMargin)
                            .translated(-geometry().topLeft());

@@ -38,6 +38,8 @@ protected:
 
 private:
     void SetStandardIcon(int type);
+    // The form's spacers between the text and the buttons, or none.
+    void SetSpacersCollapsed(bool collapsed);
     // Lays the panel out now, outside in, so its parts' sizes can be read
     // before the box is shown.
     void LayOutPanel();

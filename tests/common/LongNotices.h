@@ -3,36 +3,37 @@
 
 // Long texts the station shows in its message box, built from the station's
 // own source texts so that they come out in the language installed.
+#include "DamagedFramesNotice.h"
+
 #include <QCoreApplication>
 #include <QString>
-#include <QStringList>
+#include <QVector>
 
 namespace LongNotices {
 
-// A recording loaded with frames 3 to 8 without their beams, each named
-// with the reason its beam text could not be read.
-inline QString SixFramesWithoutBeams()
+// The notice of a recording whose frames 3 to 8 loaded, each without a
+// part of its row, for a reason of its own.
+inline QString SixDamagedFrames()
 {
-    struct Damage
-    {
-        const char *error;
-        int offset, size;
+    using Frame = SonarVideoLoader::IncompleteFrame;
+    const QVector<Frame> frames = {
+        {3, Frame::BeamsDamaged, QString()},      {4, Frame::TooFewBeams, QStringLiteral("5")},
+        {5, Frame::BeamsDamaged, QString()},      {6, Frame::ParametersDamaged, QString()},
+        {7, Frame::NormalFlagUnknown, QStringLiteral("FALSCH")}, {8, Frame::JudgementDamaged, QString()},
     };
-    const Damage damages[] = {{"unterminated string", 5120, 5120},     {"invalid termination by number", 13, 13},
-                              {"illegal value", 2048, 9731},           {"missing value separator", 777, 8190},
-                              {"unterminated object", 4100, 4100},     {"garbage at the end of the document", 3, 18}};
-    QStringList lines;
-    int frame = 3;
-    for (const Damage &d : damages) {
-        const QString reason = QCoreApplication::translate("CSonarFrame", "%1（第%2字节，共%3字节）")
-                                   .arg(QString::fromLatin1(d.error))
-                                   .arg(d.offset)
-                                   .arg(d.size);
-        lines << QCoreApplication::translate("CFileSNR", "帧%1已载入，但其波束数据无法读取，不含波束: %2")
-                     .arg(frame++)
-                     .arg(reason);
-    }
-    return lines.join(QLatin1Char('\n'));
+    return DamagedFramesNotice::Text({}, frames);
+}
+
+// The notice of a recording with `count` frames loaded without a part,
+// every other one without its beams, the rest without their parameters: a
+// line for each, since no two frames of one fault follow one another.
+inline QString ManyDamagedFrames(int count)
+{
+    using Frame = SonarVideoLoader::IncompleteFrame;
+    QVector<Frame> frames;
+    for (int i = 1; i <= count; ++i)
+        frames.append({i, i % 2 ? Frame::BeamsDamaged : Frame::ParametersDamaged, QString()});
+    return DamagedFramesNotice::Text({}, frames);
 }
 
 // A 119-character path: a work folder named after a long project inside the

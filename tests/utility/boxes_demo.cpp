@@ -1,8 +1,8 @@
 // Shows each box of the widget kit over a window with icon buttons and saves
 // a picture of the whole screen for each: boxes_demo <folder>
 // Run under xvfb-run to look at what the operator sees; the long notices
-// come in Chinese and English (notice-zh.png, notice-en.png, path-zh.png,
-// path-en.png), for a screen such as 1366 x 768:
+// come in Chinese and English (notice-zh.png, path-zh.png, many-zh.png and
+// the same with -en), for a screen such as 1366 x 768:
 //     xvfb-run -a -s "-screen 0 1366x768x24" boxes_demo <folder>
 #include "EnglishTranslation.h"
 #include "IconHelper.h"
@@ -92,9 +92,11 @@ int main(int argc, char *argv[])
             if (QByteArray(language) == "en")
                 QCoreApplication::installTranslator(&english);
             shootLater(QStringLiteral("notice-%1").arg(language), 300, clickOk);
-            myHelper::ShowMessageBoxInfo(LongNotices::SixFramesWithoutBeams());
+            myHelper::ShowMessageBoxInfo(LongNotices::SixDamagedFrames());
             shootLater(QStringLiteral("path-%1").arg(language), 300, clickOk);
             myHelper::ShowMessageBoxInfo(LongNotices::VideoFileNotCreated());
+            shootLater(QStringLiteral("many-%1").arg(language), 300, clickOk);
+            myHelper::ShowMessageBoxInfo(LongNotices::ManyDamagedFrames(60));
         }
         QApplication::quit();
     });

@@ -370,7 +370,7 @@ void TestUtility::messageBoxShowsTextWhole()
     QCOMPARE(translation.installed(), english);
     QString message = QString::fromUtf8("保存成功");
     if (text == "six frames")
-        message = LongNotices::SixFramesWithoutBeams();
+        message = LongNotices::SixDamagedFrames();
     else if (text == "long path")
         message = LongNotices::VideoFileNotCreated();
     QCOMPARE(EnglishTranslation::HasChinese(message), !english);
@@ -421,10 +421,8 @@ void TestUtility::messageBoxScrollsBeyondTheScreen()
 {
     EnglishInstalled translation(true);
     QVERIFY(translation.installed());
-    QStringList lines;
-    for (int i = 0; i < 10; ++i)
-        lines << LongNotices::SixFramesWithoutBeams();
-    const QString message = lines.join('\n');
+    const QString message = LongNotices::ManyDamagedFrames(60);
+    QCOMPARE(message.count('\n'), 59);
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
 
     bool checked = false;
