@@ -115,8 +115,10 @@ Paused::~Paused()
 
 } // namespace FailingAllocation
 
-// Each form is replaced, so that the caller seen is the code asking for the
-// memory; the no-throw forms of the standard library call these.
+// Each form is replaced, the no-throw ones too, so that the caller seen is
+// the code asking for the memory, and so that every block comes from one
+// allocator: the address sanitizer's own no-throw forms would hand out
+// blocks that the replaced delete then frees as malloc's.
 void *operator new(std::size_t bytes)
 {
     return Allocate(bytes, __builtin_return_address(0));
@@ -135,6 +137,62 @@ void *operator new(std::size_t bytes, std::align_val_t alignment)
 void *operator new[](std::size_t bytes, std::align_val_t alignment)
 {
     return AllocateAligned(bytes, alignment, __builtin_return_address(0));
+}
+
+void *operator new(std::size_t bytes, const std::nothrow_t &) noexcept
+{
+    try {
+        return Allocate(bytes, __builtin_return_address(0));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void *operator new[](std::size_t bytes, const std::nothrow_t &) noexcept
+{
+    try {
+        return Allocate(bytes, __builtin_return_address(0));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void *operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t &) noexcept
+{
+    try {
+        return AllocateAligned(bytes, alignment, __builtin_return_address(0));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void *operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t &) noexcept
+{
+    try {
+        return AllocateAligned(bytes, alignment, __builtin_return_address(0));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::align_val_t, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, std::align_val_t, const std::nothrow_t &) noexcept
+{
+    std::free(p);
 }
 
 void operator delete(void *p) noexcept
