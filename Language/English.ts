@@ -129,6 +129,21 @@
     </message>
 </context>
 <context>
+    <name>CSonarFrame</name>
+    <message>
+        <source>波束数据比任何一帧都长（最多%1字节）</source>
+        <translation>beam data longer than any frame&apos;s (%1 bytes at most)</translation>
+    </message>
+    <message>
+        <source>波束多于%1个</source>
+        <translation>more than %1 beams</translation>
+    </message>
+    <message>
+        <source>有波束的采样多于%1个</source>
+        <translation>a beam of more than %1 samples</translation>
+    </message>
+</context>
+<context>
     <name>CSonarModelDoc</name>
     <message>
         <source>记录文件已存在: %1</source>
@@ -1241,6 +1256,13 @@ Sediment width: —</translation>
     <message>
         <source>Start Send Data</source>
         <translation>Upload started</translation>
+    </message>
+</context>
+<context>
+    <name>SonarVideoLoader</name>
+    <message>
+        <source>其帧号出现在%1行中</source>
+        <translation>its frame number stands in %1 rows</translation>
     </message>
 </context>
 <context>

@@ -424,11 +424,11 @@ QString CSonarFrame::BeamTextRefusal(BeamText result)
 {
     switch (result) {
     case BeamText::TooLong:
-        return QStringLiteral("beam data longer than any frame's (%1 bytes at most)").arg(kLongestBeamText);
+        return tr("波束数据比任何一帧都长（最多%1字节）").arg(kLongestBeamText);
     case BeamText::TooManyBeams:
-        return QStringLiteral("more than %1 beams").arg(kMaxBeams);
+        return tr("波束多于%1个").arg(kMaxBeams);
     case BeamText::TooManySamples:
-        return QStringLiteral("a beam of more than %1 samples").arg(kMaxSamplesPerBeam);
+        return tr("有波束的采样多于%1个").arg(kMaxSamplesPerBeam);
     case BeamText::Taken:
     case BeamText::NotJson:
         break;

@@ -41,9 +41,7 @@ QString DamagedFramesNotice::RefusedLines(const QVector<SonarVideoLoader::Refusa
         return a.reason == b.reason;
     };
     ForEachRun(refusals, sameReason, [&lines](const SonarVideoLoader::Refusal &refusal, qint64 first, qint64 last) {
-        const QString frames = first == last ? QString::number(first)
-                                             : QStringLiteral("%1–%2").arg(first).arg(last);
-        lines << QStringLiteral("Frame %1: %2").arg(frames, refusal.reason);
+        lines << QStringLiteral("%1: %2").arg(Frames(first, last), refusal.reason);
     });
     return lines.join(QLatin1Char('\n'));
 }

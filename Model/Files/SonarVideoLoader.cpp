@@ -1,5 +1,7 @@
 #include "SonarVideoLoader.h"
 
+#include <QCoreApplication>
+
 #include "CSonarFrame.h"
 #include "ParallelWork.h"
 #include "SqliteRows.h"
@@ -245,7 +247,7 @@ void SonarVideoLoader::RefuseSharedNumbers(std::vector<Decoded> &decoded)
     for (Decoded &d : decoded) {
         const int rows = rowsOf.value(d.frameNo);
         if (d.frame && d.numbered && rows > 1 && d.refusal.isEmpty())
-            d.refusal = QStringLiteral("its frame number stands in %1 rows").arg(rows);
+            d.refusal = QCoreApplication::translate("SonarVideoLoader", "其帧号出现在%1行中").arg(rows);
     }
 }
 

@@ -854,7 +854,7 @@ void TestHandover::rowsOfNoSingleNumberRefused()
     QVERIFY(doc.files.LoadSNRFile(path));
     QCOMPARE(doc.frames.SonarFrameCount(), 5 - refused.size());
     QTRY_COMPARE(boxes.texts.size(), 1);
-    QCOMPARE(boxes.texts.first().count(QStringLiteral("Frame ")), refused.size());
+    QCOMPARE(boxes.texts.first().count(QRegularExpression(QStringLiteral("帧\\d+: "))), refused.size());
 
     for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
         QVERIFY(doc.frames.SonarFrame(i)->EditWallContour(5, 30 + i, true, true));
@@ -1020,7 +1020,7 @@ void TestHandover::damagedFramesNamedToOperator()
     DamagedRecording::Sizes sizes;
     sizes.emptyBeams = CSonarFrame::kMaxBeams + 1;
     QVERIFY(DamagedRecording::Write(path, DamagedRecording::ManyEmptyBeams, sizes));
-    const QString notice = QString::fromUtf8("以下帧已损坏，未载入:\nFrame 2: more than 1023 beams");
+    const QString notice = QString::fromUtf8("以下帧已损坏，未载入:\n帧2: 波束多于1023个");
     Document doc(VideoFolder());
     BoxWatcher boxes;
 
@@ -1069,7 +1069,7 @@ void TestHandover::framesWithoutBeamsNamedToOperator()
     const QString stored = RecordingFixture::Dump(path);
     QString notice = QString::fromUtf8("帧3已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整");
     if (frameLeftOut)
-        notice = QString::fromUtf8("以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 samples\n") + notice;
+        notice = QString::fromUtf8("以下帧已损坏，未载入:\n帧2: 有波束的采样多于2014个\n") + notice;
     Document doc(VideoFolder());
     BoxWatcher boxes;
 

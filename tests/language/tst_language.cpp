@@ -759,7 +759,7 @@ void TestLanguage::WalkPlayback()
     // The box comes once the load is done, which a busy machine may take
     // a while over.
     QTRY_VERIFY_WITH_TIMEOUT(m_looks.value(QStringLiteral("frmMessageBox")) > boxesBefore, kLiveWait);
-    QVERIFY(!m_operator->Seen(QStringLiteral("info:")).filter(QStringLiteral("Frame 2: ")).isEmpty());
+    QVERIFY(!m_operator->Seen(QStringLiteral("info:")).filter(QRegularExpression(QStringLiteral("(帧|Frame )2: "))).isEmpty());
     Click("StopBtn");
 
     m_walk.judged = QDir(Folder()).filePath(QStringLiteral("survey.snr"));

@@ -672,8 +672,8 @@ void TestMerge::framesLeftOutOfTheMergedFileAreNamed()
     MergeFileDlg dialog;
     dialog.show();
     Choose(dialog, op, m_second);
-    QCOMPARE(op.seen, QStringList{QStringLiteral("info: 以下帧已损坏，未载入:\nFrame 2: a beam of more than 2014 "
-                                                 "samples\n帧3已载入，但其波束数据无法读取，不含波束: "
+    QCOMPARE(op.seen, QStringList{QStringLiteral("info: 以下帧已损坏，未载入:\n帧2: 有波束的采样多于2014个"
+                                                 "\n帧3已载入，但其波束数据无法读取，不含波束: "
                                                  "波束数据已损坏或不完整")});
     QCOMPARE(Child<QLabel>(&dialog, "MergeInfo")->text(), QStringLiteral("待合并文件总帧数3"));
     PressMerge(dialog);

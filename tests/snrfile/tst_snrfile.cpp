@@ -1212,9 +1212,9 @@ void TestSnrFile::damagedRecordingRefusedOrLoaded_data()
     const QVector<int> withoutSecond = {1, 3, 4};
     // No turn of the head holds more beams or longer beams than these.
     QTest::newRow("three beams of too many samples")
-        << int(DamagedRecording::HugeSamples) << "" << withoutSecond << "Frame 2: a beam of more than 2014 samples";
+        << int(DamagedRecording::HugeSamples) << "" << withoutSecond << "帧2: 有波束的采样多于2014个";
     QTest::newRow("too many empty beams") << int(DamagedRecording::ManyEmptyBeams) << "" << withoutSecond
-                                          << "Frame 2: more than 1023 beams";
+                                          << "帧2: 波束多于1023个";
     QVector<int> many(1500);
     std::iota(many.begin(), many.end(), 1);
     QTest::newRow("many rows") << int(DamagedRecording::ManyRows) << "" << many << "";
@@ -1409,7 +1409,7 @@ void TestSnrFile::incompleteFramesNamedInRanges_data()
                                       "replace(hex(zeroblob(%1)), '00', '0,') || '0]}]' where nFrameIndex between 2 "
                                       "and 13")
                            .arg(CSonarFrame::kMaxSamplesPerBeam)}
-        << QStringLiteral("以下帧已损坏，未载入:\nFrame 2–13: a beam of more than %1 samples")
+        << QStringLiteral("以下帧已损坏，未载入:\n帧2–13: 有波束的采样多于%1个")
                .arg(CSonarFrame::kMaxSamplesPerBeam);
 }
 
