@@ -515,7 +515,9 @@ QString CFileSNR::StoredColumnValue(const UnreadRowValues::Value &stored, const 
         values.append({placeholder, stored.real});
         break;
     case UnreadRowValues::Value::Blob:
-        values.append({placeholder, stored.bytes});
+        // SQLite hands a blob of no bytes over as no pointer, and Qt binds
+        // a null byte array as NULL: the empty blob goes in as one.
+        values.append({placeholder, stored.bytes.isNull() ? QByteArray("", 0) : stored.bytes});
         break;
     case UnreadRowValues::Value::Text:
         // A recording in UTF-16 would read the bytes as UTF-16.

@@ -441,6 +441,7 @@ private slots:
     void incompleteFramesNamedInRanges();
     void viewOfFramesRefused();
     void unreadValuesCarriedOverByteForByte();
+    void emptyUnreadValuesCarriedOverAsEmpty();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
     void foreignParamColumnsRefused_data();
@@ -1490,6 +1491,31 @@ void TestSnrFile::unreadValuesCarriedOverByteForByte()
     // The columns read are the frame's own again.
     QCOMPARE(to[3].section('|', 4, 4), from[1].section('|', 4, 4));
     QCOMPARE(to[5].section('|', 1, 1), from[3].section('|', 1, 1));
+}
+
+// An unread value that is empty is still a value: a beam blob of no
+// bytes, or a flag stored as an empty blob, goes into another recording as
+// that, not as NULL.
+void TestSnrFile::emptyUnreadValuesCarriedOverAsEmpty()
+{
+    const QString source = Path("source.snr");
+    const QString merged = Path("merged.snr");
+    QVERIFY(WriteRecording(source, {1.0f, 2.0f}));
+    QVERIFY(WriteRecording(merged, {10.0f}));
+    Shell(source, "update SonarVideo set FrameData = x'', bNormal = x'', strDefectInfo = '' where nFrameIndex = 2;");
+    const char *const emptiness = "select typeof(FrameData) || ifnull(length(FrameData), '') || typeof(bNormal) "
+                                  "|| ifnull(length(bNormal), '') || typeof(strDefectInfo) "
+                                  "|| ifnull(length(strDefectInfo), '') from SonarVideo where nFrameIndex = %1";
+    QCOMPARE(Shell(source, QString::fromLatin1(emptiness).arg(2)), QStringLiteral("blob0blob0text0"));
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(source, video, file));
+    QVERIFY(file.OpenFile(merged));
+    QVERIFY(file.InsertSonarFrames(2, &video));
+    file.CloseFile();
+
+    QCOMPARE(Shell(merged, QString::fromLatin1(emptiness).arg(3)), QStringLiteral("blob0blob0text0"));
 }
 
 // A row text nested some ten thousand levels deep once killed the loader
