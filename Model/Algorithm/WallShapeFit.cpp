@@ -35,6 +35,9 @@ const double kSameCircleShare = 0.05;
 // squashed a little or entered a little off.
 const double kBoreAgreement = 0.15;
 const double kSectorPerBoreShare = 0.04;
+// More sectors than a leader could ever show: a bore entered minute
+// against the range (a damaged record's) puts a fit millions of shares off.
+const double kMostOffTheBore = 1e6;
 // Leaders are judged on the echoes this near them: the scatter of a wall
 // found beam by beam.
 const double kJudgedShareOfRadius = 0.015;
@@ -306,7 +309,8 @@ int WallShapeFit::OffTheBore(double radius) const
 {
     if (m_enteredRadius <= 0.0)
         return 0;
-    return static_cast<int>(std::fabs(radius - m_enteredRadius) / (kSectorPerBoreShare * m_enteredRadius));
+    return static_cast<int>(
+        std::min(std::fabs(radius - m_enteredRadius) / (kSectorPerBoreShare * m_enteredRadius), kMostOffTheBore));
 }
 
 bool WallShapeFit::AgreesWithBore(double radius) const

@@ -1956,6 +1956,7 @@ void TestFrames::degenerateFrames_data()
     QTest::newRow("huge contour values") << "hugeContour";
     QTest::newRow("count without samples") << "hollowBeams";
     QTest::newRow("pipe diameter 0") << "noPipe";
+    QTest::newRow("bore minute against the range") << "minuteBore";
 }
 
 void TestFrames::degenerateFrames()
@@ -1993,6 +1994,12 @@ void TestFrames::degenerateFrames()
         expectNoMud = false;
     } else if (kind == "noPipe") {
         frame->nPipeDiameter = 0;
+    } else if (kind == "minuteBore") {
+        // A millimetre's bore in a range of 2,000 km: every circle the fit
+        // draws lies billions of shares of the bore off it.
+        frame->nPipeDiameter = 1;
+        frame->nScanRadius = 2000000000;
+        expectNoMud = false;
     }
 
     frame->CalcCirle(true);
