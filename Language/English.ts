@@ -1264,6 +1264,10 @@ Sediment width: —</translation>
         <source>其帧号出现在%1行中</source>
         <translation>its frame number stands in %1 rows</translation>
     </message>
+    <message>
+        <source>其帧号不是整数</source>
+        <translation>its frame number is not a whole number</translation>
+    </message>
 </context>
 <context>
     <name>SonarVideoPlayerDlg</name>

@@ -143,7 +143,7 @@ QString SonarVideoLoader::Decode(const SqliteRows &rows, Row &row, CSonarFrame &
     // anything but a whole number (2.4 reads as 2) names another row, or
     // none.
     if (!row.wholeFrameNo)
-        return QStringLiteral("its frame number is not a whole number");
+        return QCoreApplication::translate("SonarVideoLoader", "其帧号不是整数");
     frame.nFrameIndex = row.frameNo;
     frame.bRowKnown = true;
     const bool parametersRead = frame.fromXMLString(row.frameXml);

@@ -808,9 +808,10 @@ void TestHandover::rowsOfNoSingleNumberRefused_data()
 {
     QTest::addColumn<QString>("number");  // frame 3's number once changed
     QTest::addColumn<QStringList>("refused");  // the numbers of the rows refused, as the dump writes them
-    QTest::newRow("frame 2's") << "2" << QStringList{"2", "2"};
-    QTest::newRow("not whole") << "2.4" << QStringList{"2.4"};
-    QTest::newRow("none") << "null" << QStringList{"NULL"};
+    QTest::addColumn<QString>("reason");       // as the operator is told it
+    QTest::newRow("frame 2's") << "2" << QStringList{"2", "2"} << QString::fromUtf8("其帧号出现在2行中");
+    QTest::newRow("not whole") << "2.4" << QStringList{"2.4"} << QString::fromUtf8("其帧号不是整数");
+    QTest::newRow("none") << "null" << QStringList{"NULL"} << QString::fromUtf8("其帧号不是整数");
 }
 
 // A table another program made, not keyed by its frame numbers, where
@@ -822,6 +823,7 @@ void TestHandover::rowsOfNoSingleNumberRefused()
 {
     QFETCH(QString, number);
     QFETCH(QStringList, refused);
+    QFETCH(QString, reason);
     Document recorder(VideoFolder());
     const QString path = Record(recorder, 5);
     QVERIFY(DamagedRecording::Execute(
@@ -855,6 +857,7 @@ void TestHandover::rowsOfNoSingleNumberRefused()
     QCOMPARE(doc.frames.SonarFrameCount(), 5 - refused.size());
     QTRY_COMPARE(boxes.texts.size(), 1);
     QCOMPARE(boxes.texts.first().count(QRegularExpression(QStringLiteral("帧\\d+: "))), refused.size());
+    QCOMPARE(boxes.texts.first().count(reason), refused.size());
 
     for (int i = 0; i < doc.frames.SonarFrameCount(); ++i) {
         QVERIFY(doc.frames.SonarFrame(i)->EditWallContour(5, 30 + i, true, true));
