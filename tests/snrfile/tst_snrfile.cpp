@@ -115,6 +115,18 @@ bool Load(const QString &path, CSonarVideo &video, CFileSNR &file)
     return ok;
 }
 
+// Every frame of source, as loaded, inserted into target from frame
+// number first on: what merging does with the frames' rows.
+bool MergeFrames(const QString &source, const QString &target, qint64 first)
+{
+    CSonarVideo video;
+    CFileSNR file;
+    if (!Load(source, video, file) || !file.OpenFile(target))
+        return false;
+    const bool inserted = file.InsertSonarFrames(first, &video);
+    return file.CloseFile() && inserted;
+}
+
 // The old-format fixture: three rows of a current recording, each with an
 // edited contour, copied with the sqlite3 shell into a file of the old
 // format, which has no contour column.
@@ -1472,12 +1484,7 @@ void TestSnrFile::unreadValuesCarriedOverByteForByte()
                            "from SonarVideo where nFrameIndex > 1"),
              QStringLiteral("texttextblob blobtextreal texttextnull"));
 
-    CSonarVideo video;
-    CFileSNR file;
-    QVERIFY(Load(source, video, file));
-    QVERIFY(file.OpenFile(merged));
-    QVERIFY(file.InsertSonarFrames(3, &video));
-    file.CloseFile();
+    QVERIFY(MergeFrames(source, merged, 3));
 
     // Per source row, the columns kept as stored.
     const QList<QList<int>> kept = {{}, {1, 2, 3}, {1, 2, 3, 4, 5}, {2, 3, 4, 5}};
@@ -1508,12 +1515,7 @@ void TestSnrFile::emptyUnreadValuesCarriedOverAsEmpty()
                                   "|| ifnull(length(strDefectInfo), '') from SonarVideo where nFrameIndex = %1";
     QCOMPARE(Shell(source, QString::fromLatin1(emptiness).arg(2)), QStringLiteral("blob0blob0text0"));
 
-    CSonarVideo video;
-    CFileSNR file;
-    QVERIFY(Load(source, video, file));
-    QVERIFY(file.OpenFile(merged));
-    QVERIFY(file.InsertSonarFrames(2, &video));
-    file.CloseFile();
+    QVERIFY(MergeFrames(source, merged, 2));
 
     QCOMPARE(Shell(merged, QString::fromLatin1(emptiness).arg(3)), QStringLiteral("blob0blob0text0"));
 }
