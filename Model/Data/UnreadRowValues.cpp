@@ -55,8 +55,11 @@ bool UnreadRowValues::ContourWithCustomCentre(const QPoint &centre, QString &tex
     if (!m_held[WallContour] || (stored.type != Value::Text && stored.type != Value::Blob))
         return false;
     QString storedText = QString::fromUtf8(stored.bytes);
+    // A text cut short or damaged is no record to set a centre in: written
+    // whole again, it would hold what the parser made of the part before
+    // the fault (a contour of one 0 for one cut inside its values).
     WallContourParam contour;
-    if (!contour.fromXMLString(storedText) || contour.ptCenterCustom == centre)
+    if (!contour.fromWholeXMLString(storedText) || contour.ptCenterCustom == centre)
         return false;
     contour.ptCenterCustom = centre;
     text = contour.toXMLString();

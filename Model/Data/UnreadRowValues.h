@@ -47,7 +47,7 @@ public:
     // to every frame. True, with the stored contour carrying `centre` in
     // text, when the stored text is a contour record whose custom centre is
     // another; false when the stored contour stays as it stands (a text
-    // that is no contour record has no centre to set).
+    // that is no whole contour record has no centre to set).
     bool ContourWithCustomCentre(const QPoint &centre, QString &text) const;
 
 private:

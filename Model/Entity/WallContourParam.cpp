@@ -104,6 +104,11 @@ bool WallContourParam::fromXMLString(QString &text)
     return ReadWrittenXml(text) || RecordText::Read(*this, text, kRoot);
 }
 
+bool WallContourParam::fromWholeXMLString(QString &text)
+{
+    return ReadWrittenXml(text) || RecordText::ReadWhole(*this, text, kRoot);
+}
+
 // The text exactly as toXMLString writes it, read without building a
 // document: every frame row of a recording holds one, and the DOM took
 // longer over it than over the frame's beams. Any other text is left to

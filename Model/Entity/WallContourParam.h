@@ -23,6 +23,9 @@ public:
     bool LoadFromXml(QDomElement &parent);
     QString toXMLString() const;
     bool fromXMLString(QString &text);
+    // The same, and false too for a text that does not parse to its end:
+    // read up to a cut, the contour would pass for whole.
+    bool fromWholeXMLString(QString &text);
 
     QVector<int> vecWallContour;
     int nMudIndex;  // beam index of the sediment surface; 0 = none

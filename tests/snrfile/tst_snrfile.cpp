@@ -454,6 +454,7 @@ private slots:
     void viewOfFramesRefused();
     void unreadValuesCarriedOverByteForByte();
     void emptyUnreadValuesCarriedOverAsEmpty();
+    void cutContourOfFrameWithoutBeamsStaysAsStored();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
     void foreignParamColumnsRefused_data();
@@ -1518,6 +1519,46 @@ void TestSnrFile::emptyUnreadValuesCarriedOverAsEmpty()
     QVERIFY(MergeFrames(source, merged, 2));
 
     QCOMPARE(Shell(merged, QString::fromLatin1(emptiness).arg(3)), QStringLiteral("blob0blob0text0"));
+}
+
+// A frame loaded without its beams takes an applied custom centre into
+// its stored contour text, and changes nothing else of it. A contour text
+// that is cut short as well cannot take one without the rest being made
+// up (the values past the cut, the last value cut in two): it stays as it
+// stands.
+void TestSnrFile::cutContourOfFrameWithoutBeamsStaysAsStored()
+{
+    const QString path = Path("cut.snr");
+    QVERIFY(WriteRecording(path, {1.0f, 2.0f, 3.0f}));
+    Shell(path, "update SonarVideo set FrameData = substr(FrameData, 1, length(FrameData) / 2) "
+                "where nFrameIndex in (2, 3);"
+                "update SonarVideo set strWallContour = substr(strWallContour, 1, length(strWallContour) * 2 / 3) "
+                "where nFrameIndex = 3;");
+    const QString contours = "select group_concat(hex(strWallContour), '|') from SonarVideo order by nFrameIndex";
+    const QStringList before = Shell(path, contours).split('|');
+    QCOMPARE(before.size(), 3);
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QCOMPARE(video.SonarFrameCount(), 3);
+    const QPoint centre(7, 21);
+    QVERIFY(file.OpenFile(path));
+    for (int i = 0; i < 3; ++i) {
+        CSonarFrame *frame = video.SonarFrame(i);
+        QVERIFY(frame->m_wallContourParam.ptCenterCustom != centre);
+        frame->m_wallContourParam.ptCenterCustom = centre;
+        QVERIFY(file.UpdateSonarFrame(frame->nFrameIndex, frame));
+    }
+    file.CloseFile();
+
+    const QStringList after = Shell(path, contours).split('|');
+    QCOMPARE(after.size(), 3);
+    WallContourParam taken;
+    QString text = QString::fromUtf8(QByteArray::fromHex(after[1].toLatin1()));
+    QVERIFY(taken.fromXMLString(text));
+    QCOMPARE(taken.ptCenterCustom, centre);
+    QCOMPARE(after[2], before[2]);
 }
 
 // A row text nested some ten thousand levels deep once killed the loader
