@@ -50,7 +50,6 @@ private:
 
     Ui::frmMessageBox *ui;
     QRect m_formPanel;    // the form's panel where FormInCenter put it
-    QSize m_panelChrome;  // what the panel takes around its text area
 };
 
 #endif

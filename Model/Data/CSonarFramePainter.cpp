@@ -17,7 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <system_error>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -414,24 +414,34 @@ void CSonarFramePainter::DrawSonarImageInBands(QPainter &painter, QImage &image,
             std::memcpy(canvas.scanLine(y), image.constScanLine(y), rowBytes);
         work.push_back({top, height, canvas});
     }
-    auto drawBand = [&beams, this, w, h](Band &band) {
-        QPainter p(&band.canvas);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setBrush(Qt::NoBrush);
-        p.setWindow(-w / 2, -h / 2, w, h);
-        DrawBeams(p, beams, band.top - h / 2, band.top + band.height - h / 2);
+    // Out of memory on a worker must not end the program there: each band
+    // notes it, and the caller hears it once every worker is joined.
+    std::vector<unsigned char> outOfMemory(work.size(), 0);
+    auto drawBand = [&beams, this, w, h](Band &band, unsigned char &failed) {
+        try {
+            QPainter p(&band.canvas);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setBrush(Qt::NoBrush);
+            p.setWindow(-w / 2, -h / 2, w, h);
+            DrawBeams(p, beams, band.top - h / 2, band.top + band.height - h / 2);
+        } catch (const std::bad_alloc &) {
+            failed = 1;
+        }
     };
     std::vector<std::thread> workers;
-    for (Band &band : work) {
+    workers.reserve(work.size());
+    for (size_t i = 0; i < work.size(); ++i) {
         try {
-            workers.emplace_back(drawBand, std::ref(band));
-        } catch (const std::system_error &) {
+            workers.emplace_back(drawBand, std::ref(work[i]), std::ref(outOfMemory[i]));
+        } catch (const std::exception &) {
             // the system gave no thread: this band is drawn here instead
-            drawBand(band);
+            drawBand(work[i], outOfMemory[i]);
         }
     }
     for (std::thread &worker : workers)
         worker.join();
+    if (std::find(outOfMemory.cbegin(), outOfMemory.cend(), 1) != outOfMemory.cend())
+        throw std::bad_alloc();
     for (const Band &band : work)
         for (int y = band.top; y < band.top + band.height; ++y)
             std::memcpy(image.scanLine(y), band.canvas.constScanLine(y), rowBytes);
