@@ -212,10 +212,13 @@ bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
         m_wallContourParam.bMudFigure = false;
         return true;
     }
-    CSonarAlgorithm algorithm;
-    algorithm.rotation = -fProbeCorner;
-    algorithm.sampleCount = SamplesPerBeam();
+    // The wall is fitted and the sediment measured in one plane: the one
+    // the picture shows, turned by the roll when it is corrected, so that
+    // an upright bore and "down" are the picture's.
     const float surfaceRotation = correctFromCorner ? -fProbeCorner : 0.0f;
+    CSonarAlgorithm algorithm;
+    algorithm.rotation = surfaceRotation;
+    algorithm.sampleCount = SamplesPerBeam();
     const int pipeRadius = static_cast<int>(nPipeDiameter / 2.0);
     WallContourParam &wall = m_wallContourParam;
     if (BoreFitsRange()) {
