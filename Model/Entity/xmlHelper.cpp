@@ -1,5 +1,7 @@
 #include "xmlHelper.h"
 
+#include "UnparsedNumbers.h"
+
 #include <QDomNodeList>
 
 #include <cmath>
@@ -9,9 +11,12 @@ namespace {
 // read as 0, as text that gives no number does, so no distance, angle or
 // length ever shows "nan" in a report, a plan or a video.
 template <typename Number>
-Number FiniteOrZero(Number value)
+bool FiniteOrZero(bool parsed, Number &value)
 {
-    return std::isfinite(value) ? value : Number(0);
+    if (parsed && std::isfinite(value))
+        return true;
+    value = Number(0);
+    return false;
 }
 } // namespace
 
@@ -40,23 +45,17 @@ void xmlHelper::GetTextElement(QDomElement &parent, QString key, bool &value)
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, double &value)
 {
-    QString text;
-    if (FirstText(parent, key, text))
-        FromText(text, value);
+    GetNumber(parent, key, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, float &value)
 {
-    QString text;
-    if (FirstText(parent, key, text))
-        FromText(text, value);
+    GetNumber(parent, key, value);
 }
 
 void xmlHelper::GetTextElement(QDomElement &parent, QString key, int &value)
 {
-    QString text;
-    if (FirstText(parent, key, text))
-        FromText(text, value);
+    GetNumber(parent, key, value);
 }
 
 void xmlHelper::FromText(const QString &text, bool &value)
@@ -65,22 +64,46 @@ void xmlHelper::FromText(const QString &text, bool &value)
         value = (text == QLatin1String("true"));
 }
 
-void xmlHelper::FromText(const QString &text, double &value)
+bool xmlHelper::FromText(const QString &text, double &value)
 {
-    if (!text.isEmpty())
-        value = FiniteOrZero(text.toDouble());
+    if (text.isEmpty())
+        return true;
+    bool parsed = false;
+    value = text.toDouble(&parsed);
+    return FiniteOrZero(parsed, value);
 }
 
-void xmlHelper::FromText(const QString &text, float &value)
+bool xmlHelper::FromText(const QString &text, float &value)
 {
-    if (!text.isEmpty())
-        value = FiniteOrZero(text.toFloat());
+    if (text.isEmpty())
+        return true;
+    bool parsed = false;
+    value = text.toFloat(&parsed);
+    return FiniteOrZero(parsed, value);
 }
 
-void xmlHelper::FromText(const QString &text, int &value)
+bool xmlHelper::FromText(const QString &text, int &value)
 {
-    if (!text.isEmpty())
-        value = text.toInt(nullptr, 10);
+    if (text.isEmpty())
+        return true;
+    bool parsed = false;
+    value = text.toInt(&parsed, 10);
+    return FiniteOrZero(parsed, value);
+}
+
+template <typename Number>
+void xmlHelper::GetNumber(QDomElement &parent, const QString &key, Number &value)
+{
+    QString text;
+    if (!FirstText(parent, key, text))
+        return;
+    const Number before = value;
+    if (FromText(text, value))
+        return;
+    if (UnparsedNumbers *watch = UnparsedNumbers::Current()) {
+        value = before;
+        watch->Note(key);
+    }
 }
 
 QString xmlHelper::NumberText(double value)

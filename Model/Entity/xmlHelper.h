@@ -8,7 +8,10 @@
 // Reads and writes one record field as a child element holding its value as
 // text. Readers take the first descendant of that name at any depth; a
 // missing element, or an empty text for a non-text field, keeps the value;
-// a number text that is no finite number ("nan", "inf", "12abc") reads as 0.
+// a number text that is no finite number of its type ("nan", "inf",
+// "12abc", "1e999", an int beyond int's range) reads as 0, or, while an
+// UnparsedNumbers watch lives on the thread, keeps the value and is noted
+// there.
 class xmlHelper
 {
 public:
@@ -28,15 +31,18 @@ public:
     static QString NumberText(double value);
 
     // A field's value from its element's text, as GetTextElement reads it
-    // (an empty text keeps the value).
+    // without a watch (an empty text keeps the value). False where the text
+    // holds no finite number of the type; the value is then 0.
     static void FromText(const QString &text, bool &value);
-    static void FromText(const QString &text, double &value);
-    static void FromText(const QString &text, float &value);
-    static void FromText(const QString &text, int &value);
+    static bool FromText(const QString &text, double &value);
+    static bool FromText(const QString &text, float &value);
+    static bool FromText(const QString &text, int &value);
 
 private:
     xmlHelper() = delete;
     static bool FirstText(QDomElement &parent, const QString &key, QString &text);
+    template <typename Number>
+    static void GetNumber(QDomElement &parent, const QString &key, Number &value);
 };
 
 #endif
