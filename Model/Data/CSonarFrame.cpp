@@ -5,6 +5,7 @@
 #include "CompactBeamJson.h"
 #include "RecordXml.h"
 #include "SonarWire.h"
+#include "UnparsedNumbers.h"
 #include "Utf16Cursor.h"
 #include "WrittenRecordXml.h"
 #include "xmlHelper.h"
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 const QString kFrameRoot = QStringLiteral("SonarFrameParam");
@@ -248,6 +251,10 @@ bool CSonarFrame::SetWallContourParam(CSonarFrame *other)
     if (!other || other->WaveBeamCount() > WaveBeamCount())
         return false;
     m_wallContourParam = other->m_wallContourParam;
+    // The operator's contour of a frame with its beams replaces whatever
+    // its row held, a text that could not be read included.
+    if (!m_unreadRowValues.BeamsNotRead())
+        m_unreadRowValues.Forget(UnreadRowValues::WallContour);
     return true;
 }
 
@@ -280,7 +287,16 @@ QString CSonarFrame::toXMLString() const
     return RecordXml::DeclaredText(doc);
 }
 
-bool CSonarFrame::fromXMLString(QString &text)
+bool CSonarFrame::fromXMLString(QString &text, QStringList *unparsed)
+{
+    UnparsedNumbers watch;
+    const bool read = ReadXml(text);
+    if (unparsed)
+        *unparsed = watch.Keys();
+    return read && !watch.Any();
+}
+
+bool CSonarFrame::ReadXml(const QString &text)
 {
     if (ReadWrittenXml(text))
         return true;
@@ -316,12 +332,12 @@ bool CSonarFrame::ReadWrittenXml(const QString &text)
     if (!layout.Read(text, values))
         return false;
     KeepStoredDistance();
-    xmlHelper::FromText(values[0].toString(), fDistance);
-    xmlHelper::FromText(values[1].toString(), fProbeCorner);
-    xmlHelper::FromText(values[2].toString(), fProbeDip);
-    xmlHelper::FromText(values[3].toString(), nScanRadius);
-    xmlHelper::FromText(values[4].toString(), nSonicVelocity);
-    xmlHelper::FromText(values[5].toString(), nAdjustScanLen);
+    xmlHelper::ReadText(QStringLiteral("fDistance"), values[0].toString(), fDistance);
+    xmlHelper::ReadText(QStringLiteral("fProbeCorner"), values[1].toString(), fProbeCorner);
+    xmlHelper::ReadText(QStringLiteral("fProbeDip"), values[2].toString(), fProbeDip);
+    xmlHelper::ReadText(QStringLiteral("nScanRadius"), values[3].toString(), nScanRadius);
+    xmlHelper::ReadText(QStringLiteral("nSonicVelocity"), values[4].toString(), nSonicVelocity);
+    xmlHelper::ReadText(QStringLiteral("nAdjustScanLen"), values[5].toString(), nAdjustScanLen);
     return true;
 }
 
@@ -404,22 +420,29 @@ CSonarFrame::BeamText CSonarFrame::ReadGeneralBeamText(const QByteArray &bytes, 
     const QJsonArray beams = doc.array();
     int count = WaveBeamCount();
     for (const QJsonValue &element : beams) {
+        // Something else where a beam stood is a beam lost.
         if (!element.isObject())
-            continue;
+            return BeamText::Damaged;
         if (++count > kMaxBeams)
             return BeamText::TooManyBeams;
         const QJsonValue data = element.toObject().value(QStringLiteral("Data"));
         if (data.isArray() && data.toArray().size() > kMaxSamplesPerBeam)
             return BeamText::TooManySamples;
     }
+    // Read whole, or not taken: a beam whose samples could not be read
+    // would be shown, and merged, as one without them.
+    std::vector<std::unique_ptr<CSonarWaveBeam>> read;
+    read.reserve(static_cast<size_t>(beams.size()));
     for (const QJsonValue &element : beams) {
-        if (!element.isObject())
-            continue;
         QJsonObject object = element.toObject();
-        auto *beam = new CSonarWaveBeam();
-        beam->fromJson(object, nScanRadius);
-        InsertWaveBeam(beam);
+        const bool empty = object.isEmpty();
+        read.emplace_back(new CSonarWaveBeam());
+        if (!read.back()->fromJson(object, nScanRadius) && !empty)
+            return BeamText::Damaged;
     }
+    m_vecWaveBeam.reserve(m_vecWaveBeam.size() + static_cast<int>(read.size()));
+    for (std::unique_ptr<CSonarWaveBeam> &beam : read)
+        InsertWaveBeam(beam.release());
     return BeamText::Taken;
 }
 
@@ -434,6 +457,7 @@ QString CSonarFrame::BeamTextRefusal(BeamText result)
         return tr("有波束的采样多于%1个").arg(kMaxSamplesPerBeam);
     case BeamText::Taken:
     case BeamText::NotJson:
+    case BeamText::Damaged:
         break;
     }
     return QString();

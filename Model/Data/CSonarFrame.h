@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QImage;
@@ -44,6 +45,7 @@ public:
     void CalcCirle(bool refit = true);
     bool CalcWallMud(bool useFittedCentre, bool correctFromCorner);
     bool EditWallContour(int i, int j, bool useFittedCentre, bool correctFromCorner);
+    // The operator's contour for this frame: its row takes it from now on.
     bool SetWallContourParam(CSonarFrame *other);
     bool SetWallCustomCenter(CSonarFrame *other);
     // The operator's judgement of the frame. It goes into the frame's row
@@ -66,7 +68,9 @@ public:
     static const int kLongestBeamText;
 
     // What reading a recording's beam text came to. Only Taken adds beams.
-    enum class BeamText { Taken, NotJson, TooLong, TooManyBeams, TooManySamples };
+    // Damaged: JSON, but a beam in it cannot be read whole (its samples or
+    // members lost, something other than a beam in its place).
+    enum class BeamText { Taken, NotJson, Damaged, TooLong, TooManyBeams, TooManySamples };
     // Appends the beams of the text unless the frame would then hold more
     // than the limits allow; nothing changes when they are not taken.
     // notJson, when given, hears the parser's words for why a text that
@@ -76,7 +80,10 @@ public:
     static QString BeamTextRefusal(BeamText result);
 
     QString toXMLString() const;
-    bool fromXMLString(QString &text);
+    // False too where a number element holds no finite number of its type:
+    // that field keeps its value, the others are read, and the elements
+    // are named in unparsed, when given.
+    bool fromXMLString(QString &text, QStringList *unparsed = nullptr);
     QByteArray toJsonByteArray() const;
     // ReadBeamText, true when the beams were taken.
     bool fromJsonByteArray(QByteArray &bytes);
@@ -148,6 +155,7 @@ private:
     friend class CSonarVideo;
 
     BeamText ReadGeneralBeamText(const QByteArray &bytes, QString *notJson);
+    bool ReadXml(const QString &text);
     bool ReadWrittenXml(const QString &text);
 
     QVector<CSonarWaveBeam *> m_vecWaveBeam;

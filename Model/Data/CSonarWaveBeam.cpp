@@ -14,6 +14,8 @@
 namespace {
 const int kDefaultCalcFrom = 50;
 const int kWallSearchStartMm = 80;
+// "Data" and the six whole-number members.
+const int kJsonMembers = 7;
 
 // A JSON number as a 32-bit integer, truncated toward zero and held to the
 // int range: texts from files may carry anything, and a double outside that
@@ -38,6 +40,17 @@ qint16 JsonSample(const QJsonValue &value)
     const int v = JsonNumberToInt(value.toDouble());
     return static_cast<qint16>(std::clamp(v, int(std::numeric_limits<qint16>::min()),
                                           int(std::numeric_limits<qint16>::max())));
+}
+
+// Whether a JSON value is a whole number of int, what the station writes
+// for every beam member and sample (a sample beyond 16 bits is held at
+// the nearest end).
+bool IsWholeNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return false;
+    const double v = value.toDouble();
+    return std::trunc(v) == v && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
 void AppendInt(QByteArray &out, int value)
@@ -286,28 +299,44 @@ bool CSonarWaveBeam::GetJsonValue(QJsonObject &object, QString key, int &value)
 bool CSonarWaveBeam::fromJson(QJsonObject &object, int range)
 {
     Release();
-    GetJsonValue(object, QStringLiteral("nWaveBeamIndex"), nWaveBeamIndex);
-    GetJsonValue(object, QStringLiteral("nDataLen"), nDataLen);
-    GetJsonValue(object, QStringLiteral("nWaveBeamDip"), nWaveBeamDip);
-    GetJsonValue(object, QStringLiteral("nSampleInterval"), nSampleInterval);
-    GetJsonValue(object, QStringLiteral("m_nMaxIndex"), m_nMaxIndex);
-    GetJsonValue(object, QStringLiteral("m_nMinIndex"), m_nMinIndex);
+    // The station writes every member, each a whole number, and nothing
+    // else: a member missing, of another type or under another name has
+    // lost a value.
+    bool whole = object.size() == kJsonMembers;
+    whole = TakeWholeMember(object, QStringLiteral("nWaveBeamIndex"), nWaveBeamIndex) && whole;
+    whole = TakeWholeMember(object, QStringLiteral("nDataLen"), nDataLen) && whole;
+    whole = TakeWholeMember(object, QStringLiteral("nWaveBeamDip"), nWaveBeamDip) && whole;
+    whole = TakeWholeMember(object, QStringLiteral("nSampleInterval"), nSampleInterval) && whole;
+    whole = TakeWholeMember(object, QStringLiteral("m_nMaxIndex"), m_nMaxIndex) && whole;
+    whole = TakeWholeMember(object, QStringLiteral("m_nMinIndex"), m_nMinIndex) && whole;
     if (nDataLen < 1)
         return false;
 
     const QJsonValue data = object.value(QStringLiteral("Data"));
+    // A beam announcing samples it does not hold would load emptied.
+    whole = whole && data.isArray() && !data.toArray().isEmpty();
     if (data.isArray()) {
         const QJsonArray samples = data.toArray();
         nDataLen = samples.size();
         if (nDataLen > 0) {
             Allocate(nDataLen);
-            for (int i = 0; i < nDataLen; ++i)
-                m_pData[i] = JsonSample(samples.at(i));
+            for (int i = 0; i < nDataLen; ++i) {
+                const QJsonValue sample = samples.at(i);
+                whole = whole && IsWholeNumber(sample);
+                m_pData[i] = JsonSample(sample);
+            }
         }
     }
 
     KeepOrFindIndexes(range);
-    return true;
+    return whole;
+}
+
+bool CSonarWaveBeam::TakeWholeMember(QJsonObject &object, const QString &key, int &value)
+{
+    const bool whole = IsWholeNumber(object.value(key));
+    GetJsonValue(object, key, value);
+    return whole;
 }
 
 bool CSonarWaveBeam::fromFields(BeamJsonFields &&fields, int range)

@@ -47,6 +47,10 @@ public:
     // ended. IndentedJsonRoom is the most it can take.
     QChar *WriteIndentedJson(QChar *at, int level) const;
     int IndentedJsonRoom(int level) const;
+    // False where the object gives no positive sample count, or is no beam
+    // as the station writes it (a member missing, of another type or under
+    // another name; "Data" no array of whole numbers, or empty): its
+    // samples or members cannot be read whole.
     bool fromJson(QJsonObject &object, int range);
     // The same as fromJson, from members already read off the text; the
     // beam takes the samples over.
@@ -67,6 +71,8 @@ public:
 
 private:
     void Allocate(int count);
+    // GetJsonValue, true only where the member held a whole number of int.
+    static bool TakeWholeMember(QJsonObject &object, const QString &key, int &value);
     // Stored wall and minimum indexes are kept only when both lie strictly
     // inside the samples; otherwise the wall is searched again from 80 mm.
     void KeepOrFindIndexes(int range);

@@ -141,7 +141,10 @@ bool CompactBeamJson::ReadBeam(BeamJsonFields &beam)
            && ReadMember(",\"m_nMinIndex\":", beam.m_nMinIndex) && ReadMember(",\"nDataLen\":", beam.nDataLen)
            && ReadMember(",\"nSampleInterval\":", beam.nSampleInterval)
            && ReadMember(",\"nWaveBeamDip\":", beam.nWaveBeamDip)
-           && ReadMember(",\"nWaveBeamIndex\":", beam.nWaveBeamIndex) && Expect('}');
+           && ReadMember(",\"nWaveBeamIndex\":", beam.nWaveBeamIndex) && Expect('}')
+           // A beam announcing no samples, or holding none, would load
+           // emptied: left to the general reading, which tells so.
+           && beam.sampleCount > 0 && beam.nDataLen > 0;
 }
 
 bool CompactBeamJson::ReadSamples(BeamJsonFields &beam)

@@ -2,6 +2,12 @@
 
 #include "WallContourParam.h"
 
+#include <QTextCodec>
+
+namespace {
+const int kUtf8Mib = 106;
+} // namespace
+
 const char *UnreadRowValues::ColumnName(Column column)
 {
     switch (column) {
@@ -26,10 +32,27 @@ void UnreadRowValues::Keep(Column column, const Value &value)
     m_held[column] = true;
 }
 
+void UnreadRowValues::KeepBeamTextOfShownBeams(const Value &value)
+{
+    Keep(FrameData, value);
+    m_beamsShown = true;
+}
+
 void UnreadRowValues::Forget(Column column)
 {
     m_values[column] = Value();
     m_held[column] = false;
+    if (column == FrameData)
+        m_beamsShown = false;
+}
+
+bool UnreadRowValues::Value::NotUtf8Text() const
+{
+    if (type != Text && type != Blob)
+        return false;
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    QTextCodec::codecForMib(kUtf8Mib)->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars > 0 || state.remainingChars > 0;
 }
 
 void UnreadRowValues::Clear()

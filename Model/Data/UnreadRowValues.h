@@ -29,9 +29,17 @@ public:
         qint64 integer = 0;
         double real = 0.0;
         QByteArray bytes;  // a text's UTF-8 bytes, or a blob's
+        // A text, or a blob read as one, whose bytes are no UTF-8: read as
+        // text, it would come back with replacement characters in place of
+        // those bytes.
+        bool NotUtf8Text() const;
     };
 
     void Keep(Column column, const Value &value);
+    // The frame shows beams read from the text, but what it read is not
+    // the text (read without a range, indexes were searched again at a
+    // guessed scale): the text goes back as stored.
+    void KeepBeamTextOfShownBeams(const Value &value);
     void Forget(Column column);
     void Clear();
     bool Holds(Column column) const;
@@ -40,7 +48,7 @@ public:
 
     bool ParametersNotRead() const { return Holds(FrameParam); }
     bool JudgementNotRead() const { return Holds(Normal); }
-    bool BeamsNotRead() const { return Holds(FrameData); }
+    bool BeamsNotRead() const { return Holds(FrameData) && !m_beamsShown; }
 
     // The frame's row is written back without its beams: its contour text
     // changes in nothing but the custom centre, which the operator applies
@@ -53,6 +61,7 @@ public:
 private:
     std::array<Value, ColumnCount> m_values;
     std::array<bool, ColumnCount> m_held{};
+    bool m_beamsShown = false;
 };
 
 #endif

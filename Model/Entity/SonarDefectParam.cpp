@@ -1,6 +1,7 @@
 #include "SonarDefectParam.h"
 
 #include "RecordText.h"
+#include "UnparsedNumbers.h"
 #include "xmlHelper.h"
 
 #include <QCoreApplication>
@@ -279,12 +280,20 @@ QString SonarDefectParam::toXMLString() const
     return RecordText::Write(*this, kTag);
 }
 
-bool SonarDefectParam::fromXMLString(QString &text)
+bool SonarDefectParam::fromXMLString(QString &text, QStringList *unparsed)
 {
     SetDefault();
+    UnparsedNumbers watch;
     // A judgement cut short is none: read up to the cut it would pass for
-    // whole, with a grade or a remark it never had.
-    return RecordText::ReadWhole(*this, text, kTag);
+    // whole, with a grade or a remark it never had. One whose code is no
+    // number would read as code 0, a defect the frame never had.
+    const bool read = RecordText::ReadWhole(*this, text, kTag);
+    if (unparsed)
+        *unparsed = watch.Keys();
+    if (read && !watch.Any())
+        return true;
+    SetDefault();
+    return false;
 }
 
 QString SonarDefectParam::toJson(QString uuid) const

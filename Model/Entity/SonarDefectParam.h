@@ -43,7 +43,10 @@ public:
     void SaveToXml(QDomDocument &doc, QDomElement &parent) const;
     bool LoadFromXml(QDomElement &parent);
     QString toXMLString() const;
-    bool fromXMLString(QString &text);
+    // False, the record at its defaults, for a text cut short or one with a
+    // number element that holds no finite number of its type; those
+    // elements are named in unparsed, when given.
+    bool fromXMLString(QString &text, QStringList *unparsed = nullptr);
     QString toJson(QString uuid) const;
 
     static const int kDefectCodeCount = 16;

@@ -1,6 +1,7 @@
 #include "WallContourParam.h"
 
 #include "RecordText.h"
+#include "UnparsedNumbers.h"
 #include "WrittenRecordXml.h"
 #include "xmlHelper.h"
 
@@ -104,9 +105,13 @@ bool WallContourParam::fromXMLString(QString &text)
     return ReadWrittenXml(text) || RecordText::Read(*this, text, kRoot);
 }
 
-bool WallContourParam::fromWholeXMLString(QString &text)
+bool WallContourParam::fromWholeXMLString(QString &text, QStringList *unparsed)
 {
-    return ReadWrittenXml(text) || RecordText::ReadWhole(*this, text, kRoot);
+    UnparsedNumbers watch;
+    const bool read = ReadWrittenXml(text) || RecordText::ReadWhole(*this, text, kRoot);
+    if (unparsed)
+        *unparsed = watch.Keys();
+    return read && !watch.Any();
 }
 
 // The text exactly as toXMLString writes it, read without building a
@@ -124,26 +129,34 @@ bool WallContourParam::ReadWrittenXml(const QString &text)
         return false;
     // An empty field keeps its value, as the DOM reading does; a centre
     // coordinate starts from 0 there.
-    const auto take = [](const QStringRef &value, int &field) {
-        if (!value.isEmpty())
-            field = WrittenRecordXml::ToInt(value);
+    const auto take = [&values](int i, const char *key, int &field) {
+        xmlHelper::ReadText(QLatin1String(key), values[i].toString(), field);
     };
-    take(values[0], nMudIndex);
-    take(values[1], nMudWidth);
-    take(values[2], nMudDepth);
-    take(values[3], nClearWallContourD);
-    take(values[4], nWallRadiusIndex);
+    take(0, "nMudIndex", nMudIndex);
+    take(1, "nMudWidth", nMudWidth);
+    take(2, "nMudDepth", nMudDepth);
+    take(3, "nClearWallContourD", nClearWallContourD);
+    take(4, "nWallRadiusIndex", nWallRadiusIndex);
     int x = 0, y = 0;
-    take(values[5], x);
-    take(values[6], y);
+    take(5, "ptCenter_x", x);
+    take(6, "ptCenter_y", y);
     ptCenter = QPoint(x, y);
     x = 0;
     y = 0;
-    take(values[7], x);
-    take(values[8], y);
+    take(7, "ptCenterCustom_x", x);
+    take(8, "ptCenterCustom_y", y);
     ptCenterCustom = QPoint(x, y);
     ReadContour(values[9]);
     return true;
+}
+
+void WallContourParam::NoteIfNoInteger(const QStringRef &part)
+{
+    bool parsed = false;
+    part.toInt(&parsed, 10);
+    UnparsedNumbers *watch = UnparsedNumbers::Current();
+    if (!parsed && watch)
+        watch->Note(QStringLiteral("strVecWallContour"));
 }
 
 void WallContourParam::ReadContour(const QStringRef &text)
@@ -153,7 +166,13 @@ void WallContourParam::ReadContour(const QStringRef &text)
     int from = 0;
     for (;;) {
         const int comma = text.indexOf(QLatin1Char(','), from);
-        vecWallContour.append(WrittenRecordXml::ToInt(text.mid(from, comma < 0 ? -1 : comma - from)));
+        const QStringRef part = text.mid(from, comma < 0 ? -1 : comma - from);
+        const int value = WrittenRecordXml::ToInt(part);
+        // An empty part is a point at 0; any other that reads as 0 is
+        // looked at again, since text that is no number reads so too.
+        if (value == 0 && !part.isEmpty())
+            NoteIfNoInteger(part);
+        vecWallContour.append(value);
         if (comma < 0)
             break;
         from = comma + 1;

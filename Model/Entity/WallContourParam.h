@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The wall contour of one frame: per beam the sample index taken as the
@@ -23,9 +24,11 @@ public:
     bool LoadFromXml(QDomElement &parent);
     QString toXMLString() const;
     bool fromXMLString(QString &text);
-    // The same, and false too for a text that does not parse to its end:
-    // read up to a cut, the contour would pass for whole.
-    bool fromWholeXMLString(QString &text);
+    // The same, and false too for a text that does not parse to its end
+    // (read up to a cut, the contour would pass for whole), or that holds
+    // a number that is none: those elements are named in unparsed, when
+    // given.
+    bool fromWholeXMLString(QString &text, QStringList *unparsed = nullptr);
 
     QVector<int> vecWallContour;
     int nMudIndex;  // beam index of the sediment surface; 0 = none
@@ -62,6 +65,7 @@ private:
     // The contour's comma-separated text; empty parts are points at 0, so
     // an empty text is a contour of one point.
     void ReadContour(const QStringRef &text);
+    static void NoteIfNoInteger(const QStringRef &part);
 };
 
 #endif

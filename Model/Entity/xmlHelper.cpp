@@ -95,8 +95,13 @@ template <typename Number>
 void xmlHelper::GetNumber(QDomElement &parent, const QString &key, Number &value)
 {
     QString text;
-    if (!FirstText(parent, key, text))
-        return;
+    if (FirstText(parent, key, text))
+        ReadNumber(key, text, value);
+}
+
+template <typename Number>
+void xmlHelper::ReadNumber(const QString &key, const QString &text, Number &value)
+{
     const Number before = value;
     if (FromText(text, value))
         return;
@@ -104,6 +109,21 @@ void xmlHelper::GetNumber(QDomElement &parent, const QString &key, Number &value
         value = before;
         watch->Note(key);
     }
+}
+
+void xmlHelper::ReadText(const QString &key, const QString &text, double &value)
+{
+    ReadNumber(key, text, value);
+}
+
+void xmlHelper::ReadText(const QString &key, const QString &text, float &value)
+{
+    ReadNumber(key, text, value);
+}
+
+void xmlHelper::ReadText(const QString &key, const QString &text, int &value)
+{
+    ReadNumber(key, text, value);
 }
 
 QString xmlHelper::NumberText(double value)

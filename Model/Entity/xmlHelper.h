@@ -37,12 +37,19 @@ public:
     static bool FromText(const QString &text, double &value);
     static bool FromText(const QString &text, float &value);
     static bool FromText(const QString &text, int &value);
+    // A field's value from its text as GetTextElement reads it, the watch
+    // included: for readers that find the text without a document.
+    static void ReadText(const QString &key, const QString &text, double &value);
+    static void ReadText(const QString &key, const QString &text, float &value);
+    static void ReadText(const QString &key, const QString &text, int &value);
 
 private:
     xmlHelper() = delete;
     static bool FirstText(QDomElement &parent, const QString &key, QString &text);
     template <typename Number>
     static void GetNumber(QDomElement &parent, const QString &key, Number &value);
+    template <typename Number>
+    static void ReadNumber(const QString &key, const QString &text, Number &value);
 };
 
 #endif

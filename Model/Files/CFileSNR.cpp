@@ -57,13 +57,14 @@ QString NormalText(const CSonarFrame *frame)
     return frame->m_defectParam.bNormal() ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The contour text the frame's row takes, when it takes one. A frame read
-// without its beams changes nothing of its stored contour but the custom
-// centre the operator applies to every frame.
+// The contour text the frame's row takes, when it takes one. A contour the
+// frame could not read, or read without its beams, changes in nothing but
+// the custom centre the operator applies to every frame, where it is a
+// whole record to set it in.
 bool WallContourToWrite(const CSonarFrame &frame, QString &text)
 {
     const UnreadRowValues &unread = frame.m_unreadRowValues;
-    if (unread.BeamsNotRead())
+    if (unread.Holds(UnreadRowValues::WallContour))
         return unread.ContourWithCustomCentre(frame.m_wallContourParam.ptCenterCustom, text);
     text = frame.m_wallContourParam.toXMLString();
     return true;

@@ -60,7 +60,7 @@ QString DamagedFramesNotice::Text(const QVector<SonarVideoLoader::Refusal> &refu
         return a.reason != b.reason ? a.reason < b.reason : a.frameNo < b.frameNo;
     });
     const auto sameFault = [](const Incomplete &a, const Incomplete &b) {
-        return a.reason == b.reason && a.detail == b.detail;
+        return a.reason == b.reason && a.detail == b.detail && a.notUtf8 == b.notUtf8;
     };
     ForEachRun(ordered, sameFault, [&lines](const Incomplete &frame, qint64 first, qint64 last) {
         lines << Line(frame, Frames(first, last));
@@ -82,7 +82,12 @@ QString DamagedFramesNotice::Line(const Incomplete &frame, const QString &frames
     case Incomplete::TooFewBeams:
         return tr("%1已载入，但其波束数据无法读取，不含波束: %2").arg(frames, Reason(frame));
     case Incomplete::ParametersDamaged:
+        // Fields whose number is none are named; the others were read.
+        if (!frame.detail.isEmpty())
+            return tr("%1已载入，但其帧参数有数值无法读取，没有积泥数值: %2").arg(frames, Reason(frame));
         return tr("%1已载入，但其距离、角度和量程无法读取，没有积泥数值: %2").arg(frames, Reason(frame));
+    case Incomplete::ContourDamaged:
+        return tr("%1已载入，但其管壁轮廓无法读取，已按波束重新找出，存储的轮廓保持不变: %2").arg(frames, Reason(frame));
     case Incomplete::NormalFlagUnknown:
     case Incomplete::JudgementDamaged:
         break;
@@ -101,8 +106,12 @@ QString DamagedFramesNotice::Reason(const Incomplete &frame)
     case Incomplete::TooFewBeams:
         return tr("只有%1个波束，一圈至少有%2个").arg(frame.detail).arg(CSonarFrame::kMinBeams);
     case Incomplete::ParametersDamaged:
-        return tr("帧参数已损坏或不完整");
+        return UnreadText(frame, tr("帧参数已损坏或不完整"), tr("帧参数不是UTF-8文本"));
+    case Incomplete::ContourDamaged:
+        return UnreadText(frame, tr("管壁轮廓已损坏或不完整"), tr("管壁轮廓不是UTF-8文本"));
     case Incomplete::NormalFlagUnknown:
+        if (frame.notUtf8)
+            return tr("正常标记不是UTF-8文本");
         if (frame.detail.isEmpty())
             return tr("正常标记为空");
         return tr("正常标记为“%1”，应为true或false")
@@ -111,5 +120,16 @@ QString DamagedFramesNotice::Reason(const Incomplete &frame)
     case Incomplete::JudgementDamaged:
         break;
     }
-    return tr("缺陷信息已损坏或不完整");
+    return UnreadText(frame, tr("缺陷信息已损坏或不完整"), tr("缺陷信息不是UTF-8文本"));
+}
+
+// A record text not read: that it is no UTF-8, the number elements that
+// hold none, or else that it is damaged as a whole.
+QString DamagedFramesNotice::UnreadText(const Incomplete &frame, const QString &damaged, const QString &notUtf8)
+{
+    if (frame.notUtf8)
+        return notUtf8;
+    if (!frame.detail.isEmpty())
+        return tr("%1不是有效数值").arg(frame.detail);
+    return damaged;
 }

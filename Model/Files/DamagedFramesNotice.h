@@ -20,8 +20,8 @@ public:
     static QString RefusedLines(const QVector<SonarVideoLoader::Refusal> &refusals);
     // The frames left out under their heading, then a line for each run of
     // frames loaded without the same part for the same reason: their beams
-    // first, then their parameters, then their judgement. Empty when every
-    // frame loaded whole.
+    // first, then their parameters, their judgement and their contour.
+    // Empty when every frame loaded whole.
     static QString Text(const QVector<SonarVideoLoader::Refusal> &refusals,
                         const QVector<SonarVideoLoader::IncompleteFrame> &incomplete);
 
@@ -29,6 +29,8 @@ private:
     static QString Frames(qint64 first, qint64 last);
     static QString Line(const SonarVideoLoader::IncompleteFrame &frame, const QString &frames);
     static QString Reason(const SonarVideoLoader::IncompleteFrame &frame);
+    static QString UnreadText(const SonarVideoLoader::IncompleteFrame &frame, const QString &damaged,
+                              const QString &notUtf8);
 
     DamagedFramesNotice() = delete;
 };

@@ -99,12 +99,16 @@ void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
 {
     row.frameNo = rows.Integer(m_nFrameNo);
     row.wholeFrameNo = rows.IsInteger(m_nFrameNo);
-    // As stored before anything reads them as text. A blob is never turned
-    // into text, and the beams' would cost a copy of every frame's samples.
+    // As stored before anything reads them as text. The beams' blob is
+    // taken only when kept, as a copy would cost every frame's samples; it
+    // is never read as text.
     for (int c = 0; c < UnreadRowValues::ColumnCount; ++c) {
         const int index = ColumnIndex(UnreadRowValues::Column(c));
-        if (index >= 0 && !rows.IsBlob(index))
+        const bool beams = c == UnreadRowValues::FrameData;
+        if (index >= 0 && !(beams && rows.IsBlob(index))) {
             row.stored[c] = rows.Stored(index);
+            row.notUtf8[c] = row.stored[c]->NotUtf8Text();
+        }
     }
     row.frameXml = rows.Text(m_nFrameXml);
     row.normal = rows.Text(m_nNormal);
@@ -117,18 +121,23 @@ void SonarVideoLoader::Read(const SqliteRows &rows, Row &row) const
         row.wallContourXml = rows.Text(m_nWallContourXml);
 }
 
+UnreadRowValues::Value SonarVideoLoader::StoredValue(const SqliteRows &rows, const Row &row,
+                                                     UnreadRowValues::Column column) const
+{
+    const int index = ColumnIndex(column);
+    if (row.stored[column])
+        return *row.stored[column];
+    if (index >= 0)
+        return rows.Stored(index);
+    // A file of the first format has no contour: it is kept as NULL, what
+    // the column holds once it is added.
+    return UnreadRowValues::Value();
+}
+
 void SonarVideoLoader::Keep(const SqliteRows &rows, const Row &row, CSonarFrame &frame,
                             UnreadRowValues::Column column) const
 {
-    const int index = ColumnIndex(column);
-    UnreadRowValues::Value value;
-    if (row.stored[column])
-        value = *row.stored[column];
-    else if (index >= 0)
-        value = rows.Stored(index);
-    // A file of the first format has no contour: it is kept as NULL, what
-    // the column holds once it is added.
-    frame.m_unreadRowValues.Keep(column, value);
+    frame.m_unreadRowValues.Keep(column, StoredValue(rows, row, column));
 }
 
 // Fills a released frame from its row, brings its contour in line with its
@@ -146,12 +155,7 @@ QString SonarVideoLoader::Decode(const SqliteRows &rows, Row &row, CSonarFrame &
         return QCoreApplication::translate("SonarVideoLoader", "其帧号不是整数");
     frame.nFrameIndex = row.frameNo;
     frame.bRowKnown = true;
-    const bool parametersRead = frame.fromXMLString(row.frameXml);
-    if (!parametersRead) {
-        qWarning().noquote() << QStringLiteral("Frame %1: its parameters are no SonarFrameParam text").arg(row.frameNo);
-        Keep(rows, row, frame, UnreadRowValues::FrameParam);
-        incomplete.append({row.frameNo, IncompleteFrame::ParametersDamaged, QString()});
-    }
+    const bool parametersRead = ReadParameters(rows, row, frame, incomplete);
     ReadJudgement(rows, row, frame, incomplete);
     // The range must be the frame's before the beams are read.
     QString refusal;
@@ -159,13 +163,11 @@ QString SonarVideoLoader::Decode(const SqliteRows &rows, Row &row, CSonarFrame &
     if (!refusal.isEmpty())
         return refusal;
     frame.nPipeDiameter = m_nPipeDiameter;
-
-    if (!row.wallContourXml.isEmpty())
-        frame.m_wallContourParam.fromXMLString(row.wallContourXml);
-    // Found again from no beams, the contour of a frame without its beams
-    // would be none: it keeps the one its row holds.
-    if (beamsRead && frame.m_wallContourParam.vecWallContour.size() != frame.WaveBeamCount())
-        frame.CalcWallContour();
+    // Beams read at a range that is not the frame's had their wall indexes
+    // searched at a guessed scale: shown, but never stored so.
+    if (beamsRead && !parametersRead)
+        frame.m_unreadRowValues.KeepBeamTextOfShownBeams(StoredValue(rows, row, UnreadRowValues::FrameData));
+    ReadContour(rows, row, frame, beamsRead, incomplete);
     // Without its beams or its range the sediment has no scale, and without
     // its distance no place: such a frame has no sediment figure.
     frame.bReadWhole = beamsRead && parametersRead;
@@ -175,23 +177,70 @@ QString SonarVideoLoader::Decode(const SqliteRows &rows, Row &row, CSonarFrame &
     return QString();
 }
 
+// True when the distance, angles and range were read. A text that is no
+// UTF-8, or not whole, leaves them at the frame's defaults; one holding a
+// number element that is none leaves that field so and reads the others.
+// Either way the row's text stays as it stands.
+bool SonarVideoLoader::ReadParameters(const SqliteRows &rows, Row &row, CSonarFrame &frame,
+                                      QVector<IncompleteFrame> &incomplete) const
+{
+    QStringList unparsed;
+    const bool notUtf8 = row.notUtf8[UnreadRowValues::FrameParam];
+    if (!notUtf8 && frame.fromXMLString(row.frameXml, &unparsed))
+        return true;
+    qWarning().noquote() << QStringLiteral("Frame %1: its parameters are no SonarFrameParam text").arg(row.frameNo);
+    Keep(rows, row, frame, UnreadRowValues::FrameParam);
+    incomplete.append({row.frameNo, IncompleteFrame::ParametersDamaged, unparsed.join(QStringLiteral(", ")), notUtf8});
+    return false;
+}
+
+// A contour text that cannot be read, on a frame whose beams loaded, is
+// found again from the beams and shown; the row keeps its text until the
+// operator saves this frame's contour. A frame without its beams keeps
+// the contour its row holds, whole or not: none could be found again.
+void SonarVideoLoader::ReadContour(const SqliteRows &rows, Row &row, CSonarFrame &frame, bool beamsRead,
+                                   QVector<IncompleteFrame> &incomplete) const
+{
+    WallContourParam &contour = frame.m_wallContourParam;
+    const bool notUtf8 = row.notUtf8[UnreadRowValues::WallContour];
+    if (!beamsRead) {
+        if (!row.wallContourXml.isEmpty() && !notUtf8)
+            contour.fromXMLString(row.wallContourXml);
+        return;
+    }
+    QStringList unparsed;
+    if (notUtf8 || (!row.wallContourXml.isEmpty() && !contour.fromWholeXMLString(row.wallContourXml, &unparsed))) {
+        qWarning().noquote() << QStringLiteral("Frame %1: its contour is no WallContourParam text").arg(row.frameNo);
+        contour.SetDefault();
+        Keep(rows, row, frame, UnreadRowValues::WallContour);
+        incomplete.append({row.frameNo, IncompleteFrame::ContourDamaged, unparsed.join(QStringLiteral(", ")), notUtf8});
+    }
+    if (contour.vecWallContour.size() != frame.WaveBeamCount())
+        frame.CalcWallContour();
+}
+
 // A judgement that cannot be read leaves the frame normal, and the row's
 // bNormal and strDefectInfo as they stand, until the operator judges it.
 void SonarVideoLoader::ReadJudgement(const SqliteRows &rows, Row &row, CSonarFrame &frame,
                                      QVector<IncompleteFrame> &incomplete) const
 {
-    switch (ReadNormalFlag(row.normal)) {
+    const bool flagNotUtf8 = row.notUtf8[UnreadRowValues::Normal];
+    switch (flagNotUtf8 ? NormalFlag::Unknown : ReadNormalFlag(row.normal)) {
     case NormalFlag::Normal:
         return;
-    case NormalFlag::Judged:
-        if (frame.m_defectParam.fromXMLString(row.defectXml))
+    case NormalFlag::Judged: {
+        QStringList unparsed;
+        const bool notUtf8 = row.notUtf8[UnreadRowValues::DefectInfo];
+        if (!notUtf8 && frame.m_defectParam.fromXMLString(row.defectXml, &unparsed))
             return;
         frame.m_defectParam.SetDefault();
         qWarning().noquote() << QStringLiteral("Frame %1: its judgement is no SonarDefectParam text").arg(row.frameNo);
-        incomplete.append({row.frameNo, IncompleteFrame::JudgementDamaged, QString()});
+        incomplete.append(
+            {row.frameNo, IncompleteFrame::JudgementDamaged, unparsed.join(QStringLiteral(", ")), notUtf8});
         break;
+    }
     case NormalFlag::Unknown:
-        incomplete.append({row.frameNo, IncompleteFrame::NormalFlagUnknown, row.normal});
+        incomplete.append({row.frameNo, IncompleteFrame::NormalFlagUnknown, row.normal, flagNotUtf8});
         break;
     }
     Keep(rows, row, frame, UnreadRowValues::Normal);
@@ -205,12 +254,18 @@ bool SonarVideoLoader::ReadBeams(const SqliteRows &rows, Row &row, CSonarFrame &
                                  QVector<IncompleteFrame> &incomplete, QString &refusal) const
 {
     QString parserReason;
-    const CSonarFrame::BeamText beams = frame.ReadBeamText(row.beams, &parserReason);
+    // A text that is no UTF-8 holds no JSON: it is not read at all.
+    const CSonarFrame::BeamText beams = row.notUtf8[UnreadRowValues::FrameData]
+                                            ? CSonarFrame::BeamText::NotJson
+                                            : frame.ReadBeamText(row.beams, &parserReason);
     refusal = CSonarFrame::BeamTextRefusal(beams);
     if (!refusal.isEmpty())
         return false;
     if (beams == CSonarFrame::BeamText::NotJson) {
         qWarning().noquote() << QStringLiteral("Frame %1: its beam data is no JSON: %2").arg(row.frameNo).arg(parserReason);
+        incomplete.append({row.frameNo, IncompleteFrame::BeamsDamaged, QString()});
+    } else if (beams == CSonarFrame::BeamText::Damaged) {
+        qWarning().noquote() << QStringLiteral("Frame %1: a beam of its beam data cannot be read whole").arg(row.frameNo);
         incomplete.append({row.frameNo, IncompleteFrame::BeamsDamaged, QString()});
     } else if (frame.WaveBeamCount() < CSonarFrame::kMinBeams) {
         incomplete.append({row.frameNo, IncompleteFrame::TooFewBeams, QString::number(frame.WaveBeamCount())});

@@ -89,15 +89,20 @@ public:
     struct IncompleteFrame
     {
         enum Reason {
-            BeamsDamaged,       // the beam text is no JSON
+            BeamsDamaged,       // the beam text is no JSON, or a beam in it cannot be read whole
             TooFewBeams,        // JSON of fewer beams than a turn; detail: how many
             ParametersDamaged,  // no distance, angles or range
             NormalFlagUnknown,  // bNormal neither true nor false; detail: as stored
-            JudgementDamaged    // judged, but the defect text cannot be read
+            JudgementDamaged,   // judged, but the defect text cannot be read
+            ContourDamaged      // the beams loaded, but the contour text cannot be read
         };
         qint64 frameNo;
         Reason reason;
+        // TooFewBeams, NormalFlagUnknown: as above. Otherwise the number
+        // elements whose text is no number, joined by ", "; empty where the
+        // text as a whole could not be read.
         QString detail;
+        bool notUtf8 = false;  // the text is no UTF-8 and was not read
     };
     // Such frames, in frame order; a frame missing several parts is listed
     // once for each.
@@ -127,9 +132,12 @@ private:
         QString wallContourXml;  // empty in files of the first format
         // The columns as stored, taken before reading them as text turns
         // SQLite's copy into UTF-16, which a text that is no UTF-8 would
-        // not survive; kept for a column the frame cannot read. A blob's
-        // beams are taken only then.
+        // not survive; kept for a column the frame cannot read. The beams,
+        // when a blob, are taken only then.
         std::optional<UnreadRowValues::Value> stored[UnreadRowValues::ColumnCount];
+        // Texts that are no UTF-8: read as text they would lose bytes, so
+        // they are not read.
+        bool notUtf8[UnreadRowValues::ColumnCount] = {};
     };
     // A row decoded, in its place among the rows; no frame for a row gone
     // from the file since it was listed.
@@ -154,8 +162,13 @@ private:
                    QVector<IncompleteFrame> &incomplete) const;
     void ReadJudgement(const SqliteRows &rows, Row &row, CSonarFrame &frame,
                        QVector<IncompleteFrame> &incomplete) const;
+    bool ReadParameters(const SqliteRows &rows, Row &row, CSonarFrame &frame,
+                        QVector<IncompleteFrame> &incomplete) const;
     bool ReadBeams(const SqliteRows &rows, Row &row, CSonarFrame &frame, QVector<IncompleteFrame> &incomplete,
                    QString &refusal) const;
+    void ReadContour(const SqliteRows &rows, Row &row, CSonarFrame &frame, bool beamsRead,
+                     QVector<IncompleteFrame> &incomplete) const;
+    UnreadRowValues::Value StoredValue(const SqliteRows &rows, const Row &row, UnreadRowValues::Column column) const;
     void Keep(const SqliteRows &rows, const Row &row, CSonarFrame &frame, UnreadRowValues::Column column) const;
     int ColumnIndex(UnreadRowValues::Column column) const;
     void Refuse(qint64 frameNo, const QString &reason);

@@ -162,6 +162,10 @@ bool SqliteRows::IsBlob(int column) const
 
 QByteArray SqliteRows::Bytes(int column) const
 {
+    // A text's own bytes: decoded to UTF-16 and back, bytes that are no
+    // UTF-8 would come back as replacement characters.
+    if (sqlite3_column_type(m_statement, column) == SQLITE_TEXT)
+        return Stored(column).bytes;
     if (sqlite3_column_type(m_statement, column) != SQLITE_BLOB)
         return Value(column).toByteArray();
     // The pointer, then the length, in the order SQLite asks for.

@@ -64,7 +64,7 @@ public:
     bool IsInteger(int column) const;
     bool IsBlob(int column) const;
     // The column's bytes; a blob's are where SQLite holds them, valid
-    // until the statement moves on.
+    // until the statement moves on; a text's as stored, undecoded.
     QByteArray Bytes(int column) const;
     // The column's value exactly as SQLite holds it, copied: a text as
     // its UTF-8 bytes, undecoded.

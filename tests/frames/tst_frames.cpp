@@ -61,6 +61,8 @@ private slots:
     void beamJsonRoundTrip();
     void beamFromJsonMalformed_data();
     void beamFromJsonMalformed();
+    void beamTextNotReadWhole_data();
+    void beamTextNotReadWhole();
 
     void sonarPosRoundTrip_data();
     void sonarPosRoundTrip();
@@ -680,7 +682,7 @@ void TestFrames::beamCopy()
     // A beam that announces samples it does not hold copies as empty.
     CSonarWaveBeam hollow;
     QJsonObject object{{"nDataLen", 500}, {"nWaveBeamIndex", 4}};
-    QVERIFY(hollow.fromJson(object, 2000));
+    QVERIFY(!hollow.fromJson(object, 2000));
     QCOMPARE(hollow.nDataLen, 500);
     same->Copy(&hollow);
     QCOMPARE(same->nDataLen, 0);
@@ -737,6 +739,8 @@ void TestFrames::beamFromJsonMalformed_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<int>("range");
+    // None of these is a beam as the station writes one (a member
+    // missing, a count that is not the samples'): none is read whole.
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("dataLen");
     QTest::addColumn<int>("samples");
@@ -746,25 +750,25 @@ void TestFrames::beamFromJsonMalformed_data()
                                           << 0 << -1;
     QTest::newRow("count as text") << QByteArray(R"({"nDataLen":"3","Data":[1,2,3]})") << 2000 << false << 0 << 0
                                    << -1;
-    QTest::newRow("no Data") << QByteArray(R"({"nDataLen":400,"m_nMaxIndex":7,"m_nMinIndex":3})") << 2000 << true
+    QTest::newRow("no Data") << QByteArray(R"({"nDataLen":400,"m_nMaxIndex":7,"m_nMinIndex":3})") << 2000 << false
                              << 400 << 0 << 7;
-    QTest::newRow("no Data, no indexes") << QByteArray(R"({"nDataLen":400})") << 2000 << true << 400 << 0 << -1;
-    QTest::newRow("Data not an array") << QByteArray(R"({"nDataLen":3,"Data":"1,2,3"})") << 2000 << true << 3 << 0
+    QTest::newRow("no Data, no indexes") << QByteArray(R"({"nDataLen":400})") << 2000 << false << 400 << 0 << -1;
+    QTest::newRow("Data not an array") << QByteArray(R"({"nDataLen":3,"Data":"1,2,3"})") << 2000 << false << 3 << 0
                                        << -1;
-    QTest::newRow("empty Data") << QByteArray(R"({"nDataLen":3,"Data":[]})") << 2000 << true << 0 << 0 << -1;
-    QTest::newRow("range 0") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << 0 << true << 3 << 3 << -1;
+    QTest::newRow("empty Data") << QByteArray(R"({"nDataLen":3,"Data":[]})") << 2000 << false << 0 << 0 << -1;
+    QTest::newRow("range 0") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << 0 << false << 3 << 3 << -1;
     // A negative range from a damaged file still scales the search start:
     // here to sample 0, so the wall is searched over the whole beam.
-    QTest::newRow("negative range") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << -500 << true << 3 << 3
+    QTest::newRow("negative range") << QByteArray(R"({"nDataLen":3,"Data":[1,2,3]})") << -500 << false << 3 << 3
                                     << 0;
     QTest::newRow("negative range, echo")
-        << QByteArray(R"({"nDataLen":10,"Data":[1,2,3,90,90,90,90,3,2,1]})") << -100000 << true << 10 << 10 << 3;
-    QTest::newRow("huge count") << QByteArray(R"({"nDataLen":1e300,"m_nMaxIndex":-1e300})") << 2000 << true
+        << QByteArray(R"({"nDataLen":10,"Data":[1,2,3,90,90,90,90,3,2,1]})") << -100000 << false << 10 << 10 << 3;
+    QTest::newRow("huge count") << QByteArray(R"({"nDataLen":1e300,"m_nMaxIndex":-1e300})") << 2000 << false
                                 << 2147483647 << 0 << -1;
     QTest::newRow("count past int, with samples")
-        << QByteArray(R"({"nDataLen":4294967296,"Data":[5,6,7,8,9,10,11,12]})") << 2000 << true << 8 << 8 << 4;
+        << QByteArray(R"({"nDataLen":4294967296,"Data":[5,6,7,8,9,10,11,12]})") << 2000 << false << 8 << 8 << 4;
     QTest::newRow("huge range") << QByteArray(R"({"nDataLen":8,"Data":[5,6,7,8,9,10,11,12]})") << 2147483647
-                                << true << 8 << 8 << 4;
+                                << false << 8 << 8 << 4;
 }
 
 void TestFrames::beamFromJsonMalformed()
@@ -785,6 +789,89 @@ void TestFrames::beamFromJsonMalformed()
     QCOMPARE(copy.SampleCount(), beam.SampleCount());
     beam.ReCalc(0);
     QJsonDocument(beam.toJson()).toJson();
+}
+
+// A beam text whose beams cannot all be read whole is not taken: a beam
+// shown, or merged, without the samples or members it lost would pass for
+// the stored one. An empty object is the station's own beam without
+// samples, and reads.
+void TestFrames::beamTextNotReadWhole_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("whole") << "" << true;
+    QTest::newRow("an empty beam") << "empty object" << true;
+    QTest::newRow("Data a string") << "Data string" << false;
+    QTest::newRow("Data an object") << "Data object" << false;
+    QTest::newRow("Data missing") << "Data missing" << false;
+    QTest::newRow("Data key flipped") << "Data key" << false;
+    QTest::newRow("another key flipped") << "dip key" << false;
+    QTest::newRow("a member a string") << "dip string" << false;
+    QTest::newRow("a sample a string") << "sample string" << false;
+    QTest::newRow("a sample null") << "sample null" << false;
+    QTest::newRow("a sample a fraction") << "sample fraction" << false;
+    QTest::newRow("no samples") << "no samples" << false;
+    QTest::newRow("no count") << "no count" << false;
+    QTest::newRow("null where a beam stood") << "null beam" << false;
+}
+
+void TestFrames::beamTextNotReadWhole()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, taken);
+    SyntheticPipe pipe;
+    pipe.beamCount = 20;
+    pipe.sampleCount = 60;
+    pipe.radius = 20.0;
+    pipe.centre = QPointF(0.0, 0.0);
+    std::unique_ptr<CSonarFrame> source(SyntheticFrame::Build(pipe));
+    QJsonArray beams = QJsonDocument::fromJson(source->toJsonByteArray()).array();
+    QCOMPARE(beams.size(), 20);
+    QJsonObject beam = beams.at(3).toObject();
+    QJsonArray data = beam.value("Data").toArray();
+    const auto setSample = [&](const QJsonValue &value) {
+        data[7] = value;
+        beam.insert("Data", data);
+    };
+    const auto renameKey = [&beam](const char *from, const char *to) {
+        beam.insert(to, beam.take(from));
+    };
+    if (damage == "empty object")
+        beam = QJsonObject();
+    else if (damage == "Data string")
+        beam.insert("Data", "1,2,3");
+    else if (damage == "Data object")
+        beam.insert("Data", QJsonObject{{"0", 1}});
+    else if (damage == "Data missing")
+        beam.remove("Data");
+    else if (damage == "Data key")
+        renameKey("Data", "Dbta");
+    else if (damage == "dip key")
+        renameKey("nWaveBeamDip", "nWaveBeamDiq");
+    else if (damage == "dip string")
+        beam.insert("nWaveBeamDip", "12");
+    else if (damage == "sample string")
+        setSample("12");
+    else if (damage == "sample null")
+        setSample(QJsonValue::Null);
+    else if (damage == "sample fraction")
+        setSample(12.5);
+    else if (damage == "no samples")
+        beam.insert("Data", QJsonArray());
+    else if (damage == "no count")
+        beam.insert("nDataLen", 0);
+    beams[3] = beam;
+    if (damage == "null beam")
+        beams[3] = QJsonValue::Null;
+    const QByteArray text = QJsonDocument(beams).toJson(QJsonDocument::Compact);
+
+    CSonarFrame frame;
+    frame.nScanRadius = pipe.scanRadius;
+    const CSonarFrame::BeamText read = frame.ReadBeamText(text);
+    QCOMPARE(read, taken ? CSonarFrame::BeamText::Taken : CSonarFrame::BeamText::Damaged);
+    QCOMPARE(frame.WaveBeamCount(), taken ? 20 : 0);
+    if (taken && damage.isEmpty())
+        QCOMPARE(frame.toJsonByteArray(), text);
 }
 
 // ------------------------------------------------------------- geometry
@@ -1364,16 +1451,20 @@ void TestFrames::frameBeamJsonMalformed_data()
     QTest::newRow("not JSON") << QByteArray("[{\"Data\":[1,2") << 2000 << false << 3;
     QTest::newRow("empty bytes") << QByteArray() << 2000 << false << 3;
     QTest::newRow("an object") << QByteArray(R"({"nDataLen":3})") << 2000 << true << 3;
-    QTest::newRow("not objects") << QByteArray(R"([1,"two",null,[3]])") << 2000 << true << 3;
+    // Beams that cannot be read whole are not taken: the frame keeps the
+    // beams it held.
+    QTest::newRow("not objects") << QByteArray(R"([1,"two",null,[3]])") << 2000 << false << 3;
     QTest::newRow("no Data") << QByteArray(R"([{"nDataLen":500,"m_nMaxIndex":120,"m_nMinIndex":60}])") << 2000
-                             << true << 4;
-    QTest::newRow("range 0") << QByteArray(R"([{"nDataLen":3,"Data":[1,2,3]}])") << 0 << true << 4;
+                             << false << 3;
+    QTest::newRow("range 0") << QByteArray(R"([{"Data":[1,2,3],"m_nMaxIndex":0,"m_nMinIndex":0,"nDataLen":3,)"
+                                           R"("nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
+                             << 0 << true << 4;
     QTest::newRow("huge values")
         << QByteArray(R"([{"nDataLen":1e30,"m_nMaxIndex":1e30,"m_nMinIndex":-1e30,"nWaveBeamDip":1e99,"Data":[1e30,-1e30,7]}])")
-        << 2000 << true << 4;
+        << 2000 << false << 3;
     QTest::newRow("wrong types")
         << QByteArray(R"([{"nDataLen":"500","Data":{"a":1}},{"nDataLen":true,"Data":[1]},{"nDataLen":2,"Data":["x",[1]]}])")
-        << 2000 << true << 6;
+        << 2000 << false << 3;
 }
 
 void TestFrames::frameBeamJsonMalformed()
@@ -1544,9 +1635,11 @@ void TestFrames::compactReaderAgrees_data()
     QTest::newRow("empty") << QByteArray("[]") << 2000 << taken;
     const QByteArray beam = R"("m_nMaxIndex":0,"m_nMinIndex":3,"nDataLen":6,"nSampleInterval":2,"nWaveBeamDip":-7,"nWaveBeamIndex":9})";
     QTest::newRow("stored wall 0") << QByteArray(R"([{"Data":[1,9,3,4,5,6,7,8,2,1],)") + beam + "]" << 200 << taken;
+    // A beam that would load emptied is left to the general reader, which
+    // does not take it.
     QTest::newRow("count 0") << QByteArray(R"([{"Data":[1,2],"m_nMaxIndex":1,"m_nMinIndex":1,"nDataLen":0,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
-                             << 200 << taken;
-    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << taken;
+                             << 200 << notCompact;
+    QTest::newRow("no samples") << QByteArray(R"([{"Data":[],)") + beam + "]" << 200 << notCompact;
     QTest::newRow("beyond 16 bits") << QByteArray(R"([{"Data":[70000,-70000,-0,5,5,5,5,5],)") + beam + "]" << 200 << taken;
     QTest::newRow("extreme ints") << QByteArray(R"([{"Data":[2147483647,-2147483648],"m_nMaxIndex":-2147483648,"m_nMinIndex":2147483647,"nDataLen":2147483647,"nSampleInterval":0,"nWaveBeamDip":0,"nWaveBeamIndex":0}])")
                                   << 2147483647 << taken;
@@ -1986,10 +2079,15 @@ void TestFrames::degenerateFrames()
             wall.vecWallContour[b] = b % 2 ? 2147483647 : -2147483647;
         expectNoMud = false;
     } else if (kind == "hollowBeams") {
-        QByteArray bytes = R"([{"nDataLen":500,"m_nMaxIndex":120,"m_nMinIndex":60}])";
+        // A recording's text of such beams is not taken; a beam read from
+        // one object still announces samples it does not hold.
         frame->Release();
-        for (int i = 0; i < 200; ++i)
-            frame->fromJsonByteArray(bytes);
+        for (int i = 0; i < 200; ++i) {
+            QJsonObject object{{"nDataLen", 500}, {"m_nMaxIndex", 120}, {"m_nMinIndex", 60}};
+            auto *beam = new CSonarWaveBeam();
+            beam->fromJson(object, frame->nScanRadius);
+            frame->InsertWaveBeam(beam);
+        }
         frame->CalcWallContour();
         expectNoMud = false;
     } else if (kind == "noPipe") {

@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <algorithm>
@@ -267,6 +268,13 @@ QStringList StoredWellDefects(const QString &path, const QString &well)
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
+bool IsNoUtf8(const QByteArray &bytes)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars > 0 || state.remainingChars > 0;
+}
+
 std::vector<std::unique_ptr<CSonarFrame>> ReadRowByRow(const QString &path)
 {
     std::vector<std::unique_ptr<CSonarFrame>> frames;
@@ -283,14 +291,25 @@ std::vector<std::unique_ptr<CSonarFrame>> ReadRowByRow(const QString &path)
         QSqlQuery query(db);
         query.exec(QStringLiteral("select * from SonarVideo order by nFrameIndex"));
         const bool hasContour = query.record().indexOf(QStringLiteral("strWallContour")) >= 0;
+        // The texts' own bytes, which Qt's driver gives only decoded.
+        QSqlQuery raw(db);
+        raw.prepare(QStringLiteral("select cast(strFrameParam as blob), cast(bNormal as blob), "
+                                   "cast(strDefectInfo as blob), %1 from SonarVideo where nFrameIndex = ?")
+                        .arg(hasContour ? "cast(strWallContour as blob)" : "null"));
         while (query.next()) {
             auto frame = std::make_unique<CSonarFrame>();
             frame->nFrameIndex = query.value(QStringLiteral("nFrameIndex")).toInt();
+            raw.addBindValue(query.value(QStringLiteral("nFrameIndex")));
+            raw.exec();
+            raw.next();
+            // A text that is no UTF-8 is not read.
+            const auto utf8 = [&raw](int column) { return !IsNoUtf8(raw.value(column).toByteArray()); };
             QString xml = query.value(QStringLiteral("strFrameParam")).toString();
-            const bool parametersRead = frame->fromXMLString(xml);
+            const bool parametersRead = utf8(0) && frame->fromXMLString(xml);
             // "FALSE" and "0" are judged frames too.
             const QString normal = query.value(QStringLiteral("bNormal")).toString();
-            if (normal.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || normal == QLatin1String("0")) {
+            if (utf8(1) && utf8(2)
+                && (normal.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || normal == QLatin1String("0"))) {
                 QString defect = query.value(QStringLiteral("strDefectInfo")).toString();
                 frame->m_defectParam.fromXMLString(defect);
             }
@@ -304,9 +323,12 @@ std::vector<std::unique_ptr<CSonarFrame>> ReadRowByRow(const QString &path)
                 frame->ReleaseBeams();
             frame->nPipeDiameter = pipeDiameter;
             QString contour = hasContour ? query.value(QStringLiteral("strWallContour")).toString() : QString();
-            if (!contour.isEmpty())
+            // A frame without its beams keeps the contour its row holds;
+            // one with them finds a contour it cannot read again.
+            if (!beamsRead && !contour.isEmpty() && utf8(3))
                 frame->m_wallContourParam.fromXMLString(contour);
-            // A frame without its beams keeps the contour its row holds.
+            if (beamsRead && (!utf8(3) || (!contour.isEmpty() && !frame->m_wallContourParam.fromWholeXMLString(contour))))
+                frame->m_wallContourParam.SetDefault();
             if (beamsRead && frame->m_wallContourParam.vecWallContour.size() != frame->WaveBeamCount())
                 frame->CalcWallContour();
             frame->bReadWhole = beamsRead && parametersRead;
@@ -1399,7 +1421,9 @@ void TestSnrFile::incompleteFramesNamedInRanges_data()
                        setBeams(7, "'[{}]'"),
                        setBeams(8, emptyBeams(16)),
                        setBeams(9, emptyBeams(17))}
-        << QStringLiteral("帧2–6") + beams + QStringLiteral("只有0个波束，一圈至少有17个\n帧7") + beams
+        // Something other than a beam where one stood is a beam lost.
+        << QStringLiteral("帧4–6") + damaged + QStringLiteral("\n帧2–3") + beams
+               + QStringLiteral("只有0个波束，一圈至少有17个\n帧7") + beams
                + QStringLiteral("只有1个波束，一圈至少有17个\n帧8") + beams + QStringLiteral("只有16个波束，一圈至少有17个");
     QTest::newRow("another fault between")
         << 5 << QStringList{cut("in (2, 4)"), setBeams(3, "'[]'")}
