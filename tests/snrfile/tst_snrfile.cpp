@@ -8,8 +8,12 @@
 #include "RecordingFixture.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
+#include "WallContourParam.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -268,6 +272,53 @@ QStringList StoredWellDefects(const QString &path, const QString &well)
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
+// Columns of a SonarVideo row as RecordingFixture::StoredRows lists them.
+enum StoredColumn { kFrameParamColumn = 1, kNormalColumn, kDefectInfoColumn, kFrameDataColumn, kWallContourColumn };
+
+const char *StoredColumnName(int column)
+{
+    static const char *const names[] = {"nFrameIndex", "strFrameParam", "bNormal", "strDefectInfo", "FrameData",
+                                        "strWallContour"};
+    return names[column];
+}
+
+// Beam 5 of a stored beam text, changed as damage names it.
+QByteArray DamagedBeams(const QString &damage, const QByteArray &stored)
+{
+    QJsonArray beams = QJsonDocument::fromJson(stored).array();
+    QJsonObject beam = beams.at(5).toObject();
+    QJsonArray data = beam.value("Data").toArray();
+    if (damage == "Data a string") {
+        beam.insert("Data", "12,13,14");
+    } else if (damage == "Data an object") {
+        beam.insert("Data", QJsonObject{{"0", 12}});
+    } else if (damage == "Data missing") {
+        beam.remove("Data");
+    } else if (damage == "samples as strings") {
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = QString::number(data.at(i).toInt());
+        beam.insert("Data", data);
+    } else if (damage == "a sample null") {
+        data[40] = QJsonValue::Null;
+        beam.insert("Data", data);
+    } else if (damage == "Data key flipped") {
+        beam.insert("Dbta", beam.take("Data"));
+    }
+    beams[5] = beam;
+    return QJsonDocument(beams).toJson(QJsonDocument::Compact);
+}
+
+// A stored text with `pattern`'s first match replaced by `with`, as bytes:
+// a GBK text stays the bytes it is.
+QByteArray ReplacedInText(const QByteArray &stored, const char *pattern, const QByteArray &with)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QLatin1String(pattern)).match(QString::fromLatin1(stored));
+    if (!match.hasMatch())
+        return stored;
+    QByteArray changed = stored;
+    return changed.replace(match.capturedStart(), match.capturedLength(), with);
+}
+
 bool IsNoUtf8(const QByteArray &bytes)
 {
     QTextCodec::ConverterState state;
@@ -477,6 +528,8 @@ private slots:
     void unreadValuesCarriedOverByteForByte();
     void emptyUnreadValuesCarriedOverAsEmpty();
     void cutContourOfFrameWithoutBeamsStaysAsStored();
+    void frameDamageNamedAndKeptAsStored_data();
+    void frameDamageNamedAndKeptAsStored();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
     void foreignParamColumnsRefused_data();
@@ -1583,6 +1636,164 @@ void TestSnrFile::cutContourOfFrameWithoutBeamsStaysAsStored()
     QVERIFY(taken.fromXMLString(text));
     QCOMPARE(taken.ptCenterCustom, centre);
     QCOMPARE(after[2], before[2]);
+}
+
+// Each damage a field file meets in a frame's row, done to frame 2 of a
+// recording: it is named at load, and what could not be read stays as
+// stored, byte for byte, through judging, applying a custom centre to
+// every frame, and merging into another recording, which names it again.
+// No frame or beam is emptied without a word.
+void TestSnrFile::frameDamageNamedAndKeptAsStored_data()
+{
+    QTest::addColumn<int>("column");       // damaged
+    QTest::addColumn<QString>("damage");   // for DamagedBeams, or empty
+    QTest::addColumn<QString>("pattern");  // replaced in the stored text
+    QTest::addColumn<QByteArray>("with");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("mudFigure");   // frame 2 shows a sediment figure
+
+    const QString parameters = "帧2已载入，但其帧参数有数值无法读取，没有积泥数值: ";
+    const QString unreadParameters = "帧2已载入，但其距离、角度和量程无法读取，没有积泥数值: ";
+    const QString judgement = "帧2已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: ";
+    const QString contour = "帧2已载入，但其管壁轮廓无法读取，已按波束重新找出，存储的轮廓保持不变: ";
+    const QString beams = "帧2已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整";
+    const QByteArray gbk("\xd5\xc5\xb9\xa4");  // 张工 in GBK
+
+    QTest::newRow("range abc") << int(kFrameParamColumn) << "" << "<nScanRadius>[^<]*<" << QByteArray("<nScanRadius>abc<")
+                               << parameters + "nScanRadius不是有效数值" << false;
+    QTest::newRow("distance 1e999") << int(kFrameParamColumn) << "" << "<fDistance>[^<]*<"
+                                    << QByteArray("<fDistance>1e999<") << parameters + "fDistance不是有效数值" << false;
+    QTest::newRow("distance no number") << int(kFrameParamColumn) << "" << "<fDistance>[^<]*<"
+                                        << QByteArray("<fDistance>\xef\xbc\x92.5<")
+                                        << parameters + "fDistance不是有效数值" << false;
+    QTest::newRow("parameters not UTF-8") << int(kFrameParamColumn) << "" << "<fProbeDip>[^<]*<"
+                                          << "<fProbeDip>" + gbk + "<" << unreadParameters + "帧参数不是UTF-8文本"
+                                          << false;
+    QTest::newRow("defect code abc") << int(kDefectInfoColumn) << "" << "<DefectName>[^<]*<"
+                                     << QByteArray("<DefectName>abc<") << judgement + "DefectName不是有效数值" << true;
+    QTest::newRow("judgement not UTF-8") << int(kDefectInfoColumn) << "" << "<strRemark>[^<]*<"
+                                         << "<strRemark>" + gbk + "<" << judgement + "缺陷信息不是UTF-8文本" << true;
+    QTest::newRow("flag not UTF-8") << int(kNormalColumn) << "" << "^.*$" << gbk << judgement + "正常标记不是UTF-8文本"
+                                    << true;
+    QTest::newRow("contour cut in its values") << int(kWallContourColumn) << "" << "(?s),[0-9]+,[0-9]+</strVecWallContour>.*$"
+                                               << QByteArray(",3") << contour + "管壁轮廓已损坏或不完整" << true;
+    QTest::newRow("contour value no number") << int(kWallContourColumn) << "" << "<strVecWallContour>[0-9]+"
+                                             << QByteArray("<strVecWallContour>3x")
+                                             << contour + "strVecWallContour不是有效数值" << true;
+    QTest::newRow("custom centre no number") << int(kWallContourColumn) << "" << "<ptCenterCustom_x>[^<]*<"
+                                             << QByteArray("<ptCenterCustom_x>x<")
+                                             << contour + "ptCenterCustom_x不是有效数值" << true;
+    QTest::newRow("contour not UTF-8") << int(kWallContourColumn) << "" << "<nMudIndex>[^<]*<"
+                                       << "<nMudIndex>" + gbk + "<" << contour + "管壁轮廓不是UTF-8文本" << true;
+    for (const char *damage : {"Data a string", "Data an object", "Data missing", "samples as strings",
+                               "a sample null", "Data key flipped"})
+        QTest::newRow(damage) << int(kFrameDataColumn) << damage << "" << QByteArray() << beams << false;
+}
+
+void TestSnrFile::frameDamageNamedAndKeptAsStored()
+{
+    QFETCH(int, column);
+    QFETCH(QString, damage);
+    QFETCH(QString, pattern);
+    QFETCH(QByteArray, with);
+    QFETCH(QString, notice);
+    QFETCH(bool, mudFigure);
+    const QString path = Path("damaged.snr");
+    QVERIFY(WriteRecording(path, {1.0f, 2.0f, 3.0f, 4.0f}));
+    SonarDefectParam judged;
+    judged.SetDefectName(10);
+    // The bore the frames show, so that a frame read whole has a figure.
+    QVERIFY(DamagedRecording::Execute(path, {"update SonarVideo set bNormal = 'false', strDefectInfo = ? "
+                                             "where nFrameIndex = 2",
+                                             "update PipelineParam set strParam = replace(strParam, "
+                                             "'<nPipeDiameter>600<', '<nPipeDiameter>750<')"},
+                                      {judged.toXMLString()}));
+    const QByteArray stored = QByteArray::fromHex(
+        RecordingFixture::StoredRows(path)[1].section('|', column, column).section(':', 1).toLatin1());
+    const QByteArray damaged = column == kFrameDataColumn ? DamagedBeams(damage, stored)
+                                                          : ReplacedInText(stored, qPrintable(pattern), with);
+    QVERIFY(damaged != stored);
+    const QString cast = column == kFrameDataColumn ? "cast(? as blob)" : "cast(? as text)";
+    QVERIFY(DamagedRecording::Execute(
+        path, {QString("update SonarVideo set %1 = %2 where nFrameIndex = 2").arg(StoredColumnName(column), cast)},
+        {damaged}));
+    const QString asStored = RecordingFixture::StoredRows(path)[1].section('|', column, column);
+    QCOMPARE(QByteArray::fromHex(asStored.section(':', 1).toLatin1()), damaged);
+    // Frame 2's range unread, its beams were read at a guessed scale:
+    // they go into another recording as stored too.
+    QList<int> kept{column};
+    if (column == kFrameParamColumn)
+        kept << kFrameDataColumn;
+    const auto keptAsStored = [&](const QString &file, int row, const char *after) {
+        const QStringList rows = RecordingFixture::StoredRows(file);
+        for (int c : kept) {
+            const QString now = rows.value(row).section('|', c, c);
+            const QString before = c == column ? asStored
+                                               : RecordingFixture::StoredRows(path)[1].section('|', c, c);
+            if (now != before)
+                return QString("%1 of frame row %2 changed %3").arg(StoredColumnName(c)).arg(row + 1).arg(after);
+        }
+        return QString();
+    };
+
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QCOMPARE(file.GetDamagedFramesNotice(), notice);
+    QCOMPARE(video.SonarFrameCount(), 4);
+    CSonarFrame *frame = video.SonarFrame(1);
+    QVERIFY(video.SonarFrame(0)->m_wallContourParam.bMudFigure);
+    QCOMPARE(frame->m_wallContourParam.bMudFigure, mudFigure);
+    // A judgement that cannot be read shows no defect.
+    if (column == kDefectInfoColumn || column == kNormalColumn)
+        QCOMPARE(frame->m_defectParam.DefectName, -1);
+    // A contour that cannot be read is found again from the beams.
+    if (column == kWallContourColumn) {
+        CSonarFrame again;
+        again.Copy(frame);
+        again.m_unreadRowValues.Clear();
+        again.CalcWallContour();
+        QCOMPARE(frame->m_wallContourParam.vecWallContour, again.m_wallContourParam.vecWallContour);
+        QCOMPARE(frame->m_wallContourParam.vecWallContour.size(), frame->WaveBeamCount());
+    }
+    // No frame or beam emptied without a word.
+    for (int i = 0; i < video.SonarFrameCount(); ++i) {
+        const CSonarFrame *f = video.SonarFrame(i);
+        bool emptied = f->WaveBeamCount() < CSonarFrame::kMinBeams;
+        for (int b = 0; b < f->WaveBeamCount(); ++b)
+            emptied = emptied || f->WaveBeam(b)->SampleCount() == 0;
+        QVERIFY2(!emptied || notice.contains(QString("帧%1").arg(f->nFrameIndex)), qPrintable(QString::number(i)));
+    }
+
+    // Judging another frame, then this one.
+    QVERIFY(file.OpenFile(path));
+    for (int i : {0, 1}) {
+        if (i == 1 && (column == kDefectInfoColumn || column == kNormalColumn))
+            continue;  // a judgement of this frame replaces the one it could not read
+        video.SonarFrame(i)->TakeJudgement(judged);
+        QVERIFY(file.UpdateSonarFrame(video.SonarFrame(i)->nFrameIndex, video.SonarFrame(i)));
+        const QString changed = keptAsStored(path, 1, "by a judgement");
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
+    }
+    // A custom centre applied to every frame, each written back.
+    CSonarFrame centred;
+    centred.m_wallContourParam.ptCenterCustom = QPoint(9, 33);
+    QVERIFY(video.SaveWallContourToAllFrame(&centred));
+    for (int i = 0; i < video.SonarFrameCount(); ++i)
+        QVERIFY(file.UpdateSonarFrame(video.SonarFrame(i)->nFrameIndex, video.SonarFrame(i)));
+    file.CloseFile();
+    QString changed = keptAsStored(path, 1, "by applying a centre to all");
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+
+    // Merged into another recording as frames 3 to 6.
+    const QString merged = Path("merged.snr");
+    QVERIFY(WriteRecording(merged, {10.0f, 11.0f}));
+    QVERIFY(MergeFrames(path, merged, 3));
+    changed = keptAsStored(merged, 3, "by a merge");
+    QVERIFY2(changed.isEmpty(), qPrintable(changed));
+    CSonarVideo reloaded;
+    QVERIFY(Load(merged, reloaded, file));
+    QCOMPARE(file.GetDamagedFramesNotice(), QString(notice).replace("帧2", "帧4"));
 }
 
 // A row text nested some ten thousand levels deep once killed the loader
