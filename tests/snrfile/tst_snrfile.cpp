@@ -530,6 +530,7 @@ private slots:
     void cutContourOfFrameWithoutBeamsStaysAsStored();
     void frameDamageNamedAndKeptAsStored_data();
     void frameDamageNamedAndKeptAsStored();
+    void savedContourReplacesUnreadOne();
     void deepRowTextLoadsAsUnreadable_data();
     void deepRowTextLoadsAsUnreadable();
     void foreignParamColumnsRefused_data();
@@ -1794,6 +1795,35 @@ void TestSnrFile::frameDamageNamedAndKeptAsStored()
     CSonarVideo reloaded;
     QVERIFY(Load(merged, reloaded, file));
     QCOMPARE(file.GetDamagedFramesNotice(), QString(notice).replace("帧2", "帧4"));
+}
+
+// The operator's contour of a frame whose stored contour could not be
+// read replaces that text: the frame then opens whole.
+void TestSnrFile::savedContourReplacesUnreadOne()
+{
+    const QString path = Path("contour.snr");
+    QVERIFY(WriteRecording(path, {1.0f, 2.0f, 3.0f}));
+    Shell(path, "update SonarVideo set strWallContour = substr(strWallContour, 1, length(strWallContour) / 2) "
+                "where nFrameIndex = 2;");
+    CSonarVideo video;
+    CFileSNR file;
+    QVERIFY(Load(path, video, file));
+    QVERIFY(file.GetDamagedFramesNotice().startsWith("帧2已载入，但其管壁轮廓无法读取"));
+    CSonarFrame *frame = video.SonarFrame(1);
+    CSonarFrame edited;
+    edited.Copy(frame);
+    QVERIFY(edited.EditWallContour(4, 77, true, true));
+    QVERIFY(frame->SetWallContourParam(&edited));
+    QVERIFY(file.OpenFile(path));
+    QVERIFY(file.UpdateSonarFrame(2, frame));
+    file.CloseFile();
+    QCOMPARE(Shell(path, "select strWallContour from SonarVideo where nFrameIndex = 2"),
+             frame->m_wallContourParam.toXMLString().trimmed());
+
+    CSonarVideo reloaded;
+    QVERIFY(Load(path, reloaded, file));
+    QCOMPARE(file.GetDamagedFramesNotice(), QString());
+    QCOMPARE(reloaded.SonarFrame(1)->m_wallContourParam.vecWallContour.value(4), 77);
 }
 
 // A row text nested some ten thousand levels deep once killed the loader
