@@ -303,6 +303,38 @@ Sediment width: —</translation>
         <source>缺陷信息已损坏或不完整</source>
         <translation>the defect record is damaged or incomplete</translation>
     </message>
+    <message>
+        <source>%1已载入，但其帧参数有数值无法读取，没有积泥数值: %2</source>
+        <translation>%1 loaded with frame parameters that cannot all be read, and so without a sediment figure: %2</translation>
+    </message>
+    <message>
+        <source>%1已载入，但其管壁轮廓无法读取，已按波束重新找出，存储的轮廓保持不变: %2</source>
+        <translation>%1 loaded with its wall contour found again from the beams, as the stored one cannot be read; the stored contour is kept: %2</translation>
+    </message>
+    <message>
+        <source>帧参数不是UTF-8文本</source>
+        <translation>the frame parameters are no UTF-8 text</translation>
+    </message>
+    <message>
+        <source>管壁轮廓已损坏或不完整</source>
+        <translation>the wall contour is damaged or incomplete</translation>
+    </message>
+    <message>
+        <source>管壁轮廓不是UTF-8文本</source>
+        <translation>the wall contour is no UTF-8 text</translation>
+    </message>
+    <message>
+        <source>正常标记不是UTF-8文本</source>
+        <translation>the normal flag is no UTF-8 text</translation>
+    </message>
+    <message>
+        <source>缺陷信息不是UTF-8文本</source>
+        <translation>the defect record is no UTF-8 text</translation>
+    </message>
+    <message>
+        <source>%1不是有效数值</source>
+        <translation>%1 holds no valid number</translation>
+    </message>
 </context>
 <context>
     <name>DetectionParamConfigDlg</name>
