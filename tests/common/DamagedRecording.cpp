@@ -6,6 +6,10 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,7 +26,118 @@ QStringList RebuildVideoTable(const QString &columns, const QString &selected)
             QStringLiteral("INSERT INTO rebuilt SELECT %1 FROM SonarVideo").arg(selected),
             QStringLiteral("DROP TABLE SonarVideo"), QStringLiteral("ALTER TABLE rebuilt RENAME TO SonarVideo")};
 }
+
+// Beam 5 of a stored beam text, changed as damage names it.
+QByteArray DamagedBeams(const QString &damage, const QByteArray &stored)
+{
+    QJsonArray beams = QJsonDocument::fromJson(stored).array();
+    QJsonObject beam = beams.at(5).toObject();
+    QJsonArray data = beam.value("Data").toArray();
+    if (damage == "Data a string") {
+        beam.insert("Data", "12,13,14");
+    } else if (damage == "Data an object") {
+        beam.insert("Data", QJsonObject{{"0", 12}});
+    } else if (damage == "Data missing") {
+        beam.remove("Data");
+    } else if (damage == "samples as strings") {
+        for (int i = 0; i < data.size(); ++i)
+            data[i] = QString::number(data.at(i).toInt());
+        beam.insert("Data", data);
+    } else if (damage == "a sample null") {
+        data[data.size() / 2] = QJsonValue::Null;
+        beam.insert("Data", data);
+    } else if (damage == "Data key flipped") {
+        beam.insert("Dbta", beam.take("Data"));
+    }
+    beams[5] = beam;
+    return QJsonDocument(beams).toJson(QJsonDocument::Compact);
+}
+
+// A stored text with pattern's first match replaced by with, as bytes: a
+// GBK text stays the bytes it is.
+QByteArray ReplacedInText(const QByteArray &stored, const QString &pattern, const QByteArray &with)
+{
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(QString::fromLatin1(stored));
+    if (!match.hasMatch())
+        return stored;
+    QByteArray changed = stored;
+    return changed.replace(match.capturedStart(), match.capturedLength(), with);
+}
+
 } // namespace
+
+const char *DamagedRecording::ColumnName(int column)
+{
+    static const char *const names[] = {"nFrameIndex", "strFrameParam", "bNormal", "strDefectInfo", "FrameData",
+                                        "strWallContour"};
+    return column >= 0 && column < 6 ? names[column] : "?";
+}
+
+const QVector<DamagedRecording::FrameDamage> &DamagedRecording::FrameDamages()
+{
+    static const QVector<FrameDamage> damages = [] {
+        const QString parameters = QStringLiteral("帧%1已载入，但其帧参数有数值无法读取，没有积泥数值: ");
+        const QString unreadParameters = QStringLiteral("帧%1已载入，但其距离、角度和量程无法读取，没有积泥数值: ");
+        const QString judgement = QStringLiteral("帧%1已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: ");
+        const QString contour
+            = QStringLiteral("帧%1已载入，但其管壁轮廓无法读取，已按波束重新找出，存储的轮廓保持不变: ");
+        const QString beams = QStringLiteral("帧%1已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整");
+        const QByteArray gbk("\xd5\xc5\xb9\xa4");  // 张工 in GBK
+        QVector<FrameDamage> all = {
+            {"range abc", FrameParamColumn, {}, "<nScanRadius>[^<]*<", "<nScanRadius>abc<",
+             parameters + "nScanRadius不是有效数值", false},
+            {"distance 1e999", FrameParamColumn, {}, "<fDistance>[^<]*<", "<fDistance>1e999<",
+             parameters + "fDistance不是有效数值", false},
+            {"distance no number", FrameParamColumn, {}, "<fDistance>[^<]*<", "<fDistance>\xef\xbc\x92.5<",
+             parameters + "fDistance不是有效数值", false},
+            {"parameters not UTF-8", FrameParamColumn, {}, "<fProbeDip>[^<]*<", "<fProbeDip>" + gbk + "<",
+             unreadParameters + "帧参数不是UTF-8文本", false},
+            {"defect code abc", DefectInfoColumn, {}, "<DefectName>[^<]*<", "<DefectName>abc<",
+             judgement + "DefectName不是有效数值", true},
+            {"judgement not UTF-8", DefectInfoColumn, {}, "<strRemark>[^<]*<", "<strRemark>" + gbk + "<",
+             judgement + "缺陷信息不是UTF-8文本", true},
+            {"flag not UTF-8", NormalColumn, {}, "^.*$", gbk, judgement + "正常标记不是UTF-8文本", true},
+            {"contour cut in its values", WallContourColumn, {}, "(?s),[0-9]+,[0-9]+</strVecWallContour>.*$", ",3",
+             contour + "管壁轮廓已损坏或不完整", true},
+            {"contour value no number", WallContourColumn, {}, "<strVecWallContour>[0-9]+",
+             "<strVecWallContour>3x", contour + "strVecWallContour不是有效数值", true},
+            {"custom centre no number", WallContourColumn, {}, "<ptCenterCustom_x>[^<]*<", "<ptCenterCustom_x>x<",
+             contour + "ptCenterCustom_x不是有效数值", true},
+            {"contour not UTF-8", WallContourColumn, {}, "<nMudIndex>[^<]*<", "<nMudIndex>" + gbk + "<",
+             contour + "管壁轮廓不是UTF-8文本", true}};
+        for (const char *damage : {"Data a string", "Data an object", "Data missing", "samples as strings",
+                                   "a sample null", "Data key flipped"})
+            all.append({damage, FrameDataColumn, QString::fromLatin1(damage), {}, {}, beams, false});
+        return all;
+    }();
+    return damages;
+}
+
+bool DamagedRecording::DamageFrame(const QString &path, int frameNo, const FrameDamage &damage)
+{
+    SonarDefectParam judged;
+    judged.SetDefectName(10);
+    if (!Execute(path, {QStringLiteral("update SonarVideo set bNormal = 'false', strDefectInfo = ? where nFrameIndex = %1")
+                            .arg(frameNo)},
+                 {judged.toXMLString()}))
+        return false;
+    const QString column = QString::fromLatin1(ColumnName(damage.column));
+    const QStringList rows = RecordingFixture::Sqlite(path, QStringLiteral("select hex(cast(%1 as blob)) from SonarVideo "
+                                                                           "where nFrameIndex = %2")
+                                                                .arg(column)
+                                                                .arg(frameNo))
+                                 .split(QLatin1Char('\n'));
+    const QByteArray stored = QByteArray::fromHex(rows.value(0).toLatin1());
+    const bool beams = damage.column == FrameDataColumn;
+    const QByteArray damaged = beams ? DamagedBeams(damage.beams, stored)
+                                     : ReplacedInText(stored, damage.pattern, damage.with);
+    if (damaged == stored)
+        return false;
+    return Execute(path, {QStringLiteral("update SonarVideo set %1 = cast(? as %2) where nFrameIndex = %3")
+                              .arg(column, beams ? QStringLiteral("blob") : QStringLiteral("text"))
+                              .arg(frameNo)},
+                   {damaged});
+}
 
 QByteArray DamagedRecording::BeamText(int beams, int samples)
 {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 // Recordings damaged in the ways the station meets them, built in code for
 // tests and benchmarks: a good recording of a few small frames
@@ -52,6 +53,26 @@ public:
     static bool WriteUnreadableParts(const QString &path);
     // What loading that recording tells the operator.
     static QString UnreadablePartsNotice();
+
+    // One damage of a frame row as field files hold them: a number that is
+    // none, a contour text that cannot be read, a beam whose samples or
+    // members are lost, a text that is no UTF-8.
+    struct FrameDamage
+    {
+        const char *name;
+        int column;          // damaged, as RecordingFixture::StoredRows lists the columns
+        QString beams;       // for the beam column: what becomes of beam 5
+        QString pattern;     // for a text column: replaced at its first match...
+        QByteArray with;     // ...by these bytes
+        QString notice;      // the load's notice of it, %1 the frame number
+        bool mudFigure;      // whether the frame still shows a sediment figure
+    };
+    enum StoredColumn { FrameParamColumn = 1, NormalColumn, DefectInfoColumn, FrameDataColumn, WallContourColumn };
+    static const QVector<FrameDamage> &FrameDamages();
+    static const char *ColumnName(int column);
+    // Judges frame frameNo of an existing recording (code 10), then damages
+    // its row so.
+    static bool DamageFrame(const QString &path, int frameNo, const FrameDamage &damage);
 
     // Runs statements on the file on a connection of its own.
     static bool Execute(const QString &path, const QStringList &statements, const QVariantList &values = {});

@@ -220,6 +220,8 @@ private slots:
     void numberedPastLargeFrameNumbers();
     void framesLeftOutOfTheMergedFileAreNamed();
     void unreadPartsMergedAsStored();
+    void frameDamageMergedAsStored_data();
+    void frameDamageMergedAsStored();
     void tipsBeforeMerging();
     void oneMergePerDialog();
     void windowPaintsWhileWorking();
@@ -737,6 +739,52 @@ void TestMerge::unreadPartsMergedAsStored()
 
     QVERIFY(g_SonarDoc.UpdateAllFrameToSNRFile());
     difference = compareMerged(RecordingFixture::StoredRows(m_open));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Each damage a field file meets in a frame's row, in frame 2 of the file
+// merged: named when the file is chosen, and its unread column merged
+// byte for byte, also once every merged frame is written back.
+void TestMerge::frameDamageMergedAsStored_data()
+{
+    QTest::addColumn<int>("damage");  // in DamagedRecording::FrameDamages
+    for (int i = 0; i < DamagedRecording::FrameDamages().size(); ++i)
+        QTest::newRow(DamagedRecording::FrameDamages()[i].name) << i;
+}
+
+void TestMerge::frameDamageMergedAsStored()
+{
+    QFETCH(int, damage);
+    const DamagedRecording::FrameDamage &d = DamagedRecording::FrameDamages()[damage];
+    OpenForPlayback(Spaced(3, 1.0f, 0.5f));
+    WriteSecond(Spaced(3, 10.0f, 0.5f));
+    QVERIFY(DamagedRecording::DamageFrame(m_second, 2, d));
+    const QString stored = RecordingFixture::StoredRows(m_second)[1];
+
+    Operator op;
+    MergeFileDlg dialog;
+    dialog.show();
+    Choose(dialog, op, m_second);
+    QCOMPARE(op.seen, QStringList{"info: " + d.notice.arg(2)});
+    PressMerge(dialog);
+    QCOMPARE(op.seen.last(), kDone);
+
+    // Merged as frame 5; beams read without their range are kept too.
+    QList<int> kept{d.column};
+    if (d.column == DamagedRecording::FrameParamColumn)
+        kept << DamagedRecording::FrameDataColumn;
+    const auto keptAsStored = [&]() {
+        const QString merged = RecordingFixture::StoredRows(m_open).value(4);
+        for (int c : kept) {
+            if (merged.section('|', c, c) != stored.section('|', c, c))
+                return QStringLiteral("%1 not merged as stored").arg(DamagedRecording::ColumnName(c));
+        }
+        return QString();
+    };
+    QString difference = keptAsStored();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(g_SonarDoc.UpdateAllFrameToSNRFile());
+    difference = keptAsStored();
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

@@ -272,53 +272,6 @@ QStringList StoredWellDefects(const QString &path, const QString &well)
 // Every row read on its own with the general parsers, as a row of the
 // recording is defined: the reference the loader's quick reading and its
 // threads must agree with, field for field.
-// Columns of a SonarVideo row as RecordingFixture::StoredRows lists them.
-enum StoredColumn { kFrameParamColumn = 1, kNormalColumn, kDefectInfoColumn, kFrameDataColumn, kWallContourColumn };
-
-const char *StoredColumnName(int column)
-{
-    static const char *const names[] = {"nFrameIndex", "strFrameParam", "bNormal", "strDefectInfo", "FrameData",
-                                        "strWallContour"};
-    return names[column];
-}
-
-// Beam 5 of a stored beam text, changed as damage names it.
-QByteArray DamagedBeams(const QString &damage, const QByteArray &stored)
-{
-    QJsonArray beams = QJsonDocument::fromJson(stored).array();
-    QJsonObject beam = beams.at(5).toObject();
-    QJsonArray data = beam.value("Data").toArray();
-    if (damage == "Data a string") {
-        beam.insert("Data", "12,13,14");
-    } else if (damage == "Data an object") {
-        beam.insert("Data", QJsonObject{{"0", 12}});
-    } else if (damage == "Data missing") {
-        beam.remove("Data");
-    } else if (damage == "samples as strings") {
-        for (int i = 0; i < data.size(); ++i)
-            data[i] = QString::number(data.at(i).toInt());
-        beam.insert("Data", data);
-    } else if (damage == "a sample null") {
-        data[40] = QJsonValue::Null;
-        beam.insert("Data", data);
-    } else if (damage == "Data key flipped") {
-        beam.insert("Dbta", beam.take("Data"));
-    }
-    beams[5] = beam;
-    return QJsonDocument(beams).toJson(QJsonDocument::Compact);
-}
-
-// A stored text with `pattern`'s first match replaced by `with`, as bytes:
-// a GBK text stays the bytes it is.
-QByteArray ReplacedInText(const QByteArray &stored, const char *pattern, const QByteArray &with)
-{
-    const QRegularExpressionMatch match = QRegularExpression(QLatin1String(pattern)).match(QString::fromLatin1(stored));
-    if (!match.hasMatch())
-        return stored;
-    QByteArray changed = stored;
-    return changed.replace(match.capturedStart(), match.capturedLength(), with);
-}
-
 bool IsNoUtf8(const QByteArray &bytes)
 {
     QTextCodec::ConverterState state;
@@ -1646,93 +1599,38 @@ void TestSnrFile::cutContourOfFrameWithoutBeamsStaysAsStored()
 // No frame or beam is emptied without a word.
 void TestSnrFile::frameDamageNamedAndKeptAsStored_data()
 {
-    QTest::addColumn<int>("column");       // damaged
-    QTest::addColumn<QString>("damage");   // for DamagedBeams, or empty
-    QTest::addColumn<QString>("pattern");  // replaced in the stored text
-    QTest::addColumn<QByteArray>("with");
-    QTest::addColumn<QString>("notice");
-    QTest::addColumn<bool>("mudFigure");   // frame 2 shows a sediment figure
-
-    const QString parameters = "帧2已载入，但其帧参数有数值无法读取，没有积泥数值: ";
-    const QString unreadParameters = "帧2已载入，但其距离、角度和量程无法读取，没有积泥数值: ";
-    const QString judgement = "帧2已载入，但其缺陷判读无法读取，按正常显示，重新判读即可替换: ";
-    const QString contour = "帧2已载入，但其管壁轮廓无法读取，已按波束重新找出，存储的轮廓保持不变: ";
-    const QString beams = "帧2已载入，但其波束数据无法读取，不含波束: 波束数据已损坏或不完整";
-    const QByteArray gbk("\xd5\xc5\xb9\xa4");  // 张工 in GBK
-
-    QTest::newRow("range abc") << int(kFrameParamColumn) << "" << "<nScanRadius>[^<]*<" << QByteArray("<nScanRadius>abc<")
-                               << parameters + "nScanRadius不是有效数值" << false;
-    QTest::newRow("distance 1e999") << int(kFrameParamColumn) << "" << "<fDistance>[^<]*<"
-                                    << QByteArray("<fDistance>1e999<") << parameters + "fDistance不是有效数值" << false;
-    QTest::newRow("distance no number") << int(kFrameParamColumn) << "" << "<fDistance>[^<]*<"
-                                        << QByteArray("<fDistance>\xef\xbc\x92.5<")
-                                        << parameters + "fDistance不是有效数值" << false;
-    QTest::newRow("parameters not UTF-8") << int(kFrameParamColumn) << "" << "<fProbeDip>[^<]*<"
-                                          << "<fProbeDip>" + gbk + "<" << unreadParameters + "帧参数不是UTF-8文本"
-                                          << false;
-    QTest::newRow("defect code abc") << int(kDefectInfoColumn) << "" << "<DefectName>[^<]*<"
-                                     << QByteArray("<DefectName>abc<") << judgement + "DefectName不是有效数值" << true;
-    QTest::newRow("judgement not UTF-8") << int(kDefectInfoColumn) << "" << "<strRemark>[^<]*<"
-                                         << "<strRemark>" + gbk + "<" << judgement + "缺陷信息不是UTF-8文本" << true;
-    QTest::newRow("flag not UTF-8") << int(kNormalColumn) << "" << "^.*$" << gbk << judgement + "正常标记不是UTF-8文本"
-                                    << true;
-    QTest::newRow("contour cut in its values") << int(kWallContourColumn) << "" << "(?s),[0-9]+,[0-9]+</strVecWallContour>.*$"
-                                               << QByteArray(",3") << contour + "管壁轮廓已损坏或不完整" << true;
-    QTest::newRow("contour value no number") << int(kWallContourColumn) << "" << "<strVecWallContour>[0-9]+"
-                                             << QByteArray("<strVecWallContour>3x")
-                                             << contour + "strVecWallContour不是有效数值" << true;
-    QTest::newRow("custom centre no number") << int(kWallContourColumn) << "" << "<ptCenterCustom_x>[^<]*<"
-                                             << QByteArray("<ptCenterCustom_x>x<")
-                                             << contour + "ptCenterCustom_x不是有效数值" << true;
-    QTest::newRow("contour not UTF-8") << int(kWallContourColumn) << "" << "<nMudIndex>[^<]*<"
-                                       << "<nMudIndex>" + gbk + "<" << contour + "管壁轮廓不是UTF-8文本" << true;
-    for (const char *damage : {"Data a string", "Data an object", "Data missing", "samples as strings",
-                               "a sample null", "Data key flipped"})
-        QTest::newRow(damage) << int(kFrameDataColumn) << damage << "" << QByteArray() << beams << false;
+    QTest::addColumn<int>("damage");  // in DamagedRecording::FrameDamages
+    for (int i = 0; i < DamagedRecording::FrameDamages().size(); ++i)
+        QTest::newRow(DamagedRecording::FrameDamages()[i].name) << i;
 }
 
 void TestSnrFile::frameDamageNamedAndKeptAsStored()
 {
-    QFETCH(int, column);
-    QFETCH(QString, damage);
-    QFETCH(QString, pattern);
-    QFETCH(QByteArray, with);
-    QFETCH(QString, notice);
-    QFETCH(bool, mudFigure);
+    QFETCH(int, damage);
+    const DamagedRecording::FrameDamage &d = DamagedRecording::FrameDamages()[damage];
+    const int column = d.column;
+    const QString notice = d.notice.arg(2);
     const QString path = Path("damaged.snr");
     QVERIFY(WriteRecording(path, {1.0f, 2.0f, 3.0f, 4.0f}));
+    // The bore the frames show, so that a frame read whole has a figure.
+    QVERIFY(DamagedRecording::Execute(path, {"update PipelineParam set strParam = replace(strParam, "
+                                             "'<nPipeDiameter>600<', '<nPipeDiameter>750<')"}));
+    const QString whole = RecordingFixture::StoredRows(path)[1].section('|', column, column);
+    QVERIFY(DamagedRecording::DamageFrame(path, 2, d));
+    const QString storedRow = RecordingFixture::StoredRows(path)[1];
+    QVERIFY(storedRow.section('|', column, column) != whole);
     SonarDefectParam judged;
     judged.SetDefectName(10);
-    // The bore the frames show, so that a frame read whole has a figure.
-    QVERIFY(DamagedRecording::Execute(path, {"update SonarVideo set bNormal = 'false', strDefectInfo = ? "
-                                             "where nFrameIndex = 2",
-                                             "update PipelineParam set strParam = replace(strParam, "
-                                             "'<nPipeDiameter>600<', '<nPipeDiameter>750<')"},
-                                      {judged.toXMLString()}));
-    const QByteArray stored = QByteArray::fromHex(
-        RecordingFixture::StoredRows(path)[1].section('|', column, column).section(':', 1).toLatin1());
-    const QByteArray damaged = column == kFrameDataColumn ? DamagedBeams(damage, stored)
-                                                          : ReplacedInText(stored, qPrintable(pattern), with);
-    QVERIFY(damaged != stored);
-    const QString cast = column == kFrameDataColumn ? "cast(? as blob)" : "cast(? as text)";
-    QVERIFY(DamagedRecording::Execute(
-        path, {QString("update SonarVideo set %1 = %2 where nFrameIndex = 2").arg(StoredColumnName(column), cast)},
-        {damaged}));
-    const QString asStored = RecordingFixture::StoredRows(path)[1].section('|', column, column);
-    QCOMPARE(QByteArray::fromHex(asStored.section(':', 1).toLatin1()), damaged);
     // Frame 2's range unread, its beams were read at a guessed scale:
     // they go into another recording as stored too.
     QList<int> kept{column};
-    if (column == kFrameParamColumn)
-        kept << kFrameDataColumn;
+    if (column == DamagedRecording::FrameParamColumn)
+        kept << DamagedRecording::FrameDataColumn;
     const auto keptAsStored = [&](const QString &file, int row, const char *after) {
         const QStringList rows = RecordingFixture::StoredRows(file);
         for (int c : kept) {
-            const QString now = rows.value(row).section('|', c, c);
-            const QString before = c == column ? asStored
-                                               : RecordingFixture::StoredRows(path)[1].section('|', c, c);
-            if (now != before)
-                return QString("%1 of frame row %2 changed %3").arg(StoredColumnName(c)).arg(row + 1).arg(after);
+            if (rows.value(row).section('|', c, c) != storedRow.section('|', c, c))
+                return QString("%1 of frame row %2 changed %3").arg(DamagedRecording::ColumnName(c)).arg(row + 1).arg(after);
         }
         return QString();
     };
@@ -1744,12 +1642,13 @@ void TestSnrFile::frameDamageNamedAndKeptAsStored()
     QCOMPARE(video.SonarFrameCount(), 4);
     CSonarFrame *frame = video.SonarFrame(1);
     QVERIFY(video.SonarFrame(0)->m_wallContourParam.bMudFigure);
-    QCOMPARE(frame->m_wallContourParam.bMudFigure, mudFigure);
+    QCOMPARE(frame->m_wallContourParam.bMudFigure, d.mudFigure);
     // A judgement that cannot be read shows no defect.
-    if (column == kDefectInfoColumn || column == kNormalColumn)
+    const bool judgement = column == DamagedRecording::DefectInfoColumn || column == DamagedRecording::NormalColumn;
+    if (judgement)
         QCOMPARE(frame->m_defectParam.DefectName, -1);
     // A contour that cannot be read is found again from the beams.
-    if (column == kWallContourColumn) {
+    if (column == DamagedRecording::WallContourColumn) {
         CSonarFrame again;
         again.Copy(frame);
         again.m_unreadRowValues.Clear();
@@ -1769,7 +1668,7 @@ void TestSnrFile::frameDamageNamedAndKeptAsStored()
     // Judging another frame, then this one.
     QVERIFY(file.OpenFile(path));
     for (int i : {0, 1}) {
-        if (i == 1 && (column == kDefectInfoColumn || column == kNormalColumn))
+        if (i == 1 && judgement)
             continue;  // a judgement of this frame replaces the one it could not read
         video.SonarFrame(i)->TakeJudgement(judged);
         QVERIFY(file.UpdateSonarFrame(video.SonarFrame(i)->nFrameIndex, video.SonarFrame(i)));
