@@ -377,6 +377,8 @@ private slots:
     void judgement_data();
     void judgement();
     void unreadPartsStayAsStored();
+    void frameDamageStaysAsStored_data();
+    void frameDamageStaysAsStored();
     void judgementOnlyOfAPlayedFrame_data();
     void judgementOnlyOfAPlayedFrame();
     void failedWriteBackShowsFileError_data();
@@ -1092,6 +1094,51 @@ void TestContourPanel::unreadPartsStayAsStored()
     QVERIFY(reloaded);
     QCOMPARE(reloaded->SonarFrame(1)->m_defectParam.DefectName, 10);
     QCOMPARE(reloaded->SonarFrame(6)->m_defectParam.DefectName, 10);
+}
+
+// Each damage a field file meets in a frame's row, in frame 2: named when
+// the recording opens, and byte for byte as stored after the operator
+// applies a centre to every frame and judges another frame.
+void TestContourPanel::frameDamageStaysAsStored_data()
+{
+    QTest::addColumn<int>("damage");  // in DamagedRecording::FrameDamages
+    for (int i = 0; i < DamagedRecording::FrameDamages().size(); ++i)
+        QTest::newRow(DamagedRecording::FrameDamages()[i].name) << i;
+}
+
+void TestContourPanel::frameDamageStaysAsStored()
+{
+    QFETCH(int, damage);
+    const DamagedRecording::FrameDamage &d = DamagedRecording::FrameDamages()[damage];
+    QTemporaryDir dir;
+    const QString path = dir.filePath("damaged.snr");
+    QVERIFY(RecordingFixture::Write(path, {0.0f, 0.5f, 1.0f}));
+    QVERIFY(DamagedRecording::DamageFrame(path, 2, d));
+    const QString stored = RecordingFixture::StoredRows(path)[1].section('|', d.column, d.column);
+    Operator op;
+    Station station;
+    QVERIFY(station.Open(op, path));
+    QCOMPARE(op.seen, QStringList{"info: " + d.notice.arg(2)});
+
+    station.Click("bShowWallContour");
+    station.Click("bAutoSetCenter");
+    station.Click("bEditWallContourEnabled");
+    CSonarVideoView *image = station.Image();
+    const QPointF at = QRectF(image->rect()).center() + QPointF(image->ImageRadius() * 0.2, image->ImageRadius() * 0.15);
+    QTest::mouseClick(image, Qt::RightButton, Qt::NoModifier, at.toPoint());
+    station.Click("bApplyToAllSonarFrame");
+    QCOMPARE(op.seen.last(), QStringLiteral("tip: 已成功应用当前管壁轮廓到所有帧"));
+    QCOMPARE(RecordingFixture::StoredRows(path)[1].section('|', d.column, d.column), stored);
+
+    op.judge = JudgeFirstDefect;
+    station.Click("NextFrameBtn");
+    station.Click("NextFrameBtn");
+    QCOMPARE(g_SonarDoc.m_VideoParam.nCurFrameIndex, 2);
+    station.Click("PipelineDefectBtn");
+    QCOMPARE(op.seen.last(), QStringLiteral("judgement"));
+    QCOMPARE(RecordingFixture::Sqlite(path, "select bNormal from SonarVideo where nFrameIndex = 3"),
+             QStringLiteral("false"));
+    QCOMPARE(RecordingFixture::StoredRows(path)[1].section('|', d.column, d.column), stored);
 }
 
 void TestContourPanel::judgementOnlyOfAPlayedFrame_data()
