@@ -6,6 +6,7 @@
 #include "ColorMapParam.h"
 #include "ColorMapView.h"
 #include "DamagedRecording.h"
+#include "FrameDamageRows.h"
 #include "FakePackets.h"
 #include "TurnFeeder.h"
 #include "MouseDrive.h"
@@ -275,6 +276,21 @@ struct Station
             points << centre + QPointF(r * std::cos(rad), r * std::sin(rad));
         }
         MouseDrive::Drag(image, Qt::LeftButton, points);
+    }
+
+    // Shows the contour, turns the fitted centre off and editing on, and
+    // places the custom centre with a right click beside the image's
+    // centre; returns where it went.
+    QPoint PlaceCustomCentre()
+    {
+        Click("bShowWallContour");
+        Click("bAutoSetCenter");
+        Click("bEditWallContourEnabled");
+        CSonarVideoView *image = Image();
+        const QPointF at
+            = QRectF(image->rect()).center() + QPointF(image->ImageRadius() * 0.2, image->ImageRadius() * 0.15);
+        QTest::mouseClick(image, Qt::RightButton, Qt::NoModifier, at.toPoint());
+        return image->GetSonarFrame()->m_wallContourParam.ptCenterCustom;
     }
 
     SonarVideoPlayerDlg player;
@@ -1042,13 +1058,7 @@ void TestContourPanel::unreadPartsStayAsStored()
     QVERIFY(station.Open(op, path));
     QCOMPARE(op.seen, QStringList{"info: " + DamagedRecording::UnreadablePartsNotice()});
 
-    station.Click("bShowWallContour");
-    station.Click("bAutoSetCenter");
-    station.Click("bEditWallContourEnabled");
-    CSonarVideoView *image = station.Image();
-    const QPointF at = QRectF(image->rect()).center() + QPointF(image->ImageRadius() * 0.2, image->ImageRadius() * 0.15);
-    QTest::mouseClick(image, Qt::RightButton, Qt::NoModifier, at.toPoint());
-    const QPoint custom = image->GetSonarFrame()->m_wallContourParam.ptCenterCustom;
+    const QPoint custom = station.PlaceCustomCentre();
     QVERIFY(custom != ListFrame(1)->m_wallContourParam.ptCenterCustom);
     station.Click("bApplyToAllSonarFrame");
     QCOMPARE(op.seen.last(), QStringLiteral("tip: 已成功应用当前管壁轮廓到所有帧"));
@@ -1101,9 +1111,7 @@ void TestContourPanel::unreadPartsStayAsStored()
 // applies a centre to every frame and judges another frame.
 void TestContourPanel::frameDamageStaysAsStored_data()
 {
-    QTest::addColumn<int>("damage");  // in DamagedRecording::FrameDamages
-    for (int i = 0; i < DamagedRecording::FrameDamages().size(); ++i)
-        QTest::newRow(DamagedRecording::FrameDamages()[i].name) << i;
+    AddFrameDamageRows();
 }
 
 void TestContourPanel::frameDamageStaysAsStored()
@@ -1120,12 +1128,7 @@ void TestContourPanel::frameDamageStaysAsStored()
     QVERIFY(station.Open(op, path));
     QCOMPARE(op.seen, QStringList{"info: " + d.notice.arg(2)});
 
-    station.Click("bShowWallContour");
-    station.Click("bAutoSetCenter");
-    station.Click("bEditWallContourEnabled");
-    CSonarVideoView *image = station.Image();
-    const QPointF at = QRectF(image->rect()).center() + QPointF(image->ImageRadius() * 0.2, image->ImageRadius() * 0.15);
-    QTest::mouseClick(image, Qt::RightButton, Qt::NoModifier, at.toPoint());
+    station.PlaceCustomCentre();
     station.Click("bApplyToAllSonarFrame");
     QCOMPARE(op.seen.last(), QStringLiteral("tip: 已成功应用当前管壁轮廓到所有帧"));
     QCOMPARE(RecordingFixture::StoredRows(path)[1].section('|', d.column, d.column), stored);

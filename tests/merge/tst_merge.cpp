@@ -2,6 +2,7 @@
 #include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
 #include "DamagedRecording.h"
+#include "FrameDamageRows.h"
 #include "MergeFileDlg.h"
 #include "RecordingFixture.h"
 #include "SonarDefectParam.h"
@@ -747,9 +748,7 @@ void TestMerge::unreadPartsMergedAsStored()
 // byte for byte, also once every merged frame is written back.
 void TestMerge::frameDamageMergedAsStored_data()
 {
-    QTest::addColumn<int>("damage");  // in DamagedRecording::FrameDamages
-    for (int i = 0; i < DamagedRecording::FrameDamages().size(); ++i)
-        QTest::newRow(DamagedRecording::FrameDamages()[i].name) << i;
+    AddFrameDamageRows();
 }
 
 void TestMerge::frameDamageMergedAsStored()

@@ -3,6 +3,7 @@
 #include "CSonarVideo.h"
 #include "CSonarWaveBeam.h"
 #include "DamagedRecording.h"
+#include "FrameDamageRows.h"
 #include "DeepXml.h"
 #include "OddTexts.h"
 #include "RecordingFixture.h"
@@ -1599,9 +1600,7 @@ void TestSnrFile::cutContourOfFrameWithoutBeamsStaysAsStored()
 // No frame or beam is emptied without a word.
 void TestSnrFile::frameDamageNamedAndKeptAsStored_data()
 {
-    QTest::addColumn<int>("damage");  // in DamagedRecording::FrameDamages
-    for (int i = 0; i < DamagedRecording::FrameDamages().size(); ++i)
-        QTest::newRow(DamagedRecording::FrameDamages()[i].name) << i;
+    AddFrameDamageRows();
 }
 
 void TestSnrFile::frameDamageNamedAndKeptAsStored()
