@@ -2,6 +2,7 @@
 #include "ui_DetectionParamConfigDlg.h"
 
 #include "CSonarModelDoc.h"
+#include "DamagedRecordsNotice.h"
 #include "WellDefectOptionsDlg.h"
 #include "myHelper.h"
 
@@ -324,8 +325,27 @@ bool DetectionParamConfigDlg::SaveChanges()
     if (CheckParam() <= 0)
         return false;
     const bool written = SaveRecordsToFile(QString());
-    g_SonarDoc.m_VideoParam.nPipeDiameter = m_PipelineParam.nPipeDiameter;
+    g_SonarDoc.m_VideoParam.nPipeDiameter = m_PipelineParam.MeasuringDiameter();
     return written;
+}
+
+// A pipeline row that could not be read whole cannot keep its stored
+// values once the operator changed the record: the operator says whether
+// the record shown replaces it. Nothing is saved when not.
+bool DetectionParamConfigDlg::ConfirmReplacingUnreadRow()
+{
+    GetPipelineParamTableView();
+    const QString question = DamagedRecordsNotice::ReplaceQuestion(m_PipelineParam);
+    return question.isEmpty() || myHelper::ShowMessageBoxQuesion(question) == QDialog::Accepted;
+}
+
+void DetectionParamConfigDlg::TakeMergedTestLen(const SonarPipelineParam &pipeline)
+{
+    if (!m_PipelineModel)
+        return;
+    m_PipelineParam.fTestLen = pipeline.fTestLen;
+    m_PipelineParam.rowState = pipeline.rowState;
+    SetCell(m_PipelineModel, kTestLenRow, 0, Fixed(pipeline.fTestLen, 2));
 }
 
 // The document takes the copies whether or not the file can be written:
@@ -347,10 +367,22 @@ bool DetectionParamConfigDlg::SaveRecordsToFile(const QString &path)
 // records, also when the check refused the edits.
 void DetectionParamConfigDlg::on_SaveChangesBtn_clicked()
 {
-    SaveChanges();
     const int state = g_SonarDoc.m_VideoParam.nCurVideoState;
     const bool recordingOpen = state == 1 || state == 2;
-    if (!recordingOpen || g_SonarDoc.UpdateParamToSNRFile())
+    if (recordingOpen && !ConfirmReplacingUnreadRow())
+        return;
+    SaveChanges();
+    if (!recordingOpen)
+        return;
+    const bool written = g_SonarDoc.UpdateParamToSNRFile();
+    // The rows now hold what was written, which decides what the next save
+    // keeps as stored.
+    m_ProjectParam.rowState = g_SonarDoc.m_ProjectParam.rowState;
+    m_PipelineParam.rowState = g_SonarDoc.m_PipelineParam.rowState;
+    // A diameter entered in place of one that could not be read gives the
+    // frames their sediment figures.
+    g_SonarDoc.RecordingFiles().MeasureWithRecordBore();
+    if (written)
         return;
     const QString error = g_SonarDoc.m_FileSNR.GetLastErrorInfo();
     qDebug() << "UpdateParamToSNRFile failed:" << error;

@@ -649,4 +649,5 @@ void VelmoraMainDlg::RefreshAfterMerge()
     player->UpdateState();
     player->UpdateDefectsMark();
     ui->WallPlanGraph->UpdateGraph();
+    ui->DetectionParamConfig->TakeMergedTestLen(g_SonarDoc.m_PipelineParam);
 }

@@ -60,6 +60,57 @@ void SonarProjectParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
     parent.appendChild(record);
 }
 
+namespace {
+const ProjectField RowFields[] = {
+    {"strTester", &SonarProjectParam::strTester},
+    {"strTestUnit", &SonarProjectParam::strTestUnit},
+    {"strTestDevice", &SonarProjectParam::strTestDevice},
+    {"strTestSite", &SonarProjectParam::strTestSite},
+    {"strTestDate", &SonarProjectParam::strTestDate},
+    {"strProjectName", &SonarProjectParam::strProjectName},
+};
+} // namespace
+
+const QStringList &SonarProjectParam::RowColumns()
+{
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const ProjectField &field : RowFields)
+            names << QLatin1String(field.key);
+        return names;
+    }();
+    return columns;
+}
+
+QMap<QString, QString> SonarProjectParam::ColumnTexts() const
+{
+    QMap<QString, QString> texts;
+    for (const ProjectField &field : RowFields)
+        texts.insert(QLatin1String(field.key), this->*field.member);
+    return texts;
+}
+
+bool SonarProjectParam::SetColumn(const QString &column, const QString &value)
+{
+    for (const ProjectField &field : RowFields) {
+        if (column == QLatin1String(field.key)) {
+            this->*field.member = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SonarProjectParam::ShownAsLoaded()
+{
+    rowState.ShownAs(ColumnTexts());
+}
+
+bool SonarProjectParam::Unread(const QString &column) const
+{
+    return rowState.Unread(column, ColumnTexts());
+}
+
 QString SonarProjectParam::toJson(QString uuid) const
 {
     QJsonObject object;
