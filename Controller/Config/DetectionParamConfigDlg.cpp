@@ -117,6 +117,21 @@ float ToFloat(const QString &text)
     return std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
 }
 
+// A number cell reads back as the operator typed it; one left as shown
+// keeps the value behind it, which the cell shows rounded: saving must not
+// round a stored value nobody touched.
+void ReadDoubleCell(const QString &text, int decimals, double &value)
+{
+    if (text != Fixed(value, decimals))
+        value = ToDouble(text);
+}
+
+void ReadFloatCell(const QString &text, int decimals, float &value)
+{
+    if (text != Fixed(value, decimals))
+        value = ToFloat(text);
+}
+
 // Through float and truncated toward zero: "600.9" mm is 600.
 int ToTruncatedInt(const QString &text)
 {
@@ -286,18 +301,18 @@ void DetectionParamConfigDlg::GetPipelineParamTableView()
     SonarPipelineParam &p = m_PipelineParam;
     const QStandardItemModel *model = m_PipelineModel;
     ReadWell(model, kStartIDRow, p.startWell);
-    p.startWell.fLongitude = ToDouble(Cell(model, kStartLongitudeRow, 0));
-    p.startWell.fLatitude = ToDouble(Cell(model, kStartLatitudeRow, 0));
-    p.startWell.fElevation = ToFloat(Cell(model, kStartElevationRow, 0));
+    ReadDoubleCell(Cell(model, kStartLongitudeRow, 0), 4, p.startWell.fLongitude);
+    ReadDoubleCell(Cell(model, kStartLatitudeRow, 0), 4, p.startWell.fLatitude);
+    ReadFloatCell(Cell(model, kStartElevationRow, 0), 2, p.startWell.fElevation);
     ReadWell(model, kEndIDRow, p.endWell);
     p.strPipeType = Cell(model, kPipeTypeRow, 0);
     p.nAreaShape = PositionIn(SonarPipelineParam::AreaShapStringList(), Cell(model, kAreaShapeRow, 0), p.nAreaShape);
     p.strPipeMaterial = Cell(model, kPipeMaterialRow, 0);
     p.nPipeDiameter = ToTruncatedInt(Cell(model, kPipeDiameterRow, 0));
-    p.fStartBuriedDepth = ToFloat(Cell(model, kStartBuriedDepthRow, 0));
-    p.fEndBuriedDepth = ToFloat(Cell(model, kEndBuriedDepthRow, 0));
-    p.fPipeLen = ToFloat(Cell(model, kPipeLenRow, 0));
-    p.fTestLen = ToFloat(Cell(model, kTestLenRow, 0));
+    ReadFloatCell(Cell(model, kStartBuriedDepthRow, 0), 2, p.fStartBuriedDepth);
+    ReadFloatCell(Cell(model, kEndBuriedDepthRow, 0), 2, p.fEndBuriedDepth);
+    ReadFloatCell(Cell(model, kPipeLenRow, 0), 2, p.fPipeLen);
+    ReadFloatCell(Cell(model, kTestLenRow, 0), 2, p.fTestLen);
     p.nTestDirction =
         PositionIn(SonarPipelineParam::TestDirctionStringList(), Cell(model, kTestDirctionRow, 0), p.nTestDirction);
     p.strBuildDate = Cell(model, kBuildDateRow, 0);

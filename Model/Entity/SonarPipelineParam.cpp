@@ -167,6 +167,7 @@ void SonarPipelineParam::ReadRow(const QString &startId, const QString &endId, c
     PipelineRowState::Damage damage = columnsDamage;
     QDomDocument doc;
     QDomElement root, record;
+    // Parse refuses a text declaring entities that expand beyond any record.
     if (damage == PipelineRowState::Readable && !RecordXml::Parse(text, doc))
         damage = PipelineRowState::NotWhole;
     if (damage == PipelineRowState::Readable) {
