@@ -62,7 +62,7 @@ QString DamagedRecordsNotice::PipelineLines(const SonarPipelineParam &pipeline)
         QString line = tr("管段属性%1的存储值%2不是数值，无法读取：显示%3，记录文件中的值保持原样")
                            .arg(FieldLabel(key), Quoted(state.storedTexts.value(key)), Quoted(shown.value(key)));
         if (key == kDiameterKey)
-            line += QStringLiteral("。") + noSediment;
+            line = tr("%1。%2").arg(line, noSediment);
         lines << line;
     }
     return lines.join(QLatin1Char('\n'));
