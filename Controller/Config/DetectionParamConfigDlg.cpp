@@ -6,6 +6,7 @@
 #include "WellDefectOptionsDlg.h"
 #include "myHelper.h"
 
+#include <QAbstractItemDelegate>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -183,6 +184,12 @@ DetectionParamConfigDlg::DetectionParamConfigDlg(QWidget *parent)
     UpdateProjectParamTableView();
     UpdatePipelineParamTableView();
     ui->SaveAsTemplateBtn->setVisible(false);
+    // A diameter the station could not read stays unread (no sediment
+    // figure) until the operator enters one, even the default shown.
+    connect(ui->PipelineParamTableView->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
+        if (ui->PipelineParamTableView->currentIndex().row() == kPipeDiameterRow)
+            m_PipelineParam.rowState.Entered(QStringLiteral("nPipeDiameter"));
+    });
 }
 
 DetectionParamConfigDlg::~DetectionParamConfigDlg()

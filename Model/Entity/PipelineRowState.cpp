@@ -15,14 +15,20 @@ void PipelineRowState::Reshown(const QString &key, const QString &text)
         m_shown.insert(key, text);
 }
 
+void PipelineRowState::Entered(const QString &key)
+{
+    if (!m_entered.contains(key))
+        m_entered << key;
+}
+
 bool PipelineRowState::Unchanged(const QMap<QString, QString> &fieldTexts) const
 {
-    return FromRecording() && fieldTexts == m_shown;
+    return FromRecording() && m_entered.isEmpty() && fieldTexts == m_shown;
 }
 
 bool PipelineRowState::KeptAsShown(const QString &key, const QMap<QString, QString> &fieldTexts) const
 {
-    return FromRecording() && fieldTexts.value(key) == m_shown.value(key);
+    return FromRecording() && !m_entered.contains(key) && fieldTexts.value(key) == m_shown.value(key);
 }
 
 bool PipelineRowState::Unread(const QString &key, const QMap<QString, QString> &fieldTexts) const
@@ -56,4 +62,5 @@ void PipelineRowState::Written(const QMap<QString, QString> &fieldTexts)
     unparsedKeys = stillUnparsed;
     storedTexts = kept;
     m_shown = fieldTexts;
+    m_entered.clear();
 }

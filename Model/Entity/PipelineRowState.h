@@ -34,6 +34,10 @@ public:
     // held none (or 0), so a merge brings it up to date.
     bool lengthFromFrames = false;
 
+    // The operator entered this element's value, even if it is the one
+    // shown: it counts as changed, and is read from then on.
+    void Entered(const QString &key);
+
     // True once the record was read from a recording and ShownAs was called.
     bool FromRecording() const { return !m_shown.isEmpty(); }
     // What the station shows of the record, taken once its shown values
@@ -54,6 +58,7 @@ public:
 
 private:
     QMap<QString, QString> m_shown;
+    QStringList m_entered;
 };
 
 #endif

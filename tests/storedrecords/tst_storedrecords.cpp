@@ -9,6 +9,7 @@
 #include "SyntheticFrame.h"
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -177,6 +178,21 @@ public:
         QAbstractItemModel *model = Child<QTableView>(&panel, "ProjectParamTableView")->model();
         model->setData(model->index(row, 1), text);
     }
+    // Typed into the cell's editor and confirmed with Enter, as the operator does.
+    void Enter(int row, const QString &text)
+    {
+        auto *view = Child<QTableView>(&panel, "PipelineParamTableView");
+        const QModelIndex index = view->model()->index(row, 0);
+        view->setCurrentIndex(index);
+        QTest::keyClick(view, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        // Return commits the editor on the next turn of the event loop.
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
     void Save() { QTest::mouseClick(Child<QPushButton>(&panel, "SaveChangesBtn"), Qt::LeftButton); }
 
     DetectionParamConfigDlg panel;
@@ -202,6 +218,7 @@ private slots:
     void changedRecordOverUnreadRowAsksFirst_data();
     void changedRecordOverUnreadRowAsksFirst();
     void unparsedValueKeptWhenOthersChange();
+    void enteredDiameterGivesSedimentFigures_data();
     void enteredDiameterGivesSedimentFigures();
     void projectRowWrittenColumnByColumn();
     void mergeBringsTestedLengthUp_data();
@@ -420,25 +437,37 @@ void TestStoredRecords::unparsedValueKeptWhenOthersChange()
 }
 
 // Entered by the operator, the diameter is read: the frames measure their
-// sediment with it, and the row stores it.
+// sediment with it, and the row stores it. The default shown counts too
+// once the operator enters it.
+void TestStoredRecords::enteredDiameterGivesSedimentFigures_data()
+{
+    QTest::addColumn<int>("entered");
+    QTest::newRow("the pipe's") << kStoredDiameter;
+    QTest::newRow("the default shown") << SonarPipelineParam().nPipeDiameter;
+}
+
 void TestStoredRecords::enteredDiameterGivesSedimentFigures()
 {
+    QFETCH(int, entered);
     const QString path = Write("abc.snr", {1.0f, 2.0f, 3.0f});
     QVERIFY(Spoil(path, DiameterNotANumber));
     QVERIFY(Open(path));
     QVERIFY(!g_SonarDoc.m_SonarVideo.SonarFrame(0)->m_wallContourParam.bMudFigure);
 
     Panel panel;
-    panel.Type(kDiameterRow, QString::number(kStoredDiameter));
+    panel.panel.show();
+    panel.Enter(kDiameterRow, QString::number(entered));
+    QCOMPARE(panel.Shown(kDiameterRow), QString::number(entered));
     panel.Save();
-    QCOMPARE(g_SonarDoc.m_VideoParam.nPipeDiameter, kStoredDiameter);
+    QCOMPARE(g_SonarDoc.m_VideoParam.nPipeDiameter, entered);
     const double expected = SyntheticFrame::SedimentDepthMm(Bore());
     for (int i = 0; i < 3; ++i) {
         const WallContourParam &wall = g_SonarDoc.m_SonarVideo.SonarFrame(i)->m_wallContourParam;
         QVERIFY(wall.bMudFigure);
-        QVERIFY2(std::abs(wall.nMudDepth - expected) <= 15.0, qPrintable(QString::number(wall.nMudDepth)));
+        if (entered == kStoredDiameter)
+            QVERIFY2(std::abs(wall.nMudDepth - expected) <= 15.0, qPrintable(QString::number(wall.nMudDepth)));
     }
-    QVERIFY(StoredPipelineText(path).contains(QStringLiteral("<nPipeDiameter>1000</nPipeDiameter>")));
+    QVERIFY(StoredPipelineText(path).contains(QStringLiteral("<nPipeDiameter>%1</nPipeDiameter>").arg(entered)));
     QVERIFY(Open(path));
     QCOMPARE(m_strNotice, QString());
 }
