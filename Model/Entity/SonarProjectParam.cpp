@@ -61,22 +61,22 @@ void SonarProjectParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
 }
 
 namespace {
-const ProjectField RowFields[] = {
-    {"strTester", &SonarProjectParam::strTester},
-    {"strTestUnit", &SonarProjectParam::strTestUnit},
-    {"strTestDevice", &SonarProjectParam::strTestDevice},
-    {"strTestSite", &SonarProjectParam::strTestSite},
-    {"strTestDate", &SonarProjectParam::strTestDate},
-    {"strProjectName", &SonarProjectParam::strProjectName},
-};
+// The test time is the one field the recording's row does not store; the
+// row holds the others in file order.
+bool InRow(const ProjectField &field)
+{
+    return qstrcmp(field.key, "strTestTime") != 0;
+}
 } // namespace
 
 const QStringList &SonarProjectParam::RowColumns()
 {
     static const QStringList columns = [] {
         QStringList names;
-        for (const ProjectField &field : RowFields)
-            names << QLatin1String(field.key);
+        for (const ProjectField &field : ProjectFields) {
+            if (InRow(field))
+                names << QLatin1String(field.key);
+        }
         return names;
     }();
     return columns;
@@ -85,15 +85,17 @@ const QStringList &SonarProjectParam::RowColumns()
 QMap<QString, QString> SonarProjectParam::ColumnTexts() const
 {
     QMap<QString, QString> texts;
-    for (const ProjectField &field : RowFields)
-        texts.insert(QLatin1String(field.key), this->*field.member);
+    for (const ProjectField &field : ProjectFields) {
+        if (InRow(field))
+            texts.insert(QLatin1String(field.key), this->*field.member);
+    }
     return texts;
 }
 
 bool SonarProjectParam::SetColumn(const QString &column, const QString &value)
 {
-    for (const ProjectField &field : RowFields) {
-        if (column == QLatin1String(field.key)) {
+    for (const ProjectField &field : ProjectFields) {
+        if (InRow(field) && column == QLatin1String(field.key)) {
             this->*field.member = value;
             return true;
         }

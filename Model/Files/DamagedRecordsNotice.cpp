@@ -41,7 +41,7 @@ QString DamagedRecordsNotice::ProjectLines(const SonarProjectParam &project)
         if (!project.Unread(column))
             continue;
         lines << tr("工程信息%1不是UTF-8文本，无法读取：显示%2，记录文件中的值保持原样")
-                     .arg(ColumnLabel(column), Quoted(shown.value(column)));
+                     .arg(Label(column), Quoted(shown.value(column)));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -60,7 +60,7 @@ QString DamagedRecordsNotice::PipelineLines(const SonarPipelineParam &pipeline)
         if (!pipeline.Unread(key))
             continue;
         QString line = tr("管段属性%1的存储值%2不是数值，无法读取：显示%3，记录文件中的值保持原样")
-                           .arg(FieldLabel(key), Quoted(state.storedTexts.value(key)), Quoted(shown.value(key)));
+                           .arg(Label(key), Quoted(state.storedTexts.value(key)), Quoted(shown.value(key)));
         if (key == kDiameterKey)
             line = tr("%1。%2").arg(line, noSediment);
         lines << line;
@@ -92,46 +92,28 @@ QString DamagedRecordsNotice::DamageReason(const SonarPipelineParam &pipeline)
     return QString();
 }
 
-QString DamagedRecordsNotice::FieldLabel(const QString &key)
+QString DamagedRecordsNotice::Label(const QString &key)
 {
-    if (key == QLatin1String("start_fElevation"))
-        return tr("起始井高程");
-    if (key == QLatin1String("start_fLatitude"))
-        return tr("起始井纬度");
-    if (key == QLatin1String("start_fLongitude"))
-        return tr("起始井经度");
-    if (key == QLatin1String("nAreaShape"))
-        return tr("截面形状");
-    if (key == kDiameterKey)
-        return tr("管段直径");
-    if (key == QLatin1String("fPipeLen"))
-        return tr("管段长度");
-    if (key == QLatin1String("fTestLen"))
-        return tr("检测长度");
-    if (key == QLatin1String("fStartBuriedDepth"))
-        return tr("起点埋深");
-    if (key == QLatin1String("fEndBuriedDepth"))
-        return tr("终点埋深");
-    if (key == QLatin1String("nTestDirction"))
-        return tr("检测方向");
+    struct Named
+    {
+        const char *key;
+        const char *label;
+    };
+    static const Named names[] = {
+        {"start_fElevation", QT_TR_NOOP("起始井高程")}, {"start_fLatitude", QT_TR_NOOP("起始井纬度")},
+        {"start_fLongitude", QT_TR_NOOP("起始井经度")}, {"nAreaShape", QT_TR_NOOP("截面形状")},
+        {"nPipeDiameter", QT_TR_NOOP("管段直径")},      {"fPipeLen", QT_TR_NOOP("管段长度")},
+        {"fTestLen", QT_TR_NOOP("检测长度")},           {"fStartBuriedDepth", QT_TR_NOOP("起点埋深")},
+        {"fEndBuriedDepth", QT_TR_NOOP("终点埋深")},    {"nTestDirction", QT_TR_NOOP("检测方向")},
+        {"strTester", QT_TR_NOOP("检测人员")},          {"strTestUnit", QT_TR_NOOP("检测单位")},
+        {"strTestDevice", QT_TR_NOOP("检测设备")},      {"strTestSite", QT_TR_NOOP("检测地点")},
+        {"strTestDate", QT_TR_NOOP("检测日期")},        {"strProjectName", QT_TR_NOOP("工程名称")},
+    };
+    for (const Named &named : names) {
+        if (key == QLatin1String(named.key))
+            return tr(named.label);
+    }
     return key;
-}
-
-QString DamagedRecordsNotice::ColumnLabel(const QString &column)
-{
-    if (column == QLatin1String("strTester"))
-        return tr("检测人员");
-    if (column == QLatin1String("strTestUnit"))
-        return tr("检测单位");
-    if (column == QLatin1String("strTestDevice"))
-        return tr("检测设备");
-    if (column == QLatin1String("strTestSite"))
-        return tr("检测地点");
-    if (column == QLatin1String("strTestDate"))
-        return tr("检测日期");
-    if (column == QLatin1String("strProjectName"))
-        return tr("工程名称");
-    return column;
 }
 
 QString DamagedRecordsNotice::Quoted(const QString &text)

@@ -28,8 +28,8 @@ private:
     static QString PipelineLines(const SonarPipelineParam &pipeline);
     static QString ProjectLines(const SonarProjectParam &project);
     static QString DamageReason(const SonarPipelineParam &pipeline);
-    static QString FieldLabel(const QString &key);
-    static QString ColumnLabel(const QString &column);
+    // The name the operator knows a pipeline element or project column by.
+    static QString Label(const QString &key);
     static QString Quoted(const QString &text);
 
     DamagedRecordsNotice() = delete;
