@@ -337,6 +337,111 @@ Sediment width: —</translation>
     </message>
 </context>
 <context>
+    <name>DamagedRecordsNotice</name>
+    <message>
+        <source>工程信息%1不是UTF-8文本，无法读取：显示%2，记录文件中的值保持原样</source>
+        <translation>Project %1 is no UTF-8 text and cannot be read: %2 is shown, the value in the recording is kept as it is</translation>
+    </message>
+    <message>
+        <source>输入管段直径之前，各帧不显示积深和积宽</source>
+        <translation>No frame shows a sediment depth or width until the pipe diameter is entered.</translation>
+    </message>
+    <message>
+        <source>管段属性无法读取（%1）：显示默认值，记录文件中的管段属性保持原样。%2</source>
+        <translation>The pipe section record cannot be read (%1): its defaults are shown, the record in the recording is kept as it is. %2</translation>
+    </message>
+    <message>
+        <source>管段属性%1的存储值%2不是数值，无法读取：显示%3，记录文件中的值保持原样</source>
+        <translation>The stored pipe section %1 %2 is no number and cannot be read: %3 is shown, the value in the recording is kept as it is</translation>
+    </message>
+    <message>
+        <source>记录文件中的管段属性无法读取（%1），其中存储的值都无法保留。
+保存将以当前显示的管段属性写入新的记录，是否保存？</source>
+        <translation>The pipe section record in the recording cannot be read (%1); none of its stored values can be kept.
+Saving writes a new record of the pipe section values shown. Save?</translation>
+    </message>
+    <message>
+        <source>文本不是UTF-8编码</source>
+        <translation>its text is no UTF-8</translation>
+    </message>
+    <message>
+        <source>文本不完整或已损坏</source>
+        <translation>its text is incomplete or damaged</translation>
+    </message>
+    <message>
+        <source>文本不是管段属性记录</source>
+        <translation>its text is no pipe section record</translation>
+    </message>
+    <message>
+        <source>起始井高程</source>
+        <translation>start MH level</translation>
+    </message>
+    <message>
+        <source>起始井纬度</source>
+        <translation>start MH latitude</translation>
+    </message>
+    <message>
+        <source>起始井经度</source>
+        <translation>start MH longitude</translation>
+    </message>
+    <message>
+        <source>截面形状</source>
+        <translation>cross-section</translation>
+    </message>
+    <message>
+        <source>管段直径</source>
+        <translation>pipe diameter</translation>
+    </message>
+    <message>
+        <source>管段长度</source>
+        <translation>pipe length</translation>
+    </message>
+    <message>
+        <source>检测长度</source>
+        <translation>survey length</translation>
+    </message>
+    <message>
+        <source>起点埋深</source>
+        <translation>burial at start</translation>
+    </message>
+    <message>
+        <source>终点埋深</source>
+        <translation>burial at end</translation>
+    </message>
+    <message>
+        <source>检测方向</source>
+        <translation>survey direction</translation>
+    </message>
+    <message>
+        <source>检测人员</source>
+        <translation>surveyor</translation>
+    </message>
+    <message>
+        <source>检测单位</source>
+        <translation>survey company</translation>
+    </message>
+    <message>
+        <source>检测设备</source>
+        <translation>survey device</translation>
+    </message>
+    <message>
+        <source>检测地点</source>
+        <translation>survey location</translation>
+    </message>
+    <message>
+        <source>检测日期</source>
+        <translation>survey date</translation>
+    </message>
+    <message>
+        <source>工程名称</source>
+        <translation>project name</translation>
+    </message>
+    <message>
+        <source>%1。%2</source>
+        <translation>%1. %2</translation>
+    </message>
+</context>
+<context>
     <name>DetectionParamConfigDlg</name>
     <message>
         <source>Form</source>

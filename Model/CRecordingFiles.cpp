@@ -3,6 +3,7 @@
 #include "CFileSNR.h"
 #include "CSonarFrame.h"
 #include "CSonarVideo.h"
+#include "DamagedRecordsNotice.h"
 #include "SonarControlParam.h"
 #include "SonarPipelineParam.h"
 #include "SonarProjectParam.h"
@@ -275,6 +276,10 @@ bool CRecordingFiles::CreateSNRFile()
         myHelper::ShowMessageBoxQuesion(file.GetLastErrorInfo());
         return false;
     }
+    // The new recording's rows are written whole: nothing of a recording
+    // loaded before is kept as stored in them.
+    m_parts.project.rowState = ProjectRowState();
+    m_parts.pipeline.rowState = PipelineRowState();
     file.m_ProjectParam = m_parts.project;
     file.m_PipelineParam = m_parts.pipeline;
     // A recording without its tables or rows could never be opened again:
@@ -314,6 +319,9 @@ bool CRecordingFiles::UpdateParamToSNRFile()
         file.m_PipelineParam = m_parts.pipeline;
         const bool project = file.UpdateProjectParam();
         const bool pipeline = file.UpdatePipelineParam();
+        // What the rows hold now decides what the next save keeps.
+        m_parts.project.rowState = file.m_ProjectParam.rowState;
+        m_parts.pipeline.rowState = file.m_PipelineParam.rowState;
         return project && pipeline;
     });
 }
@@ -383,7 +391,7 @@ bool CRecordingFiles::LoadWholeFile(const QString &path)
     CSonarVideo loaded;
     if (!file.LoadSonarVideoData(&loaded))
         return FailLoad(file.GetLastErrorInfo());
-    const QString notice = file.GetDamagedFramesNotice();
+    const QString framesNotice = file.GetDamagedFramesNotice();
     file.CloseFile();
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     const QString name = slash < 0 ? path : path.mid(slash + 1);
@@ -391,7 +399,7 @@ bool CRecordingFiles::LoadWholeFile(const QString &path)
 
     m_parts.project = file.m_ProjectParam;
     m_parts.pipeline = file.m_PipelineParam;
-    m_parts.display.nPipeDiameter = m_parts.pipeline.nPipeDiameter;
+    m_parts.display.nPipeDiameter = m_parts.pipeline.MeasuringDiameter();
     // The frames of the recording that was open go with `loaded`.
     {
         std::unique_lock<std::mutex> lock;
@@ -402,7 +410,10 @@ bool CRecordingFiles::LoadWholeFile(const QString &path)
     // Nothing from the swap on takes memory until the records agree.
     m_parts.display.nFrameCount = m_parts.frames.SonarFrameCount();
     if (m_parts.pipeline.fTestLen <= 0.0001f)
-        m_parts.pipeline.fTestLen = m_parts.frames.GetTestDistance();
+        m_parts.pipeline.TakeTestLenFromFrames(m_parts.frames.GetTestDistance());
+    m_parts.pipeline.ShownAsLoaded();
+    const QString notice
+        = DamagedRecordsNotice::Joined(DamagedRecordsNotice::Text(m_parts.project, m_parts.pipeline), framesNotice);
     m_parts.display.strSNRFileName = name;
     m_parts.display.strSNRFilePath = path;
     m_parts.display.strVideoPath = folder;
@@ -430,4 +441,34 @@ void CRecordingFiles::NoticeLoad(const QString &notice)
     qDebug() << "LoadSNRFile:" << notice;
     if (OnGuiThread())
         myHelper::ShowMessageBoxInfo(notice);
+}
+
+void CRecordingFiles::MeasureWithRecordBore()
+{
+    const int bore = m_parts.pipeline.MeasuringDiameter();
+    m_parts.display.nPipeDiameter = bore;
+    std::unique_lock<std::mutex> lock;
+    if (m_parts.lockFrames)
+        lock = m_parts.lockFrames();
+    for (int i = 0; i < m_parts.frames.SonarFrameCount(); ++i) {
+        CSonarFrame *frame = m_parts.frames.SonarFrame(i);
+        if (!frame || frame->nPipeDiameter == bore)
+            continue;
+        // As loading measures it.
+        frame->nPipeDiameter = bore;
+        frame->CalcWallMud(true, true);
+    }
+}
+
+void CRecordingFiles::FramesMerged()
+{
+    MeasureWithRecordBore();
+    float length = 0.0f;
+    {
+        std::unique_lock<std::mutex> lock;
+        if (m_parts.lockFrames)
+            lock = m_parts.lockFrames();
+        length = m_parts.frames.GetTestDistance();
+    }
+    m_parts.pipeline.FollowFramesTestLen(length);
 }

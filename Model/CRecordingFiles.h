@@ -73,6 +73,15 @@ public:
     // information box like a failure.
     QString LastLoadNotice() const;
 
+    // The loaded recording's frames measure their sediment with the bore its
+    // pipeline record gives now (none while the diameter is unread); a
+    // frame measured with another is measured again.
+    void MeasureWithRecordBore();
+    // Frames were merged into the loaded recording: they measure with its
+    // bore, and a tested length the station took from the frames covers
+    // the merged list (not one the recording stores as entered).
+    void FramesMerged();
+
     // A name part safe as one folder or file name: path separators, ':'
     // and control characters become '_', and the names "." and ".." become
     // "_" and "__". Anything else is kept exactly.

@@ -146,7 +146,7 @@ CSonarModelDoc::AssemblyInput CSonarModelDoc::SettingsInput() const
     input.nSonicVelocity = m_ControlParam.nSonicVelocity;
     input.nCurSampleState = m_VideoParam.nCurSampleState;
     input.nStepDistanceToRecord = m_SysConfigParam.nStepDistanceToRecord;
-    input.nPipeDiameter = m_PipelineParam.nPipeDiameter;
+    input.nPipeDiameter = m_PipelineParam.MeasuringDiameter();
     return input;
 }
 
@@ -393,7 +393,7 @@ void CSonarModelDoc::FollowPipelineDiameter()
 {
     // The live image draws the pipe circle with the display's diameter and
     // measures with the pipeline record's: from the start they are one.
-    m_VideoParam.nPipeDiameter = m_PipelineParam.nPipeDiameter;
+    m_VideoParam.nPipeDiameter = m_PipelineParam.MeasuringDiameter();
 }
 
 int CSonarModelDoc::ReopenINIFileWithDefaults()

@@ -2,9 +2,11 @@
 #include "ui_DetectionParamConfigDlg.h"
 
 #include "CSonarModelDoc.h"
+#include "DamagedRecordsNotice.h"
 #include "WellDefectOptionsDlg.h"
 #include "myHelper.h"
 
+#include <QAbstractItemDelegate>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -116,6 +118,21 @@ float ToFloat(const QString &text)
     return std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
 }
 
+// A number cell reads back as the operator typed it; one left as shown
+// keeps the value behind it, which the cell shows rounded: saving must not
+// round a stored value nobody touched.
+void ReadDoubleCell(const QString &text, int decimals, double &value)
+{
+    if (text != Fixed(value, decimals))
+        value = ToDouble(text);
+}
+
+void ReadFloatCell(const QString &text, int decimals, float &value)
+{
+    if (text != Fixed(value, decimals))
+        value = ToFloat(text);
+}
+
 // Through float and truncated toward zero: "600.9" mm is 600.
 int ToTruncatedInt(const QString &text)
 {
@@ -167,6 +184,12 @@ DetectionParamConfigDlg::DetectionParamConfigDlg(QWidget *parent)
     UpdateProjectParamTableView();
     UpdatePipelineParamTableView();
     ui->SaveAsTemplateBtn->setVisible(false);
+    // A diameter the station could not read stays unread (no sediment
+    // figure) until the operator enters one, even the default shown.
+    connect(ui->PipelineParamTableView->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
+        if (ui->PipelineParamTableView->currentIndex().row() == kPipeDiameterRow)
+            m_PipelineParam.rowState.Entered(QStringLiteral("nPipeDiameter"));
+    });
 }
 
 DetectionParamConfigDlg::~DetectionParamConfigDlg()
@@ -285,18 +308,18 @@ void DetectionParamConfigDlg::GetPipelineParamTableView()
     SonarPipelineParam &p = m_PipelineParam;
     const QStandardItemModel *model = m_PipelineModel;
     ReadWell(model, kStartIDRow, p.startWell);
-    p.startWell.fLongitude = ToDouble(Cell(model, kStartLongitudeRow, 0));
-    p.startWell.fLatitude = ToDouble(Cell(model, kStartLatitudeRow, 0));
-    p.startWell.fElevation = ToFloat(Cell(model, kStartElevationRow, 0));
+    ReadDoubleCell(Cell(model, kStartLongitudeRow, 0), 4, p.startWell.fLongitude);
+    ReadDoubleCell(Cell(model, kStartLatitudeRow, 0), 4, p.startWell.fLatitude);
+    ReadFloatCell(Cell(model, kStartElevationRow, 0), 2, p.startWell.fElevation);
     ReadWell(model, kEndIDRow, p.endWell);
     p.strPipeType = Cell(model, kPipeTypeRow, 0);
     p.nAreaShape = PositionIn(SonarPipelineParam::AreaShapStringList(), Cell(model, kAreaShapeRow, 0), p.nAreaShape);
     p.strPipeMaterial = Cell(model, kPipeMaterialRow, 0);
     p.nPipeDiameter = ToTruncatedInt(Cell(model, kPipeDiameterRow, 0));
-    p.fStartBuriedDepth = ToFloat(Cell(model, kStartBuriedDepthRow, 0));
-    p.fEndBuriedDepth = ToFloat(Cell(model, kEndBuriedDepthRow, 0));
-    p.fPipeLen = ToFloat(Cell(model, kPipeLenRow, 0));
-    p.fTestLen = ToFloat(Cell(model, kTestLenRow, 0));
+    ReadFloatCell(Cell(model, kStartBuriedDepthRow, 0), 2, p.fStartBuriedDepth);
+    ReadFloatCell(Cell(model, kEndBuriedDepthRow, 0), 2, p.fEndBuriedDepth);
+    ReadFloatCell(Cell(model, kPipeLenRow, 0), 2, p.fPipeLen);
+    ReadFloatCell(Cell(model, kTestLenRow, 0), 2, p.fTestLen);
     p.nTestDirction =
         PositionIn(SonarPipelineParam::TestDirctionStringList(), Cell(model, kTestDirctionRow, 0), p.nTestDirction);
     p.strBuildDate = Cell(model, kBuildDateRow, 0);
@@ -324,8 +347,27 @@ bool DetectionParamConfigDlg::SaveChanges()
     if (CheckParam() <= 0)
         return false;
     const bool written = SaveRecordsToFile(QString());
-    g_SonarDoc.m_VideoParam.nPipeDiameter = m_PipelineParam.nPipeDiameter;
+    g_SonarDoc.m_VideoParam.nPipeDiameter = m_PipelineParam.MeasuringDiameter();
     return written;
+}
+
+// A pipeline row that could not be read whole cannot keep its stored
+// values once the operator changed the record: the operator says whether
+// the record shown replaces it. Nothing is saved when not.
+bool DetectionParamConfigDlg::ConfirmReplacingUnreadRow()
+{
+    GetPipelineParamTableView();
+    const QString question = DamagedRecordsNotice::ReplaceQuestion(m_PipelineParam);
+    return question.isEmpty() || myHelper::ShowMessageBoxQuesion(question) == QDialog::Accepted;
+}
+
+void DetectionParamConfigDlg::TakeMergedTestLen(const SonarPipelineParam &pipeline)
+{
+    if (!m_PipelineModel)
+        return;
+    m_PipelineParam.fTestLen = pipeline.fTestLen;
+    m_PipelineParam.rowState = pipeline.rowState;
+    SetCell(m_PipelineModel, kTestLenRow, 0, Fixed(pipeline.fTestLen, 2));
 }
 
 // The document takes the copies whether or not the file can be written:
@@ -347,10 +389,22 @@ bool DetectionParamConfigDlg::SaveRecordsToFile(const QString &path)
 // records, also when the check refused the edits.
 void DetectionParamConfigDlg::on_SaveChangesBtn_clicked()
 {
-    SaveChanges();
     const int state = g_SonarDoc.m_VideoParam.nCurVideoState;
     const bool recordingOpen = state == 1 || state == 2;
-    if (!recordingOpen || g_SonarDoc.UpdateParamToSNRFile())
+    if (recordingOpen && !ConfirmReplacingUnreadRow())
+        return;
+    SaveChanges();
+    if (!recordingOpen)
+        return;
+    const bool written = g_SonarDoc.UpdateParamToSNRFile();
+    // The rows now hold what was written, which decides what the next save
+    // keeps as stored.
+    m_ProjectParam.rowState = g_SonarDoc.m_ProjectParam.rowState;
+    m_PipelineParam.rowState = g_SonarDoc.m_PipelineParam.rowState;
+    // A diameter entered in place of one that could not be read gives the
+    // frames their sediment figures.
+    g_SonarDoc.RecordingFiles().MeasureWithRecordBore();
+    if (written)
         return;
     const QString error = g_SonarDoc.m_FileSNR.GetLastErrorInfo();
     qDebug() << "UpdateParamToSNRFile failed:" << error;

@@ -34,6 +34,9 @@ public:
     // The tested length in m while recording; the document takes it with
     // the next save.
     void UpdateTestLen(float length);
+    // After a merge: the tested length the document now gives the merged
+    // recording, shown without touching the operator's unsaved edits.
+    void TakeMergedTestLen(const SonarPipelineParam &pipeline);
     // Reads the tables, checks them and hands them to the document, which
     // writes the detection-parameter file. True only when the check passed
     // and the file was written; the operator is told what failed.
@@ -69,6 +72,7 @@ private:
     bool PickWellDefects(QStringList &defects);
     void EditClickedWellDefects();
     bool SaveRecordsToFile(const QString &path);
+    bool ConfirmReplacingUnreadRow();
 
     Ui::DetectionParamConfigDlg *ui;
     SonarSysConfigParam m_SysParam;

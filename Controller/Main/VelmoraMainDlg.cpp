@@ -4,7 +4,9 @@
 #include "C3DModelDlg.h"
 #include "CModelReport.h"
 #include "CRecordingFiles.h"
+#include "CSonarFrame.h"
 #include "CSonarModelDoc.h"
+#include "CSonarVideoView.h"
 #include "ColorMapDlg.h"
 #include "DetectionParamConfigDlg.h"
 #include "GenerateVideoDlg.h"
@@ -99,6 +101,9 @@ VelmoraMainDlg::VelmoraMainDlg(QWidget *parent)
     panel->m_ProjectParam = g_SonarDoc.m_ProjectParam;
     panel->m_PipelineParam = g_SonarDoc.m_PipelineParam;
     panel->SetSysParam(g_SonarDoc.m_SysConfigParam);
+    // Runs after the panel's own save.
+    connect(panel->findChild<QPushButton *>(QStringLiteral("SaveChangesBtn")), &QPushButton::clicked, this,
+            &VelmoraMainDlg::RemeasureShownFrame);
 
     ui->tabScanParamConfigWidget->setEnabled(false);
     ui->tabWidget->setCurrentIndex(1);
@@ -638,6 +643,19 @@ void VelmoraMainDlg::OpenMergeDialog()
     RefreshAfterMerge();
 }
 
+// A diameter entered on the 检测信息 tab measures the loaded frames anew
+// (a diameter that could not be read gave them no sediment figure); the
+// frame shown is taken anew when it was measured with another.
+void VelmoraMainDlg::RemeasureShownFrame()
+{
+    if (!IsRecordingOpen())
+        return;
+    auto *view = ui->SonarVideoWidget->findChild<CSonarVideoView *>();
+    const CSonarFrame *current = g_SonarDoc.GetCurShowFrame();
+    if (view && current && view->GetSonarFrame()->nPipeDiameter != current->nPipeDiameter)
+        ui->SonarVideoWidget->UpdateSonarVideo(true);
+}
+
 // The merge dialog leaves the views of the frame list to its caller.
 void VelmoraMainDlg::RefreshAfterMerge()
 {
@@ -649,4 +667,5 @@ void VelmoraMainDlg::RefreshAfterMerge()
     player->UpdateState();
     player->UpdateDefectsMark();
     ui->WallPlanGraph->UpdateGraph();
+    ui->DetectionParamConfig->TakeMergedTestLen(g_SonarDoc.m_PipelineParam);
 }

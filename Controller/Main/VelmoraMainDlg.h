@@ -80,6 +80,7 @@ private:
     void ShowRecordsInPanel();
     bool IsAcquiring() const;
     bool IsRecording() const;
+    void RemeasureShownFrame();
     bool IsRecordingOpen() const;
     bool KeyChord(QEvent *e);
     void OpenMergeDialog();

@@ -234,6 +234,12 @@ void MergeFileDlg::NumberMergedFrames(qint64 firstFrameNo)
 
 void MergeFileDlg::AppendToDocument()
 {
+    AppendFrames();
+    g_SonarDoc.RecordingFiles().FramesMerged();
+}
+
+void MergeFileDlg::AppendFrames()
+{
     auto lock = g_SonarDoc.LockSonarVideo();
     CSonarVideo &frames = g_SonarDoc.m_SonarVideo;
     for (int i = 0; i < m_MergeVideo.SonarFrameCount(); ++i)

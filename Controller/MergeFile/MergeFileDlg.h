@@ -52,7 +52,10 @@ private:
     bool ReadMergeFile(const QString &path, QString &error);
     bool WriteToOpenRecording(int firstFrameNo, QString &error);
     void NumberMergedFrames(qint64 firstFrameNo);
+    // The frames join the document's list; the recording's tested length
+    // and bore then cover them.
     void AppendToDocument();
+    void AppendFrames();
     void RunAside(const std::function<void()> &work);
 
     CFileSNR m_MergeFile;

@@ -202,8 +202,9 @@ bool CSonarFrame::BoreFitsRange() const
 {
     // The head is inside the bore: a range shorter than its radius cannot
     // reach the wall on every side, and what it shows is no wall to
-    // measure sediment against.
-    return nPipeDiameter / 2.0 <= nScanRadius / 2.0;
+    // measure sediment against. Without a bore (0: the pipe's diameter is
+    // unknown) there is nothing to measure against either.
+    return nPipeDiameter > 0 && nPipeDiameter / 2.0 <= nScanRadius / 2.0;
 }
 
 bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)

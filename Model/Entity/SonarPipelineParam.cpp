@@ -2,6 +2,7 @@
 
 #include "RecordText.h"
 #include "RecordXml.h"
+#include "UnparsedNumbers.h"
 #include "xmlHelper.h"
 
 #include <QJsonObject>
@@ -12,7 +13,27 @@ const QString SonarPipelineParam::RootName = QStringLiteral("ZEK_CONFIG");
 
 namespace {
 const QString ListSeparator = QStringLiteral(",");
+const QString kTestLenKey = QStringLiteral("fTestLen");
+// A tested length at or below this is none: the frames give it.
+const float kNoTestLen = 0.0001f;
+
+QString ElementText(QDomElement &record, const QString &key)
+{
+    QString text;
+    xmlHelper::GetTextElement(record, key, text);
+    return text;
 }
+
+void ReplaceText(QDomDocument &doc, QDomElement &record, const QString &key, const QString &text)
+{
+    QDomElement element = record.firstChildElement(key);
+    if (element.isNull())
+        return;
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+    element.appendChild(doc.createTextNode(text));
+}
+} // namespace
 
 SonarPipelineParam::SonarPipelineParam()
 {
@@ -129,6 +150,118 @@ void SonarPipelineParam::ReadWellDefects(const QString &text)
     // Splitting an empty text would give one empty name.
     startWell.strListDefect = start.isEmpty() ? QStringList() : start.split(ListSeparator);
     endWell.strListDefect = end.isEmpty() ? QStringList() : end.split(ListSeparator);
+}
+
+void SonarPipelineParam::ReadRow(const QString &startId, const QString &endId, const QString &text,
+                                 PipelineRowState::Damage columnsDamage)
+{
+    const QString version = strVersion;
+    SetDefault();
+    strVersion = version;
+    rowState = PipelineRowState();
+    if (!startId.isNull())
+        startWell.strID = startId;
+    if (!endId.isNull())
+        endWell.strID = endId;
+
+    PipelineRowState::Damage damage = columnsDamage;
+    QDomDocument doc;
+    QDomElement root, record;
+    // Parse refuses a text declaring entities that expand beyond any record.
+    if (damage == PipelineRowState::Readable && !RecordXml::Parse(text, doc))
+        damage = PipelineRowState::NotWhole;
+    if (damage == PipelineRowState::Readable) {
+        root = doc.documentElement();
+        if (root.tagName() != RootName || root.firstChildElement(Tag).isNull())
+            damage = PipelineRowState::NotPipelineRecord;
+    }
+    rowState.damage = damage;
+    if (damage == PipelineRowState::Readable) {
+        UnparsedNumbers unparsed;
+        LoadFromXml(root);
+        RecordXml::FindRecord(root, Tag, record);
+        rowState.unparsedKeys = unparsed.Keys();
+        for (const QString &key : unparsed.Keys())
+            rowState.storedTexts.insert(key, ElementText(record, key));
+        ReadWellDefects(text);
+    } else {
+        ClearWellDefect();
+    }
+    // A row without a tested length of its own has the frames'; the row
+    // keeps holding none.
+    if (fTestLen <= kNoTestLen && !rowState.storedTexts.contains(kTestLenKey)) {
+        const QString stored = record.isNull() ? QString() : ElementText(record, kTestLenKey);
+        rowState.storedTexts.insert(kTestLenKey, stored.isEmpty() ? QStringLiteral("0") : stored);
+    }
+    ShownAsLoaded();
+}
+
+void SonarPipelineParam::TakeTestLenFromFrames(float length)
+{
+    fTestLen = length;
+    rowState.lengthFromFrames = rowState.storedTexts.contains(kTestLenKey);
+}
+
+bool SonarPipelineParam::FollowFramesTestLen(float length)
+{
+    if (!rowState.lengthFromFrames || !rowState.KeptAsShown(kTestLenKey, FieldTexts()))
+        return false;
+    fTestLen = length;
+    rowState.Reshown(kTestLenKey, FieldTexts().value(kTestLenKey));
+    return true;
+}
+
+void SonarPipelineParam::ShownAsLoaded()
+{
+    rowState.ShownAs(FieldTexts());
+}
+
+QMap<QString, QString> SonarPipelineParam::FieldTexts() const
+{
+    QDomDocument doc;
+    QDomElement root = doc.createElement(RootName);
+    SaveToXml(doc, root);
+    QMap<QString, QString> texts;
+    for (QDomElement e = root.firstChildElement(Tag).firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        texts.insert(e.tagName(), e.text());
+    return texts;
+}
+
+QString SonarPipelineParam::TextToStore() const
+{
+    const QMap<QString, QString> kept = rowState.TextsToKeep(FieldTexts());
+    if (kept.isEmpty())
+        return toXMLString();
+    QDomDocument doc;
+    QDomElement root = doc.createElement(RootName);
+    doc.appendChild(root);
+    SaveToXml(doc, root);
+    QDomElement record = root.firstChildElement(Tag);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        ReplaceText(doc, record, it.key(), it.value());
+    return RecordXml::DeclaredText(doc);
+}
+
+bool SonarPipelineParam::UnchangedSinceLoad() const
+{
+    return rowState.Unchanged(FieldTexts());
+}
+
+bool SonarPipelineParam::ReplacesUnreadRow() const
+{
+    return rowState.damage != PipelineRowState::Readable && rowState.FromRecording() && !UnchangedSinceLoad();
+}
+
+bool SonarPipelineParam::Unread(const QString &key) const
+{
+    return rowState.FromRecording() && rowState.Unread(key, FieldTexts());
+}
+
+int SonarPipelineParam::MeasuringDiameter() const
+{
+    // Also called while the document is built, before this file's
+    // constants are.
+    return Unread(QStringLiteral("nPipeDiameter")) ? 0 : nPipeDiameter;
 }
 
 QString SonarPipelineParam::toJson(QString uuid) const

@@ -60,6 +60,59 @@ void SonarProjectParam::SaveToXml(QDomDocument &doc, QDomElement &parent) const
     parent.appendChild(record);
 }
 
+namespace {
+// The test time is the one field the recording's row does not store; the
+// row holds the others in file order.
+bool InRow(const ProjectField &field)
+{
+    return qstrcmp(field.key, "strTestTime") != 0;
+}
+} // namespace
+
+const QStringList &SonarProjectParam::RowColumns()
+{
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const ProjectField &field : ProjectFields) {
+            if (InRow(field))
+                names << QLatin1String(field.key);
+        }
+        return names;
+    }();
+    return columns;
+}
+
+QMap<QString, QString> SonarProjectParam::ColumnTexts() const
+{
+    QMap<QString, QString> texts;
+    for (const ProjectField &field : ProjectFields) {
+        if (InRow(field))
+            texts.insert(QLatin1String(field.key), this->*field.member);
+    }
+    return texts;
+}
+
+bool SonarProjectParam::SetColumn(const QString &column, const QString &value)
+{
+    for (const ProjectField &field : ProjectFields) {
+        if (InRow(field) && column == QLatin1String(field.key)) {
+            this->*field.member = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SonarProjectParam::ShownAsLoaded()
+{
+    rowState.ShownAs(ColumnTexts());
+}
+
+bool SonarProjectParam::Unread(const QString &column) const
+{
+    return rowState.Unread(column, ColumnTexts());
+}
+
 QString SonarProjectParam::toJson(QString uuid) const
 {
     QJsonObject object;

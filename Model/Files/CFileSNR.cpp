@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextCodec>
 #include <QThread>
 #include <QUrl>
 
@@ -88,6 +89,15 @@ QVariant OwnColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column
         break;
     }
     return Text(contour);
+}
+
+// Whether bytes are UTF-8 text to their end (no stray, cut or overlong
+// sequence): anything else would be decoded with replacement characters.
+bool IsUtf8(const QByteArray &bytes)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForMib(106)->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
 // SQLite's own words for a failure ("file is not a database"), which the
@@ -380,7 +390,17 @@ bool CFileSNR::CreateTable()
 bool CFileSNR::UpdateProjectParam()
 {
     QMutexLocker lock(&m_Lock);
-    const SonarProjectParam &p = m_ProjectParam;
+    SonarProjectParam &p = m_ProjectParam;
+    // A row read from this recording is kept column by column: only what
+    // the operator changed is written, so a column the station could not
+    // read stays as stored.
+    if (p.rowState.FromRecording()) {
+        bool written = false;
+        if (!UpdateChangedProjectColumns(written))
+            return false;
+        if (written)
+            return true;
+    }
     const std::initializer_list<Binding> values = {{":strTester", Text(p.strTester)},
                                                    {":strTestUnit", Text(p.strTestUnit)},
                                                    {":strTestDevice", Text(p.strTestDevice)},
@@ -392,19 +412,63 @@ bool CFileSNR::UpdateProjectParam()
                 QStringLiteral("INSERT INTO ProjectParam (id, strTester, strTestUnit,strTestDevice,"
                                "strTestSite,strTestDate,strProjectName) VALUES (1, :strTester,"
                                ":strTestUnit, :strTestDevice,:strTestSite,:strTestDate,:strProjectName)"),
-                values))
+                values)) {
+        ProjectRowWritten();
         return true;
+    }
 
     // Row 1 is there already: rewrite it.
     if (Execute(query,
                 QStringLiteral("UPDATE ProjectParam SET strTester = :strTester,strTestUnit = :strTestUnit,"
                                "strTestDevice = :strTestDevice,strTestSite = :strTestSite,"
                                "strTestDate = :strTestDate,strProjectName = :strProjectName WHERE id = 1 "),
-                values))
+                values)) {
+        ProjectRowWritten();
         return true;
+    }
 
     SetLastError(WithReason(QStringLiteral("Update ProjectParam failed!"), m_strStatementFailure));
     return false;
+}
+
+// Writes the columns of row 1 the operator changed since the load; written
+// tells whether row 1 now holds them (with nothing changed it is as
+// stored). False, with the last error set, when the statement failed.
+bool CFileSNR::UpdateChangedProjectColumns(bool &written)
+{
+    SonarProjectParam &p = m_ProjectParam;
+    const QMap<QString, QString> texts = p.ColumnTexts();
+    const QStringList changed = p.rowState.ChangedColumns(texts);
+    written = changed.isEmpty();
+    if (written)
+        return true;
+    QStringList assignments;
+    QVector<Binding> values;
+    QVector<QByteArray> names;
+    names.reserve(changed.size());
+    for (const QString &column : changed) {
+        names << (QLatin1Char(':') + column).toLatin1();
+        assignments << QStringLiteral("%1 = :%1").arg(column);
+    }
+    for (int i = 0; i < changed.size(); ++i)
+        values.append({names[i].constData(), Text(texts.value(changed[i]))});
+    QSqlQuery query(Connection());
+    if (!Execute(query, QStringLiteral("UPDATE ProjectParam SET %1 WHERE id = 1").arg(assignments.join(QLatin1Char(','))),
+                 values)) {
+        SetLastError(WithReason(QStringLiteral("Update ProjectParam failed!"), m_strStatementFailure));
+        return false;
+    }
+    // Without row 1 the whole row is inserted.
+    written = query.numRowsAffected() > 0;
+    if (written)
+        ProjectRowWritten();
+    return true;
+}
+
+void CFileSNR::ProjectRowWritten()
+{
+    if (m_ProjectParam.rowState.FromRecording())
+        m_ProjectParam.rowState.Written(m_ProjectParam.ColumnTexts());
 }
 
 bool CFileSNR::UpdatePipelineParam()
@@ -432,25 +496,32 @@ bool CFileSNR::UpdatePipelineParam()
 
 bool CFileSNR::ReplacePipelineRow()
 {
-    const SonarPipelineParam &p = m_PipelineParam;
+    SonarPipelineParam &p = m_PipelineParam;
+    // Saved with nothing changed, the row read stays byte for byte, values
+    // the station could not read included.
+    if (p.UnchangedSinceLoad())
+        return true;
     QSqlQuery query(Connection());
     Execute(query, QStringLiteral("DELETE FROM PipelineParam"));
 
-    const QString xml = p.toXMLString();
+    const QString xml = p.TextToStore();
     const std::initializer_list<Binding> values = {{":strStartWellID", Text(p.startWell.strID)},
                                                    {":strEndWellID", Text(p.endWell.strID)},
                                                    {":strParam", Text(xml)}};
-    if (Execute(query,
-                QStringLiteral("INSERT INTO PipelineParam (strStartWellID, strEndWellID, strParam) "
-                               "VALUES (:strStartWellID,:strEndWellID, :strParam)"),
-                values))
-        return true;
-    // An update that finds no row has written nothing.
-    return Execute(query,
-                   QStringLiteral("UPDATE PipelineParam SET strParam = :strParam WHERE "
-                                  "strStartWellID = :strStartWellID AND strEndWellID = :strEndWellID"),
-                   values)
-        && query.numRowsAffected() > 0;
+    const bool written
+        = Execute(query,
+                  QStringLiteral("INSERT INTO PipelineParam (strStartWellID, strEndWellID, strParam) "
+                                 "VALUES (:strStartWellID,:strEndWellID, :strParam)"),
+                  values)
+        // An update that finds no row has written nothing.
+        || (Execute(query,
+                    QStringLiteral("UPDATE PipelineParam SET strParam = :strParam WHERE "
+                                   "strStartWellID = :strStartWellID AND strEndWellID = :strEndWellID"),
+                    values)
+            && query.numRowsAffected() > 0);
+    if (written && p.rowState.FromRecording())
+        p.rowState.Written(p.FieldTexts());
+    return written;
 }
 
 bool CFileSNR::InsertSonarFrame(qint64 frameNo, CSonarFrame *frame)
@@ -692,7 +763,7 @@ bool CFileSNR::LoadAllFrames(CSonarVideo *video)
     // Rows are read as they are decoded and not kept: a recording can be
     // far larger than the frames made from it.
     SqliteRows rows;
-    SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
+    SonarVideoLoader loader(m_PipelineParam.MeasuringDiameter());
     QString failure = SelectFrameRows(rows, loader, SonarVideoLoader::kAllRowsInOrder);
     // The frames are collected apart and handed over only when every row
     // read, so a damaged file leaves the list as it was.
@@ -747,7 +818,7 @@ QString CFileSNR::SelectFrameRows(SqliteRows &rows, SonarVideoLoader &loader, co
 bool CFileSNR::HoldsOneDistance(qint64 &firstFrameNo)
 {
     SqliteRows rows;
-    SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
+    SonarVideoLoader loader(m_PipelineParam.MeasuringDiameter());
     if (!SelectFrameRows(rows, loader, SonarVideoLoader::kAllRowsInOrder).isEmpty())
         return false;
     CSonarFrame frame;
@@ -775,7 +846,7 @@ bool CFileSNR::LoadSonarFrame(qint64 frameNo, CSonarFrame *frame)
     SetDamagedFrames(nullptr);
     {
         SqliteRows rows;
-        SonarVideoLoader loader(m_PipelineParam.nPipeDiameter);
+        SonarVideoLoader loader(m_PipelineParam.MeasuringDiameter());
         QString failure = SelectFrameRows(rows, loader, "select * from SonarVideo where nFrameIndex = ? ", &frameNo);
         if (failure.isEmpty() && !rows.Next())
             failure = rows.Error().isEmpty() ? QStringLiteral("no frame %1").arg(frameNo) : rows.Error();
@@ -831,16 +902,29 @@ bool CFileSNR::LoadProjectParam()
     if (!SelectFirstRow(query, QStringLiteral("ProjectParam"), ProjectColumns(),
                         QStringLiteral("LoadProjectParam failed!")))
         return false;
+    QVector<StoredText> row;
+    if (!ReadFirstRowTexts(QStringLiteral("ProjectParam"), SonarProjectParam::RowColumns(), row)) {
+        SetLastError(WithReason(QStringLiteral("LoadProjectParam failed!"), m_strStatementFailure));
+        return false;
+    }
     SonarProjectParam &p = m_ProjectParam;
-    p.strTester = query.value(1).toString();
-    p.strTestUnit = query.value(2).toString();
-    p.strTestDevice = query.value(3).toString();
-    p.strTestSite = query.value(4).toString();
-    // A stored 0 in the last two columns means "not filled in".
-    if (query.value(5).toString() != QLatin1String("0"))
-        p.strTestDate = query.value(5).toString();
-    if (query.value(6).toString() != QLatin1String("0"))
-        p.strProjectName = query.value(6).toString();
+    p.rowState = ProjectRowState();
+    const QStringList &columns = SonarProjectParam::RowColumns();
+    // The last two columns hold 0 for "not filled in"; a column that is no
+    // UTF-8 text is not read, and stays in the row as it is.
+    const SonarProjectParam defaults;
+    const QMap<QString, QString> defaultTexts = defaults.ColumnTexts();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString &column = columns[i];
+        const bool unsetMark = i >= 4 && row[i].text == QLatin1String("0");
+        if (!row[i].utf8) {
+            p.SetColumn(column, defaultTexts.value(column));
+            p.rowState.unreadColumns << column;
+        } else if (!unsetMark) {
+            p.SetColumn(column, row[i].text);
+        }
+    }
+    p.ShownAsLoaded();
     return true;
 }
 
@@ -851,13 +935,52 @@ bool CFileSNR::LoadPipelineParam()
     if (!SelectFirstRow(query, QStringLiteral("PipelineParam"), PipelineColumns(),
                         QStringLiteral("LoadPipelineParam failed!")))
         return false;
-    m_PipelineParam.startWell.strID = query.value(0).toString();
-    m_PipelineParam.endWell.strID = query.value(1).toString();
-    QString xml = query.value(2).toString();
-    m_PipelineParam.fromXMLString(xml);
-    // Whatever this object held last (the recording made or saved before,
-    // another one opened) must not pass for this recording's well defects.
-    m_PipelineParam.ReadWellDefects(xml);
+    QVector<StoredText> row;
+    if (!ReadFirstRowTexts(QStringLiteral("PipelineParam"), PipelineColumns(), row)) {
+        SetLastError(WithReason(QStringLiteral("LoadPipelineParam failed!"), m_strStatementFailure));
+        return false;
+    }
+    const bool utf8 = row[0].utf8 && row[1].utf8 && row[2].utf8;
+    // The well defects are read from the row too: whatever this object held
+    // last (the recording made or saved before, another one opened) must
+    // not pass for this recording's.
+    m_PipelineParam.ReadRow(row[0].utf8 ? row[0].text : QString(), row[1].utf8 ? row[1].text : QString(),
+                            row[2].text, utf8 ? PipelineRowState::Readable : PipelineRowState::NotUtf8);
+    return true;
+}
+
+// The first row's columns as stored. Text is read from its very bytes, so
+// that bytes that are no UTF-8 are found rather than decoded with losses;
+// numbers and NULL read as their text, as they always did.
+bool CFileSNR::ReadFirstRowTexts(const QString &table, const QStringList &columns, QVector<StoredText> &row)
+{
+    QStringList selected;
+    for (const QString &column : columns)
+        selected << QStringLiteral("typeof(%1), CAST(%1 AS BLOB), %1").arg(column);
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    if (!Execute(query, QStringLiteral("select %1 from %2 limit 1").arg(selected.join(QStringLiteral(", ")), table)))
+        return false;
+    if (!query.next()) {
+        m_strStatementFailure = QStringLiteral("%1 has no row").arg(table);
+        return false;
+    }
+    // A recording in UTF-16 hands over UTF-16 bytes, which SQLite itself
+    // made of valid text.
+    const bool checkBytes = StoresTextAsUtf8();
+    row.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString type = query.value(3 * i).toString();
+        StoredText stored;
+        if (checkBytes && (type == QLatin1String("text") || type == QLatin1String("blob"))) {
+            const QByteArray bytes = query.value(3 * i + 1).toByteArray();
+            stored.utf8 = IsUtf8(bytes);
+            stored.text = stored.utf8 ? QString::fromUtf8(bytes) : QString();
+        } else {
+            stored.text = query.value(3 * i + 2).toString();
+        }
+        row << stored;
+    }
     return true;
 }
 

@@ -118,6 +118,11 @@ public:
 
 private:
     using Binding = std::pair<const char *, QVariant>;
+    struct StoredText
+    {
+        QString text;       // null where utf8 is false
+        bool utf8 = true;   // false: bytes that are no UTF-8 text
+    };
 
     bool Open(const QString &path, bool create);
     static quint64 CurrentThreadSerial();
@@ -134,6 +139,9 @@ private:
                         const QString &errorText);
     QString QueryFailure(const QSqlQuery &query) const;
     bool ReplacePipelineRow();
+    bool UpdateChangedProjectColumns(bool &written);
+    void ProjectRowWritten();
+    bool ReadFirstRowTexts(const QString &table, const QStringList &columns, QVector<StoredText> &row);
     bool AddWallContourColumn();
     bool StoresTextAsUtf8();
     QString FrameColumnValue(const CSonarFrame &frame, UnreadRowValues::Column column, QVector<Binding> &values);

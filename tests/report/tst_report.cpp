@@ -15,11 +15,14 @@
 #include "EnglishTranslation.h"
 #include "FailingAllocation.h"
 #include "LibreOfficeLayout.h"
+#include "MergeFileDlg.h"
+#include "ModalAnswerer.h"
 #include "MyImageUnitConverter.h"
 #include "OfficeCheck.h"
 #include "PicturePixels.h"
 #include "ParallelWork.h"
 #include "QDrawMudImages.h"
+#include "RecordingFixture.h"
 #include "ReportSurvey.h"
 #include "WordXml.h"
 #include "ZipArchive.h"
@@ -278,6 +281,7 @@ private slots:
     void openWord_data();
     void openWord();
     void defectPicturesInFrameOrder();
+    void reportAfterMergeCoversMergedPipe();
     void wholeReport();
 
 public slots:
@@ -1555,6 +1559,71 @@ void tst_Report::defectPicturesInFrameOrder()
         QVERIFY2(placed.convertToFormat(QImage::Format_RGB32) == alone.convertToFormat(QImage::Format_RGB32),
                  qPrintable(QStringLiteral("table %1").arg(table)));
     }
+}
+
+// --- a report right after a merge --------------------------------------------------------------
+
+// Opened as the player opens it: 0-4.2 m with 150 mm of sediment, storing
+// no tested length; 4.5-7.8 m with 300 mm merged into it through the merge
+// dialog, and the report made right after. 检测长度 is the merged pipe's,
+// and the sediment curve's scale covers it: at 90 % of its width, 7 m
+// along, it reads the merged frames' sediment (with the first recording's
+// 4.2 m it read the first frames' there, and stopped at 4.2 m).
+void tst_Report::reportAfterMergeCoversMergedPipe()
+{
+    ReportSurvey::SetRecords(600, 0.0f);
+    const QString first = path(QStringLiteral("merge-first.snr"));
+    const QString second = path(QStringLiteral("merge-second.snr"));
+    QVERIFY(RecordingFixture::Write(first, Stretch(0.0, 4.2, 0.3), ReportSurvey::Pipe(150.0), g_SonarDoc.m_ProjectParam,
+                                    g_SonarDoc.m_PipelineParam));
+    QVERIFY(RecordingFixture::Write(second, Stretch(4.5, 7.8, 0.3), ReportSurvey::Pipe(300.0),
+                                    g_SonarDoc.m_ProjectParam, g_SonarDoc.m_PipelineParam));
+    QVERIFY(g_SonarDoc.LoadSNRFile(first));
+    g_SonarDoc.m_VideoParam.nCurVideoState = 1;
+    QCOMPARE(g_SonarDoc.m_PipelineParam.fTestLen, 4.2f);
+    {
+        ModalAnswerer answerer;
+        MergeFileDlg dialog;
+        dialog.ChooseMergeFile(second);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        QVERIFY2(answerer.Seen().contains(QStringLiteral("tip:合并完成")), qPrintable(answerer.Seen().join('\n')));
+    }
+
+    withoutOffice();
+    const QString report = path(QStringLiteral("after-merge.doc"));
+    CModelReport builder;
+    QVERIFY(builder.GenerateReport(report, QString(), QString()));
+    auto document = reopen(report);
+    QVERIFY(document);
+    QCOMPARE(cell(*document, 1, 12, 4), QStringLiteral("7.80m"));
+    QCOMPARE(cell(*document, 3, 2, 6), QStringLiteral("7.80m"));
+    QCOMPARE(cell(*document, 3, 10, 4), QStringLiteral("7.80"));
+
+    const QList<QDomElement> blips =
+        WordXml::descendants(DocxTables::cell(document->tables().at(2), 5, 2), "a:blip");
+    QCOMPARE(blips.size(), 1);
+    const QString media =
+        document->package().relationshipTarget(document->package().mainPartName(), blips.first().attribute("r:embed"));
+    const QImage curve = QImage::fromData(document->package().part(media), "PNG");
+    QVERIFY(!curve.isNull());
+    keep(curve, "curve-after-merge");
+    // The curve is the topmost dark line of a column; the guide lines are
+    // pale, or below the curve.
+    const auto curveDepthMm = [&curve](int x) {
+        for (int y = 0; y < curve.height(); ++y) {
+            if (isDark(curve.pixel(x, y)))
+                return (curve.height() - y) * 600.0 / curve.height();
+        }
+        return 0.0;
+    };
+    const QVector<CSonarFrame *> frames = ReportSurvey::Frames();
+    const int openedMm = frames.first()->m_wallContourParam.nMudDepth;
+    const int mergedMm = frames.last()->m_wallContourParam.nMudDepth;
+    QVERIFY2(mergedMm - openedMm > 50, qPrintable(QStringLiteral("%1 %2").arg(openedMm).arg(mergedMm)));
+    const double merged = curveDepthMm(curve.width() * 9 / 10);
+    const double opened = curveDepthMm(curve.width() * 3 / 10);
+    QVERIFY2(std::abs(merged - mergedMm) < 10.0, qPrintable(QStringLiteral("%1 %2").arg(merged).arg(mergedMm)));
+    QVERIFY2(std::abs(opened - openedMm) < 10.0, qPrintable(QStringLiteral("%1 %2").arg(opened).arg(openedMm)));
 }
 
 // --- the whole report, looked at through LibreOffice ------------------------------------------------

@@ -179,6 +179,7 @@ private slots:
     void chordStaysArmed();
     void chordNeedsCtrlOnTheKey();
     void mergeRefreshesViews();
+    void enteredDiameterMeasuresShownFrame();
     void distancesKeptThroughEdits_data();
     void distancesKeptThroughEdits();
     void commandButtons_data();
@@ -1420,6 +1421,31 @@ void TestStation::mergeRefreshesViews()
     QCOMPARE(Find<CDefectsMarkView>("DefectsMarkView")->Marks().size(), 8);
     // The plan reaches 4 m beyond the deepest frame.
     QCOMPARE(Find<QCustomPlot>("YAxisView")->yAxis->range().upper, 105.0);
+    // The recording stores no tested length: the merged list's is shown.
+    QCOMPARE(g_SonarDoc.m_PipelineParam.fTestLen, 101.0f);
+    QCOMPARE(PanelCell("PipelineParamTableView", 20, 0), QStringLiteral("101.00"));
+}
+
+// A recording whose 管段直径 cannot be read: named at opening, and the
+// frame shown has no sediment figure until the operator enters a diameter
+// on the 检测信息 tab and saves it.
+void TestStation::enteredDiameterMeasuresShownFrame()
+{
+    const QString path = NewRecording(QStringLiteral("no-bore.snr"), {0.0f, 0.5f, 1.0f});
+    QCOMPARE(RecordingFixture::Sqlite(path, QStringLiteral("UPDATE PipelineParam SET strParam = "
+                                                           "replace(strParam, '<nPipeDiameter>600<', '<nPipeDiameter>abc<')")),
+             QString());
+    OpenRecording(path);
+    QTRY_VERIFY(m_operator->Seen().join('|').contains(QStringLiteral("管段直径的存储值“abc”")));
+    Click("PlayPauseBtn");
+    auto *view = Find<CSonarVideoView>("SonarVideoView");
+    QVERIFY(!view->GetSonarFrame()->m_wallContourParam.bMudFigure);
+
+    ShowParameterPage();
+    EditPanelCell("PipelineParamTableView", 16, 0, QStringLiteral("1250"));
+    Click("SaveChangesBtn");
+    QVERIFY(view->GetSonarFrame()->m_wallContourParam.bMudFigure);
+    QCOMPARE(view->GetSonarFrame()->nPipeDiameter, 1250);
 }
 
 // Ctrl then M on the recording being played: the file chosen, merged, the
