@@ -134,6 +134,20 @@ void StopLink(CSonarCtrl &link)
     link.wait();
 }
 
+// The head in a 600 mm bore with 150 mm of sediment, sending 500 samples a
+// beam; false when it cannot listen.
+bool ScanBore600(FakeSonarHead &head, int beamsPerTurn, int beamsPerSecond)
+{
+    FakeTurn turn;
+    turn.nBeamsPerTurn = beamsPerTurn;
+    turn.nSamples = 500;
+    turn.nBeamsPerSecond = beamsPerSecond;
+    head.SetTurn(turn);
+    head.Pipe().fPipeRadiusMm = 300.0;
+    head.Pipe().fSedimentDepthMm = 150.0;
+    return head.Listen();
+}
+
 // Feeds whole turns of beam indices 0 .. perTurn-1.
 bool FeedTurn(CSonarModelDoc &doc, Beam beam, int perTurn)
 {
@@ -144,6 +158,18 @@ bool FeedTurn(CSonarModelDoc &doc, Beam beam, int perTurn)
         completed = doc.SonarStateChanged(BeamPacket(beam)) || completed;
     }
     return completed;
+}
+
+// A turn of 20 beams at the range given, completed by the next beam 0:
+// whether it was.
+bool CompleteTurnAt(CSonarModelDoc &doc, int scanRadius)
+{
+    doc.m_ControlParam.nScanRadius = scanRadius;
+    doc.SonarIOCtrlChanged();
+    Beam beam;
+    FeedTurn(doc, beam, 20);
+    beam.index = 0;
+    return doc.SonarStateChanged(BeamPacket(beam));
 }
 } // namespace
 
@@ -769,12 +795,7 @@ void TestDocument::liveFrameTakesNewRange()
     CSonarModelDoc doc;
     doc.m_VideoParam.nCurVideoState = 3;
     doc.m_VideoParam.nCurSampleState = 1;
-    doc.m_ControlParam.nScanRadius = 3000;
-    doc.SonarIOCtrlChanged();
-    Beam beam;
-    FeedTurn(doc, beam, 20);
-    beam.index = 0;
-    QVERIFY(doc.SonarStateChanged(BeamPacket(beam)));
+    QVERIFY(CompleteTurnAt(doc, 3000));
 
     doc.m_ControlParam.nScanRadius = 4600;
     doc.SonarIOCtrlChanged();
@@ -789,13 +810,9 @@ void TestDocument::turnAcrossRangeChangeIsDropped()
     CSonarModelDoc doc;
     QTemporaryDir dir;
     QVERIFY(TurnFeeder::RecordInto(doc, dir.filePath("recording.snr")));
-    doc.m_ControlParam.nScanRadius = 3000;
-    doc.SonarIOCtrlChanged();
-    Beam beam;
-    FeedTurn(doc, beam, 20);
-    beam.index = 0;
-    QVERIFY(doc.SonarStateChanged(BeamPacket(beam)));
+    QVERIFY(CompleteTurnAt(doc, 3000));
     QCOMPARE(doc.SonarFrameCount(), 1);
+    Beam beam;
 
     for (int beforeChange : {1, 7, 19}) {
         for (int i = 1; i < 20; ++i) {
@@ -969,14 +986,7 @@ void TestDocument::liveTurnsAreRecorded()
 void TestDocument::liveFramesMeasureSediment()
 {
     FakeSonarHead head;
-    FakeTurn turn;
-    turn.nBeamsPerTurn = 400;
-    turn.nSamples = 500;
-    turn.nBeamsPerSecond = 8000;
-    head.SetTurn(turn);
-    head.Pipe().fPipeRadiusMm = 300.0;
-    head.Pipe().fSedimentDepthMm = 150.0;
-    QVERIFY(head.Listen());
+    QVERIFY(ScanBore600(head, 400, 8000));
 
     CSonarModelDoc doc;
     PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
@@ -1021,13 +1031,7 @@ void TestDocument::liveFramesMeasureSediment()
 void TestDocument::recordingAcrossRangeChanges()
 {
     FakeSonarHead head;
-    FakeTurn turn;
-    turn.nBeamsPerTurn = 200;
-    turn.nSamples = 500;
-    turn.nBeamsPerSecond = 2000;
-    head.SetTurn(turn);
-    head.Pipe().fPipeRadiusMm = 300.0;
-    QVERIFY(head.Listen());
+    QVERIFY(ScanBore600(head, 200, 2000));
 
     CSonarModelDoc doc;
     PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());

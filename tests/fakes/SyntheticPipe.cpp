@@ -39,6 +39,18 @@ double DegreesApart(double aDeg, double bDeg)
     return qMin(d, 360.0 - d);
 }
 
+// Exactly `count` finite numbers separated by colons.
+bool ReadNumbers(const QString &text, int count, double *values)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool ok = parts.size() == count;
+    for (int i = 0; ok && i < count; ++i) {
+        values[i] = parts.at(i).toDouble(&ok);
+        ok = ok && std::isfinite(values[i]);
+    }
+    return ok;
+}
+
 bool Refuse(QString *error, const char *why)
 {
     if (error)
@@ -189,14 +201,8 @@ QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCou
 
 bool SyntheticPipe::ParseOpening(const QString &text, Opening *opening, QString *error)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
     double values[3] = {};
-    bool ok = parts.size() == 3;
-    for (int i = 0; ok && i < 3; ++i) {
-        values[i] = parts.at(i).toDouble(&ok);
-        ok = ok && std::isfinite(values[i]);
-    }
-    if (!ok)
+    if (!ReadNumbers(text, 3, values))
         return Refuse(error, "an opening is CLOCK:DEG:FACTOR, three numbers, for example 2:15:1.4");
     if (values[0] < 0.0 || values[0] > 12.0)
         return Refuse(error, "the opening's CLOCK must lie from 0 to 12 (12: the crown, 3: the right, 6: the invert)");
@@ -223,14 +229,8 @@ bool SyntheticPipe::ParseOvality(const QString &text, double *percent, QString *
 
 bool SyntheticPipe::ParseLostEchoes(const QString &text, Opening *lost, QString *error)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
     double values[2] = {};
-    bool ok = parts.size() == 2;
-    for (int i = 0; ok && i < 2; ++i) {
-        values[i] = parts.at(i).toDouble(&ok);
-        ok = ok && std::isfinite(values[i]);
-    }
-    if (!ok)
+    if (!ReadNumbers(text, 2, values))
         return Refuse(error, "lost echoes are CLOCK:DEG, two numbers, for example 6:30");
     if (values[0] < 0.0 || values[0] > 12.0)
         return Refuse(error, "the lost echoes' CLOCK must lie from 0 to 12 (12: up, 3: the right, 6: down)");

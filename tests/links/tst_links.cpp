@@ -173,6 +173,23 @@ int PeakSample(const QByteArray &samples)
     return PeakSample(reinterpret_cast<const uchar *>(samples.constData()), samples.size());
 }
 
+// Empty when the beam's samples put their echo at echoMm, as the head
+// samples a range of scanRadius (500 samples, of which the station keeps
+// 500 x 1400 / 1500 for the range), or, when not heard, stay below
+// `quiet`; else what they show.
+QString EchoCheck(const QByteArray &samples, int scanRadius, double echoMm, bool heard, int quiet)
+{
+    const int peak = PeakSample(samples);
+    if (heard) {
+        const double mmPerSample = scanRadius / 2.0 / 500 * 1500.0 / 1400.0;
+        if (qAbs(peak - echoMm / mmPerSample) <= 1.0)
+            return QString();
+        return QStringLiteral("echo at sample %1, not %2").arg(peak).arg(echoMm / mmPerSample);
+    }
+    const int amplitude = quint8(samples.at(peak));
+    return amplitude < quiet ? QString() : QStringLiteral("heard: %1 at sample %2").arg(amplitude).arg(peak);
+}
+
 // What a station would read from the fake head, at its plainest: the echo
 // peak of the latest packet of every beam arriving on a socket of its own.
 class BeamTap
@@ -209,6 +226,20 @@ private:
     QHash<int, int> m_peaks;
     QHash<int, int> m_amplitudes;
 };
+
+// The fake devices program on ports of its own choosing, quiet, with these
+// options; the sonar head's port, 0 when it did not start.
+quint16 StartFakeDevices(QProcess &fakes, const QStringList &options)
+{
+    fakes.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES),
+                QStringList{"--sonar-port", "0", "--winch-port", "0", "--quiet"} + options);
+    if (!fakes.waitForStarted() || !fakes.waitForReadyRead(5000))
+        return 0;
+    const QString banner = QString::fromLocal8Bit(fakes.readLine());
+    const auto port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(banner);
+    return port.hasMatch() ? quint16(port.captured(1).toUInt()) : 0;
+}
 
 // A listener whose accept queue is full, so a further connect hangs in
 // SYN-SENT: a device that does not answer a connection attempt.
@@ -897,15 +928,8 @@ void TestLinks::syntheticPipeShapes()
     const double distance = pipe.EchoDistanceMm(angle);
     QVERIFY2(qAbs(distance - echoMm) < 0.01, qPrintable(QString::number(distance)));
 
-    // As the head sends it: 500 samples, kept 500 x 1400 / 1500 for the range.
-    const QByteArray samples = pipe.Samples(0, 400, 500, scanRadius, 90.0 - angle);
-    const int peak = PeakSample(samples);
-    if (heard) {
-        const double mmPerSample = scanRadius / 2.0 / 500 * 1500.0 / 1400.0;
-        QVERIFY2(qAbs(peak - echoMm / mmPerSample) <= 1.0, qPrintable(QString::number(peak)));
-    } else {
-        QVERIFY2(quint8(samples.at(peak)) < 40, qPrintable(QString::number(quint8(samples.at(peak)))));
-    }
+    const QString wrong = EchoCheck(pipe.Samples(0, 400, 500, scanRadius, 90.0 - angle), scanRadius, echoMm, heard, 40);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestLinks::pipeOpeningParse_data()
@@ -1039,15 +1063,9 @@ void TestLinks::syntheticPipeDipAndLostEchoes()
     // Beam 40 of 400 turns 36 degrees further than beam 0.
     for (int beam : {0, 40}) {
         const double roll = 90.0 - angle + beam * 360.0 / 400;
-        const QByteArray samples = pipe.Samples(beam, 400, 500, scanRadius, roll);
-        const int peak = PeakSample(samples);
-        if (heard) {
-            const double mmPerSample = scanRadius / 2.0 / 500 * 1500.0 / 1400.0;
-            QVERIFY2(qAbs(peak - echoMm / mmPerSample) <= 1.0, qPrintable(QString::number(peak)));
-        } else {
-            // Noise only: no echo, and no ring behind one either.
-            QVERIFY2(quint8(samples.at(peak)) < 12, qPrintable(QString::number(quint8(samples.at(peak)))));
-        }
+        // Lost: noise only, no echo, and no ring behind one either.
+        const QString wrong = EchoCheck(pipe.Samples(beam, 400, 500, scanRadius, roll), scanRadius, echoMm, heard, 12);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 }
 
@@ -1519,15 +1537,9 @@ void TestLinks::fakeDevicesRefuseBadShape()
 void TestLinks::fakeDevicesLostEchoesDipAndBuriedHead()
 {
     QProcess fakes;
-    fakes.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES),
-                {"--sonar-port", "0", "--winch-port", "0", "--lost", "6:30", "--dip", "60", "--quiet"});
-    QVERIFY(fakes.waitForStarted());
-    QVERIFY(fakes.waitForReadyRead(5000));
-    const QString banner = QString::fromLocal8Bit(fakes.readLine());
-    const auto port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(banner);
-    QVERIFY2(port.hasMatch(), qPrintable(banner));
-    BeamTap tap(quint16(port.captured(1).toUInt()));
+    const quint16 port = StartFakeDevices(fakes, {"--lost", "6:30", "--dip", "60"});
+    QVERIFY(port != 0);
+    BeamTap tap(port);
     const double mmPerSample = 3000 / 2.0 / 500 * 1500 / 1400;
     const auto near = [&](int beam, double mm) { return qAbs(tap.PeakOf(beam) - mm / mmPerSample) <= 1.0; };
     const auto deaf = [&](int beam) { return tap.PeakOf(beam) >= 0 && tap.AmplitudeOf(beam) < 12; };
@@ -1586,15 +1598,9 @@ void TestLinks::fakeDevicesShapeOptionsAndCommands()
     // The fake's 600 mm bore, bare, at its default range of 3000: 3.21 mm
     // a sample. Beam 0 looks down, beam 100 to the left.
     QProcess fakes;
-    fakes.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES), {"--sonar-port", "0", "--winch-port", "0", "--sediment", "0",
-                                                       "--ovality", "20", "--opening", "9:20:2", "--quiet"});
-    QVERIFY(fakes.waitForStarted());
-    QVERIFY(fakes.waitForReadyRead(5000));
-    const QString banner = QString::fromLocal8Bit(fakes.readLine());
-    const auto port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(banner);
-    QVERIFY2(port.hasMatch(), qPrintable(banner));
-    BeamTap tap(quint16(port.captured(1).toUInt()));
+    const quint16 port = StartFakeDevices(fakes, {"--sediment", "0", "--ovality", "20", "--opening", "9:20:2"});
+    QVERIFY(port != 0);
+    BeamTap tap(port);
     const double mmPerSample = 3000 / 2.0 / 500 * 1500 / 1400;
     const auto near = [&](int beam, double mm) { return qAbs(tap.PeakOf(beam) - mm / mmPerSample) <= 1.0; };
 
