@@ -224,11 +224,20 @@ void CSonarModelDoc::SonarIOCtrlChanged()
 
 void CSonarModelDoc::SetLiveScanRadius(int radius)
 {
-    m_ShowSonarFrame.nScanRadius = radius;
-    // A turn completed but not yet shown is the live frame already: it is
-    // drawn at the range just chosen, not at the one it was scanned with.
+    // The live frame is drawn at once at the range just chosen, until the
+    // first whole turn at it comes; its beams were taken at another, so
+    // its sediment's scale is not known meanwhile and it has no figure.
+    StampLiveRange(m_ShowSonarFrame, radius);
+    // A turn completed but not yet shown is the live frame already.
     std::lock_guard<std::mutex> lock(m_LiveLock);
-    m_LiveHandOver.nScanRadius = radius;
+    StampLiveRange(m_LiveHandOver, radius);
+}
+
+void CSonarModelDoc::StampLiveRange(CSonarFrame &live, int radius)
+{
+    if (live.nScanRadius != radius && live.WaveBeamCount() > 0)
+        live.bReadWhole = false;
+    live.nScanRadius = radius;
 }
 
 CSonarWaveBeam *CSonarModelDoc::BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const

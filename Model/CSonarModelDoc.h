@@ -175,6 +175,7 @@ private:
     void RecordFrame(const AssemblyInput &input);
     void PublishLiveFrame();
     void SetLiveScanRadius(int radius);
+    static void StampLiveRange(CSonarFrame &live, int radius);
 
     mutable std::mutex m_InputLock;
     AssemblyInput m_Input;

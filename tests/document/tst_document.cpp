@@ -789,18 +789,61 @@ void TestDocument::scanCommandBeforeHeadIsHeard()
 }
 
 // A range chosen while a completed turn waits to be shown applies to that
-// turn too: the live frame is whatever was completed last.
+// turn too: the live frame is whatever was completed last. Its beams were
+// taken at the range before, so until the first whole turn at the new one
+// it shows no sediment figure; settings that leave the range keep it.
 void TestDocument::liveFrameTakesNewRange()
 {
     CSonarModelDoc doc;
     doc.m_VideoParam.nCurVideoState = 3;
     doc.m_VideoParam.nCurSampleState = 1;
-    QVERIFY(CompleteTurnAt(doc, 3000));
-
-    doc.m_ControlParam.nScanRadius = 4600;
+    auto feedPipeTurn = [&doc](int scanRadius) {
+        doc.m_ControlParam.nScanRadius = scanRadius;
+        doc.SonarIOCtrlChanged();
+        FakeSonarHead head;
+        FakeTurn turn;
+        turn.nDefaultScanRadius = scanRadius;
+        head.SetTurn(turn);
+        head.Pipe().fPipeRadiusMm = 300.0;
+        bool completed = false;
+        // The beam 0 that completed the turn before has begun this one.
+        for (int i = doc.m_SonarFrame.WaveBeamCount() > 0 ? 1 : 0; i <= turn.nBeamsPerTurn; ++i) {
+            const QByteArray bytes = head.BeamPacket(i % turn.nBeamsPerTurn);
+            completed = doc.SonarStateChanged(SonarBeamPacket::FromAccepted(bytes.constData(), bytes.size()));
+        }
+        return completed;
+    };
+    auto figure = [&doc] {
+        CSonarFrame live;
+        live.Copy(doc.GetCurShowFrame());
+        live.CalcWallMud(true, true);
+        return live.m_wallContourParam.bMudFigure;
+    };
+    QVERIFY(feedPipeTurn(660));
+    QVERIFY(feedPipeTurn(660));
+    QVERIFY(figure());
+    doc.m_ControlParam.nSignalGain = 150;
     doc.SonarIOCtrlChanged();
-    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 4600);
-    QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), 20);
+    QVERIFY(figure());
+
+    doc.m_ControlParam.nScanRadius = 880;
+    doc.SonarIOCtrlChanged();
+    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 880);
+    QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), 400);
+    QVERIFY(!figure());
+
+    // The turn begun at 660 is dropped; a turn completed at 880 but not
+    // yet taken for showing when the range moves again.
+    QVERIFY(!feedPipeTurn(880));
+    QVERIFY(feedPipeTurn(880));
+    doc.m_ControlParam.nScanRadius = 660;
+    doc.SonarIOCtrlChanged();
+    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 660);
+    QVERIFY(!figure());
+    QVERIFY(!feedPipeTurn(660));
+    QVERIFY(!figure());
+    QVERIFY(feedPipeTurn(660));
+    QVERIFY(figure());
 }
 
 // Beams taken before the range changed and after it never make one frame:

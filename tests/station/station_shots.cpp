@@ -62,23 +62,6 @@ void DropDebugLines(QtMsgType type, const QMessageLogContext &, const QString &t
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-// The live frame measured as the image measures it.
-void PrintLiveSediment()
-{
-    CSonarFrame live;
-    live.Copy(g_SonarDoc.GetCurShowFrame());
-    const SonarVideoParam &display = g_SonarDoc.m_VideoParam;
-    live.CalcCirle(true);
-    live.CalcWallMud(display.bAutoSetCenter, display.bCorrectImageFromCorner);
-    const WallContourParam &wall = live.m_wallContourParam;
-    if (wall.bMudFigure)
-        std::printf("live: %d beams, 积深 %d mm, 积宽 %d mm (diameter %d mm)\n", live.WaveBeamCount(),
-                    wall.nMudDepth, wall.nMudWidth, live.nPipeDiameter);
-    else
-        std::printf("live: %d beams, 积深 —, 积宽 — (no wall to measure from; diameter %d mm)\n",
-                    live.WaveBeamCount(), live.nPipeDiameter);
-}
-
 struct SedimentSpread
 {
     int frames = 0;
@@ -110,6 +93,46 @@ struct SedimentSpread
             .arg(maxWidth);
     }
 };
+
+// The live frame measured as the image measures it.
+void MeasureLiveFrame(CSonarFrame &live)
+{
+    live.Copy(g_SonarDoc.GetCurShowFrame());
+    const SonarVideoParam &display = g_SonarDoc.m_VideoParam;
+    live.CalcCirle(true);
+    live.CalcWallMud(display.bAutoSetCenter, display.bCorrectImageFromCorner);
+}
+
+void PrintLiveSediment()
+{
+    CSonarFrame live;
+    MeasureLiveFrame(live);
+    const WallContourParam &wall = live.m_wallContourParam;
+    if (wall.bMudFigure)
+        std::printf("live: %d beams, 积深 %d mm, 积宽 %d mm (diameter %d mm)\n", live.WaveBeamCount(),
+                    wall.nMudDepth, wall.nMudWidth, live.nPipeDiameter);
+    else
+        std::printf("live: %d beams, 积深 —, 积宽 — (no figure to show; diameter %d mm)\n",
+                    live.WaveBeamCount(), live.nPipeDiameter);
+}
+
+// Every live frame the image showed while recording, by the range it was
+// shown at: each turn as it came, and the image at once after a range change.
+QMap<int, SedimentSpread> g_liveShown;
+
+void TakeLiveFrame()
+{
+    CSonarFrame live;
+    MeasureLiveFrame(live);
+    if (live.WaveBeamCount() > 0)
+        g_liveShown[live.nScanRadius].Add(live.m_wallContourParam);
+}
+
+void PrintLiveFramesShown()
+{
+    for (auto it = g_liveShown.cbegin(); it != g_liveShown.cend(); ++it)
+        std::printf("  live at 扫描半径 %dmm: %s\n", it.key() / 2, qPrintable(it.value().Text()));
+}
 
 void PrintRecordingSediment()
 {
@@ -158,6 +181,7 @@ void ChangeRangeWhileRecording(QWidget *dlg, const QList<int> &levels)
     for (int level : levels) {
         QTest::qWait(waitsMs[k++ % 6]);
         slider->setValue(level);
+        TakeLiveFrame();
         std::printf("扫描半径 %dmm while recording\n", g_SonarDoc.m_ControlParam.nScanRadius / 2);
     }
 }
@@ -222,10 +246,14 @@ int main(int argc, char *argv[])
     QTest::qWait(2000);
     answers.answers << true;
     Click(&dlg, "RecordBtn");
+    const QMetaObject::Connection watching =
+        QObject::connect(&g_SonarDoc.m_SonarCtrl, &CSonarCtrl::StateChanged, &app, &TakeLiveFrame);
     ChangeRangeWhileRecording(&dlg, RangeLevels(parser.value(rangeChanges)));
     QTest::qWait(8000);
+    QObject::disconnect(watching);
     Shoot("station-acquiring.png");
     PrintLiveSediment();
+    PrintLiveFramesShown();
     ShowTab(&dlg, kWallPlanTab);
     QTest::qWait(1500);
     Shoot("station-acquiring-wallplan.png");
