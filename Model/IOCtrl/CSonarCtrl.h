@@ -69,7 +69,7 @@ public:
     // after a reconnect). Beams are read only while a command is written,
     // so the beams read during the first write were sent before the head
     // had it, those of the second may still be, and from the third on all
-    // were sent at that range.
+    // were sent at that range by a head that takes a range within a cycle.
     int WritesOfHeldScanRange() const;
     QByteArray WinchCommand() const;
     SonarBeamPacket LastSonarPacket() const;

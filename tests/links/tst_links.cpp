@@ -323,6 +323,7 @@ private slots:
     void scanCommandKeepsArriving_data();
     void scanCommandKeepsArriving();
     void productTimingsKeepCommandsComing();
+    void writesOfScanRangeCounted();
     void beamsReachTheHandler_data();
     void beamsReachTheHandler();
     void winchStatusOverTheWire();
@@ -1209,6 +1210,38 @@ void TestLinks::productTimingsKeepCommandsComing()
     for (const QByteArray &c : head.Commands())
         QCOMPARE(c, ExpectedScanCommand(true, 3000, 8, 9));
     QCOMPARE(head.ConnectionCount(), 1);
+}
+
+// How long the head has had the range the command holds, in commands
+// written: none before the first, none again from a change of range until
+// it is written, while other settings leave the count running.
+void TestLinks::writesOfScanRangeCounted()
+{
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch);
+    link->SetScanCommand(true, 3000, 8, 9);
+    QCOMPARE(link->WritesOfHeldScanRange(), 0);
+    link->TStart();
+    QTRY_VERIFY(link->WritesOfHeldScanRange() >= 3);
+    QTRY_COMPARE(head.ScanRadius(), 3000);
+
+    // Paused, the link writes nothing while the count is looked at.
+    link->TPause();
+    QTRY_COMPARE(link->ThreadState(), int(CSonarCtrl::Paused));
+    link->SetScanCommand(true, 3000, 4, 200);
+    QVERIFY(link->WritesOfHeldScanRange() >= 3);
+    link->SetScanCommand(true, 4600, 4, 200);
+    QCOMPARE(link->WritesOfHeldScanRange(), 0);
+    link->TContinue();
+    QTRY_VERIFY(link->WritesOfHeldScanRange() >= 1);
+    QCOMPARE(head.ScanRadius(), 4600);
+    head.ClearLog();
+    QTRY_VERIFY(head.CommandCount() >= 2);
+    QVERIFY(link->WritesOfHeldScanRange() >= 2);
+    link->TFinish();
+    QVERIFY(link->wait(2000));
 }
 
 void TestLinks::beamsReachTheHandler_data()
