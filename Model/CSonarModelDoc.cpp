@@ -29,6 +29,9 @@ const float kReferenceVelocity = 1400.0f;
 const int kMinVelocity = 1400;
 const int kMaxVelocity = 1600;
 const int kWallSearchStartMm = 80;
+// See CSonarCtrl::WritesOfHeldScanRange: from the third write of a range
+// on, every beam read was sent at it.
+const int kWritesUntilBeamsAtRange = 3;
 
 // Only the configuration file names its missing root in the log.
 bool OpenSettingsFile(const QString &path, const QString &rootName, QDomDocument &doc, QDomElement &root)
@@ -221,11 +224,20 @@ void CSonarModelDoc::SonarIOCtrlChanged()
 
 void CSonarModelDoc::SetLiveScanRadius(int radius)
 {
-    m_ShowSonarFrame.nScanRadius = radius;
-    // A turn completed but not yet shown is the live frame already: it is
-    // drawn at the range just chosen, not at the one it was scanned with.
+    // The live frame is drawn at once at the range just chosen, until the
+    // first whole turn at it comes; its beams were taken at another, so
+    // its sediment's scale is not known meanwhile and it has no figure.
+    StampLiveRange(m_ShowSonarFrame, radius);
+    // A turn completed but not yet shown is the live frame already.
     std::lock_guard<std::mutex> lock(m_LiveLock);
-    m_LiveHandOver.nScanRadius = radius;
+    StampLiveRange(m_LiveHandOver, radius);
+}
+
+void CSonarModelDoc::StampLiveRange(CSonarFrame &live, int radius)
+{
+    if (live.nScanRadius != radius && live.WaveBeamCount() > 0)
+        live.bReadWhole = false;
+    live.nScanRadius = radius;
 }
 
 CSonarWaveBeam *CSonarModelDoc::BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const
@@ -288,17 +300,47 @@ bool CSonarModelDoc::SonarStateChanged(const SonarBeamPacket &packet)
         return false;
 
     bool result = false;
-    if (beamIndex < m_nLastWaveBeamIndex && m_SonarFrame.WaveBeamCount() >= kMinBeamsPerFrame)
-        result = CompleteTurn(packet.BeamsPerTurn(), roll, dip, input);
+    if (beamIndex < m_nLastWaveBeamIndex && m_SonarFrame.WaveBeamCount() >= kMinBeamsPerFrame) {
+        // The completed frame is stamped with this packet's range: a turn
+        // taken at another is dropped, so that no frame mixes two scales
+        // or is drawn and measured at a range it was not taken at.
+        if (m_bTurnAtOneRange && input.nScanRadius == m_nTurnScanRadius)
+            result = CompleteTurn(packet.BeamsPerTurn(), roll, dip, input);
+        else
+            m_SonarFrame.Release();
+    }
 
     // No turn has more beams; a head whose index never falls would otherwise
     // grow the turn without end.
-    if (m_SonarFrame.WaveBeamCount() < SonarWire::MaxBeamsPerTurn)
+    if (m_SonarFrame.WaveBeamCount() < SonarWire::MaxBeamsPerTurn) {
+        TrackTurnRange(input);
         m_SonarFrame.InsertWaveBeam(beam);
-    else
+    } else {
         delete beam;
+    }
     m_nLastWaveBeamIndex = beamIndex;
     return result;
+}
+
+void CSonarModelDoc::TrackTurnRange(const AssemblyInput &input)
+{
+    const bool atRange = HeadScansAtCommandedRange();
+    if (m_SonarFrame.WaveBeamCount() == 0) {
+        m_nTurnScanRadius = input.nScanRadius;
+        m_bTurnAtOneRange = atRange;
+    } else if (!atRange || input.nScanRadius != m_nTurnScanRadius) {
+        m_bTurnAtOneRange = false;
+    }
+}
+
+bool CSonarModelDoc::HeadScansAtCommandedRange() const
+{
+    // Beams handed in without the link running (a replay, a test feeding
+    // packets) carry no sign of the head's range: they are taken at the
+    // display range.
+    if (m_SonarCtrl.ThreadState() != CSonarCtrl::Running)
+        return true;
+    return m_SonarCtrl.WritesOfHeldScanRange() >= kWritesUntilBeamsAtRange;
 }
 
 bool CSonarModelDoc::CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input)

@@ -170,9 +170,12 @@ private:
     void UpdateDistance();
     CSonarWaveBeam *BuildBeam(const SonarBeamPacket &packet, const AssemblyInput &input) const;
     bool CompleteTurn(int beamsPerTurn, float roll, float dip, const AssemblyInput &input);
+    bool HeadScansAtCommandedRange() const;
+    void TrackTurnRange(const AssemblyInput &input);
     void RecordFrame(const AssemblyInput &input);
     void PublishLiveFrame();
     void SetLiveScanRadius(int radius);
+    static void StampLiveRange(CSonarFrame &live, int radius);
 
     mutable std::mutex m_InputLock;
     AssemblyInput m_Input;
@@ -180,6 +183,10 @@ private:
     // Serialises frame assembly: one link thread in the product, any number
     // of feeders in tests.
     std::mutex m_AssemblyLock;
+    // Link thread. A turn is whole only when every beam in it was taken at
+    // the display range it started with, after the head had that range.
+    int m_nTurnScanRadius = 0;     // mm
+    bool m_bTurnAtOneRange = true;
 
     mutable std::mutex m_SonarVideoLock;
 

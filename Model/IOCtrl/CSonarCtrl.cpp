@@ -178,11 +178,38 @@ bool CSonarCtrl::SendPacket()
     if (m_pTcpSocket && m_pTcpSocket->isWritable()
         && m_pTcpSocket->state() == QAbstractSocket::ConnectedState) {
         m_pTcpSocket->write(m_sendBuf, length);
+        if (m_nType == SonarLink)
+            CountScanRangeWritten();
         // Received bytes are read, and readyReadSlot runs, during this wait.
         m_pTcpSocket->waitForBytesWritten(m_timings.nWriteWaitMs);
         return true;
     }
     return false;
+}
+
+void CSonarCtrl::CountScanRangeWritten()
+{
+    const int written = ReadI32(m_sendBuf + ScanRadiusOffset);
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    if (written != m_nWrittenScanRadius) {
+        m_nWrittenScanRadius = written;
+        m_nWritesOfScanRadius = 0;
+    }
+    ++m_nWritesOfScanRadius;
+}
+
+void CSonarCtrl::ForgetScanRangeWritten()
+{
+    // A head reached anew may have started over from a range of its own.
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    m_nWrittenScanRadius = -1;
+    m_nWritesOfScanRadius = 0;
+}
+
+int CSonarCtrl::WritesOfHeldScanRange() const
+{
+    std::lock_guard<std::mutex> lock(m_dataMutex);
+    return ReadI32(m_scanCmd + ScanRadiusOffset) == m_nWrittenScanRadius ? m_nWritesOfScanRadius : 0;
 }
 
 void CSonarCtrl::ReLink()
@@ -197,6 +224,7 @@ void CSonarCtrl::ReLink()
     // means dropping it, and with it the bytes of a packet it will never end.
     m_pTcpSocket->abort();
     m_recvBuf.clear();
+    ForgetScanRangeWritten();
     connect(m_pTcpSocket, &QTcpSocket::readyRead, this, &CSonarCtrl::readyReadSlot);
     qDebug() << " [Sub]ReLink IP:" << m_strIP;
     m_pTcpSocket->connectToHost(m_strIP, quint16(m_nPort), QIODevice::ReadWrite);

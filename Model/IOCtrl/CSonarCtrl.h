@@ -63,6 +63,14 @@ public:
     // commanded 6100 mm at most.
     void SetScanCommand(bool scanOn, int scanRadius, int pulseWidth, int signalGain);
     QByteArray ScanCommand() const;
+    // Commands written to the head since the scan range the command holds
+    // now was first written, that write included; 0 while that range has
+    // not reached the socket yet (after a change, before the first write,
+    // after a reconnect). Beams are read only while a command is written,
+    // so the beams read during the first write were sent before the head
+    // had it, those of the second may still be, and from the third on all
+    // were sent at that range by a head that takes a range within a cycle.
+    int WritesOfHeldScanRange() const;
     QByteArray WinchCommand() const;
     SonarBeamPacket LastSonarPacket() const;
     WinchStatusPacket LastWinchPacket() const;
@@ -101,6 +109,8 @@ private:
     void AcceptWinchPacket(const WinchStatusPacket &packet);
     void ReadMore(QByteArray &buf);
     void DropSocket();
+    void CountScanRangeWritten();
+    void ForgetScanRangeWritten();
     void WaitForRunToEnd();
 
     // Requests and state shared with the GUI thread.
@@ -125,6 +135,8 @@ private:
     mutable std::mutex m_dataMutex;
     SonarBeamPacket m_sonarPacket;
     char m_scanCmd[17] = {};
+    int m_nWrittenScanRadius = -1;  // mm, as last written to the head
+    int m_nWritesOfScanRadius = 0;
     WinchStatusPacket m_winchPacket;
     char m_winchCmd[14] = {};
 

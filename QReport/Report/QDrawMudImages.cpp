@@ -294,8 +294,23 @@ QString QDrawMudImages::DefectPictureSuffix()
 
 void QDrawMudImages::WriteOneRowText(QPainter *painter, QStringList strTexts, int x, int y, int w, int h)
 {
-    for (int k = 0; k < strTexts.size(); ++k)
-        painter->drawText(QRectF(x + k * w, y, w, h), Qt::AlignCenter, strTexts.at(k));
+    for (int k = 0; k < strTexts.size(); ++k) {
+        const QRectF cell(x + k * w, y, w, h);
+        // Turned with the table, the no-figure dash would stand upright in
+        // its band and read as "|" or a 1: it stays level, as in every
+        // other table of the report.
+        if (strTexts.at(k) == CReportValueDictionary::NoFigureText()) {
+            const QRectF area = cell.normalized();
+            painter->save();
+            painter->translate(area.center());
+            painter->rotate(-90);
+            painter->drawText(QRectF(-area.height() / 2, -area.width() / 2, area.height(), area.width()),
+                              Qt::AlignCenter, strTexts.at(k));
+            painter->restore();
+        } else {
+            painter->drawText(cell, Qt::AlignCenter, strTexts.at(k));
+        }
+    }
 }
 
 void QDrawMudImages::DrawHalfRect(QPainter *painter, int x, int y, int w, int h, bool bTopLeft)

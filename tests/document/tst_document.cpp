@@ -134,6 +134,20 @@ void StopLink(CSonarCtrl &link)
     link.wait();
 }
 
+// The head in a 600 mm bore with 150 mm of sediment, sending 500 samples a
+// beam; false when it cannot listen.
+bool ScanBore600(FakeSonarHead &head, int beamsPerTurn, int beamsPerSecond)
+{
+    FakeTurn turn;
+    turn.nBeamsPerTurn = beamsPerTurn;
+    turn.nSamples = 500;
+    turn.nBeamsPerSecond = beamsPerSecond;
+    head.SetTurn(turn);
+    head.Pipe().fPipeRadiusMm = 300.0;
+    head.Pipe().fSedimentDepthMm = 150.0;
+    return head.Listen();
+}
+
 // Feeds whole turns of beam indices 0 .. perTurn-1.
 bool FeedTurn(CSonarModelDoc &doc, Beam beam, int perTurn)
 {
@@ -144,6 +158,18 @@ bool FeedTurn(CSonarModelDoc &doc, Beam beam, int perTurn)
         completed = doc.SonarStateChanged(BeamPacket(beam)) || completed;
     }
     return completed;
+}
+
+// A turn of 20 beams at the range given, completed by the next beam 0:
+// whether it was.
+bool CompleteTurnAt(CSonarModelDoc &doc, int scanRadius)
+{
+    doc.m_ControlParam.nScanRadius = scanRadius;
+    doc.SonarIOCtrlChanged();
+    Beam beam;
+    FeedTurn(doc, beam, 20);
+    beam.index = 0;
+    return doc.SonarStateChanged(BeamPacket(beam));
 }
 } // namespace
 
@@ -183,6 +209,7 @@ private slots:
 
     void scanCommandBeforeHeadIsHeard();
     void liveFrameTakesNewRange();
+    void turnAcrossRangeChangeIsDropped();
 
     void winchDistance_data();
     void winchDistance();
@@ -190,6 +217,7 @@ private slots:
 
     void liveTurnsAreRecorded();
     void liveFramesMeasureSediment();
+    void recordingAcrossRangeChanges();
     void oldHeadCapReachesTheHead_data();
     void oldHeadCapReachesTheHead();
     void winchOverTheWire();
@@ -761,23 +789,107 @@ void TestDocument::scanCommandBeforeHeadIsHeard()
 }
 
 // A range chosen while a completed turn waits to be shown applies to that
-// turn too: the live frame is whatever was completed last.
+// turn too: the live frame is whatever was completed last. Its beams were
+// taken at the range before, so until the first whole turn at the new one
+// it shows no sediment figure; settings that leave the range keep it.
 void TestDocument::liveFrameTakesNewRange()
 {
     CSonarModelDoc doc;
     doc.m_VideoParam.nCurVideoState = 3;
     doc.m_VideoParam.nCurSampleState = 1;
+    auto feedPipeTurn = [&doc](int scanRadius) {
+        doc.m_ControlParam.nScanRadius = scanRadius;
+        doc.SonarIOCtrlChanged();
+        FakeSonarHead head;
+        FakeTurn turn;
+        turn.nDefaultScanRadius = scanRadius;
+        head.SetTurn(turn);
+        head.Pipe().fPipeRadiusMm = 300.0;
+        bool completed = false;
+        // The beam 0 that completed the turn before has begun this one.
+        for (int i = doc.m_SonarFrame.WaveBeamCount() > 0 ? 1 : 0; i <= turn.nBeamsPerTurn; ++i) {
+            const QByteArray bytes = head.BeamPacket(i % turn.nBeamsPerTurn);
+            completed = doc.SonarStateChanged(SonarBeamPacket::FromAccepted(bytes.constData(), bytes.size()));
+        }
+        return completed;
+    };
+    auto figure = [&doc] {
+        CSonarFrame live;
+        live.Copy(doc.GetCurShowFrame());
+        live.CalcWallMud(true, true);
+        return live.m_wallContourParam.bMudFigure;
+    };
+    QVERIFY(feedPipeTurn(660));
+    QVERIFY(feedPipeTurn(660));
+    QVERIFY(figure());
+    doc.m_ControlParam.nSignalGain = 150;
+    doc.SonarIOCtrlChanged();
+    QVERIFY(figure());
+
+    doc.m_ControlParam.nScanRadius = 880;
+    doc.SonarIOCtrlChanged();
+    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 880);
+    QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), 400);
+    QVERIFY(!figure());
+
+    // The turn begun at 660 is dropped; a turn completed at 880 but not
+    // yet taken for showing when the range moves again.
+    QVERIFY(!feedPipeTurn(880));
+    QVERIFY(feedPipeTurn(880));
+    doc.m_ControlParam.nScanRadius = 660;
+    doc.SonarIOCtrlChanged();
+    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 660);
+    QVERIFY(!figure());
+    QVERIFY(!feedPipeTurn(660));
+    QVERIFY(!figure());
+    QVERIFY(feedPipeTurn(660));
+    QVERIFY(figure());
+}
+
+// Beams taken before the range changed and after it never make one frame:
+// that turn is neither shown nor recorded, and the next whole one is.
+void TestDocument::turnAcrossRangeChangeIsDropped()
+{
+    CSonarModelDoc doc;
+    QTemporaryDir dir;
+    QVERIFY(TurnFeeder::RecordInto(doc, dir.filePath("recording.snr")));
+    QVERIFY(CompleteTurnAt(doc, 3000));
+    QCOMPARE(doc.SonarFrameCount(), 1);
+    Beam beam;
+
+    for (int beforeChange : {1, 7, 19}) {
+        for (int i = 1; i < 20; ++i) {
+            if (i == beforeChange) {
+                doc.m_ControlParam.nScanRadius = doc.m_ControlParam.nScanRadius == 3000 ? 4600 : 3000;
+                doc.SonarIOCtrlChanged();
+            }
+            beam.index = i;
+            QVERIFY(!doc.SonarStateChanged(BeamPacket(beam)));
+        }
+        beam.index = 0;
+        QVERIFY2(!doc.SonarStateChanged(BeamPacket(beam)), qPrintable(QString::number(beforeChange)));
+        QCOMPARE(doc.SonarFrameCount(), 1);
+        QCOMPARE(doc.m_SonarFrame.WaveBeamCount(), 1);
+    }
+    // The change came with the packet that would have completed the turn.
+    QCOMPARE(doc.m_ControlParam.nScanRadius, 4600);
+    FeedTurn(doc, beam, 20);
     doc.m_ControlParam.nScanRadius = 3000;
     doc.SonarIOCtrlChanged();
-    Beam beam;
+    beam.index = 0;
+    QVERIFY(!doc.SonarStateChanged(BeamPacket(beam)));
+    QCOMPARE(doc.SonarFrameCount(), 1);
+
     FeedTurn(doc, beam, 20);
     beam.index = 0;
     QVERIFY(doc.SonarStateChanged(BeamPacket(beam)));
-
-    doc.m_ControlParam.nScanRadius = 4600;
-    doc.SonarIOCtrlChanged();
-    QCOMPARE(doc.GetCurShowFrame()->nScanRadius, 4600);
-    QCOMPARE(doc.GetCurShowFrame()->WaveBeamCount(), 20);
+    QCOMPARE(doc.SonarFrameCount(), 2);
+    CSonarFrame recorded;
+    QVERIFY(doc.CopySonarFrame(1, recorded));
+    QCOMPARE(recorded.nScanRadius, 3000);
+    // The 0 that ended the dropped turn, then 0 .. 19.
+    QCOMPARE(recorded.WaveBeamCount(), 21);
+    doc.EndRecording();
 }
 
 void TestDocument::winchDistance_data()
@@ -917,14 +1029,7 @@ void TestDocument::liveTurnsAreRecorded()
 void TestDocument::liveFramesMeasureSediment()
 {
     FakeSonarHead head;
-    FakeTurn turn;
-    turn.nBeamsPerTurn = 400;
-    turn.nSamples = 500;
-    turn.nBeamsPerSecond = 8000;
-    head.SetTurn(turn);
-    head.Pipe().fPipeRadiusMm = 300.0;
-    head.Pipe().fSedimentDepthMm = 150.0;
-    QVERIFY(head.Listen());
+    QVERIFY(ScanBore600(head, 400, 8000));
 
     CSonarModelDoc doc;
     PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
@@ -960,6 +1065,69 @@ void TestDocument::liveFramesMeasureSediment()
     doc.m_PipelineParam.nPipeDiameter = 1000;
     QTRY_VERIFY_WITH_TIMEOUT(doc.GetCurShowFrame()->nPipeDiameter == 1000, 10000);
     StopLink(doc.m_SonarCtrl);
+}
+
+// The operator changes the range now and again while recording, at no
+// particular point of a turn. Every frame, in the list and in the file, is
+// a whole turn whose every beam holds what the head sends at the frame's
+// own range; and each range chosen long enough is recorded.
+void TestDocument::recordingAcrossRangeChanges()
+{
+    FakeSonarHead head;
+    QVERIFY(ScanBore600(head, 200, 2000));
+
+    CSonarModelDoc doc;
+    PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("recording.snr");
+    QVERIFY(TurnFeeder::RecordInto(doc, path));
+    doc.m_ControlParam.SetScanRadiusLevel(1);
+    doc.SonarIOCtrlChanged();
+    doc.m_SonarCtrl.TStart();
+    QTRY_VERIFY_WITH_TIMEOUT(doc.SonarFrameCount() >= 2, 20000);
+
+    // Waits of a few turns and of less than one, so that changes fall
+    // anywhere in a turn, and some ranges are left before a whole turn.
+    const int levels[] = {2, 3, 1, 2, 3, 2, 1, 3};
+    const int waitsMs[] = {730, 1270, 45, 880, 160, 1010, 590, 0};
+    QSet<int> rangesRecorded;
+    for (size_t k = 0; k < sizeof(levels) / sizeof(levels[0]); ++k) {
+        doc.m_ControlParam.SetScanRadiusLevel(levels[k]);
+        doc.SonarIOCtrlChanged();
+        QTest::qWait(waitsMs[k]);
+    }
+    const int lastRange = doc.m_ControlParam.nScanRadius;
+    auto lastRangeRecorded = [&] {
+        CSonarFrame last;
+        return doc.CopySonarFrame(doc.SonarFrameCount() - 1, last) && last.nScanRadius == lastRange;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lastRangeRecorded(), 20000);
+    StopLink(doc.m_SonarCtrl);
+    doc.EndRecording();
+
+    CFileSNR reader;
+    QVERIFY(reader.OpenFile(path));
+    CSonarVideo loaded;
+    QVERIFY(reader.LoadSonarVideoData(&loaded));
+    reader.CloseFile();
+    QVERIFY(loaded.SonarFrameCount() >= 6);
+    const int kept = 500 * 1400 / 1500;
+    for (int i = 0; i < loaded.SonarFrameCount(); ++i) {
+        const CSonarFrame *frame = loaded.SonarFrame(i);
+        const QString where = QString("frame %1 at %2 mm").arg(i + 1).arg(frame->nScanRadius);
+        QVERIFY2(frame->WaveBeamCount() == 200, qPrintable(where));
+        for (int b = 0; b < 200; ++b) {
+            CSonarWaveBeam *beam = frame->WaveBeam(b);
+            const QByteArray sent = head.Pipe().Samples(b, 200, 500, frame->nScanRadius, 0.0);
+            QVERIFY2(beam->nWaveBeamIndex == b && beam->SampleCount() == kept, qPrintable(where));
+            bool same = true;
+            for (int k = 0; k < kept && same; ++k)
+                same = beam->GetValue(k) == qint16(quint8(sent.at(k)));
+            QVERIFY2(same, qPrintable(where + QString(", beam %1 taken at another range").arg(b)));
+        }
+        rangesRecorded.insert(frame->nScanRadius);
+    }
+    QCOMPARE(rangesRecorded, QSet<int>({440, 660, 880}));
 }
 
 void TestDocument::oldHeadCapReachesTheHead_data()

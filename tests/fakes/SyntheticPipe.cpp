@@ -39,6 +39,18 @@ double DegreesApart(double aDeg, double bDeg)
     return qMin(d, 360.0 - d);
 }
 
+// Exactly `count` finite numbers separated by colons.
+bool ReadNumbers(const QString &text, int count, double *values)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    bool ok = parts.size() == count;
+    for (int i = 0; ok && i < count; ++i) {
+        values[i] = parts.at(i).toDouble(&ok);
+        ok = ok && std::isfinite(values[i]);
+    }
+    return ok;
+}
+
 bool Refuse(QString *error, const char *why)
 {
     if (error)
@@ -90,8 +102,11 @@ double SyntheticPipe::EchoDistanceMm(double angleDeg, bool *hitSediment) const
 {
     const double a = angleDeg * Pi / 180.0;
     // y up from the pipe axis; the angle turns from +x towards the floor.
+    // The scan plane is tilted by the dip about the level across the pipe:
+    // a step along the beam rises only cos(dip) of it in the bore's section
+    // (the rest runs along the pipe), so uy is not of unit length with ux.
     const double ux = std::cos(a);
-    const double uy = -std::sin(a);
+    const double uy = -std::sin(a) * std::cos(fDipDeg * Pi / 180.0);
     const double px = fProbeOffsetXMm;
     const double py = fProbeOffsetYMm;
     const double wall = WallDistanceMm(ux, uy);
@@ -115,11 +130,40 @@ double SyntheticPipe::EchoDistanceMm(double angleDeg, bool *hitSediment) const
     return t;
 }
 
+bool SyntheticPipe::EchoLost(double angleDeg) const
+{
+    // The beam's angle runs from the right (3 o'clock) towards the floor.
+    const double clockDeg = angleDeg + 90.0;
+    for (const Opening &lost : vecLostEchoes) {
+        if (DegreesApart(clockDeg, lost.fClock * DegreesPerHour) <= lost.fSpanDeg / 2.0)
+            return true;
+    }
+    return false;
+}
+
 bool SyntheticPipe::ProbeInside() const
 {
     if (HalfWidthMm() <= 0 || HalfHeightMm() <= 0)
         return false;
     return std::hypot(fProbeOffsetXMm / HalfWidthMm(), fProbeOffsetYMm / HalfHeightMm()) < 1.0;
+}
+
+bool SyntheticPipe::ProbeAboveSediment() const
+{
+    return fSedimentDepthMm <= 0 || fProbeOffsetYMm > FloorYMm() + fSedimentDepthMm;
+}
+
+QString SyntheticPipe::WhyHeadCannotScan() const
+{
+    if (!ProbeInside())
+        return QStringLiteral("the head must lie inside the pipe: its position within the bore");
+    if (!ProbeAboveSediment())
+        return QStringLiteral("the head lies in the sediment (%1 mm deep, its surface %2 mm below the pipe "
+                              "axis, the head %3 mm): it must lie above the sediment surface")
+            .arg(fSedimentDepthMm)
+            .arg(-(FloorYMm() + fSedimentDepthMm))
+            .arg(-fProbeOffsetYMm);
+    return QString();
 }
 
 QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCount, int scanRadiusMm,
@@ -129,6 +173,11 @@ QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCou
     if (sampleCount <= 0 || beamsPerTurn <= 0)
         return samples;
     const double angle = 360.0 * beamIndex / beamsPerTurn + 90.0 - rollDeg;
+    if (EchoLost(angle)) {
+        for (int k = 0; k < sampleCount; ++k)
+            samples[k] = char(Noise(beamIndex, k));
+        return samples;
+    }
     bool sediment = false;
     const double distance = EchoDistanceMm(angle, &sediment);
     const double mmPerSample =
@@ -152,14 +201,8 @@ QByteArray SyntheticPipe::Samples(int beamIndex, int beamsPerTurn, int sampleCou
 
 bool SyntheticPipe::ParseOpening(const QString &text, Opening *opening, QString *error)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
     double values[3] = {};
-    bool ok = parts.size() == 3;
-    for (int i = 0; ok && i < 3; ++i) {
-        values[i] = parts.at(i).toDouble(&ok);
-        ok = ok && std::isfinite(values[i]);
-    }
-    if (!ok)
+    if (!ReadNumbers(text, 3, values))
         return Refuse(error, "an opening is CLOCK:DEG:FACTOR, three numbers, for example 2:15:1.4");
     if (values[0] < 0.0 || values[0] > 12.0)
         return Refuse(error, "the opening's CLOCK must lie from 0 to 12 (12: the crown, 3: the right, 6: the invert)");
@@ -181,5 +224,31 @@ bool SyntheticPipe::ParseOvality(const QString &text, double *percent, QString *
         return Refuse(error, "the ovality is a percentage of the diameter, from 0 up to but not including 100");
     if (percent)
         *percent = value;
+    return true;
+}
+
+bool SyntheticPipe::ParseLostEchoes(const QString &text, Opening *lost, QString *error)
+{
+    double values[2] = {};
+    if (!ReadNumbers(text, 2, values))
+        return Refuse(error, "lost echoes are CLOCK:DEG, two numbers, for example 6:30");
+    if (values[0] < 0.0 || values[0] > 12.0)
+        return Refuse(error, "the lost echoes' CLOCK must lie from 0 to 12 (12: up, 3: the right, 6: down)");
+    if (values[1] <= 0.0 || values[1] > 360.0)
+        return Refuse(error, "the lost echoes' DEG must be more than 0 and at most 360");
+    if (lost)
+        *lost = Opening{values[0], values[1], 1.0};
+    return true;
+}
+
+bool SyntheticPipe::ParseDip(const QString &text, double *degrees, QString *error)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    // At 90 degrees the head would scan along the pipe, not across it.
+    if (!ok || !std::isfinite(value) || std::abs(value) >= 90.0)
+        return Refuse(error, "the dip is an angle in degrees, more than -90 and less than 90");
+    if (degrees)
+        *degrees = value;
     return true;
 }

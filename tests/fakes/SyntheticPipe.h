@@ -44,11 +44,25 @@ public:
     // pipe runs full. The head under it sees the surface from below.
     double fWaterLevelMm = 0.0;
     double fSoundSpeed = 1500.0;      // m/s, the station's default sound speed
+    // A head pitched up or down along the pipe scans a plane that cuts the
+    // bore at this angle: every height in its section is 1 / cos as tall,
+    // widths unchanged.
+    double fDipDeg = 0.0;
     // Where openings overlap, the first one listed decides.
     QVector<Opening> vecOpenings;
+    // Beams the head sends into one of these hear nothing but noise (a
+    // soft floor, a transducer fault): each is a clock position seen from
+    // the head along the pipe, fClock, and fSpanDeg of the turn around it.
+    QVector<Opening> vecLostEchoes;
 
     // Whether the probe lies inside the pipe, where its echoes mean something.
     bool ProbeInside() const;
+    // Whether the head lies above the sediment surface: buried, it would
+    // hear nothing a station could measure.
+    bool ProbeAboveSediment() const;
+    // Empty when the head can scan this pipe; else why not, to tell the
+    // person running the fake.
+    QString WhyHeadCannotScan() const;
     // Distance from the probe to the first echo (wall, sediment, water
     // surface or an opening's far side) along angleDeg, counted from the
     // right towards the floor (90 = down).
@@ -60,12 +74,18 @@ public:
     // what is wrong with the text.
     static bool ParseOpening(const QString &text, Opening *opening, QString *error);
     static bool ParseOvality(const QString &text, double *percent, QString *error);
+    // Lost echoes as "CLOCK:DEG" (for example "6:30": the 30 degrees of
+    // the turn around straight down); fFactor is left at 1.
+    static bool ParseLostEchoes(const QString &text, Opening *lost, QString *error);
+    // A pitch of the head in degrees, less than 90 either way.
+    static bool ParseDip(const QString &text, double *degrees, QString *error);
 
 private:
     double HalfWidthMm() const;
     double HalfHeightMm() const;
     double FloorYMm() const;
     double WallDistanceMm(double ux, double uy) const;
+    bool EchoLost(double angleDeg) const;
     double OpeningFactor(double wallXMm, double wallYMm) const;
 };
 

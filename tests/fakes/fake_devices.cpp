@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -22,13 +23,17 @@ const char *const Help =
     "  garbage N          N random bytes before every packet\n"
     "  counter X          winch counter (25000 counts per metre)\n"
     "  step X             add X to the counter after every answer\n"
-    "  roll D | dip D     head angles in degrees\n"
-    "  sediment MM        sediment depth in mm\n"
+    "  roll D             head roll in degrees\n"
+    "  dip D              head pitch in degrees: the scan plane cuts the pipe at D, so the section is\n"
+    "                     1/cos(D) as tall (more than -90, less than 90)\n"
+    "  sediment MM        sediment depth in mm (refused when the head would lie in it)\n"
     "  head X Y           head position from the pipe axis in mm, right and up\n"
     "  water MM           water surface height above the pipe floor in mm (0: the pipe runs full)\n"
     "  opening C:D:F      add an opening in the wall at clock C (12 crown, 3 right), D degrees wide,\n"
     "                     whose beams echo at F times the wall's distance; opening none: no openings\n"
     "  ovality P          squash the bore: wider across and lower, each by P/2 % of its diameter\n"
+    "  lost C:D           the beams the head sends towards clock C (12 up, 3 right, 6 down), D degrees\n"
+    "                     of the turn wide, hear noise only; lost none: every beam hears its echo\n"
     "  quit\n";
 
 struct Devices
@@ -61,16 +66,63 @@ void AddOpening(SyntheticPipe &pipe, const QString &arg)
         Say(QStringLiteral("opening %1: %2").arg(arg, error));
 }
 
+// The pipe changed by a typed command, unless the head could not scan it.
+void Reshape(SyntheticPipe &pipe, const SyntheticPipe &changed)
+{
+    const QString why = changed.WhyHeadCannotScan();
+    if (why.isEmpty())
+        pipe = changed;
+    else
+        Say(QStringLiteral("refused, nothing changed: %1").arg(why));
+}
+
 void SetOvality(SyntheticPipe &pipe, const QString &arg)
 {
     SyntheticPipe squashed = pipe;
     QString error;
     if (!SyntheticPipe::ParseOvality(arg, &squashed.fOvalityPercent, &error))
         Say(QStringLiteral("ovality %1: %2").arg(arg, error));
-    else if (!squashed.ProbeInside())
-        Say(QStringLiteral("the head must stay inside the pipe"));
     else
-        pipe = squashed;
+        Reshape(pipe, squashed);
+}
+
+void SetSediment(SyntheticPipe &pipe, const QString &arg)
+{
+    SyntheticPipe silted = pipe;
+    bool ok = false;
+    silted.fSedimentDepthMm = arg.toDouble(&ok);
+    if (!ok || !std::isfinite(silted.fSedimentDepthMm))
+        Say(QStringLiteral("sediment %1: the depth is a number of millimetres").arg(arg));
+    else
+        Reshape(pipe, silted);
+}
+
+void SetLostEchoes(SyntheticPipe &pipe, const QString &arg)
+{
+    SyntheticPipe::Opening lost;
+    QString error;
+    if (arg == QLatin1String("none"))
+        pipe.vecLostEchoes.clear();
+    else if (SyntheticPipe::ParseLostEchoes(arg, &lost, &error))
+        pipe.vecLostEchoes.append(lost);
+    else
+        Say(QStringLiteral("lost %1: %2").arg(arg, error));
+}
+
+// The pitch is both what the head reports in its packets and how its scan
+// plane cuts the pipe.
+void SetDip(Devices &d, const QString &arg)
+{
+    double dip = 0.0;
+    QString error;
+    if (!SyntheticPipe::ParseDip(arg, &dip, &error)) {
+        Say(QStringLiteral("dip %1: %2").arg(arg, error));
+        return;
+    }
+    FakeTurn turn = d.head.Turn();
+    turn.fDipDeg = dip;
+    d.head.SetTurn(turn);
+    d.head.Pipe().fDipDeg = dip;
 }
 
 void Obey(Devices &d, const QString &line)
@@ -98,18 +150,16 @@ void Obey(Devices &d, const QString &line)
         turn.fRollDeg = arg.toDouble();
         d.head.SetTurn(turn);
     } else if (verb == QLatin1String("dip")) {
-        turn.fDipDeg = arg.toDouble();
-        d.head.SetTurn(turn);
+        SetDip(d, arg);
     } else if (verb == QLatin1String("sediment")) {
-        d.head.Pipe().fSedimentDepthMm = arg.toDouble();
+        SetSediment(d.head.Pipe(), arg);
     } else if (verb == QLatin1String("head")) {
         SyntheticPipe moved = d.head.Pipe();
         moved.fProbeOffsetXMm = arg.toDouble();
         moved.fProbeOffsetYMm = words.value(2).toDouble();
-        if (moved.ProbeInside())
-            d.head.Pipe() = moved;
-        else
-            std::fputs("the head must stay inside the pipe\n", stdout);
+        Reshape(d.head.Pipe(), moved);
+    } else if (verb == QLatin1String("lost")) {
+        SetLostEchoes(d.head.Pipe(), arg);
     } else if (verb == QLatin1String("water")) {
         d.head.Pipe().fWaterLevelMm = arg.toDouble();
     } else if (verb == QLatin1String("opening")) {
@@ -124,22 +174,36 @@ void Obey(Devices &d, const QString &line)
     std::fflush(stdout);
 }
 
-// The bore's shape from the command line; false, with the reason, when an
-// option does not hold one.
-bool ReadPipeShape(SyntheticPipe &pipe, const QString &ovality, const QStringList &openings, QString *error)
+// The bore's shape and what the head hears of it from the command line;
+// false, with the reason, when an option does not hold one.
+bool ReadPipeShape(SyntheticPipe &pipe, const QCommandLineParser &parser, const QCommandLineOption &ovality,
+                   const QCommandLineOption &openings, const QCommandLineOption &lostEchoes,
+                   const QCommandLineOption &dip, QString *error)
 {
     QString why;
-    if (!SyntheticPipe::ParseOvality(ovality, &pipe.fOvalityPercent, &why)) {
-        *error = QStringLiteral("--ovality %1: %2").arg(ovality, why);
+    if (!SyntheticPipe::ParseOvality(parser.value(ovality), &pipe.fOvalityPercent, &why)) {
+        *error = QStringLiteral("--ovality %1: %2").arg(parser.value(ovality), why);
         return false;
     }
-    for (const QString &text : openings) {
+    if (!SyntheticPipe::ParseDip(parser.value(dip), &pipe.fDipDeg, &why)) {
+        *error = QStringLiteral("--dip %1: %2").arg(parser.value(dip), why);
+        return false;
+    }
+    for (const QString &text : parser.values(openings)) {
         SyntheticPipe::Opening opening;
         if (!SyntheticPipe::ParseOpening(text, &opening, &why)) {
             *error = QStringLiteral("--opening %1: %2").arg(text, why);
             return false;
         }
         pipe.vecOpenings.append(opening);
+    }
+    for (const QString &text : parser.values(lostEchoes)) {
+        SyntheticPipe::Opening lost;
+        if (!SyntheticPipe::ParseLostEchoes(text, &lost, &why)) {
+            *error = QStringLiteral("--lost %1: %2").arg(text, why);
+            return false;
+        }
+        pipe.vecLostEchoes.append(lost);
     }
     return true;
 }
@@ -176,7 +240,11 @@ int main(int argc, char *argv[])
     const auto version = option("version", "head version YYMMDD", "210512");
     const auto rate = option("rate", "beams per second", "400");
     const auto roll = option("roll", "roll angle in degrees", "0");
-    const auto dip = option("dip", "dip angle in degrees", "0");
+    const auto dip = option("dip",
+                            "head pitch in degrees, more than -90 and less than 90: sent as the dip angle, and "
+                            "the scan plane cuts the pipe at this angle, so the section it shows is 1/cos as tall "
+                            "(15: 621 mm high in the 600 mm bore, sediment 155 mm deep in the scan plane)",
+                            "0");
     // A 600 mm bore by default: the station's own default pipe diameter
     // (管段直径), which its sediment figures are measured with.
     const auto radius = option("pipe-radius",
@@ -207,6 +275,14 @@ int main(int argc, char *argv[])
                        "(default: none)"),
         QStringLiteral("CLOCK:DEG:FACTOR"));
     parser.addOption(opening);
+    const QCommandLineOption lost(
+        QStringLiteral("lost"),
+        QStringLiteral("beams the head sends towards clock position CLOCK seen along the pipe (12: up, 3: the "
+                       "right, 6: down, 9: the left; fractions allowed), DEG degrees of the turn wide, hear "
+                       "noise only, no echo at all (6:30: a floor that returns nothing); may be given more "
+                       "than once (default: none)"),
+        QStringLiteral("CLOCK:DEG"));
+    parser.addOption(lost);
     const auto counter = option("counter", "winch counter", "0");
     const auto step = option("step", "counter increase per winch answer", "0");
     const auto garbage = option("garbage", "random bytes before every packet", "0");
@@ -226,22 +302,24 @@ int main(int argc, char *argv[])
     turn.nHeadVersion = parser.value(version).toInt();
     turn.nBeamsPerSecond = parser.value(rate).toInt();
     turn.fRollDeg = parser.value(roll).toDouble();
-    turn.fDipDeg = parser.value(dip).toDouble();
     turn.bStreamWhileScanOff = !parser.isSet(scanOnly);
     turn.nClaimedSampleCount = parser.value(claim).toInt();
-    d.head.SetTurn(turn);
     d.head.Pipe().fPipeRadiusMm = parser.value(radius).toDouble();
     d.head.Pipe().fSedimentDepthMm = parser.value(sediment).toDouble();
     d.head.Pipe().fProbeOffsetXMm = parser.value(headX).toDouble();
     d.head.Pipe().fProbeOffsetYMm = parser.value(headY).toDouble();
     d.head.Pipe().fWaterLevelMm = parser.value(water).toDouble();
     QString shapeError;
-    if (!ReadPipeShape(d.head.Pipe(), parser.value(ovality), parser.values(opening), &shapeError)) {
+    if (!ReadPipeShape(d.head.Pipe(), parser, ovality, opening, lost, dip, &shapeError)) {
         std::fprintf(stderr, "%s\n", qPrintable(shapeError));
         return 1;
     }
-    if (!d.head.Pipe().ProbeInside()) {
-        std::fprintf(stderr, "the head must lie inside the pipe: --head-x and --head-y within its bore\n");
+    turn.fDipDeg = d.head.Pipe().fDipDeg;
+    d.head.SetTurn(turn);
+    const QString cannotScan = d.head.Pipe().WhyHeadCannotScan();
+    if (!cannotScan.isEmpty()) {
+        std::fprintf(stderr, "%s (--pipe-radius, --sediment, --head-x, --head-y, --ovality)\n",
+                     qPrintable(cannotScan));
         return 1;
     }
     d.winch.SetCounter(parser.value(counter).toFloat());

@@ -173,6 +173,23 @@ int PeakSample(const QByteArray &samples)
     return PeakSample(reinterpret_cast<const uchar *>(samples.constData()), samples.size());
 }
 
+// Empty when the beam's samples put their echo at echoMm, as the head
+// samples a range of scanRadius (500 samples, of which the station keeps
+// 500 x 1400 / 1500 for the range), or, when not heard, stay below
+// `quiet`; else what they show.
+QString EchoCheck(const QByteArray &samples, int scanRadius, double echoMm, bool heard, int quiet)
+{
+    const int peak = PeakSample(samples);
+    if (heard) {
+        const double mmPerSample = scanRadius / 2.0 / 500 * 1500.0 / 1400.0;
+        if (qAbs(peak - echoMm / mmPerSample) <= 1.0)
+            return QString();
+        return QStringLiteral("echo at sample %1, not %2").arg(peak).arg(echoMm / mmPerSample);
+    }
+    const int amplitude = quint8(samples.at(peak));
+    return amplitude < quiet ? QString() : QStringLiteral("heard: %1 at sample %2").arg(amplitude).arg(peak);
+}
+
 // What a station would read from the fake head, at its plainest: the echo
 // peak of the latest packet of every beam arriving on a socket of its own.
 class BeamTap
@@ -185,21 +202,44 @@ public:
     }
     // -1 until a packet of the beam arrives.
     int PeakOf(int beam) const { return m_peaks.value(beam, -1); }
-    void Forget(int beam) { m_peaks.remove(beam); }
+    // The beam's strongest sample, at PeakOf.
+    int AmplitudeOf(int beam) const { return m_amplitudes.value(beam, -1); }
+    void Forget(int beam)
+    {
+        m_peaks.remove(beam);
+        m_amplitudes.remove(beam);
+    }
 
 private:
     void Read()
     {
         m_pending.append(m_socket.readAll());
         SonarWire::ScanBeamPackets(m_pending, [this](const SonarBeamPacket &p) {
-            m_peaks[p.BeamIndex()] = PeakSample(p.Samples(), p.SampleCount());
+            const int peak = PeakSample(p.Samples(), p.SampleCount());
+            m_peaks[p.BeamIndex()] = peak;
+            m_amplitudes[p.BeamIndex()] = peak < p.SampleCount() ? p.Samples()[peak] : -1;
         });
     }
 
     QTcpSocket m_socket;
     QByteArray m_pending;
     QHash<int, int> m_peaks;
+    QHash<int, int> m_amplitudes;
 };
+
+// The fake devices program on ports of its own choosing, quiet, with these
+// options; the sonar head's port, 0 when it did not start.
+quint16 StartFakeDevices(QProcess &fakes, const QStringList &options)
+{
+    fakes.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES),
+                QStringList{"--sonar-port", "0", "--winch-port", "0", "--quiet"} + options);
+    if (!fakes.waitForStarted() || !fakes.waitForReadyRead(5000))
+        return 0;
+    const QString banner = QString::fromLocal8Bit(fakes.readLine());
+    const auto port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(banner);
+    return port.hasMatch() ? quint16(port.captured(1).toUInt()) : 0;
+}
 
 // A listener whose accept queue is full, so a further connect hangs in
 // SYN-SENT: a device that does not answer a connection attempt.
@@ -272,11 +312,18 @@ private slots:
     void pipeOpeningParse();
     void pipeOvalityParse_data();
     void pipeOvalityParse();
+    void syntheticPipeDipAndLostEchoes_data();
+    void syntheticPipeDipAndLostEchoes();
+    void pipeLostEchoesAndDipParse_data();
+    void pipeLostEchoesAndDipParse();
+    void headThatCannotScan_data();
+    void headThatCannotScan();
 
     // Links against the fake devices on 127.0.0.1.
     void scanCommandKeepsArriving_data();
     void scanCommandKeepsArriving();
     void productTimingsKeepCommandsComing();
+    void writesOfScanRangeCounted();
     void beamsReachTheHandler_data();
     void beamsReachTheHandler();
     void winchStatusOverTheWire();
@@ -293,6 +340,7 @@ private slots:
     void fakeDevicesRefuseBadShape_data();
     void fakeDevicesRefuseBadShape();
     void fakeDevicesShapeOptionsAndCommands();
+    void fakeDevicesLostEchoesDipAndBuriedHead();
 };
 
 void TestLinks::beamScan_data()
@@ -881,15 +929,8 @@ void TestLinks::syntheticPipeShapes()
     const double distance = pipe.EchoDistanceMm(angle);
     QVERIFY2(qAbs(distance - echoMm) < 0.01, qPrintable(QString::number(distance)));
 
-    // As the head sends it: 500 samples, kept 500 x 1400 / 1500 for the range.
-    const QByteArray samples = pipe.Samples(0, 400, 500, scanRadius, 90.0 - angle);
-    const int peak = PeakSample(samples);
-    if (heard) {
-        const double mmPerSample = scanRadius / 2.0 / 500 * 1500.0 / 1400.0;
-        QVERIFY2(qAbs(peak - echoMm / mmPerSample) <= 1.0, qPrintable(QString::number(peak)));
-    } else {
-        QVERIFY2(quint8(samples.at(peak)) < 40, qPrintable(QString::number(quint8(samples.at(peak)))));
-    }
+    const QString wrong = EchoCheck(pipe.Samples(0, 400, 500, scanRadius, 90.0 - angle), scanRadius, echoMm, heard, 40);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestLinks::pipeOpeningParse_data()
@@ -968,6 +1009,148 @@ void TestLinks::pipeOvalityParse()
         QVERIFY2(error.contains(QLatin1String("percentage of the diameter")), qPrintable(error));
 }
 
+void TestLinks::syntheticPipeDipAndLostEchoes_data()
+{
+    // The fake head's pipe of radius 600 mm with 150 mm of sediment, the
+    // head on the axis; angles from the right towards the floor. Beam 0 is
+    // rolled to look along the angle, so the lost beams are shown to be
+    // those looking that way in the pipe, whatever the roll.
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("dip");
+    QTest::addColumn<QStringList>("lost");
+    QTest::addColumn<double>("echoMm");
+    QTest::addColumn<bool>("heard");
+    const QStringList none;
+    const double cos15 = std::cos(15.0 * M_PI / 180.0);
+    QTest::newRow("pitched 15: down to the sediment") << 90.0 << 15.0 << none << 450.0 / cos15 << true;
+    QTest::newRow("pitched 15: up to the crown") << 270.0 << 15.0 << none << 600.0 / cos15 << true;
+    QTest::newRow("pitched 15: across, as level") << 0.0 << 15.0 << none << 600.0 << true;
+    QTest::newRow("pitched down 15: the same section") << 270.0 << -15.0 << none << 600.0 / cos15 << true;
+    // At 45 degrees the ellipse of half-width 600 and half-height 600 / cos.
+    QTest::newRow("pitched 60: up to the left") << 225.0 << 60.0 << none
+                                               << 1.0 / std::sqrt(0.5 / (600.0 * 600) + 0.5 / (1200.0 * 1200))
+                                               << true;
+    const QStringList floor{"6:30"};
+    QTest::newRow("floor lost: straight down") << 90.0 << 0.0 << floor << 450.0 << false;
+    QTest::newRow("floor lost: 14 degrees aside") << 104.0 << 0.0 << floor << 0.0 << false;
+    QTest::newRow("floor lost: 16 degrees aside, heard") << 106.0 << 0.0 << floor << 450.0 / std::sin(74.0 * M_PI / 180.0)
+                                                        << true;
+    QTest::newRow("floor lost: the wall across is heard") << 0.0 << 0.0 << floor << 600.0 << true;
+    const QStringList two{"6:30", "3:10"};
+    QTest::newRow("two lost: the second") << 0.0 << 0.0 << two << 600.0 << false;
+    QTest::newRow("two lost: between them") << 45.0 << 0.0 << two << 600.0 << true;
+    QTest::newRow("lost round 12, across 0") << 272.0 << 0.0 << QStringList{"11.9:10"} << 0.0 << false;
+}
+
+void TestLinks::syntheticPipeDipAndLostEchoes()
+{
+    QFETCH(double, angle);
+    QFETCH(double, dip);
+    QFETCH(QStringList, lost);
+    QFETCH(double, echoMm);
+    QFETCH(bool, heard);
+    SyntheticPipe pipe;
+    pipe.fDipDeg = dip;
+    for (const QString &text : lost) {
+        SyntheticPipe::Opening deaf;
+        QVERIFY(SyntheticPipe::ParseLostEchoes(text, &deaf, nullptr));
+        pipe.vecLostEchoes.append(deaf);
+    }
+    if (heard) {
+        const double distance = pipe.EchoDistanceMm(angle);
+        QVERIFY2(qAbs(distance - echoMm) < 0.01, qPrintable(QString::number(distance)));
+    }
+    const int scanRadius = 3000;
+    // Beam 40 of 400 turns 36 degrees further than beam 0.
+    for (int beam : {0, 40}) {
+        const double roll = 90.0 - angle + beam * 360.0 / 400;
+        // Lost: noise only, no echo, and no ring behind one either.
+        const QString wrong = EchoCheck(pipe.Samples(beam, 400, 500, scanRadius, roll), scanRadius, echoMm, heard, 12);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+}
+
+void TestLinks::pipeLostEchoesAndDipParse_data()
+{
+    QTest::addColumn<bool>("dip");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("floor") << false << "6:30" << true << 6.0 << 30.0 << "";
+    QTest::newRow("fraction and the whole turn") << false << "4.5:360" << true << 4.5 << 360.0 << "";
+    QTest::newRow("clock 13") << false << "13:30" << false << 0.0 << 0.0 << "CLOCK must lie from 0 to 12";
+    QTest::newRow("no span") << false << "6:0" << false << 0.0 << 0.0 << "DEG must be more than 0";
+    QTest::newRow("more than round") << false << "6:400" << false << 0.0 << 0.0 << "at most 360";
+    QTest::newRow("an opening's form") << false << "6:30:2" << false << 0.0 << 0.0 << "CLOCK:DEG, two numbers";
+    QTest::newRow("clock alone") << false << "6" << false << 0.0 << 0.0 << "CLOCK:DEG, two numbers";
+    QTest::newRow("dip 15") << true << "15" << true << 15.0 << 0.0 << "";
+    QTest::newRow("dip down") << true << "-30.5" << true << -30.5 << 0.0 << "";
+    QTest::newRow("dip 90: along the pipe") << true << "90" << false << 0.0 << 0.0 << "less than 90";
+    QTest::newRow("dip -90") << true << "-90" << false << 0.0 << 0.0 << "less than 90";
+    QTest::newRow("dip a word") << true << "steep" << false << 0.0 << 0.0 << "an angle in degrees";
+}
+
+void TestLinks::pipeLostEchoesAndDipParse()
+{
+    QFETCH(bool, dip);
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(QString, complaint);
+    QString error;
+    if (dip) {
+        double degrees = 99.0;
+        QCOMPARE(SyntheticPipe::ParseDip(text, &degrees, &error), valid);
+        if (valid)
+            QCOMPARE(degrees, first);
+    } else {
+        SyntheticPipe::Opening lost;
+        QCOMPARE(SyntheticPipe::ParseLostEchoes(text, &lost, &error), valid);
+        if (valid) {
+            QCOMPARE(lost.fClock, first);
+            QCOMPARE(lost.fSpanDeg, second);
+        }
+    }
+    if (!valid)
+        QVERIFY2(error.contains(complaint), qPrintable(error));
+}
+
+void TestLinks::headThatCannotScan_data()
+{
+    // A 600 mm bore.
+    QTest::addColumn<double>("sediment");
+    QTest::addColumn<QPointF>("head");
+    QTest::addColumn<QString>("complaint");
+    QTest::newRow("above 150 mm of sediment") << 150.0 << QPointF(0, 0) << "";
+    QTest::newRow("just above its surface") << 450.0 << QPointF(0, 151) << "";
+    QTest::newRow("on its surface") << 450.0 << QPointF(0, 150) << "lies in the sediment";
+    QTest::newRow("buried: 450 mm, head 200 below the axis") << 450.0 << QPointF(0, -200) << "lies in the sediment";
+    QTest::newRow("buried to the side") << 150.0 << QPointF(200, -200) << "lies in the sediment";
+    QTest::newRow("silted full") << 600.0 << QPointF(0, 0) << "lies in the sediment";
+    QTest::newRow("clean pipe, head low") << 0.0 << QPointF(0, -290) << "";
+    QTest::newRow("outside the pipe") << 0.0 << QPointF(250, -200) << "inside the pipe";
+}
+
+void TestLinks::headThatCannotScan()
+{
+    QFETCH(double, sediment);
+    QFETCH(QPointF, head);
+    QFETCH(QString, complaint);
+    SyntheticPipe pipe;
+    pipe.fPipeRadiusMm = 300.0;
+    pipe.fSedimentDepthMm = sediment;
+    pipe.fProbeOffsetXMm = head.x();
+    pipe.fProbeOffsetYMm = head.y();
+    const QString why = pipe.WhyHeadCannotScan();
+    if (complaint.isEmpty())
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    else
+        QVERIFY2(why.contains(complaint), qPrintable(why));
+}
+
 void TestLinks::scanCommandKeepsArriving_data()
 {
     QTest::addColumn<int>("headVersion");
@@ -1027,6 +1210,38 @@ void TestLinks::productTimingsKeepCommandsComing()
     for (const QByteArray &c : head.Commands())
         QCOMPARE(c, ExpectedScanCommand(true, 3000, 8, 9));
     QCOMPARE(head.ConnectionCount(), 1);
+}
+
+// How long the head has had the range the command holds, in commands
+// written: none before the first, none again from a change of range until
+// it is written, while other settings leave the count running.
+void TestLinks::writesOfScanRangeCounted()
+{
+    FakeSonarHead head;
+    QVERIFY(head.Listen());
+    LinkWatch watch;
+    auto link = MakeLink(CSonarCtrl::SonarLink, head.Port(), watch);
+    link->SetScanCommand(true, 3000, 8, 9);
+    QCOMPARE(link->WritesOfHeldScanRange(), 0);
+    link->TStart();
+    QTRY_VERIFY(link->WritesOfHeldScanRange() >= 3);
+    QTRY_COMPARE(head.ScanRadius(), 3000);
+
+    // Paused, the link writes nothing while the count is looked at.
+    link->TPause();
+    QTRY_COMPARE(link->ThreadState(), int(CSonarCtrl::Paused));
+    link->SetScanCommand(true, 3000, 4, 200);
+    QVERIFY(link->WritesOfHeldScanRange() >= 3);
+    link->SetScanCommand(true, 4600, 4, 200);
+    QCOMPARE(link->WritesOfHeldScanRange(), 0);
+    link->TContinue();
+    QTRY_VERIFY(link->WritesOfHeldScanRange() >= 1);
+    QCOMPARE(head.ScanRadius(), 4600);
+    head.ClearLog();
+    QTRY_VERIFY(head.CommandCount() >= 2);
+    QVERIFY(link->WritesOfHeldScanRange() >= 2);
+    link->TFinish();
+    QVERIFY(link->wait(2000));
 }
 
 void TestLinks::beamsReachTheHandler_data()
@@ -1329,6 +1544,12 @@ void TestLinks::fakeDevicesRefuseBadShape_data()
     QTest::newRow("negative ovality") << QStringList{"--ovality", "-3"} << "--ovality -3: the ovality is a percentage";
     // Ovality 4 on the 600 mm bore leaves 294 mm above the axis.
     QTest::newRow("squashed onto the head") << QStringList{"--ovality", "4", "--head-y", "295"} << "inside the pipe";
+    QTest::newRow("head in the sediment") << QStringList{"--sediment", "450", "--head-y", "100"}
+                                          << "the head lies in the sediment";
+    QTest::newRow("lost echoes without a span") << QStringList{"--lost", "6"} << "--lost 6: lost echoes are CLOCK:DEG";
+    QTest::newRow("the second lost echoes") << QStringList{"--lost", "6:30", "--lost", "14:30"}
+                                            << "--lost 14:30: the lost echoes' CLOCK";
+    QTest::newRow("dip along the pipe") << QStringList{"--dip", "90"} << "--dip 90: the dip is an angle";
 }
 
 void TestLinks::fakeDevicesRefuseBadShape()
@@ -1344,20 +1565,75 @@ void TestLinks::fakeDevicesRefuseBadShape()
     QVERIFY2(error.contains(complaint), qPrintable(error));
 }
 
+// The fake's 600 mm bore with 150 mm of sediment at its default range of
+// 3000 (3.21 mm a sample); beam 0 looks down, beam 100 to the left.
+void TestLinks::fakeDevicesLostEchoesDipAndBuriedHead()
+{
+    QProcess fakes;
+    const quint16 port = StartFakeDevices(fakes, {"--lost", "6:30", "--dip", "60"});
+    QVERIFY(port != 0);
+    BeamTap tap(port);
+    const double mmPerSample = 3000 / 2.0 / 500 * 1500 / 1400;
+    const auto near = [&](int beam, double mm) { return qAbs(tap.PeakOf(beam) - mm / mmPerSample) <= 1.0; };
+    const auto deaf = [&](int beam) { return tap.PeakOf(beam) >= 0 && tap.AmplitudeOf(beam) < 12; };
+    const auto lineContaining = [&](const char *text) {
+        if (!fakes.canReadLine() && !fakes.waitForReadyRead(5000))
+            return false;
+        return QString::fromLocal8Bit(fakes.readLine()).contains(QLatin1String(text));
+    };
+
+    // The floor hears nothing; pitched 60, the section is twice as tall,
+    // the sides as they were.
+    QTRY_VERIFY(deaf(0));
+    QTRY_VERIFY2(near(100, 300.0), qPrintable(QString::number(tap.PeakOf(100))));
+    QTRY_VERIFY2(near(200, 600.0), qPrintable(QString::number(tap.PeakOf(200))));
+    fakes.write("lost none\ndip 0\n");
+    QTRY_VERIFY2(near(0, 150.0), qPrintable(QString::number(tap.PeakOf(0))));
+    QTRY_VERIFY2(near(200, 300.0), qPrintable(QString::number(tap.PeakOf(200))));
+    fakes.write("lost 9:20\n");
+    QTRY_VERIFY(deaf(100));
+    QVERIFY(near(0, 150.0));
+
+    // Put in the sediment, or out of the pipe, the head refuses and keeps
+    // scanning the pipe it had.
+    fakes.write("head 0 -200\nsediment 350\nhead 0 400\ndip 90\nlost 6\n");
+    QVERIFY(lineContaining("refused, nothing changed: the head lies in the sediment"));
+    QVERIFY(lineContaining("refused, nothing changed: the head lies in the sediment"));
+    QVERIFY(lineContaining("refused, nothing changed: the head must lie inside the pipe"));
+    QVERIFY(lineContaining("dip 90: the dip is an angle"));
+    QVERIFY(lineContaining("lost 6: lost echoes are CLOCK:DEG"));
+    tap.Forget(0);
+    QTRY_VERIFY(tap.PeakOf(0) >= 0);
+    QVERIFY(near(0, 150.0));
+    fakes.write("head 0 -100\nsediment 190\n");
+    tap.Forget(0);
+    QTRY_VERIFY2(near(0, 10.0), qPrintable(QString::number(tap.PeakOf(0))));
+
+    fakes.write("help\n");
+    QByteArray help;
+    QTRY_VERIFY((help += fakes.readAll()).contains("quit"));
+    for (const char *command : {"lost C:D", "dip D", "sediment MM"})
+        QVERIFY2(help.contains(command), command);
+    fakes.write("quit\n");
+    QVERIFY(fakes.waitForFinished(5000));
+    QCOMPARE(fakes.exitCode(), 0);
+
+    QProcess described;
+    described.start(QStringLiteral(ARDVANE_FAKE_DEVICES), {"--help"});
+    QVERIFY(described.waitForFinished(5000));
+    const QByteArray options = described.readAllStandardOutput().simplified();
+    for (const char *option : {"--lost <CLOCK:DEG>", "hear noise only", "--dip <value>", "1/cos as tall"})
+        QVERIFY2(options.contains(option), option);
+}
+
 void TestLinks::fakeDevicesShapeOptionsAndCommands()
 {
     // The fake's 600 mm bore, bare, at its default range of 3000: 3.21 mm
     // a sample. Beam 0 looks down, beam 100 to the left.
     QProcess fakes;
-    fakes.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fakes.start(QStringLiteral(ARDVANE_FAKE_DEVICES), {"--sonar-port", "0", "--winch-port", "0", "--sediment", "0",
-                                                       "--ovality", "20", "--opening", "9:20:2", "--quiet"});
-    QVERIFY(fakes.waitForStarted());
-    QVERIFY(fakes.waitForReadyRead(5000));
-    const QString banner = QString::fromLocal8Bit(fakes.readLine());
-    const auto port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)")).match(banner);
-    QVERIFY2(port.hasMatch(), qPrintable(banner));
-    BeamTap tap(quint16(port.captured(1).toUInt()));
+    const quint16 port = StartFakeDevices(fakes, {"--sediment", "0", "--ovality", "20", "--opening", "9:20:2"});
+    QVERIFY(port != 0);
+    BeamTap tap(port);
     const double mmPerSample = 3000 / 2.0 / 500 * 1500 / 1400;
     const auto near = [&](int beam, double mm) { return qAbs(tap.PeakOf(beam) - mm / mmPerSample) <= 1.0; };
 

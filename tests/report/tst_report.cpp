@@ -862,13 +862,20 @@ void tst_Report::mudTableWithoutFigure()
                     drawn |= QRect(x, y, 1, 1);
         return drawn;
     };
-    // Depth and share: a dash, turned with the table, so one stroke down
-    // the picture; a clean pipe's "0" and "0.00" are wider.
+    // Depth and share: a dash lying level across its band, as in the
+    // report's other tables, where the numbers turned with the table stand
+    // upright: a dash turned too would read as "|" or a 1. It stands in the
+    // middle of its cell, as the numbers do.
     for (int row : {0, 1}) {
         const QRect dash = darkIn(stale, cellOf(row));
-        QVERIFY2(!dash.isEmpty() && dash.width() <= 3 && dash.height() >= 6,
+        QVERIFY2(!dash.isEmpty() && dash.height() <= 3 && dash.width() >= 6,
                  qPrintable(QStringLiteral("row %1: %2x%3").arg(row).arg(dash.width()).arg(dash.height())));
-        QVERIFY(darkIn(clean, cellOf(row)).width() > 3);
+        const QRect number = darkIn(clean, cellOf(row));
+        QVERIFY(number.height() > 3);
+        QVERIFY2(qAbs(dash.center().y() - number.center().y()) <= 2 && qAbs(dash.center().x() - number.center().x()) <= 3,
+                 qPrintable(QStringLiteral("row %1: dash centred at %2,%3, the number at %4,%5")
+                                .arg(row).arg(dash.center().x()).arg(dash.center().y())
+                                .arg(number.center().x()).arg(number.center().y())));
     }
     // Spacing and distance are the frame's place, and stay.
     for (int row : {2, 3})
