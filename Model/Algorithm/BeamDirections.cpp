@@ -1,6 +1,6 @@
 #include "BeamDirections.h"
 
-#include "CSonarAlgorithm.h"
+#include "SonarAngles.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ BeamDirections::BeamDirections(int beamCount, double rotation)
     m_cos.resize(n);
     m_sin.resize(n);
     for (int b = 0; b < n; ++b) {
-        const double a = CSonarAlgorithm::AngularToRadian(b * 360.0 / n + 90.0 + rotation);
+        const double a = SonarAngles::ToRadians(b * 360.0 / n + 90.0 + rotation);
         m_cos[b] = std::cos(a);
         m_sin[b] = std::sin(a);
     }

@@ -4,7 +4,9 @@
 #include "ContourPoints.h"
 #include "SedimentFloor.h"
 #include "WallContourParam.h"
+#include "ThreePointCircle.h"
 #include "WallShapeFit.h"
+#include "WallTolerances.h"
 
 #include <QDebug>
 
@@ -17,11 +19,6 @@ namespace {
 const int kMinBeamsForCircle = 128;
 const int kMinBeamsForMud = 64;
 const int kCircleBeamStep = 10;
-// The fitted bore is measured from where it is the entered one within this share.
-const double kFittedBoreAgreement = 0.15;
-// A floor this near the bottom is the bare invert: the scatter of a wall
-// found beam by beam.
-const double kBareInvertSamples = 2.0;
 } // namespace
 
 CSonarAlgorithm::CSonarAlgorithm(QObject *parent) : QObject(parent), rotation(0.0f), sampleCount(0)
@@ -30,12 +27,12 @@ CSonarAlgorithm::CSonarAlgorithm(QObject *parent) : QObject(parent), rotation(0.
 
 double CSonarAlgorithm::AngularToRadian(double degrees)
 {
-    return degrees * kPi / 180.0;
+    return SonarAngles::ToRadians(degrees);
 }
 
 double CSonarAlgorithm::RadianToAngular(double radians)
 {
-    return radians * 180.0 / kPi;
+    return SonarAngles::ToDegrees(radians);
 }
 
 int CSonarAlgorithm::TruncToInt(double value, int noValue)
@@ -94,24 +91,7 @@ QPoint CSonarAlgorithm::SonarPosFromPt(QPointF point, int n, float extra) const
 
 bool CSonarAlgorithm::GetCircle(QPointF &p1, QPointF &p2, QPointF &p3, QPointF &centre, float &radius)
 {
-    const double x1 = p1.x(), y1 = p1.y();
-    const double x2 = p2.x(), y2 = p2.y();
-    const double x3 = p3.x(), y3 = p3.y();
-    const double s1 = x1 * x1 + y1 * y1;
-    const double s2 = x2 * x2 + y2 * y2;
-    const double s3 = x3 * x3 + y3 * y3;
-    const double d = (y2 - y3) * x1 - (x2 - x3) * y1 + x2 * y3 - x3 * y2;
-    if (d == 0.0)
-        return false;
-    const double e = (y3 - y2) * s1 + (y1 - y3) * s2 + (y2 - y1) * s3;
-    const double f = (x2 - x3) * s1 + (x3 - x1) * s2 + (x1 - x2) * s3;
-    const double cx = -e / 2.0 / d;
-    const double cy = -f / 2.0 / d;
-    if (!std::isfinite(cx) || !std::isfinite(cy))
-        return false;
-    centre = QPointF(cx, cy);
-    radius = static_cast<float>(std::sqrt((x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy)));
-    return true;
+    return ThreePointCircle::Through(p1, p2, p3, centre, radius);
 }
 
 bool CSonarAlgorithm::MeanThreePointCentre(const QVector<int> &contour, QPointF &centre) const
@@ -244,7 +224,7 @@ WallShape CSonarAlgorithm::WallToMeasureFrom(const WallContourParam &wall, bool 
     // fit on something else than a pipe of another size.
     const double fittedDiameter = (wall.fWallRadiusX + wall.fWallRadiusY) * mmPerSample;
     const double enteredDiameter = 2.0 * enteredRadius * mmPerSample;
-    if (std::fabs(fittedDiameter - enteredDiameter) <= kFittedBoreAgreement * enteredDiameter) {
+    if (std::fabs(fittedDiameter - enteredDiameter) <= WallTolerances::kBoreAgreement * enteredDiameter) {
         shape.radiusX = wall.fWallRadiusX;
         shape.radiusY = wall.fWallRadiusY;
     }
@@ -306,7 +286,7 @@ void CSonarAlgorithm::MudFrom(WallContourParam &wall, const ContourPoints &point
     // shape's there; a floor within the wall search's scatter of the
     // bottom is the bare invert.
     double depth = bottom - height;
-    if (depth <= kBareInvertSamples)
+    if (depth <= WallTolerances::kWallScatterSamples)
         depth = 0.0;
     const double t = (height - c.y()) / shape.radiusY;
     const double halfWidth = depth > 0.0 && std::fabs(t) < 1.0 ? shape.radiusX * std::sqrt(1.0 - t * t) : 0.0;

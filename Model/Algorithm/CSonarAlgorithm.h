@@ -1,7 +1,8 @@
 #ifndef CSONARALGORITHM_H
 #define CSONARALGORITHM_H
 
-#include "WallShapeFit.h"
+#include "SonarAngles.h"
+#include "WallShape.h"
 
 #include <QObject>
 #include <QPoint>
@@ -20,9 +21,7 @@ class CSonarAlgorithm : public QObject
 public:
     explicit CSonarAlgorithm(QObject *parent = nullptr);
 
-    // Recordings made by earlier versions measure with this value of pi;
-    // a more exact one would move fitted centres by a sample now and then.
-    static constexpr double kPi = 3.1415926;
+    static constexpr double kPi = SonarAngles::kPi;
 
     static double AngularToRadian(double degrees);
     static double RadianToAngular(double radians);

@@ -1,6 +1,7 @@
 #include "ContourPoints.h"
 
 #include "BeamDirections.h"
+#include "WallTolerances.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +11,6 @@ namespace {
 // An echo is taken for noise when it lies further than this from what each
 // of the beams beside it (this many on each side) sees.
 const int kLoneNeighbours = 2;
-const int kLoneSamples = 3;
 const int kLoneSharePercent = 5;
 } // namespace
 
@@ -38,7 +38,7 @@ bool ContourPoints::IsLone(const QVector<int> &contour, int i)
 {
     const int n = contour.size();
     const long long value = contour[i];
-    const long long near = std::max<long long>(kLoneSamples, kLoneSharePercent * value / 100);
+    const long long near = std::max<long long>(static_cast<long long>(WallTolerances::kWallScatterSamples), kLoneSharePercent * value / 100);
     for (int k = -kLoneNeighbours; k <= kLoneNeighbours; ++k) {
         if (k == 0)
             continue;

@@ -1,7 +1,8 @@
 #include "SedimentFloor.h"
 
 #include "ContourPoints.h"
-#include "WallShapeFit.h"
+#include "WallShape.h"
+#include "WallTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,8 @@ const double kWideWindows = 3.0;
 const double kWideShare = 0.2;
 // A surface's echoes lie within this of its height: the scatter of a wall
 // found beam by beam, and a sediment surface's slope across the window.
-const double kSpreadSamples = 3.0;
 const double kSpreadShare = 0.02;
 // Beyond the wall by more than this, an echo is none of the floor.
-const double kOutsideSamples = 3.0;
 const double kOutsideShare = 0.03;
 // Echoes enough to make a surface, in the window and along the wider floor.
 const size_t kSurfaceEchoes = 2;
@@ -30,8 +29,8 @@ const int kWideShareOfEchoes = 4;
 
 SedimentFloor::SedimentFloor(const ContourPoints &points, const WallShape &wall)
     : m_points(points), m_wall(wall),
-      m_spread(std::max(kSpreadSamples, kSpreadShare * wall.radiusY)),
-      m_outside(std::max(kOutsideSamples, kOutsideShare * wall.radiusY))
+      m_spread(std::max(WallTolerances::kWallScatterSamples, kSpreadShare * wall.radiusY)),
+      m_outside(std::max(WallTolerances::kWallScatterSamples, kOutsideShare * wall.radiusY))
 {
 }
 
