@@ -154,7 +154,7 @@ void CSonarAlgorithm::FitWall(WallContourParam &wall, double enteredRadius) cons
         return;
     }
     const BeamDirections directions(n, rotation);
-    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard);
     FitWallTo(wall, &points, enteredRadius);
 }
 
@@ -195,7 +195,7 @@ void CSonarAlgorithm::FitWallAndCalcMud(WallContourParam &wall, double enteredRa
         return;
     }
     const BeamDirections directions(n, rotation);
-    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard);
     FitWallTo(wall, &points, enteredRadius);
     MudFrom(wall, points, useFittedCentre, mmPerSample, pipeRadius);
 }
@@ -220,14 +220,14 @@ WallShape CSonarAlgorithm::WallToMeasureFrom(const WallContourParam &wall, bool 
     shape.centre = PlaneFromPosition(wall.ptCenterFine, n);
     shape.found = true;
     // The fitted bore where it is the entered one give or take a squash or
-    // a slip of the operator's pen; a bore far from it is more likely a
-    // fit on something else than a pipe of another size.
+    // a slip of the operator's pen. A bore far from it is a fit on
+    // something else, or a pipe of another size than entered: either way
+    // no circle on the wall to measure from.
     const double fittedDiameter = (wall.fWallRadiusX + wall.fWallRadiusY) * mmPerSample;
     const double enteredDiameter = 2.0 * enteredRadius * mmPerSample;
-    if (std::fabs(fittedDiameter - enteredDiameter) <= WallTolerances::kBoreAgreement * enteredDiameter) {
-        shape.radiusX = wall.fWallRadiusX;
-        shape.radiusY = wall.fWallRadiusY;
-    }
+    shape.found = std::fabs(fittedDiameter - enteredDiameter) <= WallTolerances::kBoreAgreement * enteredDiameter;
+    shape.radiusX = wall.fWallRadiusX;
+    shape.radiusY = wall.fWallRadiusY;
     return shape;
 }
 
@@ -253,8 +253,9 @@ void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, floa
     CSonarAlgorithm plane;
     plane.rotation = surfaceRotation;
     plane.sampleCount = sampleCount;
+    plane.heard = heard;
     const BeamDirections directions(n, surfaceRotation);
-    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount), useFittedCentre, mmPerSample,
+    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount, heard), useFittedCentre, mmPerSample,
                   pipeRadius);
 }
 

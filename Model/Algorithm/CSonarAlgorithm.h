@@ -64,6 +64,9 @@ public:
     float rotation;
     // Samples a beam holds; a wall index at the last is no wall. 0: unknown.
     int sampleCount;
+    // Per beam, whether its beam holds an echo at its contour point; empty
+    // where only the contour is known (every point inside the range is one).
+    QVector<bool> heard;
 
 private:
     // The mean centre of three-point circles over the whole contour, in

@@ -14,7 +14,8 @@ const int kLoneNeighbours = 2;
 const int kLoneSharePercent = 5;
 } // namespace
 
-ContourPoints::ContourPoints(const QVector<int> &contour, const BeamDirections &directions, int samples)
+ContourPoints::ContourPoints(const QVector<int> &contour, const BeamDirections &directions, int samples,
+                             const QVector<bool> &heard)
 {
     const int last = samples > 0 ? samples - 1 : std::numeric_limits<int>::max();
     const int n = std::min(contour.size(), directions.Count());
@@ -25,7 +26,7 @@ ContourPoints::ContourPoints(const QVector<int> &contour, const BeamDirections &
     const bool judgeLone = n > 2 * kLoneNeighbours;
     for (int b = 0; b < n; ++b) {
         m_points[b] = directions.Point(b, contour[b]);
-        m_echo[b] = contour[b] > 0 && contour[b] < last;
+        m_echo[b] = contour[b] > 0 && contour[b] < last && (heard.isEmpty() || (b < heard.size() && heard[b]));
         m_usable[b] = m_echo[b] && !(judgeLone && IsLone(contour, b));
         m_usableCount += m_usable[b] ? 1 : 0;
     }

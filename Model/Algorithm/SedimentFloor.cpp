@@ -72,28 +72,20 @@ bool SedimentFloor::Find(double &height) const
     const std::vector<double> wide = Heights(std::max(kWideWindows * share, kWideShare) * m_wall.radiusX);
     const int enough = std::max(kWideFewestEchoes, static_cast<int>(wide.size()) / kWideShareOfEchoes);
 
-    // Surfaces in the window, nearest first: where echoes lie together (or
-    // the one echo there is).
-    const size_t together = std::min(kSurfaceEchoes, narrow.size());
-    int bestSupport = -1;
+    // Surfaces in the window, nearest first: where echoes lie together and
+    // the wider floor agrees. Too few echoes to show one is no floor: the
+    // nearest cluster of what is left would be noise or a ghost.
     for (size_t from = 0, to = 0; from < narrow.size(); ++from) {
         to = std::max(to, from + 1);
         while (to < narrow.size() && narrow[to] - narrow[from] <= 2.0 * m_spread)
             ++to;
-        if (to - from < together)
+        if (to - from < kSurfaceEchoes)
             continue;
         const double surface = narrow[(from + to) / 2];
-        const int support = Support(wide, surface);
-        if (support >= enough) {
+        if (Support(wide, surface) >= enough) {
             height = surface;
             return true;
         }
-        if (support > bestSupport) {
-            bestSupport = support;
-            height = surface;
-        }
     }
-    if (bestSupport < 0)
-        height = narrow[narrow.size() / 2];
-    return true;
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "CSonarFrame.h"
 
+#include "BeamEcho.h"
 #include "CSonarAlgorithm.h"
 #include "CSonarFramePainter.h"
 #include "CompactBeamJson.h"
@@ -169,10 +170,33 @@ qint16 CSonarFrame::GetWallContourValue(int i) const
 
 void CSonarFrame::CalcCirle(bool)
 {
+    // Fitted where CalcWallMud fits it: in the plane the picture shows.
     CSonarAlgorithm algorithm;
-    algorithm.rotation = -fProbeCorner;
-    algorithm.sampleCount = SamplesPerBeam();
+    PrepareMeasure(algorithm, m_videoParam.bCorrectImageFromCorner);
     algorithm.FitWall(m_wallContourParam, EnteredRadiusSamples());
+}
+
+void CSonarFrame::PrepareMeasure(CSonarAlgorithm &algorithm, bool correctFromCorner) const
+{
+    algorithm.rotation = correctFromCorner ? -fProbeCorner : 0.0f;
+    algorithm.sampleCount = SamplesPerBeam();
+    algorithm.heard = HeardContour();
+}
+
+QVector<bool> CSonarFrame::HeardContour() const
+{
+    const QVector<int> &contour = m_wallContourParam.vecWallContour;
+    QVector<bool> heard(contour.size(), false);
+    for (int i = 0; i < contour.size(); ++i) {
+        const CSonarWaveBeam *beam = WaveBeam(i);
+        if (!beam)
+            continue;
+        // A point the wall search did not put there the operator placed:
+        // seen, whatever the samples say.
+        heard[i] = contour[i] != beam->m_nMaxIndex
+                   || BeamEcho::Heard(beam->Data(), beam->SampleCount(), contour[i]);
+    }
+    return heard;
 }
 
 float CSonarFrame::MmPerSample() const
@@ -215,10 +239,9 @@ bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
     // The wall is fitted and the sediment measured in one plane: the one
     // the picture shows, turned by the roll when it is corrected, so that
     // an upright bore and "down" are the picture's.
-    const float surfaceRotation = correctFromCorner ? -fProbeCorner : 0.0f;
     CSonarAlgorithm algorithm;
-    algorithm.rotation = surfaceRotation;
-    algorithm.sampleCount = SamplesPerBeam();
+    PrepareMeasure(algorithm, correctFromCorner);
+    const float surfaceRotation = algorithm.rotation;
     const int pipeRadius = static_cast<int>(nPipeDiameter / 2.0);
     WallContourParam &wall = m_wallContourParam;
     if (BoreFitsRange()) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+class CSonarAlgorithm;
 class QImage;
 class QPainter;
 class QRect;
@@ -146,6 +147,11 @@ public:
 
 private:
     friend class CSonarVideo;
+
+    // The measure in the plane the picture shows, roll-corrected or not,
+    // told which contour points are echoes.
+    void PrepareMeasure(CSonarAlgorithm &algorithm, bool correctFromCorner) const;
+    QVector<bool> HeardContour() const;
 
     BeamText ReadGeneralBeamText(const QByteArray &bytes, QString *notJson);
     bool ReadWrittenXml(const QString &text);
