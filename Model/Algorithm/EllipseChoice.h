@@ -23,8 +23,6 @@ public:
     bool Choose(const WallCircle &circle, QVector<int> &band, WallShape &shape) const;
 
 private:
-    bool SeesBothWays(const WallCircle &circle, const QVector<int> &band) const;
-
     const WallEchoes &m_echoes;
 };
 
