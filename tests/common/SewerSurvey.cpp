@@ -1,5 +1,7 @@
 #include "SewerSurvey.h"
 
+#include "SewerDraws.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -9,21 +11,7 @@
 namespace {
 const double kPi = 3.14159265358979323846;
 
-struct Draws
-{
-    quint32 state;
-    explicit Draws(quint32 seed) : state(seed * 747796405u + 2891336453u) {}
-    quint32 Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    double Uniform(double low, double high) { return low + (high - low) * ((Next() >> 8) / double(1u << 24)); }
-    int Pick(int count) { return int(Next() % quint32(count)); }
-    bool Half() { return Next() & 0x100u; }
-};
+using Draws = SewerDraws;
 
 const int kFieldFamilySize = 300;
 const int kFurtherFamilySize = 150;
@@ -177,6 +165,11 @@ const QVector<FamilyRule> &Rules()
     return rules;
 }
 } // namespace
+
+SewerCase SewerSurvey::CleanTurn(SewerDraws &draws)
+{
+    return ::CleanTurn(draws);
+}
 
 // The survey the station was first held to: every bore from 300 to
 // 1500 mm, silted 0 to 40 %, the head on the axis, a quarter radius below

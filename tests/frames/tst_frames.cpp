@@ -6,7 +6,10 @@
 #include "CSonarWaveBeam.h"
 #include "ShortNumberBlocks.h"
 #include "SonarControlParam.h"
+#include "SewerRowSurvey.h"
+#include "SewerRows.h"
 #include "SewerSurvey.h"
+#include "SewerVerdict.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 #include "TranslationFile.h"
@@ -15,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -103,6 +107,10 @@ private slots:
     void sediment();
     void sedimentPastOpenings_data();
     void sedimentPastOpenings();
+    // Before the contour table, whose thousands of the measure's debug
+    // lines use up the log's allowance, so its summary lines show.
+    void sedimentRows_data();
+    void sedimentRows();
     void sedimentSurvey_data();
     void sedimentSurvey();
     void degenerateFrames_data();
@@ -1943,6 +1951,64 @@ void TestFrames::sedimentSurvey()
     if (turn.DepthMm() >= 0.1 * c.shape.diameter)
         QVERIFY2(std::abs(wall.nMudWidth - turn.WidthMm()) <= t.widthShare * turn.WidthMm() + t.widthSamples * mm,
                  qPrintable(got));
+}
+
+void TestFrames::sedimentRows_data()
+{
+    QTest::addColumn<QString>("family");
+    for (const QString &family : SewerRowSurvey::Families())
+        QTest::newRow(qPrintable(family)) << family;
+}
+
+// Turns ray-cast as whole sample rows (tests/common/SewerRows: ring-down,
+// echo and tail, falling with range and slant, multiples, noise) and run
+// through the station's own path, each beam's wall search, the contour and
+// the measure, against the truth of their geometry: a clean survey with
+// the head's 466 samples and one fault each: the floor sending nothing
+// back within 10 to 35 degrees of straight down; an opening whose far side
+// lies past the range, in the upper half or at a clean invert; a bore 1.2
+// to 1.7 times wider than entered, at the range set for the entered one;
+// the silt 30 to 75 mm under the head, inside the 80 mm the wall search
+// skips; bores of 150 to 300 mm; ovals of 2 to 8 %, wider or taller, under
+// 0 to 45 % of silt; the head under water over silt; interference on the
+// 3 to 7 beams under the centre. Every turn shows the right figure or
+// none, never a wrong one; of the turns that show their floor beyond the
+// 80 mm, at least four in five show the figure.
+void TestFrames::sedimentRows()
+{
+    QFETCH(QString, family);
+    int right = 0, none = 0, seen = 0, seenRight = 0;
+    double worstDepth = 0.0, worstCentre = 0.0;
+    QStringList wrong;
+    const QVector<SewerRowCase> cases = SewerRowSurvey::Family(family);
+    // The measure writes debug lines for every turn.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    for (const SewerRowCase &c : cases) {
+        const SewerTurn turn(c.shape, c.faults);
+        const SewerRows rows(turn, c.rows);
+        std::unique_ptr<CSonarFrame> frame = rows.Build();
+        frame->CalcWallContour();
+        frame->CalcWallMud(true, true);
+        const SewerVerdict verdict(frame->m_wallContourParam, turn, SewerSurvey::Tolerance(family));
+        right += verdict.Right();
+        none += !verdict.Figure() && !verdict.Wrong();
+        seen += rows.FloorSeen();
+        seenRight += rows.FloorSeen() && verdict.Right();
+        if (verdict.Figure()) {
+            worstDepth = std::max(worstDepth, std::fabs(verdict.DepthErrorMm()));
+            worstCentre = std::max(worstCentre, verdict.CentreErrorMm());
+        }
+        if (verdict.Wrong())
+            wrong << c.name + QStringLiteral(": ") + verdict.Text();
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInfo("%s: %d turns, %d right, %d \"—\", %d wrong; worst depth %.0f mm, centre %.0f mm; floor seen on %d, "
+          "%d of them right",
+          qPrintable(family), int(cases.size()), right, none, int(wrong.size()), worstDepth, worstCentre, seen,
+          seenRight);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 5).join(QLatin1Char('\n'))));
+    if (SewerRowSurvey::FloorSeenMostlyRight(family))
+        QVERIFY2(5 * seenRight >= 4 * seen, qPrintable(QStringLiteral("%1 of %2 right").arg(seenRight).arg(seen)));
 }
 
 void TestFrames::degenerateFrames_data()
