@@ -15,6 +15,11 @@ const int kBackgroundSamples = 15;
 // An echo's window stands this many times the background above it, and
 // above the least of the samples just before it.
 const double kEchoOverBackground = 4.0;
+// Before the search start, echoes are looked for past this share of the
+// way there: nearer, the ring-down hides them.
+const int kRingDownShare = 4;
+// Samples an echo spans at the least.
+const int kPulseSamples = 3;
 // A background of 0 (a quiet synthetic row) is taken as one level of it.
 const double kLeastBackground = 1.0;
 } // namespace
@@ -29,10 +34,37 @@ double BeamEcho::Background(const qint16 *samples, int count)
     return std::max(kLeastBackground, static_cast<double>(*middle));
 }
 
-bool BeamEcho::Heard(const qint16 *samples, int count, int index)
+bool BeamEcho::EchoBefore(const qint16 *samples, int searchStart, double needed)
 {
-    if (!samples || index <= 0 || index >= count - 1)
+    // The ring-down falls from the head on; an echo rises out of it over a
+    // pulse's length, where a spike of interference takes one sample.
+    const int from = searchStart / kRingDownShare;
+    if (from + kPulseSamples >= searchStart)
         return false;
+    const auto pulse = [samples](int k) {
+        int sum = 0;
+        for (int j = 0; j < kPulseSamples; ++j)
+            sum += samples[k + j];
+        return sum;
+    };
+    int least = pulse(from);
+    for (int k = from + 1; k + kPulseSamples <= searchStart; ++k) {
+        const int sum = pulse(k);
+        least = std::min(least, sum);
+        if (sum - least >= needed * kPulseSamples)
+            return true;
+    }
+    return false;
+}
+
+BeamEcho::BeamEcho(const qint16 *samples, int count, int index, int searchStart)
+{
+    if (!samples || count <= 0)
+        return;
+    const double needed = kEchoOverBackground * Background(samples, count);
+    m_nearer = searchStart > 0 && EchoBefore(samples, std::min(searchStart, count), needed);
+    if (m_nearer || index <= 0 || index >= count - 1)
+        return;
     const int from = std::max(0, index - kWindowBefore);
     const int to = std::min(count - 1, index + kWindowAfter);
     int sum = 0;
@@ -42,6 +74,5 @@ bool BeamEcho::Heard(const qint16 *samples, int count, int index)
     int lead = samples[from];
     for (int k = std::max(0, from - kLeadSamples); k < from; ++k)
         lead = std::min<int>(lead, samples[k]);
-    const double needed = kEchoOverBackground * Background(samples, count);
-    return window >= needed && window - lead >= needed;
+    m_heard = window >= needed && window - lead >= needed;
 }

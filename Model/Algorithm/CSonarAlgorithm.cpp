@@ -2,6 +2,7 @@
 
 #include "BeamDirections.h"
 #include "ContourPoints.h"
+#include "NearSurface.h"
 #include "SedimentFloor.h"
 #include "WallContourParam.h"
 #include "ThreePointCircle.h"
@@ -21,7 +22,8 @@ const int kMinBeamsForMud = 64;
 const int kCircleBeamStep = 10;
 } // namespace
 
-CSonarAlgorithm::CSonarAlgorithm(QObject *parent) : QObject(parent), rotation(0.0f), sampleCount(0)
+CSonarAlgorithm::CSonarAlgorithm(QObject *parent)
+    : QObject(parent), rotation(0.0f), sampleCount(0), searchStart(0.0)
 {
 }
 
@@ -154,7 +156,7 @@ void CSonarAlgorithm::FitWall(WallContourParam &wall, double enteredRadius) cons
         return;
     }
     const BeamDirections directions(n, rotation);
-    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard, nearer);
     FitWallTo(wall, &points, enteredRadius);
 }
 
@@ -195,7 +197,7 @@ void CSonarAlgorithm::FitWallAndCalcMud(WallContourParam &wall, double enteredRa
         return;
     }
     const BeamDirections directions(n, rotation);
-    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard, nearer);
     FitWallTo(wall, &points, enteredRadius);
     MudFrom(wall, points, useFittedCentre, mmPerSample, pipeRadius);
 }
@@ -254,8 +256,10 @@ void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, floa
     plane.rotation = surfaceRotation;
     plane.sampleCount = sampleCount;
     plane.heard = heard;
+    plane.nearer = nearer;
+    plane.searchStart = searchStart;
     const BeamDirections directions(n, surfaceRotation);
-    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount, heard), useFittedCentre, mmPerSample,
+    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount, heard, nearer), useFittedCentre, mmPerSample,
                   pipeRadius);
 }
 
@@ -269,8 +273,13 @@ void CSonarAlgorithm::MudFrom(WallContourParam &wall, const ContourPoints &point
     if (!(mmPerSample > 0.0f) || !std::isfinite(mmPerSample) || pipeRadius <= 0)
         return;
     const WallShape shape = WallToMeasureFrom(wall, useFittedCentre, pipeRadius / double(mmPerSample), mmPerSample);
+    if (!shape.found)
+        return;
+    // A surface nearer the head than the wall search's start hides all
+    // that the beams straight below it read: only the slanting ones see it.
     double height = 0.0;
-    if (!shape.found || !SedimentFloor(points, shape).Find(height))
+    const NearSurface near(points, shape, searchStart);
+    if (near.UnderTheHead() ? !near.Find(height) : !SedimentFloor(points, shape).Find(height))
         return;
 
     const QPointF &c = shape.centre;

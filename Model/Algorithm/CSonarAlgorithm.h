@@ -67,6 +67,12 @@ public:
     // Per beam, whether its beam holds an echo at its contour point; empty
     // where only the contour is known (every point inside the range is one).
     QVector<bool> heard;
+    // Per beam, whether it meets a surface nearer the head than the wall
+    // search's start; empty where unknown.
+    QVector<bool> nearer;
+    // Where the wall search starts, in samples from the head: a surface
+    // nearer than this is seen only by beams slanting onto it. 0: unknown.
+    double searchStart;
 
 private:
     // The mean centre of three-point circles over the whole contour, in

@@ -180,23 +180,25 @@ void CSonarFrame::PrepareMeasure(CSonarAlgorithm &algorithm, bool correctFromCor
 {
     algorithm.rotation = correctFromCorner ? -fProbeCorner : 0.0f;
     algorithm.sampleCount = SamplesPerBeam();
-    algorithm.heard = HeardContour();
+    ReadContourEchoes(algorithm.heard, algorithm.nearer);
+    algorithm.searchStart = nClearWallContourD / static_cast<double>(MmPerSample());
 }
 
-QVector<bool> CSonarFrame::HeardContour() const
+void CSonarFrame::ReadContourEchoes(QVector<bool> &heard, QVector<bool> &nearer) const
 {
     const QVector<int> &contour = m_wallContourParam.vecWallContour;
-    QVector<bool> heard(contour.size(), false);
+    heard.fill(false, contour.size());
+    nearer.fill(false, contour.size());
     for (int i = 0; i < contour.size(); ++i) {
         const CSonarWaveBeam *beam = WaveBeam(i);
         if (!beam)
             continue;
+        const BeamEcho echo(beam->Data(), beam->SampleCount(), contour[i], beam->CalcFromIndex());
+        nearer[i] = echo.Nearer();
         // A point the wall search did not put there the operator placed:
         // seen, whatever the samples say.
-        heard[i] = contour[i] != beam->m_nMaxIndex
-                   || BeamEcho::Heard(beam->Data(), beam->SampleCount(), contour[i]);
+        heard[i] = contour[i] != beam->m_nMaxIndex || echo.Heard();
     }
-    return heard;
 }
 
 float CSonarFrame::MmPerSample() const
