@@ -57,6 +57,24 @@ int SedimentFloor::Support(const std::vector<double> &wide, double height) const
     return static_cast<int>(to - from);
 }
 
+// Of a cluster's echoes, the one the wider floor holds most of within the
+// scatter: two echoes lie together with one of a burst beside the floor.
+double SedimentFloor::BestSupported(const std::vector<double> &narrow, size_t from, size_t to,
+                                    const std::vector<double> &wide) const
+{
+    size_t best = (from + to) / 2;
+    long bestCount = -1;
+    for (size_t i = from; i < to; ++i) {
+        const auto low = std::lower_bound(wide.cbegin(), wide.cend(), narrow[i] - m_spread);
+        const auto high = std::upper_bound(wide.cbegin(), wide.cend(), narrow[i] + m_spread);
+        if (high - low > bestCount) {
+            bestCount = high - low;
+            best = i;
+        }
+    }
+    return narrow[best];
+}
+
 bool SedimentFloor::Find(double &height) const
 {
     std::vector<double> narrow;
@@ -81,9 +99,13 @@ bool SedimentFloor::Find(double &height) const
             ++to;
         if (to - from < kSurfaceEchoes)
             continue;
+        // The wider floor agrees beyond the window too: a burst of
+        // interference on the beams under the centre lies together there,
+        // and nowhere else.
         const double surface = narrow[(from + to) / 2];
-        if (Support(wide, surface) >= enough) {
-            height = surface;
+        const int support = Support(wide, surface);
+        if (support >= enough && support - Support(narrow, surface) >= kWideFewestEchoes) {
+            height = BestSupported(narrow, from, to, wide);
             return true;
         }
     }

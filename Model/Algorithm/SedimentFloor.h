@@ -1,6 +1,7 @@
 #ifndef SEDIMENTFLOOR_H
 #define SEDIMENTFLOOR_H
 
+#include <cstddef>
 #include <vector>
 
 class ContourPoints;
@@ -30,6 +31,8 @@ public:
 private:
     std::vector<double> Heights(double halfWidth) const;
     int Support(const std::vector<double> &wide, double height) const;
+    double BestSupported(const std::vector<double> &narrow, size_t from, size_t to,
+                         const std::vector<double> &wide) const;
 
     const ContourPoints &m_points;
     const WallShape &m_wall;
