@@ -4,6 +4,7 @@
 #include "CircleRefinement.h"
 #include "ContourPoints.h"
 #include "EllipseChoice.h"
+#include "SideArcsCircle.h"
 #include "WallEchoes.h"
 #include "WallSectors.h"
 #include "WallTolerances.h"
@@ -70,8 +71,10 @@ WallShape WallShapeFit::FitTo(const WallEchoes &echoes) const
     if (!chosen)
         return shape;
     shape = best.circle.AsShape();
-    EllipseChoice(echoes).Choose(best.circle, best.band, shape);
-    shape.found = best.band.size() >= echoes.FewestOnWall() && sectors.Covered(shape.centre, best.band) >= kCoveredSectors;
+    if (EllipseChoice(echoes).Choose(best.circle, best.band, shape) || !SideArcs(echoes, best.circle, shape)) {
+        shape.found = best.band.size() >= echoes.FewestOnWall()
+                      && sectors.Covered(shape.centre, best.band) >= kCoveredSectors;
+    }
     return shape;
 }
 
@@ -91,6 +94,21 @@ void WallShapeFit::Judge(const WallEchoes &echoes, Refined &refined) const
     refined.agrees = AgreesWithBore(c.radius);
     refined.standing = sectors.Covered(c.centre, echoes.Band(c.AsShape(), narrow)) - sectors.Outside(c)
                        - OffTheBore(c.radius);
+}
+
+// Where only an arc on each side shows, the circle fitted to them is as
+// wide as the bore is across, not as it is high: the entered bore through
+// both arcs is the wall.
+bool WallShapeFit::SideArcs(const WallEchoes &echoes, const WallCircle &fitted, WallShape &shape) const
+{
+    const SideArcsCircle arcs(echoes, m_enteredRadius);
+    QVector<int> band = echoes.Band(fitted.AsShape(), CircleRefinement::BandWidth(fitted.radius, fitted.radius));
+    WallCircle circle;
+    if (m_enteredRadius <= 0.0 || !arcs.OnlySides(fitted.centre, band) || !arcs.Fit(fitted.centre, circle, band))
+        return false;
+    shape = circle.AsShape();
+    shape.found = true;
+    return true;
 }
 
 bool WallShapeFit::Better(const Refined &a, const Refined &b)

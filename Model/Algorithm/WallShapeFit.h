@@ -44,6 +44,7 @@ private:
     WallShape FitTo(const WallEchoes &echoes) const;
     void Judge(const WallEchoes &echoes, Refined &refined) const;
     static bool Better(const Refined &a, const Refined &b);
+    bool SideArcs(const WallEchoes &echoes, const WallCircle &fitted, WallShape &shape) const;
     bool AgreesWithBore(double radius) const;
     // Sectors a leader loses for lying off the entered bore.
     int OffTheBore(double radius) const;
