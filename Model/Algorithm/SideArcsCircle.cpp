@@ -13,6 +13,7 @@ const double kNearUpright = 1.7320508;
 // So many of the band's echoes near the vertical show the crown or invert.
 const int kFewestUpright = 3;
 const int kRounds = 10;
+
 } // namespace
 
 bool SideArcsCircle::OnlySides(const QPointF &centre, const QVector<int> &band) const
@@ -55,3 +56,4 @@ bool SideArcsCircle::Fit(QPointF centre, WallCircle &circle, QVector<int> &band)
         (m_echoes.Point(i).x() < circle.centre.x() ? left : right) += 1;
     return left >= fewestEachSide && right >= fewestEachSide;
 }
+

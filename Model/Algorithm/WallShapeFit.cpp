@@ -71,10 +71,12 @@ WallShape WallShapeFit::FitTo(const WallEchoes &echoes) const
     if (!chosen)
         return shape;
     shape = best.circle.AsShape();
-    if (EllipseChoice(echoes).Choose(best.circle, best.band, shape) || !SideArcs(echoes, best.circle, shape)) {
-        shape.found = best.band.size() >= echoes.FewestOnWall()
-                      && sectors.Covered(shape.centre, best.band) >= kCoveredSectors;
-    }
+    const bool ellipse = EllipseChoice(echoes).Choose(best.circle, best.band, shape);
+    shape.found = best.band.size() >= echoes.FewestOnWall() && sectors.Covered(shape.centre, best.band) >= kCoveredSectors;
+    // Too little of the wall for a fit of its own: under water over silt,
+    // an arc on each side.
+    if (!ellipse && !shape.found)
+        SideArcs(echoes, best.circle, shape);
     return shape;
 }
 
@@ -96,9 +98,8 @@ void WallShapeFit::Judge(const WallEchoes &echoes, Refined &refined) const
                        - OffTheBore(c.radius);
 }
 
-// Where only an arc on each side shows, the circle fitted to them is as
-// wide as the bore is across, not as it is high: the entered bore through
-// both arcs is the wall.
+// Where only an arc on each side shows, the entered bore through both arcs
+// is the wall.
 bool WallShapeFit::SideArcs(const WallEchoes &echoes, const WallCircle &fitted, WallShape &shape) const
 {
     const SideArcsCircle arcs(echoes, m_enteredRadius);
