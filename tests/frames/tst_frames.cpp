@@ -1086,7 +1086,7 @@ void TestFrames::noFigureWithoutWall()
     SyntheticFrame::SetSedimentDepth(pipe, 100.0);
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->CalcWallContour();
-    QVERIFY(frame->CalcWallMud(true, true));
+    frame->CalcWallMud(true, true);
     QVERIFY(frame->m_wallContourParam.bMudFigure);
     QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
     quint32 seed = 7;
@@ -1113,7 +1113,7 @@ void TestFrames::noFigureWithoutWall()
         frame->m_wallContourParam.vecWallContour = kept;
     }
     for (bool fitted : {true, false}) {
-        QVERIFY(frame->CalcWallMud(fitted, true));
+        frame->CalcWallMud(fitted, true);
         const WallContourParam &wall = frame->m_wallContourParam;
         QVERIFY(!wall.bMudFigure);
         if (kind == "noSamples")
@@ -1140,7 +1140,9 @@ void TestFrames::frameDefaults()
     QCOMPARE(frame.m_fImageRadius, 100.0f);
     QCOMPARE(frame.m_defectParam.DefectName, -1);
     QCOMPARE(frame.toJsonByteArray(), QByteArray("[]"));
-    QVERIFY(frame.CalcWallMud(true, true));
+    frame.CalcWallMud(true, true);
+    QVERIFY(!frame.m_wallContourParam.bMudFigure);
+    QCOMPARE(frame.m_wallContourParam.nMudDepth, 0);
     QCOMPARE(frame.MmPerSample(), 1.0f);
 }
 
@@ -1804,7 +1806,7 @@ void TestFrames::sediment()
     const double exactDepth = SyntheticFrame::SedimentDepthMm(pipe);
     const double exactWidth = SyntheticFrame::SedimentWidthMm(pipe);
     for (bool fitted : {false, true}) {
-        QVERIFY(frame->CalcWallMud(fitted, true));
+        frame->CalcWallMud(fitted, true);
         const WallContourParam &wall = frame->m_wallContourParam;
         const QString got = QStringLiteral("%1 centre: index %2 depth %3 (exact %4) width %5 (exact %6)")
                                 .arg(fitted ? "fitted" : "operator's").arg(wall.nMudIndex).arg(wall.nMudDepth)
@@ -1858,7 +1860,7 @@ void TestFrames::sedimentPastOpenings()
                                       : pipe.sampleCount - 1;
     }
 
-    QVERIFY(frame->CalcWallMud(true, true));
+    frame->CalcWallMud(true, true);
     const WallContourParam &wall = frame->m_wallContourParam;
     CSonarAlgorithm geometry;
     geometry.rotation = -pipe.roll;
@@ -1923,7 +1925,7 @@ void TestFrames::sedimentSurvey()
     const SewerCase &c = families.value(family).at(index);
     const SewerTurn turn(c.shape, c.faults);
     std::unique_ptr<CSonarFrame> frame = turn.Build();
-    QVERIFY(frame->CalcWallMud(true, true));
+    frame->CalcWallMud(true, true);
     const WallContourParam &wall = frame->m_wallContourParam;
 
     const double mm = turn.MmPerSample();
@@ -2069,12 +2071,12 @@ void TestFrames::degenerateFrames()
     }
 
     frame->CalcCirle(true);
-    QVERIFY(frame->CalcWallMud(false, true));
+    frame->CalcWallMud(false, true);
     if (expectNoMud) {
         QCOMPARE(wall.nMudWidth, 0);
         QCOMPARE(wall.nMudDepth, 0);
     }
-    QVERIFY(frame->CalcWallMud(true, false));
+    frame->CalcWallMud(true, false);
     QVERIFY(wall.nMudWidth >= 0);
     QVERIFY(wall.nMudDepth >= 0);
     for (int i = -1; i <= wall.vecWallContour.size(); ++i)
@@ -2199,11 +2201,19 @@ void TestFrames::videoContourOperations()
     source.m_wallContourParam.ptCenterCustom = QPoint(21, 43);
     source.m_wallContourParam.ptCenter = QPoint(99, 99);
     QVERIFY(video.SaveWallContourToAllFrame(&source));
+    // Each contour found anew is measured anew: the fitted centre and the
+    // figure are the new contour's, as a frame measured alone has them.
+    std::unique_ptr<CSonarFrame> alone(SyntheticFrame::Build(pipe));
+    alone->CalcWallContour();
+    alone->CalcWallMud(true, true);
+    QVERIFY(alone->m_wallContourParam.ptCenter != QPoint(3, 4));
     video.CalcWallContour();
     for (int i = 0; i < video.SonarFrameCount(); ++i) {
         const WallContourParam &wall = video.SonarFrame(i)->m_wallContourParam;
         QCOMPARE(wall.ptCenterCustom, QPoint(21, 43));
-        QCOMPARE(wall.ptCenter, QPoint(3, 4));
+        QCOMPARE(wall.ptCenter, alone->m_wallContourParam.ptCenter);
+        QCOMPARE(wall.bMudFigure, alone->m_wallContourParam.bMudFigure);
+        QCOMPARE(wall.nMudDepth, alone->m_wallContourParam.nMudDepth);
         QCOMPARE(wall.vecWallContour.size(), 130);
     }
 }
