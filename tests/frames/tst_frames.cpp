@@ -1,4 +1,5 @@
 #include "RecordXmlText.h"
+#include "BeamEcho.h"
 #include "CSonarAlgorithm.h"
 #include "CompactBeamJson.h"
 #include "CSonarFrame.h"
@@ -82,6 +83,12 @@ private slots:
     void mudAboutTheOperatorsCentre();
     void noFigureWithoutWall_data();
     void noFigureWithoutWall();
+    void echoAtContourPoint_data();
+    void echoAtContourPoint();
+    void floorNotHeardUnderTheCentre();
+    void fittedBoreOffTheEntered();
+    void ovalBothWays_data();
+    void ovalBothWays();
 
     void frameDefaults();
     void frameCopy();
@@ -1124,6 +1131,183 @@ void TestFrames::noFigureWithoutWall()
         if (fitted && kind != "shortRange")
             QCOMPARE(wall.fWallRadiusX, 0.0f);
     }
+}
+
+// A row of samples as the head sends it: noise of a given level, the
+// transducer's ring-down over the first samples, and echoes.
+namespace {
+QVector<qint16> headRow(int count, quint32 seed, int noise, int ringDown)
+{
+    QVector<qint16> row(count);
+    for (int k = 0; k < count; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const double fall = ringDown * std::exp(-k / 12.0);
+        row[k] = static_cast<qint16>(int((seed >> 16) % quint32(2 * noise + 1)) + fall);
+    }
+    return row;
+}
+
+void addEcho(QVector<qint16> &row, int at, int amplitude, int length = 4, double tail = 0.0)
+{
+    for (int k = at; k < row.size(); ++k) {
+        const double v = k < at + length ? amplitude : tail * amplitude * std::exp(-(k - at - length) / 10.0);
+        if (k >= at + length && v < 1.0)
+            break;
+        row[k] = static_cast<qint16>(row[k] + v);
+    }
+}
+
+// Where the station's wall search puts the contour point of a row.
+int searchedIndex(const QVector<qint16> &row, int from)
+{
+    CSonarWaveBeam beam(row.size(), row.constData());
+    beam.ReCalc(from);
+    return beam.m_nMaxIndex;
+}
+} // namespace
+
+void TestFrames::echoAtContourPoint_data()
+{
+    QTest::addColumn<QVector<qint16>>("row");
+    QTest::addColumn<bool>("heard");
+    QTest::addColumn<bool>("nearer");
+    const int n = 466;
+    QVector<qint16> echo = headRow(n, 1, 8, 250);
+    addEcho(echo, 300, 120, 4, 0.3);
+    QTest::newRow("an echo") << echo << true << false;
+    QTest::newRow("noise only") << headRow(n, 2, 8, 250) << false << false;
+    QTest::newRow("quiet row") << QVector<qint16>(n, 0) << false << false;
+    QVector<qint16> ringing = headRow(n, 3, 4, 250);
+    for (int k = 0; k < n; ++k)
+        ringing[k] = static_cast<qint16>(ringing[k] + 600 * std::exp(-k / 14.0));
+    QTest::newRow("ring-down past the start") << ringing << false << false;
+    QVector<qint16> spike = headRow(n, 4, 8, 250);
+    spike[200] = static_cast<qint16>(spike[200] + 70);
+    QTest::newRow("one sample of interference") << spike << false << false;
+    QVector<qint16> weak = headRow(n, 5, 8, 250);
+    addEcho(weak, 250, 14);
+    QTest::newRow("an echo within the noise") << weak << false << false;
+    // A silt surface 40 samples out, nearer than the search start: past the
+    // start the row holds its tail and its multiple.
+    QVector<qint16> near = headRow(n, 6, 8, 250);
+    addEcho(near, 38, 150, 4, 0.4);
+    addEcho(near, 78, 60, 4, 0.3);
+    QTest::newRow("behind a surface nearer than the start") << near << false << true;
+}
+
+// Whether a beam holds an echo at the point the wall search took, judged
+// on the beam's own samples, and whether it meets a surface nearer than
+// the search start.
+void TestFrames::echoAtContourPoint()
+{
+    QFETCH(QVector<qint16>, row);
+    const int from = 50;
+    const int index = searchedIndex(row, from);
+    const BeamEcho echo(row.constData(), row.size(), index, from);
+    QTEST(echo.Heard(), "heard");
+    QTEST(echo.Nearer(), "nearer");
+}
+
+// The beams under the centre send nothing back: their rows hold noise, and
+// the wall search still puts a point on each. The frame has no figure,
+// with either centre, until the operator places the floor on them.
+void TestFrames::floorNotHeardUnderTheCentre()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.centre = QPointF(0.0, 30.0);
+    SyntheticFrame::SetSedimentDepth(pipe, 100.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    frame->CalcWallMud(true, true);
+    const int depth = frame->m_wallContourParam.nMudDepth;
+    QVERIFY2(std::abs(depth - SyntheticFrame::SedimentDepthMm(pipe)) <= 4.0, qPrintable(QString::number(depth)));
+    frame->m_wallContourParam.ptCenterCustom = frame->m_wallContourParam.ptCenter;
+
+    // 25 degrees either side of straight down (beam 0).
+    const int lost = pipe.beamCount * 25 / 360;
+    QVector<int> truth;
+    for (int k = -lost; k <= lost; ++k) {
+        const int b = (k + pipe.beamCount) % pipe.beamCount;
+        CSonarWaveBeam *beam = frame->WaveBeam(b);
+        truth << beam->m_nMaxIndex;
+        const QVector<qint16> noise = headRow(beam->SampleCount(), quint32(b + 11), 10, 0);
+        CSonarWaveBeam quiet(noise.size(), noise.constData());
+        const int from = beam->CalcFromIndex();
+        beam->Copy(&quiet);
+        beam->ReCalc(from);
+    }
+    frame->CalcWallContour();
+    for (bool fitted : {true, false}) {
+        frame->CalcWallMud(fitted, true);
+        QVERIFY2(!frame->m_wallContourParam.bMudFigure, qPrintable(QString::number(frame->m_wallContourParam.nMudDepth)));
+        QCOMPARE(frame->m_wallContourParam.nMudDepth, 0);
+    }
+    for (int k = -lost; k <= lost; ++k)
+        frame->EditWallContour((k + pipe.beamCount) % pipe.beamCount, truth[k + lost], true, true);
+    QVERIFY(frame->m_wallContourParam.bMudFigure);
+    QCOMPARE(frame->m_wallContourParam.nMudDepth, depth);
+}
+
+// A wall fitted far from the entered bore is a circle on something else, or
+// a pipe of another size than entered: no figure. The operator's centre
+// measures with the entered bore, as before.
+void TestFrames::fittedBoreOffTheEntered()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    SyntheticFrame::SetSedimentDepth(pipe, 100.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    const int trueDiameter = frame->nPipeDiameter;
+    frame->CalcWallContour();
+    for (double share : {0.8, 1.2}) {
+        frame->nPipeDiameter = int(trueDiameter * share);
+        frame->CalcWallMud(true, true);
+        QVERIFY2(!frame->m_wallContourParam.bMudFigure, qPrintable(QString::number(share)));
+        QCOMPARE(frame->m_wallContourParam.nMudDepth, 0);
+    }
+    frame->nPipeDiameter = int(trueDiameter * 1.1);
+    frame->CalcWallMud(true, true);
+    QVERIFY(frame->m_wallContourParam.bMudFigure);
+}
+
+void TestFrames::ovalBothWays_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("ovality");
+    QTest::addColumn<double>("silt");
+    QTest::addColumn<double>("water");
+    QTest::newRow("taller 8 %, 10 % silt") << 600.0 << -0.08 << 0.1 << 0.0;
+    QTest::newRow("taller 6.5 %, 10 % silt") << 600.0 << -0.065 << 0.1 << 0.0;
+    QTest::newRow("squashed 6.6 %, 40 % silt") << 800.0 << 0.066 << 0.4 << 0.0;
+    QTest::newRow("squashed 6.6 %, clean") << 500.0 << 0.066 << 0.0 << 0.0;
+    QTest::newRow("taller 4 %, clean") << 500.0 << -0.04 << 0.0 << 0.0;
+    QTest::newRow("squashed 8 %, under water over silt") << 600.0 << 0.08 << 0.25 << 0.7;
+    QTest::newRow("taller 8 %, under water over silt") << 600.0 << -0.08 << 0.25 << 0.7;
+}
+
+// An oval bore read right whether it is wider or taller than round, with
+// its invert under silt, and under water over silt where its crown and its
+// invert are both hidden: the curve of the side arcs tells the shape.
+void TestFrames::ovalBothWays()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, ovality);
+    QFETCH(double, silt);
+    QFETCH(double, water);
+    SewerTurnShape shape;
+    shape.diameter = diameter;
+    shape.ovality = ovality;
+    shape.sedimentMm = silt * diameter;
+    shape.waterMm = water * diameter;
+    shape.roll = 12.0f;
+    SewerTurnFaults faults;
+    faults.jitter = 1;
+    const SewerTurn turn(shape, faults);
+    std::unique_ptr<CSonarFrame> frame = turn.Build();
+    frame->CalcWallMud(true, true);
+    const SewerVerdict verdict(frame->m_wallContourParam, turn, SewerSurvey::Tolerance(QString()));
+    QVERIFY2(verdict.Right(), qPrintable(verdict.Text()));
 }
 
 // ----------------------------------------------------------------- frame
