@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 // The wall search's window about its index: two samples before, one after.
@@ -26,32 +27,36 @@ const double kLeastBackground = 1.0;
 
 double BeamEcho::Background(const qint16 *samples, int count)
 {
-    std::array<qint16, kBackgroundSamples> spread{};
-    for (int k = 0; k < kBackgroundSamples; ++k)
-        spread[static_cast<size_t>(k)] = samples[(static_cast<long long>(2 * k + 1) * count) / (2 * kBackgroundSamples)];
-    const auto middle = spread.begin() + kBackgroundSamples / 2;
-    std::nth_element(spread.begin(), middle, spread.end());
-    return std::max(kLeastBackground, static_cast<double>(*middle));
+    // Sorted by insertion as they are read: a handful of samples, on every
+    // beam of every measure.
+    std::array<int, kBackgroundSamples> sorted{};
+    for (int k = 0; k < kBackgroundSamples; ++k) {
+        const int v = samples[(static_cast<long long>(2 * k + 1) * count) / (2 * kBackgroundSamples)];
+        int at = k;
+        for (; at > 0 && sorted[static_cast<size_t>(at - 1)] > v; --at)
+            sorted[static_cast<size_t>(at)] = sorted[static_cast<size_t>(at - 1)];
+        sorted[static_cast<size_t>(at)] = v;
+    }
+    return std::max(kLeastBackground, static_cast<double>(sorted[kBackgroundSamples / 2]));
 }
 
 bool BeamEcho::EchoBefore(const qint16 *samples, int searchStart, double needed)
 {
     // The ring-down falls from the head on; an echo rises out of it over a
-    // pulse's length, where a spike of interference takes one sample.
+    // pulse's length, where a spike of interference takes one sample. The
+    // sums of a pulse's length slide along.
     const int from = searchStart / kRingDownShare;
     if (from + kPulseSamples >= searchStart)
         return false;
-    const auto pulse = [samples](int k) {
-        int sum = 0;
-        for (int j = 0; j < kPulseSamples; ++j)
-            sum += samples[k + j];
-        return sum;
-    };
-    int least = pulse(from);
-    for (int k = from + 1; k + kPulseSamples <= searchStart; ++k) {
-        const int sum = pulse(k);
-        least = std::min(least, sum);
-        if (sum - least >= needed * kPulseSamples)
+    const int rise = static_cast<int>(std::ceil(needed * kPulseSamples));
+    int sum = 0;
+    for (int j = 0; j < kPulseSamples; ++j)
+        sum += samples[from + j];
+    int least = sum;
+    for (int k = from + kPulseSamples; k < searchStart; ++k) {
+        sum += samples[k] - samples[k - kPulseSamples];
+        least = sum < least ? sum : least;
+        if (sum - least >= rise)
             return true;
     }
     return false;
