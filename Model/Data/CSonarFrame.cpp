@@ -180,18 +180,27 @@ void CSonarFrame::PrepareMeasure(CSonarAlgorithm &algorithm, bool correctFromCor
 {
     algorithm.rotation = correctFromCorner ? -fProbeCorner : 0.0f;
     algorithm.sampleCount = SamplesPerBeam();
-    ReadContourEchoes(algorithm.heard, algorithm.nearer);
+    ReadContourEchoes(algorithm.rotation, algorithm.heard, algorithm.nearer);
     algorithm.searchStart = nClearWallContourD / static_cast<double>(MmPerSample());
 }
 
-void CSonarFrame::ReadContourEchoes(QVector<bool> &heard, QVector<bool> &nearer) const
+void CSonarFrame::ReadContourEchoes(float rotation, QVector<bool> &heard, QVector<bool> &nearer) const
 {
     const QVector<int> &contour = m_wallContourParam.vecWallContour;
-    heard.fill(false, contour.size());
-    nearer.fill(false, contour.size());
-    for (int i = 0; i < contour.size(); ++i) {
+    const int n = contour.size();
+    heard.fill(true, n);
+    nearer.fill(false, n);
+    for (int i = 0; i < n; ++i) {
         const CSonarWaveBeam *beam = WaveBeam(i);
-        if (!beam)
+        if (!beam) {
+            heard[i] = false;
+            continue;
+        }
+        // The floor, the silt and what lies nearer the head than the wall
+        // search's start are seen by the beams looking down; the wall above
+        // is fitted whatever a few of its points are.
+        const double below = std::fmod(i * 360.0 / n + 90.0 + rotation + 720.0, 360.0);
+        if (below <= 0.0 || below >= 180.0)
             continue;
         const BeamEcho echo(beam->Data(), beam->SampleCount(), contour[i], beam->CalcFromIndex());
         nearer[i] = echo.Nearer();

@@ -151,7 +151,7 @@ private:
     // The measure in the plane the picture shows, roll-corrected or not,
     // told which contour points are echoes.
     void PrepareMeasure(CSonarAlgorithm &algorithm, bool correctFromCorner) const;
-    void ReadContourEchoes(QVector<bool> &heard, QVector<bool> &nearer) const;
+    void ReadContourEchoes(float rotation, QVector<bool> &heard, QVector<bool> &nearer) const;
 
     BeamText ReadGeneralBeamText(const QByteArray &bytes, QString *notJson);
     bool ReadWrittenXml(const QString &text);
