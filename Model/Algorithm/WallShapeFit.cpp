@@ -22,6 +22,8 @@ const int kCoveredSectors = 10;
 // How far behind the first leader another may lie and still be refined.
 const int kCloseRace = 3;
 const double kSectorPerBoreShare = 0.04;
+// A circle on side arcs alone within this share of the entered bore is it.
+const double kSidesBoreAgreement = 0.015;
 // More sectors than a leader could ever show: a bore entered minute
 // against the range (a damaged record's) puts a fit millions of shares off.
 const double kMostOffTheBore = 1e6;
@@ -77,6 +79,8 @@ WallShape WallShapeFit::FitTo(const WallEchoes &echoes) const
     // an arc on each side.
     if (!ellipse && !shape.found)
         SideArcs(echoes, best.circle, shape);
+    else if (!ellipse && OnlySidesOffTheBore(echoes, best.circle))
+        shape.found = false;
     return shape;
 }
 
@@ -110,6 +114,17 @@ bool WallShapeFit::SideArcs(const WallEchoes &echoes, const WallCircle &fitted, 
     shape = circle.AsShape();
     shape.found = true;
     return true;
+}
+
+// Side arcs alone show a bore's width, not its height: a circle on them
+// that is not the entered bore is as likely an oval of that bore as a bore
+// entered wrong, and the two put the invert apart by their difference.
+bool WallShapeFit::OnlySidesOffTheBore(const WallEchoes &echoes, const WallCircle &fitted) const
+{
+    if (m_enteredRadius <= 0.0 || std::fabs(fitted.radius / m_enteredRadius - 1.0) <= kSidesBoreAgreement)
+        return false;
+    const QVector<int> band = echoes.Band(fitted.AsShape(), CircleRefinement::BandWidth(fitted.radius, fitted.radius));
+    return SideArcsCircle(echoes, m_enteredRadius).OnlySides(fitted.centre, band);
 }
 
 bool WallShapeFit::Better(const Refined &a, const Refined &b)

@@ -45,6 +45,7 @@ private:
     void Judge(const WallEchoes &echoes, Refined &refined) const;
     static bool Better(const Refined &a, const Refined &b);
     bool SideArcs(const WallEchoes &echoes, const WallCircle &fitted, WallShape &shape) const;
+    bool OnlySidesOffTheBore(const WallEchoes &echoes, const WallCircle &fitted) const;
     bool AgreesWithBore(double radius) const;
     // Sectors a leader loses for lying off the entered bore.
     int OffTheBore(double radius) const;

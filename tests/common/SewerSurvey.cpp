@@ -19,6 +19,10 @@ const int kFurtherFamilySize = 150;
 // measured, and may show to be called hidden.
 const int kLeastVisibleWall = 120;
 const int kMostHiddenWall = 75;
+// Shares of the diameter: water below this hides the crown, silt above this
+// the invert, each within 30 degrees of the vertical through the centre.
+const double kCrownHiddenBelow = 0.933;
+const double kInvertHiddenAbove = 0.067;
 
 // A clean survey's turn: any of the usual bores, up to 40 % silted, the
 // head near the axis, rolled either way, under water now and then. The
@@ -111,6 +115,13 @@ const QVector<FamilyRule> &Rules()
          [](SewerCase &c, Draws &d) {
              const double off = d.Uniform(0.02, 0.06);
              c.shape.enteredDiameter = std::round(c.shape.diameter * (d.Half() ? 1.0 + off : 1.0 - off));
+             // Water over the crown and silt over the invert (each within
+             // 30 degrees of the vertical) leave only the sides: a circle on
+             // them off the entered bore is as likely an oval of that bore,
+             // and the station may show no figure.
+             if (c.shape.waterMm > 0.0 && c.shape.waterMm < kCrownHiddenBelow * c.shape.diameter
+                 && c.shape.sedimentMm > kInvertHiddenAbove * c.shape.diameter)
+                 c.expect = SewerCase::Expect::NoWrongFigure;
          }},
         {QStringLiteral("field mix"), kFieldFamilySize,
          [](SewerCase &c, Draws &d) {
@@ -238,8 +249,10 @@ QVector<SewerCase> SewerSurvey::Family(const QString &family)
             if (!turn.Measurable())
                 continue;
             const int visible = turn.VisibleWallDegrees();
-            if (c.expect == SewerCase::Expect::Figure ? visible < kLeastVisibleWall
-                : c.expect == SewerCase::Expect::NoWrongFigure && visible > kMostHiddenWall)
+            const bool hiddenFamily = family == QLatin1String("wall hidden");
+            if (c.expect == SewerCase::Expect::NoFigure ? false
+                : !hiddenFamily ? visible < kLeastVisibleWall
+                : visible > kMostHiddenWall)
                 continue;
             c.name = QStringLiteral("%1 %2").arg(family).arg(cases.size() + 1);
             cases << c;
