@@ -50,10 +50,10 @@ std::vector<double> SedimentFloor::Heights(double halfWidth) const
     return heights;
 }
 
-int SedimentFloor::Support(const std::vector<double> &wide, double height) const
+int SedimentFloor::Support(const std::vector<double> &heights, double height, double within)
 {
-    const auto from = std::lower_bound(wide.cbegin(), wide.cend(), height - 2.0 * m_spread);
-    const auto to = std::upper_bound(wide.cbegin(), wide.cend(), height + 2.0 * m_spread);
+    const auto from = std::lower_bound(heights.cbegin(), heights.cend(), height - within);
+    const auto to = std::upper_bound(heights.cbegin(), heights.cend(), height + within);
     return static_cast<int>(to - from);
 }
 
@@ -63,12 +63,11 @@ double SedimentFloor::BestSupported(const std::vector<double> &narrow, size_t fr
                                     const std::vector<double> &wide) const
 {
     size_t best = (from + to) / 2;
-    long bestCount = -1;
+    int bestCount = -1;
     for (size_t i = from; i < to; ++i) {
-        const auto low = std::lower_bound(wide.cbegin(), wide.cend(), narrow[i] - m_spread);
-        const auto high = std::upper_bound(wide.cbegin(), wide.cend(), narrow[i] + m_spread);
-        if (high - low > bestCount) {
-            bestCount = high - low;
+        const int count = Support(wide, narrow[i], m_spread);
+        if (count > bestCount) {
+            bestCount = count;
             best = i;
         }
     }
@@ -102,10 +101,10 @@ bool SedimentFloor::Find(double &height) const
         // The wider floor agrees beyond the window too: a burst of
         // interference on the beams under the centre lies together there,
         // and nowhere else.
-        const double surface = narrow[(from + to) / 2];
-        const int support = Support(wide, surface);
-        if (support >= enough && support - Support(narrow, surface) >= kWideFewestEchoes) {
-            height = BestSupported(narrow, from, to, wide);
+        const double surface = BestSupported(narrow, from, to, wide);
+        if (Support(wide, surface, 2.0 * m_spread) >= enough
+            && Support(wide, surface, m_spread) - Support(narrow, surface, m_spread) >= kWideFewestEchoes) {
+            height = surface;
             return true;
         }
     }

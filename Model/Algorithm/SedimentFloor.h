@@ -30,7 +30,8 @@ public:
 
 private:
     std::vector<double> Heights(double halfWidth) const;
-    int Support(const std::vector<double> &wide, double height) const;
+    // Echoes of the sorted heights within a distance of a height.
+    static int Support(const std::vector<double> &heights, double height, double within);
     double BestSupported(const std::vector<double> &narrow, size_t from, size_t to,
                          const std::vector<double> &wide) const;
 
