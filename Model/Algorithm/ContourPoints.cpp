@@ -1,6 +1,7 @@
 #include "ContourPoints.h"
 
 #include "BeamDirections.h"
+#include "SonarAngles.h"
 #include "WallTolerances.h"
 
 #include <algorithm>
@@ -57,5 +58,5 @@ bool ContourPoints::IsLone(const QVector<int> &contour, int i)
 
 bool ContourPoints::LooksDown(int beam, double degrees) const
 {
-    return m_downward[beam] >= std::cos(degrees * 3.14159265358979 / 180.0);
+    return m_downward[beam] >= std::cos(SonarAngles::ToRadians(degrees));
 }
