@@ -17,7 +17,7 @@ const double kMostSpreadMm = 60.0;
 const double kSquareIncidence = 0.94;  // within 20 degrees of square on, the echo comes back to the head again
 const double kMultipleShare = 0.35;    // of the echo before, at each further bounce
 const double kRingDownPeak = 255.0;
-const double kSpikeChance = 0.002;     // per sample: interference from the winch, the cable, the pumps
+const double kSpikeChance = 0.0005;    // per sample: interference from the winch, the cable, the pumps
 const double kFloorWindowShare = 0.1;  // of the radius, either side of the centre's vertical
 
 double Falloff(double mm)
@@ -25,11 +25,19 @@ double Falloff(double mm)
     return std::pow(kReferenceMm / std::max(mm, kReferenceMm), kFalloffPower);
 }
 
-// The amplitude of a speckled background: Rayleigh, of the given mean.
+// The amplitude of a speckled background: Rayleigh, of the given mean,
+// drawn from a table of its quantiles (a logarithm per sample would make
+// the rows cost more than the measure).
 double Rayleigh(SewerDraws &draws, double mean)
 {
+    static const QVector<double> quantiles = [] {
+        QVector<double> q(1024);
+        for (int i = 0; i < q.size(); ++i)
+            q[i] = std::sqrt(-2.0 * std::log(1.0 - (i + 0.5) / q.size()));
+        return q;
+    }();
     const double sigma = mean / std::sqrt(kPi / 2.0);
-    return sigma * std::sqrt(-2.0 * std::log(1.0 - draws.Uniform(0.0, 0.999999)));
+    return sigma * quantiles[int(draws.Next() & 1023u)];
 }
 } // namespace
 
@@ -166,15 +174,20 @@ QVector<qint16> SewerRows::Row(const SewerEcho &echo, bool lost, bool noisy, Sew
     const double mm = m_turn.MmPerSample();
     const double reach = ReachMm();
     const double ringDownMm = m_ringDownMm * draws.Uniform(0.95, 1.05);
+    const quint32 spikeBelow = quint32(kSpikeChance * 4294967296.0);
     QVector<double> row(n);
     for (int k = 0; k < n; ++k) {
         const double d = k * mm;
         // The head's gain rises with range, and the background with it.
-        row[k] = Rayleigh(draws, m_faults.noiseLevel * (1.0 + 0.5 * d / reach))
-                 + kRingDownPeak * std::exp(-d / ringDownMm);
-        if (draws.Uniform(0.0, 1.0) < kSpikeChance)
-            row[k] += draws.Uniform(20.0, 60.0);
+        row[k] = Rayleigh(draws, m_faults.noiseLevel * (1.0 + 0.5 * d / reach));
+        if (d < 10.0 * ringDownMm)
+            row[k] += kRingDownPeak * std::exp(-d / ringDownMm);
+        if (draws.Next() < spikeBelow)
+            row[k] += draws.Uniform(15.0, 45.0);
     }
+    // Interference as strong as this drowns the echo now and then.
+    if (noisy && draws.Half())
+        lost = true;
     double loudest = 0.0;
     if (!lost && echo.mm < reach) {
         for (const Echo &e : EchoesOf(echo, draws)) {
@@ -192,7 +205,7 @@ QVector<qint16> SewerRows::Row(const SewerEcho &echo, bool lost, bool noisy, Sew
     }
     QVector<qint16> samples(n);
     std::transform(row.cbegin(), row.cend(), samples.begin(),
-                   [](double v) { return qint16(std::clamp<long>(std::lround(v), 0, 255)); });
+                   [](double v) { return qint16(std::clamp(int(v + 0.5), 0, 255)); });
     return samples;
 }
 

@@ -18,7 +18,8 @@ struct SewerRowFaults
     // floor sent nothing back (a soft silt, a steep mound, air under a slick).
     double lostDownDegrees = 0.0;
     // The beams that meet the floor nearest the centre's vertical carry a
-    // burst of interference stronger than their echo, somewhere in range.
+    // burst of interference stronger than their echo, somewhere in range;
+    // on about half of them the echo is drowned.
     int noisyBeamsUnderCentre = 0;
     double noiseLevel = 8.0;  // mean background amplitude
 };
