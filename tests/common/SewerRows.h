@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class CSonarFrame;
 
@@ -68,7 +69,7 @@ private:
     };
     QVector<qint16> Row(const SewerEcho &echo, bool lost, bool noisy, SewerDraws &draws) const;
     QVector<Echo> EchoesOf(const SewerEcho &echo, SewerDraws &draws) const;
-    void AddEcho(QVector<double> &row, const Echo &echo, SewerDraws &draws) const;
+    void AddEcho(std::vector<double> &row, const Echo &echo, SewerDraws &draws) const;
     QVector<bool> NoisyBeams(const QVector<SewerEcho> &echoes) const;
     bool OnFloorNearVertical(int beam, const SewerEcho &echo) const;
     double ReachMm() const;
