@@ -1973,7 +1973,9 @@ void TestFrames::sedimentRows_data()
 // 0 to 45 % of silt; the head under water over silt; interference on the
 // 3 to 7 beams under the centre. Every turn shows the right figure or
 // none, never a wrong one; of the turns that show their floor beyond the
-// 80 mm, at least four in five show the figure.
+// 80 mm, at least four in five show the figure, but for the wider bore,
+// which is no bore to measure from. The log has a line per family: how
+// many are right, show "—" or are wrong, and the worst errors.
 void TestFrames::sedimentRows()
 {
     QFETCH(QString, family);
