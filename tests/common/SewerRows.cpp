@@ -190,10 +190,9 @@ QVector<qint16> SewerRows::Row(const SewerEcho &echo, bool lost, bool noisy, Sew
             at[k] += draws.Uniform(15.0, 45.0);
     }
     // Interference as strong as this drowns the echo now and then.
-    if (noisy && draws.Half())
-        lost = true;
+    const bool heard = !lost && !(noisy && draws.Half()) && echo.mm < reach;
     double loudest = 0.0;
-    if (!lost && echo.mm < reach) {
+    if (heard) {
         for (const Echo &e : EchoesOf(echo, draws)) {
             AddEcho(row, e, draws);
             loudest = std::max(loudest, e.amplitude);
@@ -202,10 +201,10 @@ QVector<qint16> SewerRows::Row(const SewerEcho &echo, bool lost, bool noisy, Sew
     if (noisy) {
         const int searchStart = CSonarWaveBeam::CalcFromIndexFor(n, m_turn.ScanRadius());
         const int length = 3 + draws.Pick(6);
-        const int at = searchStart + draws.Pick(std::max(1, n - searchStart - length - 6));
+        const int burstFrom = searchStart + draws.Pick(std::max(1, n - searchStart - length - 6));
         const double burst = std::max(60.0, 1.5 * loudest) * draws.Uniform(1.0, 1.5);
-        for (int k = at; k < std::min(n, at + length); ++k)
-            row[k] += burst * draws.Uniform(0.8, 1.2);
+        for (int k = burstFrom; k < std::min(n, burstFrom + length); ++k)
+            at[k] += burst * draws.Uniform(0.8, 1.2);
     }
     QVector<qint16> samples(n);
     qint16 *out = samples.data();
