@@ -130,6 +130,21 @@ void NoiseUnderTheCentre(SewerRowCase &c, SewerDraws &draws)
     c.rows.noisyBeamsUnderCentre = 3 + draws.Pick(5);
 }
 
+// What a survey meets in one run: a slightly oval bore, water now and
+// then, and one or two of the rows' own faults together.
+void FieldMix(SewerRowCase &c, SewerDraws &draws)
+{
+    c.shape.ovality = draws.Uniform(-0.03, 0.03);
+    if (draws.Half())
+        c.shape.waterMm = draws.Uniform(0.6, 0.9) * c.shape.diameter;
+    if (draws.Half())
+        OpeningPastTheRange(c, draws);
+    if (draws.Pick(3) == 0)
+        c.rows.lostDownDegrees = draws.Uniform(5.0, 25.0);
+    if (draws.Pick(3) == 0)
+        c.rows.noisyBeamsUnderCentre = 1 + draws.Pick(5);
+}
+
 using Fault = std::function<void(SewerRowCase &, SewerDraws &)>;
 
 struct FamilyRule
@@ -156,6 +171,7 @@ const QVector<FamilyRule> &Rules()
         {QStringLiteral("rows oval both ways"), Oval, true, false},
         {QStringLiteral("rows water over silt"), WaterOverSilt, true, false},
         {QStringLiteral("rows noise under the centre"), NoiseUnderTheCentre, true, false},
+        {QStringLiteral("rows field mix"), FieldMix, true, false},
     };
     return rules;
 }

@@ -5,19 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 const double kPi = 3.14159265358979323846;
 const double kLoudest = 240.0;         // a wall square on at the reference distance
 const double kReferenceMm = 150.0;     // nearer than this the head's gain holds echoes level
 const double kFalloffPower = 0.6;      // what the head's time-varied gain leaves of the spreading loss
-const double kBeamWidth = 1.8 * kPi / 180.0;
+const double kBeamWidth = 1.8 * kPi / 180.0;  // a slanting beam's footprint spans this, so its echo is smeared
 const double kPulseSamples = 3.0;      // the head shortens its pulse with the range
-const double kMostSpreadMm = 60.0;
+const double kMostSpreadMm = 60.0;     // however grazing the beam
 const double kSquareIncidence = 0.94;  // within 20 degrees of square on, the echo comes back to the head again
 const double kMultipleShare = 0.35;    // of the echo before, at each further bounce
 const double kRingDownPeak = 255.0;
-const double kSpikeChance = 0.002;     // per sample: interference from the winch, the cable, the pumps
+const double kSpikeChance = 0.0005;    // per sample: interference from the winch, the cable, the pumps
 const double kFloorWindowShare = 0.1;  // of the radius, either side of the centre's vertical
 
 double Falloff(double mm)
@@ -25,11 +26,19 @@ double Falloff(double mm)
     return std::pow(kReferenceMm / std::max(mm, kReferenceMm), kFalloffPower);
 }
 
-// The amplitude of a speckled background: Rayleigh, of the given mean.
+// The amplitude of a speckled background: Rayleigh, of the given mean,
+// drawn from a table of its quantiles (a logarithm per sample would make
+// the rows cost more than the measure).
 double Rayleigh(SewerDraws &draws, double mean)
 {
+    static const std::vector<double> quantiles = [] {
+        std::vector<double> q(1024);
+        for (size_t i = 0; i < q.size(); ++i)
+            q[i] = std::sqrt(-2.0 * std::log(1.0 - (i + 0.5) / q.size()));
+        return q;
+    }();
     const double sigma = mean / std::sqrt(kPi / 2.0);
-    return sigma * std::sqrt(-2.0 * std::log(1.0 - draws.Uniform(0.0, 0.999999)));
+    return sigma * quantiles[draws.Next() & 1023u];
 }
 } // namespace
 
@@ -44,6 +53,8 @@ int SewerRows::KeptSamples(int headSamples, int soundSpeed)
 SewerRows::SewerRows(const SewerTurn &turn, const SewerRowFaults &faults) : m_turn(turn), m_faults(faults)
 {
     SewerDraws draws(faults.seed);
+    // The transducer rings down to the background about 80 mm out, where
+    // the station's wall search starts; a little past it on some heads.
     m_ringDownMm = draws.Uniform(20.0, 26.0);
     const int n = turn.Shape().beamCount;
     QVector<SewerEcho> echoes(n);
@@ -140,12 +151,12 @@ QVector<SewerRows::Echo> SewerRows::EchoesOf(const SewerEcho &echo, SewerDraws &
     return echoes;
 }
 
-void SewerRows::AddEcho(QVector<double> &row, const Echo &echo, SewerDraws &draws) const
+void SewerRows::AddEcho(std::vector<double> &row, const Echo &echo, SewerDraws &draws) const
 {
     const double mm = m_turn.MmPerSample();
     const double from = echo.mm - echo.spreadMm / 2.0;
     const double to = echo.mm + echo.spreadMm / 2.0 + kPulseSamples * mm;
-    for (int k = std::max(0, int(std::floor(from / mm))); k < row.size(); ++k) {
+    for (int k = std::max(0, int(std::floor(from / mm))); k < int(row.size()); ++k) {
         const double d = k * mm;
         double value = 0.0;
         if (d < from)
@@ -166,17 +177,22 @@ QVector<qint16> SewerRows::Row(const SewerEcho &echo, bool lost, bool noisy, Sew
     const double mm = m_turn.MmPerSample();
     const double reach = ReachMm();
     const double ringDownMm = m_ringDownMm * draws.Uniform(0.95, 1.05);
-    QVector<double> row(n);
+    const quint32 spikeBelow = quint32(kSpikeChance * 4294967296.0);
+    std::vector<double> row(n);
+    double *at = row.data();
     for (int k = 0; k < n; ++k) {
         const double d = k * mm;
         // The head's gain rises with range, and the background with it.
-        row[k] = Rayleigh(draws, m_faults.noiseLevel * (1.0 + 0.5 * d / reach))
-                 + kRingDownPeak * std::exp(-d / ringDownMm);
-        if (draws.Uniform(0.0, 1.0) < kSpikeChance)
-            row[k] += draws.Uniform(20.0, 60.0);
+        at[k] = Rayleigh(draws, m_faults.noiseLevel * (1.0 + 0.5 * d / reach));
+        if (d < 10.0 * ringDownMm)
+            at[k] += kRingDownPeak * std::exp(-d / ringDownMm);
+        if (draws.Next() < spikeBelow)
+            at[k] += draws.Uniform(15.0, 45.0);
     }
+    // Interference as strong as this drowns the echo now and then.
+    const bool heard = !lost && !(noisy && draws.Half()) && echo.mm < reach;
     double loudest = 0.0;
-    if (!lost && echo.mm < reach) {
+    if (heard) {
         for (const Echo &e : EchoesOf(echo, draws)) {
             AddEcho(row, e, draws);
             loudest = std::max(loudest, e.amplitude);
@@ -185,14 +201,15 @@ QVector<qint16> SewerRows::Row(const SewerEcho &echo, bool lost, bool noisy, Sew
     if (noisy) {
         const int searchStart = CSonarWaveBeam::CalcFromIndexFor(n, m_turn.ScanRadius());
         const int length = 3 + draws.Pick(6);
-        const int at = searchStart + draws.Pick(std::max(1, n - searchStart - length - 6));
+        const int burstFrom = searchStart + draws.Pick(std::max(1, n - searchStart - length - 6));
         const double burst = std::max(60.0, 1.5 * loudest) * draws.Uniform(1.0, 1.5);
-        for (int k = at; k < std::min(n, at + length); ++k)
-            row[k] += burst * draws.Uniform(0.8, 1.2);
+        for (int k = burstFrom; k < std::min(n, burstFrom + length); ++k)
+            at[k] += burst * draws.Uniform(0.8, 1.2);
     }
     QVector<qint16> samples(n);
-    std::transform(row.cbegin(), row.cend(), samples.begin(),
-                   [](double v) { return qint16(std::clamp<long>(std::lround(v), 0, 255)); });
+    qint16 *out = samples.data();
+    for (int k = 0; k < n; ++k)
+        out[k] = qint16(std::clamp(int(at[k] + 0.5), 0, 255));
     return samples;
 }
 

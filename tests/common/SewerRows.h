@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class CSonarFrame;
 
@@ -18,7 +19,8 @@ struct SewerRowFaults
     // floor sent nothing back (a soft silt, a steep mound, air under a slick).
     double lostDownDegrees = 0.0;
     // The beams that meet the floor nearest the centre's vertical carry a
-    // burst of interference stronger than their echo, somewhere in range.
+    // burst of interference stronger than their echo, somewhere in range;
+    // on about half of them the echo is drowned.
     int noisyBeamsUnderCentre = 0;
     double noiseLevel = 8.0;  // mean background amplitude
 };
@@ -67,7 +69,7 @@ private:
     };
     QVector<qint16> Row(const SewerEcho &echo, bool lost, bool noisy, SewerDraws &draws) const;
     QVector<Echo> EchoesOf(const SewerEcho &echo, SewerDraws &draws) const;
-    void AddEcho(QVector<double> &row, const Echo &echo, SewerDraws &draws) const;
+    void AddEcho(std::vector<double> &row, const Echo &echo, SewerDraws &draws) const;
     QVector<bool> NoisyBeams(const QVector<SewerEcho> &echoes) const;
     bool OnFloorNearVertical(int beam, const SewerEcho &echo) const;
     double ReachMm() const;

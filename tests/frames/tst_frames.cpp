@@ -2157,9 +2157,12 @@ void TestFrames::sedimentRows_data()
 // the silt 30 to 75 mm under the head, inside the 80 mm the wall search
 // skips; bores of 150 to 300 mm; ovals of 2 to 8 %, wider or taller, under
 // 0 to 45 % of silt; the head under water over silt; interference on the
-// 3 to 7 beams under the centre. Every turn shows the right figure or
+// 3 to 7 beams under the centre; and a field mix of these with ovals up to
+// 3 % and water. Every turn shows the right figure or
 // none, never a wrong one; of the turns that show their floor beyond the
-// 80 mm, at least four in five show the figure.
+// 80 mm, at least four in five show the figure, but for the wider bore,
+// which is no bore to measure from. The log has a line per family: how
+// many are right, show "—" or are wrong, and the worst errors.
 void TestFrames::sedimentRows()
 {
     QFETCH(QString, family);
