@@ -23,6 +23,9 @@ const double kSpreadShare = 0.02;
 // nearer than the search start show one under the head.
 const double kDownDegrees = 30.0;
 const int kFewestNearerBeams = 3;
+// The surface's height is read from so many echoes on each side nearest
+// the blind circle.
+const size_t kSteepestEchoes = 3;
 // Lines are drawn through pairs of about this many of the echoes.
 const size_t kPairedEchoes = 24;
 } // namespace
@@ -142,7 +145,23 @@ bool NearSurface::Find(double &height) const
                            && std::any_of(onFitted.cbegin(), onFitted.cend(), [](const QPointF &p) { return p.x() > 0.0; });
     if (onFitted.size() < (bothSides ? kFewestEchoes : kFewestOnOneSide) || !Spans(onFitted))
         return false;
-    height = best.at + best.slope * cx;
+    // A slanting beam hears the surface first where the near edge of its
+    // footprint meets it, nearer than along its axis, and the more so the
+    // more it slants: the echoes nearest the blind circle read it truest.
+    std::vector<QPointF> steepest;
+    for (const bool left : {true, false}) {
+        std::vector<QPointF> side;
+        for (const QPointF &p : onFitted)
+            if ((p.x() < 0.0) == left)
+                side.push_back(p);
+        std::sort(side.begin(), side.end(), [](const QPointF &a, const QPointF &b) { return std::fabs(a.x()) < std::fabs(b.x()); });
+        side.resize(std::min(side.size(), kSteepestEchoes));
+        steepest.insert(steepest.end(), side.cbegin(), side.cend());
+    }
+    double offset = 0.0;
+    for (const QPointF &p : steepest)
+        offset += p.y() - best.at - best.slope * p.x();
+    height = best.at + best.slope * cx + offset / steepest.size();
     return height > 0.0;
 }
 
