@@ -27,6 +27,11 @@ bool EllipseChoice::Choose(const WallCircle &circle, QVector<int> &band, WallSha
     if (!LeastSquaresEllipse::Fit(m_echoes.Points(), around, circle.centre, ellipse))
         return false;
     const double r = circle.radius;
+    // An ellipse as round as the circle on the circle's own band is the
+    // circle: a squash shows there already, whatever surface the band
+    // also crossed.
+    if (std::fabs(ellipse.radiusX / ellipse.radiusY - 1.0) < kEllipseLeastDifference / 2.0)
+        return false;
     // The band about the ellipse holds wall the circle's band cut off, and
     // sheds the silt or water surface it crossed where the bore is oval.
     for (int round = 0; round < kEllipseRounds; ++round) {
