@@ -21,6 +21,9 @@ const double kEchoOverBackground = 4.0;
 const int kRingDownShare = 4;
 // Samples an echo spans at the least.
 const int kPulseSamples = 3;
+// Looking up, an echo's window stands this many times above the samples
+// just before it.
+const double kStandsOverLead = 3.0;
 // A background of 0 (a quiet synthetic row) is taken as one level of it.
 const double kLeastBackground = 1.0;
 } // namespace
@@ -80,4 +83,22 @@ BeamEcho::BeamEcho(const qint16 *samples, int count, int index, int searchStart)
     for (int k = std::max(0, from - kLeadSamples); k < from; ++k)
         lead = std::min<int>(lead, samples[k]);
     m_heard = window >= needed && window - lead >= needed;
+}
+
+bool BeamEcho::StandsOut(const qint16 *samples, int count, int index)
+{
+    if (!samples || index <= kWindowBefore + kLeadSamples || index >= count - 1)
+        return false;
+    const int from = index - kWindowBefore;
+    const int to = std::min(count - 1, index + kWindowAfter);
+    int sum = 0;
+    for (int k = from; k <= to; ++k)
+        sum += samples[k];
+    const double window = static_cast<double>(sum) / (to - from + 1);
+    std::array<int, kLeadSamples> lead{};
+    for (int k = 0; k < kLeadSamples; ++k)
+        lead[static_cast<size_t>(k)] = samples[from - kLeadSamples + k];
+    std::sort(lead.begin(), lead.end());
+    const double background = std::max(kLeastBackground, static_cast<double>(lead[kLeadSamples / 2]));
+    return window >= kStandsOverLead * background;
 }

@@ -14,6 +14,11 @@ public:
     // samples: the beam's count samples; index: where the wall search put
     // the beam's contour point; searchStart: where the search started.
     BeamEcho(const qint16 *samples, int count, int index, int searchStart);
+    // A looser judgement against the samples just before the point alone,
+    // with no look for a nearer surface: for beams looking up, where no
+    // silt lies and the far wall's echoes are weak at a slant, but a row
+    // of noise past the range still gives a point.
+    static bool StandsOut(const qint16 *samples, int count, int index);
 
     // An echo at the point: it stands well above the beam's own background
     // and rises there from what lies just before it (a tail or a ring-down

@@ -200,8 +200,11 @@ void CSonarFrame::ReadContourEchoes(float rotation, QVector<bool> &heard, QVecto
         // search's start are seen by the beams looking down; the wall above
         // is fitted whatever a few of its points are.
         const double below = std::fmod(i * 360.0 / n + 90.0 + rotation + 720.0, 360.0);
-        if (below <= 0.0 || below >= 180.0)
+        if (below <= 0.0 || below >= 180.0) {
+            heard[i] = contour[i] != beam->m_nMaxIndex
+                       || BeamEcho::StandsOut(beam->Data(), beam->SampleCount(), contour[i]);
             continue;
+        }
         const BeamEcho echo(beam->Data(), beam->SampleCount(), contour[i], beam->CalcFromIndex());
         nearer[i] = echo.Nearer();
         // A point the wall search did not put there the operator placed:
