@@ -199,7 +199,8 @@ void CSonarFrame::ReadContourEchoes(float rotation, QVector<bool> &heard, QVecto
         // The floor, the silt and what lies nearer the head than the wall
         // search's start are seen by the beams looking down; the wall above
         // is fitted whatever a few of its points are.
-        const double below = std::fmod(i * 360.0 / n + 90.0 + rotation + 720.0, 360.0);
+        double below = i * 360.0 / n + 90.0 + rotation;
+        below -= 360.0 * std::floor(below / 360.0);
         if (below <= 0.0 || below >= 180.0) {
             heard[i] = contour[i] != beam->m_nMaxIndex
                        || BeamEcho::StandsOut(beam->Data(), beam->SampleCount(), contour[i]);
