@@ -104,9 +104,10 @@ bool NearSurface::Find(double &height) const
     if (near.size() < kFewestEchoes)
         return false;
     // Lines through pairs of the echoes, each with the echoes on it. The
-    // surface is the nearest line that enough echoes lie on: its multiples
-    // under the head lie further down, and a line from the surface to a
-    // multiple is steeper than any surface.
+    // surface is the line most echoes lie on, the nearer of two as good:
+    // its multiples under the head lie further down on fewer beams than the
+    // slanting ones that see it, and a line from the surface to a multiple
+    // is steeper than any surface.
     const size_t stride = std::max<size_t>(1, near.size() / kPairedEchoes);
     const double cx = m_wall.centre.x();
     bool found = false;
@@ -125,9 +126,7 @@ bool NearSurface::Find(double &height) const
             const double at = line.at + line.slope * cx;
             if (on < kFewestEchoes)
                 continue;
-            const bool nearer = at < bestHeight - m_spread;
-            const bool level = std::fabs(at - bestHeight) <= m_spread;
-            if (!found || nearer || (level && on > bestOn)) {
+            if (!found || on > bestOn || (on == bestOn && at < bestHeight)) {
                 best = line;
                 bestOn = on;
                 bestHeight = at;
