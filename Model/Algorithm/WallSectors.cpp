@@ -78,12 +78,31 @@ int WallSectors::Outside(const WallCircle &circle) const
 
 int WallSectors::Covered(const QPointF &centre, const QVector<int> &band) const
 {
+    int left = 0, right = 0;
+    CountCovered(centre, band, left, right);
+    return left + right;
+}
+
+int WallSectors::CoveredOnBothSides(const QPointF &centre, const QVector<int> &band) const
+{
+    int left = 0, right = 0;
+    CountCovered(centre, band, left, right);
+    return std::min(left, right);
+}
+
+void WallSectors::CountCovered(const QPointF &centre, const QVector<int> &band, int &left, int &right) const
+{
     std::array<int, kCount> seen{};
     for (int i : band) {
         const QPointF d = m_echoes.Point(i) - centre;
         ++seen[static_cast<size_t>(Of(d.x(), d.y()))];
     }
     const int perSector = m_echoes.PerSector();
-    return static_cast<int>(
-        std::count_if(seen.cbegin(), seen.cend(), [perSector](int echoes) { return echoes >= perSector; }));
+    // A quarter of the sectors each from straight right, turning down:
+    // the second and third quarters lie left of the centre.
+    for (int s = 0; s < kCount; ++s) {
+        if (seen[static_cast<size_t>(s)] < perSector)
+            continue;
+        (s >= kCount / 4 && s < 3 * kCount / 4 ? left : right) += 1;
+    }
 }

@@ -29,11 +29,15 @@ public:
     // Sectors the band runs through: a few echoes each, not the one where a
     // flat surface meets the circle.
     int Covered(const QPointF &centre, const QVector<int> &band) const;
+    // The same, the fewer of those left and right of the centre.
+    int CoveredOnBothSides(const QPointF &centre, const QVector<int> &band) const;
 
     // The sector of a direction about a centre.
     static int Of(double dx, double dy);
 
 private:
+    void CountCovered(const QPointF &centre, const QVector<int> &band, int &left, int &right) const;
+
     const WallEchoes &m_echoes;
 };
 

@@ -19,6 +19,7 @@ namespace {
 const int kWinningSectors = 8;
 // The wall is followed around at least this many sectors.
 const int kCoveredSectors = 10;
+const int kCoveredEachSide = 3;
 // How far behind the first leader another may lie and still be refined.
 const int kCloseRace = 3;
 const double kSectorPerBoreShare = 0.04;
@@ -74,7 +75,10 @@ WallShape WallShapeFit::FitTo(const WallEchoes &echoes) const
         return shape;
     shape = best.circle.AsShape();
     const bool ellipse = EllipseChoice(echoes).Choose(best.circle, best.band, shape);
-    shape.found = best.band.size() >= echoes.FewestOnWall() && sectors.Covered(shape.centre, best.band) >= kCoveredSectors;
+    // The wall is seen on both sides of its centre: one side's arc with the
+    // ends of the water and silt surfaces fits a circle of any bore.
+    shape.found = best.band.size() >= echoes.FewestOnWall() && sectors.Covered(shape.centre, best.band) >= kCoveredSectors
+                  && sectors.CoveredOnBothSides(shape.centre, best.band) >= kCoveredEachSide;
     // Too little of the wall for a fit of its own: under water over silt,
     // an arc on each side.
     if (!ellipse && !shape.found)
