@@ -7,7 +7,8 @@
 // The unit direction of every beam of a turn in the wall geometry's plane,
 // worked out once: beam b of n points at b * 360 / n + 90 + rotation
 // degrees. A point at a distance along a beam is then two products, and
-// comes out exactly as CSonarAlgorithm::PtFromSonarPos computes it.
+// comes out as CSonarAlgorithm::PtFromSonarPos computes it, within a few
+// units in the last place.
 class BeamDirections
 {
 public:

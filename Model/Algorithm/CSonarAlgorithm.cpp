@@ -2,9 +2,12 @@
 
 #include "BeamDirections.h"
 #include "ContourPoints.h"
+#include "NearSurface.h"
 #include "SedimentFloor.h"
 #include "WallContourParam.h"
+#include "ThreePointCircle.h"
 #include "WallShapeFit.h"
+#include "WallTolerances.h"
 
 #include <QDebug>
 
@@ -17,25 +20,21 @@ namespace {
 const int kMinBeamsForCircle = 128;
 const int kMinBeamsForMud = 64;
 const int kCircleBeamStep = 10;
-// The fitted bore is measured from where it is the entered one within this share.
-const double kFittedBoreAgreement = 0.15;
-// A floor this near the bottom is the bare invert: the scatter of a wall
-// found beam by beam.
-const double kBareInvertSamples = 2.0;
 } // namespace
 
-CSonarAlgorithm::CSonarAlgorithm(QObject *parent) : QObject(parent), rotation(0.0f), sampleCount(0)
+CSonarAlgorithm::CSonarAlgorithm(QObject *parent)
+    : QObject(parent), rotation(0.0f), sampleCount(0), searchStart(0.0)
 {
 }
 
 double CSonarAlgorithm::AngularToRadian(double degrees)
 {
-    return degrees * kPi / 180.0;
+    return SonarAngles::ToRadians(degrees);
 }
 
 double CSonarAlgorithm::RadianToAngular(double radians)
 {
-    return radians * 180.0 / kPi;
+    return SonarAngles::ToDegrees(radians);
 }
 
 int CSonarAlgorithm::TruncToInt(double value, int noValue)
@@ -94,24 +93,7 @@ QPoint CSonarAlgorithm::SonarPosFromPt(QPointF point, int n, float extra) const
 
 bool CSonarAlgorithm::GetCircle(QPointF &p1, QPointF &p2, QPointF &p3, QPointF &centre, float &radius)
 {
-    const double x1 = p1.x(), y1 = p1.y();
-    const double x2 = p2.x(), y2 = p2.y();
-    const double x3 = p3.x(), y3 = p3.y();
-    const double s1 = x1 * x1 + y1 * y1;
-    const double s2 = x2 * x2 + y2 * y2;
-    const double s3 = x3 * x3 + y3 * y3;
-    const double d = (y2 - y3) * x1 - (x2 - x3) * y1 + x2 * y3 - x3 * y2;
-    if (d == 0.0)
-        return false;
-    const double e = (y3 - y2) * s1 + (y1 - y3) * s2 + (y2 - y1) * s3;
-    const double f = (x2 - x3) * s1 + (x3 - x1) * s2 + (x1 - x2) * s3;
-    const double cx = -e / 2.0 / d;
-    const double cy = -f / 2.0 / d;
-    if (!std::isfinite(cx) || !std::isfinite(cy))
-        return false;
-    centre = QPointF(cx, cy);
-    radius = static_cast<float>(std::sqrt((x1 - cx) * (x1 - cx) + (y1 - cy) * (y1 - cy)));
-    return true;
+    return ThreePointCircle::Through(p1, p2, p3, centre, radius);
 }
 
 bool CSonarAlgorithm::MeanThreePointCentre(const QVector<int> &contour, QPointF &centre) const
@@ -174,7 +156,7 @@ void CSonarAlgorithm::FitWall(WallContourParam &wall, double enteredRadius) cons
         return;
     }
     const BeamDirections directions(n, rotation);
-    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard, nearer);
     FitWallTo(wall, &points, enteredRadius);
 }
 
@@ -215,7 +197,7 @@ void CSonarAlgorithm::FitWallAndCalcMud(WallContourParam &wall, double enteredRa
         return;
     }
     const BeamDirections directions(n, rotation);
-    const ContourPoints points(wall.vecWallContour, directions, sampleCount);
+    const ContourPoints points(wall.vecWallContour, directions, sampleCount, heard, nearer);
     FitWallTo(wall, &points, enteredRadius);
     MudFrom(wall, points, useFittedCentre, mmPerSample, pipeRadius);
 }
@@ -240,14 +222,14 @@ WallShape CSonarAlgorithm::WallToMeasureFrom(const WallContourParam &wall, bool 
     shape.centre = PlaneFromPosition(wall.ptCenterFine, n);
     shape.found = true;
     // The fitted bore where it is the entered one give or take a squash or
-    // a slip of the operator's pen; a bore far from it is more likely a
-    // fit on something else than a pipe of another size.
+    // a slip of the operator's pen. A bore far from it is a fit on
+    // something else, or a pipe of another size than entered: either way
+    // no circle on the wall to measure from.
     const double fittedDiameter = (wall.fWallRadiusX + wall.fWallRadiusY) * mmPerSample;
     const double enteredDiameter = 2.0 * enteredRadius * mmPerSample;
-    if (std::fabs(fittedDiameter - enteredDiameter) <= kFittedBoreAgreement * enteredDiameter) {
-        shape.radiusX = wall.fWallRadiusX;
-        shape.radiusY = wall.fWallRadiusY;
-    }
+    shape.found = std::fabs(fittedDiameter - enteredDiameter) <= WallTolerances::kBoreAgreement * enteredDiameter;
+    shape.radiusX = wall.fWallRadiusX;
+    shape.radiusY = wall.fWallRadiusY;
     return shape;
 }
 
@@ -273,8 +255,11 @@ void CSonarAlgorithm::CalcMud(WallContourParam &wall, bool useFittedCentre, floa
     CSonarAlgorithm plane;
     plane.rotation = surfaceRotation;
     plane.sampleCount = sampleCount;
+    plane.heard = heard;
+    plane.nearer = nearer;
+    plane.searchStart = searchStart;
     const BeamDirections directions(n, surfaceRotation);
-    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount), useFittedCentre, mmPerSample,
+    plane.MudFrom(wall, ContourPoints(wall.vecWallContour, directions, sampleCount, heard, nearer), useFittedCentre, mmPerSample,
                   pipeRadius);
 }
 
@@ -288,8 +273,13 @@ void CSonarAlgorithm::MudFrom(WallContourParam &wall, const ContourPoints &point
     if (!(mmPerSample > 0.0f) || !std::isfinite(mmPerSample) || pipeRadius <= 0)
         return;
     const WallShape shape = WallToMeasureFrom(wall, useFittedCentre, pipeRadius / double(mmPerSample), mmPerSample);
+    if (!shape.found)
+        return;
+    // A surface nearer the head than the wall search's start hides all
+    // that the beams straight below it read: only the slanting ones see it.
     double height = 0.0;
-    if (!shape.found || !SedimentFloor(points, shape).Find(height))
+    const NearSurface near(points, shape, searchStart);
+    if (near.UnderTheHead() ? !near.Find(height) : !SedimentFloor(points, shape).Find(height))
         return;
 
     const QPointF &c = shape.centre;
@@ -306,7 +296,7 @@ void CSonarAlgorithm::MudFrom(WallContourParam &wall, const ContourPoints &point
     // shape's there; a floor within the wall search's scatter of the
     // bottom is the bare invert.
     double depth = bottom - height;
-    if (depth <= kBareInvertSamples)
+    if (depth <= WallTolerances::kWallScatterSamples)
         depth = 0.0;
     const double t = (height - c.y()) / shape.radiusY;
     const double halfWidth = depth > 0.0 && std::fabs(t) < 1.0 ? shape.radiusX * std::sqrt(1.0 - t * t) : 0.0;

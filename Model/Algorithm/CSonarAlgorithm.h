@@ -1,7 +1,8 @@
 #ifndef CSONARALGORITHM_H
 #define CSONARALGORITHM_H
 
-#include "WallShapeFit.h"
+#include "SonarAngles.h"
+#include "WallShape.h"
 
 #include <QObject>
 #include <QPoint>
@@ -20,9 +21,7 @@ class CSonarAlgorithm : public QObject
 public:
     explicit CSonarAlgorithm(QObject *parent = nullptr);
 
-    // Recordings made by earlier versions measure with this value of pi;
-    // a more exact one would move fitted centres by a sample now and then.
-    static constexpr double kPi = 3.1415926;
+    static constexpr double kPi = SonarAngles::kPi;
 
     static double AngularToRadian(double degrees);
     static double RadianToAngular(double radians);
@@ -65,6 +64,15 @@ public:
     float rotation;
     // Samples a beam holds; a wall index at the last is no wall. 0: unknown.
     int sampleCount;
+    // Per beam, whether its beam holds an echo at its contour point; empty
+    // where only the contour is known (every point inside the range is one).
+    QVector<bool> heard;
+    // Per beam, whether it meets a surface nearer the head than the wall
+    // search's start; empty where unknown.
+    QVector<bool> nearer;
+    // Where the wall search starts, in samples from the head: a surface
+    // nearer than this is seen only by beams slanting onto it. 0: unknown.
+    double searchStart;
 
 private:
     // The mean centre of three-point circles over the whole contour, in

@@ -1,7 +1,8 @@
 #include "SedimentFloor.h"
 
 #include "ContourPoints.h"
-#include "WallShapeFit.h"
+#include "WallShape.h"
+#include "WallTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,8 @@ const double kWideWindows = 3.0;
 const double kWideShare = 0.2;
 // A surface's echoes lie within this of its height: the scatter of a wall
 // found beam by beam, and a sediment surface's slope across the window.
-const double kSpreadSamples = 3.0;
 const double kSpreadShare = 0.02;
 // Beyond the wall by more than this, an echo is none of the floor.
-const double kOutsideSamples = 3.0;
 const double kOutsideShare = 0.03;
 // Echoes enough to make a surface, in the window and along the wider floor.
 const size_t kSurfaceEchoes = 2;
@@ -30,8 +29,8 @@ const int kWideShareOfEchoes = 4;
 
 SedimentFloor::SedimentFloor(const ContourPoints &points, const WallShape &wall)
     : m_points(points), m_wall(wall),
-      m_spread(std::max(kSpreadSamples, kSpreadShare * wall.radiusY)),
-      m_outside(std::max(kOutsideSamples, kOutsideShare * wall.radiusY))
+      m_spread(std::max(WallTolerances::kWallScatterSamples, kSpreadShare * wall.radiusY)),
+      m_outside(std::max(WallTolerances::kWallScatterSamples, kOutsideShare * wall.radiusY))
 {
 }
 
@@ -51,11 +50,28 @@ std::vector<double> SedimentFloor::Heights(double halfWidth) const
     return heights;
 }
 
-int SedimentFloor::Support(const std::vector<double> &wide, double height) const
+int SedimentFloor::Support(const std::vector<double> &heights, double height, double within)
 {
-    const auto from = std::lower_bound(wide.cbegin(), wide.cend(), height - 2.0 * m_spread);
-    const auto to = std::upper_bound(wide.cbegin(), wide.cend(), height + 2.0 * m_spread);
+    const auto from = std::lower_bound(heights.cbegin(), heights.cend(), height - within);
+    const auto to = std::upper_bound(heights.cbegin(), heights.cend(), height + within);
     return static_cast<int>(to - from);
+}
+
+// Of a cluster's echoes, the one the wider floor holds most of within the
+// scatter: two echoes lie together with one of a burst beside the floor.
+double SedimentFloor::BestSupported(const std::vector<double> &narrow, size_t from, size_t to,
+                                    const std::vector<double> &wide) const
+{
+    size_t best = (from + to) / 2;
+    int bestCount = -1;
+    for (size_t i = from; i < to; ++i) {
+        const int count = Support(wide, narrow[i], m_spread);
+        if (count > bestCount) {
+            bestCount = count;
+            best = i;
+        }
+    }
+    return narrow[best];
 }
 
 bool SedimentFloor::Find(double &height) const
@@ -73,28 +89,24 @@ bool SedimentFloor::Find(double &height) const
     const std::vector<double> wide = Heights(std::max(kWideWindows * share, kWideShare) * m_wall.radiusX);
     const int enough = std::max(kWideFewestEchoes, static_cast<int>(wide.size()) / kWideShareOfEchoes);
 
-    // Surfaces in the window, nearest first: where echoes lie together (or
-    // the one echo there is).
-    const size_t together = std::min(kSurfaceEchoes, narrow.size());
-    int bestSupport = -1;
+    // Surfaces in the window, nearest first: where echoes lie together and
+    // the wider floor agrees. Too few echoes to show one is no floor: the
+    // nearest cluster of what is left would be noise or a ghost.
     for (size_t from = 0, to = 0; from < narrow.size(); ++from) {
         to = std::max(to, from + 1);
         while (to < narrow.size() && narrow[to] - narrow[from] <= 2.0 * m_spread)
             ++to;
-        if (to - from < together)
+        if (to - from < kSurfaceEchoes)
             continue;
-        const double surface = narrow[(from + to) / 2];
-        const int support = Support(wide, surface);
-        if (support >= enough) {
+        // The wider floor agrees beyond the window too: a burst of
+        // interference on the beams under the centre lies together there,
+        // and nowhere else.
+        const double surface = BestSupported(narrow, from, to, wide);
+        if (Support(wide, surface, 2.0 * m_spread) >= enough
+            && Support(wide, surface, m_spread) - Support(narrow, surface, m_spread) >= kWideFewestEchoes) {
             height = surface;
             return true;
         }
-        if (support > bestSupport) {
-            bestSupport = support;
-            height = surface;
-        }
     }
-    if (bestSupport < 0)
-        height = narrow[narrow.size() / 2];
-    return true;
+    return false;
 }

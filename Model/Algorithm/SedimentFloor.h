@@ -1,6 +1,7 @@
 #ifndef SEDIMENTFLOOR_H
 #define SEDIMENTFLOOR_H
 
+#include <cstddef>
 #include <vector>
 
 class ContourPoints;
@@ -29,7 +30,10 @@ public:
 
 private:
     std::vector<double> Heights(double halfWidth) const;
-    int Support(const std::vector<double> &wide, double height) const;
+    // Echoes of the sorted heights within a distance of a height.
+    static int Support(const std::vector<double> &heights, double height, double within);
+    double BestSupported(const std::vector<double> &narrow, size_t from, size_t to,
+                         const std::vector<double> &wide) const;
 
     const ContourPoints &m_points;
     const WallShape &m_wall;

@@ -1,5 +1,6 @@
 #include "CSonarFrame.h"
 
+#include "BeamEcho.h"
 #include "CSonarAlgorithm.h"
 #include "CSonarFramePainter.h"
 #include "CompactBeamJson.h"
@@ -172,10 +173,48 @@ qint16 CSonarFrame::GetWallContourValue(int i) const
 
 void CSonarFrame::CalcCirle(bool)
 {
+    // Fitted where CalcWallMud fits it: in the plane the picture shows.
     CSonarAlgorithm algorithm;
-    algorithm.rotation = -fProbeCorner;
-    algorithm.sampleCount = SamplesPerBeam();
+    PrepareMeasure(algorithm, m_videoParam.bCorrectImageFromCorner);
     algorithm.FitWall(m_wallContourParam, EnteredRadiusSamples());
+}
+
+void CSonarFrame::PrepareMeasure(CSonarAlgorithm &algorithm, bool correctFromCorner) const
+{
+    algorithm.rotation = correctFromCorner ? -fProbeCorner : 0.0f;
+    algorithm.sampleCount = SamplesPerBeam();
+    ReadContourEchoes(algorithm.rotation, algorithm.heard, algorithm.nearer);
+    algorithm.searchStart = nClearWallContourD / static_cast<double>(MmPerSample());
+}
+
+void CSonarFrame::ReadContourEchoes(float rotation, QVector<bool> &heard, QVector<bool> &nearer) const
+{
+    const QVector<int> &contour = m_wallContourParam.vecWallContour;
+    const int n = contour.size();
+    heard.fill(true, n);
+    nearer.fill(false, n);
+    for (int i = 0; i < n; ++i) {
+        const CSonarWaveBeam *beam = WaveBeam(i);
+        if (!beam) {
+            heard[i] = false;
+            continue;
+        }
+        // The floor, the silt and what lies nearer the head than the wall
+        // search's start are seen by the beams looking down; the wall above
+        // is fitted whatever a few of its points are.
+        double below = i * 360.0 / n + 90.0 + rotation;
+        below -= 360.0 * std::floor(below / 360.0);
+        if (below <= 0.0 || below >= 180.0) {
+            heard[i] = contour[i] != beam->m_nMaxIndex
+                       || BeamEcho::StandsOut(beam->Data(), beam->SampleCount(), contour[i]);
+            continue;
+        }
+        const BeamEcho echo(beam->Data(), beam->SampleCount(), contour[i], beam->CalcFromIndex());
+        nearer[i] = echo.Nearer();
+        // A point the wall search did not put there the operator placed:
+        // seen, whatever the samples say.
+        heard[i] = contour[i] != beam->m_nMaxIndex || echo.Heard();
+    }
 }
 
 float CSonarFrame::MmPerSample() const
@@ -219,10 +258,9 @@ bool CSonarFrame::CalcWallMud(bool useFittedCentre, bool correctFromCorner)
     // The wall is fitted and the sediment measured in one plane: the one
     // the picture shows, turned by the roll when it is corrected, so that
     // an upright bore and "down" are the picture's.
-    const float surfaceRotation = correctFromCorner ? -fProbeCorner : 0.0f;
     CSonarAlgorithm algorithm;
-    algorithm.rotation = surfaceRotation;
-    algorithm.sampleCount = SamplesPerBeam();
+    PrepareMeasure(algorithm, correctFromCorner);
+    const float surfaceRotation = algorithm.rotation;
     const int pipeRadius = static_cast<int>(nPipeDiameter / 2.0);
     WallContourParam &wall = m_wallContourParam;
     if (BoreFitsRange()) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVector>
 
+class CSonarAlgorithm;
 class QImage;
 class QPainter;
 class QRect;
@@ -153,6 +154,11 @@ public:
 
 private:
     friend class CSonarVideo;
+
+    // The measure in the plane the picture shows, roll-corrected or not,
+    // told which contour points are echoes.
+    void PrepareMeasure(CSonarAlgorithm &algorithm, bool correctFromCorner) const;
+    void ReadContourEchoes(float rotation, QVector<bool> &heard, QVector<bool> &nearer) const;
 
     BeamText ReadGeneralBeamText(const QByteArray &bytes, QString *notJson);
     bool ReadXml(const QString &text);

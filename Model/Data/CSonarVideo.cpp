@@ -108,8 +108,12 @@ float CSonarVideo::GetTestDistance() const
 
 void CSonarVideo::CalcWallContour()
 {
-    for (CSonarFrame *frame : qAsConst(m_vecSonarFrame))
+    // A contour found anew is measured anew, as its picture shows it: its
+    // sediment figure from the old contour would no longer be its own.
+    for (CSonarFrame *frame : qAsConst(m_vecSonarFrame)) {
         frame->CalcWallContour();
+        frame->CalcWallMud(frame->m_videoParam.bAutoSetCenter, frame->m_videoParam.bCorrectImageFromCorner);
+    }
 }
 
 bool CSonarVideo::SaveWallContourToAllFrame(CSonarFrame *source)

@@ -1,5 +1,7 @@
 #include "SewerSurvey.h"
 
+#include "SewerDraws.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -9,21 +11,7 @@
 namespace {
 const double kPi = 3.14159265358979323846;
 
-struct Draws
-{
-    quint32 state;
-    explicit Draws(quint32 seed) : state(seed * 747796405u + 2891336453u) {}
-    quint32 Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    double Uniform(double low, double high) { return low + (high - low) * ((Next() >> 8) / double(1u << 24)); }
-    int Pick(int count) { return int(Next() % quint32(count)); }
-    bool Half() { return Next() & 0x100u; }
-};
+using Draws = SewerDraws;
 
 const int kFieldFamilySize = 300;
 const int kFurtherFamilySize = 150;
@@ -31,6 +19,10 @@ const int kFurtherFamilySize = 150;
 // measured, and may show to be called hidden.
 const int kLeastVisibleWall = 120;
 const int kMostHiddenWall = 75;
+// Shares of the diameter: water below this hides the crown, silt above this
+// the invert, each within 30 degrees of the vertical through the centre.
+const double kCrownHiddenBelow = 0.933;
+const double kInvertHiddenAbove = 0.067;
 
 // A clean survey's turn: any of the usual bores, up to 40 % silted, the
 // head near the axis, rolled either way, under water now and then. The
@@ -123,6 +115,13 @@ const QVector<FamilyRule> &Rules()
          [](SewerCase &c, Draws &d) {
              const double off = d.Uniform(0.02, 0.06);
              c.shape.enteredDiameter = std::round(c.shape.diameter * (d.Half() ? 1.0 + off : 1.0 - off));
+             // Water over the crown and silt over the invert (each within
+             // 30 degrees of the vertical) leave only the sides: a circle on
+             // them off the entered bore is as likely an oval of that bore,
+             // and the station may show no figure.
+             if (c.shape.waterMm > 0.0 && c.shape.waterMm < kCrownHiddenBelow * c.shape.diameter
+                 && c.shape.sedimentMm > kInvertHiddenAbove * c.shape.diameter)
+                 c.expect = SewerCase::Expect::NoWrongFigure;
          }},
         {QStringLiteral("field mix"), kFieldFamilySize,
          [](SewerCase &c, Draws &d) {
@@ -177,6 +176,11 @@ const QVector<FamilyRule> &Rules()
     return rules;
 }
 } // namespace
+
+SewerCase SewerSurvey::CleanTurn(SewerDraws &draws)
+{
+    return ::CleanTurn(draws);
+}
 
 // The survey the station was first held to: every bore from 300 to
 // 1500 mm, silted 0 to 40 %, the head on the axis, a quarter radius below
@@ -245,8 +249,10 @@ QVector<SewerCase> SewerSurvey::Family(const QString &family)
             if (!turn.Measurable())
                 continue;
             const int visible = turn.VisibleWallDegrees();
-            if (c.expect == SewerCase::Expect::Figure ? visible < kLeastVisibleWall
-                : c.expect == SewerCase::Expect::NoWrongFigure && visible > kMostHiddenWall)
+            const bool hiddenFamily = family == QLatin1String("wall hidden");
+            if (c.expect == SewerCase::Expect::NoFigure ? false
+                : !hiddenFamily ? visible < kLeastVisibleWall
+                : visible > kMostHiddenWall)
                 continue;
             c.name = QStringLiteral("%1 %2").arg(family).arg(cases.size() + 1);
             cases << c;

@@ -32,9 +32,14 @@ struct SewerTolerance
     double widthSamples = 0.0;  // plus these samples
 };
 
+struct SewerDraws;
+
 class SewerSurvey
 {
 public:
+    // A clean survey's turn, drawn from the stream: a family's own fault
+    // goes on top of it.
+    static SewerCase CleanTurn(SewerDraws &draws);
     static QStringList Families();
     static QVector<SewerCase> Family(const QString &family);
     static SewerTolerance Tolerance(const QString &family);

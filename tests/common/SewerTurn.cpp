@@ -98,10 +98,10 @@ double SewerTurn::WallDistanceMm(const QPointF &u) const
     return (-b + std::sqrt(std::max(0.0, b * b - 4.0 * a * k))) / (2.0 * a);
 }
 
-double SewerTurn::FirstSurfaceMm(const QPointF &u, bool &onWall) const
+double SewerTurn::FirstSurfaceMm(const QPointF &u, SewerEcho::Surface &surface) const
 {
     double t = WallDistanceMm(u);
-    onWall = true;
+    surface = SewerEcho::Surface::Wall;
     const QPointF c = CentreMm();
     if (m_shape.sedimentMm > 0.0) {
         // y = y0 + tan(slope) (x - cx), through the point under the centre.
@@ -111,17 +111,45 @@ double SewerTurn::FirstSurfaceMm(const QPointF &u, bool &onWall) const
         const double at = y0 - slope * c.x();
         if (towards > 0.0 && at > 0.0 && at / towards < t) {
             t = at / towards;
-            onWall = false;
+            surface = SewerEcho::Surface::Sediment;
         }
     }
     if (m_shape.waterMm > 0.0) {
         const double waterY = c.y() + m_ry - m_shape.waterMm;
         if (waterY < 0.0 && u.y() < 0.0 && waterY / u.y() < t) {
             t = waterY / u.y();
-            onWall = false;
+            surface = SewerEcho::Surface::Water;
         }
     }
     return t;
+}
+
+double SewerTurn::Incidence(const QPointF &u, double mm, SewerEcho::Surface surface) const
+{
+    QPointF normal(0.0, 1.0);
+    if (surface == SewerEcho::Surface::Sediment) {
+        normal = QPointF(-std::tan(m_shape.slopeDegrees * kPi / 180.0), 1.0);
+    } else if (surface == SewerEcho::Surface::Wall) {
+        const QPointF off = u * mm - CentreMm();
+        normal = QPointF(off.x() / (m_rx * m_rx), off.y() / (m_ry * m_ry));
+    }
+    const double length = std::hypot(normal.x(), normal.y());
+    return length > 0.0 ? std::fabs(QPointF::dotProduct(u, normal)) / length : 1.0;
+}
+
+SewerEcho SewerTurn::Echo(int beam) const
+{
+    SewerEcho echo;
+    const QPointF u = BeamDirection(beam);
+    echo.mm = FirstSurfaceMm(u, echo.surface);
+    echo.incidence = Incidence(u, echo.mm, echo.surface);
+    double factor = 1.0;
+    if (echo.surface == SewerEcho::Surface::Wall && InOpening(u * echo.mm, factor)) {
+        // Whatever lies beyond faces the head about as squarely as the wall.
+        echo.surface = SewerEcho::Surface::Opening;
+        echo.mm *= factor;
+    }
+    return echo;
 }
 
 double SewerTurn::ClockAngleDegrees(double clock) const
@@ -161,8 +189,9 @@ void SewerTurn::CastContour()
     QVector<bool> seen(360 / kBinDegrees);
     for (int b = 0; b < n; ++b) {
         const QPointF u = BeamDirection(b);
-        bool onWall = true;
-        double t = FirstSurfaceMm(u, onWall);
+        SewerEcho::Surface surface = SewerEcho::Surface::Wall;
+        double t = FirstSurfaceMm(u, surface);
+        const bool onWall = surface == SewerEcho::Surface::Wall;
         if (t / MmPerSample() < m_searchStart + 1)
             m_measurable = false;
         double factor = 1.0;

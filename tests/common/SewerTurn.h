@@ -50,6 +50,15 @@ struct SewerTurnFaults
     bool lostAsNoise = false;     // a lost echo read as a noise peak anywhere in range, else as 0
 };
 
+// What a beam meets first, and how squarely.
+struct SewerEcho
+{
+    enum class Surface { Wall, Sediment, Water, Opening };
+    Surface surface = Surface::Wall;
+    double mm = 0.0;        // along the beam, from the head
+    double incidence = 1.0; // cosine between the beam and the surface's normal
+};
+
 class SewerTurn
 {
 public:
@@ -65,6 +74,7 @@ public:
     // count, the range, roll and the entered diameter, and the contour.
     std::unique_ptr<CSonarFrame> Build() const;
 
+    const SewerTurnShape &Shape() const { return m_shape; }
     const QVector<int> &Contour() const { return m_contour; }
     int ScanRadius() const { return m_scanRadius; }
     double MmPerSample() const;
@@ -77,10 +87,16 @@ public:
     // given distance, with room for the wall search's window at the end.
     static int RangeHolding(double farthestMm, int samples);
 
-private:
+    // Beam b of the turn's n, a unit vector in the plane above.
     QPointF BeamDirection(int beam) const;
+    // The surface the beam meets first: the wall, the sediment, the water
+    // from below, or an opening's far side at its factor.
+    SewerEcho Echo(int beam) const;
+
+private:
     double WallDistanceMm(const QPointF &u) const;
-    double FirstSurfaceMm(const QPointF &u, bool &onWall) const;
+    double FirstSurfaceMm(const QPointF &u, SewerEcho::Surface &surface) const;
+    double Incidence(const QPointF &u, double mm, SewerEcho::Surface surface) const;
     double ClockAngleDegrees(double clock) const;
     bool InOpening(const QPointF &wallPoint, double &factor) const;
     void CastContour();

@@ -1,4 +1,5 @@
 #include "RecordXmlText.h"
+#include "BeamEcho.h"
 #include "CSonarAlgorithm.h"
 #include "CompactBeamJson.h"
 #include "CSonarFrame.h"
@@ -6,7 +7,10 @@
 #include "CSonarWaveBeam.h"
 #include "ShortNumberBlocks.h"
 #include "SonarControlParam.h"
+#include "SewerRowSurvey.h"
+#include "SewerRows.h"
 #include "SewerSurvey.h"
+#include "SewerVerdict.h"
 #include "SonarDefectParam.h"
 #include "SyntheticFrame.h"
 #include "TranslationFile.h"
@@ -15,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -80,6 +85,12 @@ private slots:
     void mudAboutTheOperatorsCentre();
     void noFigureWithoutWall_data();
     void noFigureWithoutWall();
+    void echoAtContourPoint_data();
+    void echoAtContourPoint();
+    void floorNotHeardUnderTheCentre();
+    void fittedBoreOffTheEntered();
+    void ovalBothWays_data();
+    void ovalBothWays();
 
     void frameDefaults();
     void frameCopy();
@@ -105,6 +116,10 @@ private slots:
     void sediment();
     void sedimentPastOpenings_data();
     void sedimentPastOpenings();
+    // Before the contour table, whose thousands of the measure's debug
+    // lines use up the log's allowance, so its summary lines show.
+    void sedimentRows_data();
+    void sedimentRows();
     void sedimentSurvey_data();
     void sedimentSurvey();
     void degenerateFrames_data();
@@ -1165,7 +1180,7 @@ void TestFrames::noFigureWithoutWall()
     SyntheticFrame::SetSedimentDepth(pipe, 100.0);
     std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
     frame->CalcWallContour();
-    QVERIFY(frame->CalcWallMud(true, true));
+    frame->CalcWallMud(true, true);
     QVERIFY(frame->m_wallContourParam.bMudFigure);
     QVector<int> &contour = frame->m_wallContourParam.vecWallContour;
     quint32 seed = 7;
@@ -1192,7 +1207,7 @@ void TestFrames::noFigureWithoutWall()
         frame->m_wallContourParam.vecWallContour = kept;
     }
     for (bool fitted : {true, false}) {
-        QVERIFY(frame->CalcWallMud(fitted, true));
+        frame->CalcWallMud(fitted, true);
         const WallContourParam &wall = frame->m_wallContourParam;
         QVERIFY(!wall.bMudFigure);
         if (kind == "noSamples")
@@ -1203,6 +1218,183 @@ void TestFrames::noFigureWithoutWall()
         if (fitted && kind != "shortRange")
             QCOMPARE(wall.fWallRadiusX, 0.0f);
     }
+}
+
+// A row of samples as the head sends it: noise of a given level, the
+// transducer's ring-down over the first samples, and echoes.
+namespace {
+QVector<qint16> headRow(int count, quint32 seed, int noise, int ringDown)
+{
+    QVector<qint16> row(count);
+    for (int k = 0; k < count; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const double fall = ringDown * std::exp(-k / 12.0);
+        row[k] = static_cast<qint16>(int((seed >> 16) % quint32(2 * noise + 1)) + fall);
+    }
+    return row;
+}
+
+void addEcho(QVector<qint16> &row, int at, int amplitude, int length = 4, double tail = 0.0)
+{
+    for (int k = at; k < row.size(); ++k) {
+        const double v = k < at + length ? amplitude : tail * amplitude * std::exp(-(k - at - length) / 10.0);
+        if (k >= at + length && v < 1.0)
+            break;
+        row[k] = static_cast<qint16>(row[k] + v);
+    }
+}
+
+// Where the station's wall search puts the contour point of a row.
+int searchedIndex(const QVector<qint16> &row, int from)
+{
+    CSonarWaveBeam beam(row.size(), row.constData());
+    beam.ReCalc(from);
+    return beam.m_nMaxIndex;
+}
+} // namespace
+
+void TestFrames::echoAtContourPoint_data()
+{
+    QTest::addColumn<QVector<qint16>>("row");
+    QTest::addColumn<bool>("heard");
+    QTest::addColumn<bool>("nearer");
+    const int n = 466;
+    QVector<qint16> echo = headRow(n, 1, 8, 250);
+    addEcho(echo, 300, 120, 4, 0.3);
+    QTest::newRow("an echo") << echo << true << false;
+    QTest::newRow("noise only") << headRow(n, 2, 8, 250) << false << false;
+    QTest::newRow("quiet row") << QVector<qint16>(n, 0) << false << false;
+    QVector<qint16> ringing = headRow(n, 3, 4, 250);
+    for (int k = 0; k < n; ++k)
+        ringing[k] = static_cast<qint16>(ringing[k] + 600 * std::exp(-k / 14.0));
+    QTest::newRow("ring-down past the start") << ringing << false << false;
+    QVector<qint16> spike = headRow(n, 4, 8, 250);
+    spike[200] = static_cast<qint16>(spike[200] + 70);
+    QTest::newRow("one sample of interference") << spike << false << false;
+    QVector<qint16> weak = headRow(n, 5, 8, 250);
+    addEcho(weak, 250, 14);
+    QTest::newRow("an echo within the noise") << weak << false << false;
+    // A silt surface 40 samples out, nearer than the search start: past the
+    // start the row holds its tail and its multiple.
+    QVector<qint16> near = headRow(n, 6, 8, 250);
+    addEcho(near, 38, 150, 4, 0.4);
+    addEcho(near, 78, 60, 4, 0.3);
+    QTest::newRow("behind a surface nearer than the start") << near << false << true;
+}
+
+// Whether a beam holds an echo at the point the wall search took, judged
+// on the beam's own samples, and whether it meets a surface nearer than
+// the search start.
+void TestFrames::echoAtContourPoint()
+{
+    QFETCH(QVector<qint16>, row);
+    const int from = 50;
+    const int index = searchedIndex(row, from);
+    const BeamEcho echo(row.constData(), row.size(), index, from);
+    QTEST(echo.Heard(), "heard");
+    QTEST(echo.Nearer(), "nearer");
+}
+
+// The beams under the centre send nothing back: their rows hold noise, and
+// the wall search still puts a point on each. The frame has no figure,
+// with either centre, until the operator places the floor on them.
+void TestFrames::floorNotHeardUnderTheCentre()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    pipe.centre = QPointF(0.0, 30.0);
+    SyntheticFrame::SetSedimentDepth(pipe, 100.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    frame->CalcWallContour();
+    frame->CalcWallMud(true, true);
+    const int depth = frame->m_wallContourParam.nMudDepth;
+    QVERIFY2(std::abs(depth - SyntheticFrame::SedimentDepthMm(pipe)) <= 4.0, qPrintable(QString::number(depth)));
+    frame->m_wallContourParam.ptCenterCustom = frame->m_wallContourParam.ptCenter;
+
+    // 25 degrees either side of straight down (beam 0).
+    const int lost = pipe.beamCount * 25 / 360;
+    QVector<int> truth;
+    for (int k = -lost; k <= lost; ++k) {
+        const int b = (k + pipe.beamCount) % pipe.beamCount;
+        CSonarWaveBeam *beam = frame->WaveBeam(b);
+        truth << beam->m_nMaxIndex;
+        const QVector<qint16> noise = headRow(beam->SampleCount(), quint32(b + 11), 10, 0);
+        CSonarWaveBeam quiet(noise.size(), noise.constData());
+        const int from = beam->CalcFromIndex();
+        beam->Copy(&quiet);
+        beam->ReCalc(from);
+    }
+    frame->CalcWallContour();
+    for (bool fitted : {true, false}) {
+        frame->CalcWallMud(fitted, true);
+        QVERIFY2(!frame->m_wallContourParam.bMudFigure, qPrintable(QString::number(frame->m_wallContourParam.nMudDepth)));
+        QCOMPARE(frame->m_wallContourParam.nMudDepth, 0);
+    }
+    for (int k = -lost; k <= lost; ++k)
+        frame->EditWallContour((k + pipe.beamCount) % pipe.beamCount, truth[k + lost], true, true);
+    QVERIFY(frame->m_wallContourParam.bMudFigure);
+    QCOMPARE(frame->m_wallContourParam.nMudDepth, depth);
+}
+
+// A wall fitted far from the entered bore is a circle on something else, or
+// a pipe of another size than entered: no figure. The operator's centre
+// measures with the entered bore, as before.
+void TestFrames::fittedBoreOffTheEntered()
+{
+    SyntheticPipe pipe;
+    pipe.beamCount = 400;
+    SyntheticFrame::SetSedimentDepth(pipe, 100.0);
+    std::unique_ptr<CSonarFrame> frame(SyntheticFrame::Build(pipe));
+    const int trueDiameter = frame->nPipeDiameter;
+    frame->CalcWallContour();
+    for (double share : {0.8, 1.2}) {
+        frame->nPipeDiameter = int(trueDiameter * share);
+        frame->CalcWallMud(true, true);
+        QVERIFY2(!frame->m_wallContourParam.bMudFigure, qPrintable(QString::number(share)));
+        QCOMPARE(frame->m_wallContourParam.nMudDepth, 0);
+    }
+    frame->nPipeDiameter = int(trueDiameter * 1.1);
+    frame->CalcWallMud(true, true);
+    QVERIFY(frame->m_wallContourParam.bMudFigure);
+}
+
+void TestFrames::ovalBothWays_data()
+{
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<double>("ovality");
+    QTest::addColumn<double>("silt");
+    QTest::addColumn<double>("water");
+    QTest::newRow("taller 8 %, 10 % silt") << 600.0 << -0.08 << 0.1 << 0.0;
+    QTest::newRow("taller 6.5 %, 10 % silt") << 600.0 << -0.065 << 0.1 << 0.0;
+    QTest::newRow("squashed 6.6 %, 40 % silt") << 800.0 << 0.066 << 0.4 << 0.0;
+    QTest::newRow("squashed 6.6 %, clean") << 500.0 << 0.066 << 0.0 << 0.0;
+    QTest::newRow("taller 4 %, clean") << 500.0 << -0.04 << 0.0 << 0.0;
+    QTest::newRow("squashed 8 %, under water over silt") << 600.0 << 0.08 << 0.25 << 0.7;
+    QTest::newRow("taller 8 %, under water over silt") << 600.0 << -0.08 << 0.25 << 0.7;
+}
+
+// An oval bore read right whether it is wider or taller than round, with
+// its invert under silt, and under water over silt where its crown and its
+// invert are both hidden: the curve of the side arcs tells the shape.
+void TestFrames::ovalBothWays()
+{
+    QFETCH(double, diameter);
+    QFETCH(double, ovality);
+    QFETCH(double, silt);
+    QFETCH(double, water);
+    SewerTurnShape shape;
+    shape.diameter = diameter;
+    shape.ovality = ovality;
+    shape.sedimentMm = silt * diameter;
+    shape.waterMm = water * diameter;
+    shape.roll = 12.0f;
+    SewerTurnFaults faults;
+    faults.jitter = 1;
+    const SewerTurn turn(shape, faults);
+    std::unique_ptr<CSonarFrame> frame = turn.Build();
+    frame->CalcWallMud(true, true);
+    const SewerVerdict verdict(frame->m_wallContourParam, turn, SewerSurvey::Tolerance(QString()));
+    QVERIFY2(verdict.Right(), qPrintable(verdict.Text()));
 }
 
 // ----------------------------------------------------------------- frame
@@ -1219,7 +1411,9 @@ void TestFrames::frameDefaults()
     QCOMPARE(frame.m_fImageRadius, 100.0f);
     QCOMPARE(frame.m_defectParam.DefectName, -1);
     QCOMPARE(frame.toJsonByteArray(), QByteArray("[]"));
-    QVERIFY(frame.CalcWallMud(true, true));
+    frame.CalcWallMud(true, true);
+    QVERIFY(!frame.m_wallContourParam.bMudFigure);
+    QCOMPARE(frame.m_wallContourParam.nMudDepth, 0);
     QCOMPARE(frame.MmPerSample(), 1.0f);
 }
 
@@ -1889,7 +2083,7 @@ void TestFrames::sediment()
     const double exactDepth = SyntheticFrame::SedimentDepthMm(pipe);
     const double exactWidth = SyntheticFrame::SedimentWidthMm(pipe);
     for (bool fitted : {false, true}) {
-        QVERIFY(frame->CalcWallMud(fitted, true));
+        frame->CalcWallMud(fitted, true);
         const WallContourParam &wall = frame->m_wallContourParam;
         const QString got = QStringLiteral("%1 centre: index %2 depth %3 (exact %4) width %5 (exact %6)")
                                 .arg(fitted ? "fitted" : "operator's").arg(wall.nMudIndex).arg(wall.nMudDepth)
@@ -1943,7 +2137,7 @@ void TestFrames::sedimentPastOpenings()
                                       : pipe.sampleCount - 1;
     }
 
-    QVERIFY(frame->CalcWallMud(true, true));
+    frame->CalcWallMud(true, true);
     const WallContourParam &wall = frame->m_wallContourParam;
     CSonarAlgorithm geometry;
     geometry.rotation = -pipe.roll;
@@ -2008,7 +2202,7 @@ void TestFrames::sedimentSurvey()
     const SewerCase &c = families.value(family).at(index);
     const SewerTurn turn(c.shape, c.faults);
     std::unique_ptr<CSonarFrame> frame = turn.Build();
-    QVERIFY(frame->CalcWallMud(true, true));
+    frame->CalcWallMud(true, true);
     const WallContourParam &wall = frame->m_wallContourParam;
 
     const double mm = turn.MmPerSample();
@@ -2036,6 +2230,67 @@ void TestFrames::sedimentSurvey()
     if (turn.DepthMm() >= 0.1 * c.shape.diameter)
         QVERIFY2(std::abs(wall.nMudWidth - turn.WidthMm()) <= t.widthShare * turn.WidthMm() + t.widthSamples * mm,
                  qPrintable(got));
+}
+
+void TestFrames::sedimentRows_data()
+{
+    QTest::addColumn<QString>("family");
+    for (const QString &family : SewerRowSurvey::Families())
+        QTest::newRow(qPrintable(family)) << family;
+}
+
+// Turns ray-cast as whole sample rows (tests/common/SewerRows: ring-down,
+// echo and tail, falling with range and slant, multiples, noise) and run
+// through the station's own path, each beam's wall search, the contour and
+// the measure, against the truth of their geometry: a clean survey with
+// the head's 466 samples and one fault each: the floor sending nothing
+// back within 10 to 35 degrees of straight down; an opening whose far side
+// lies past the range, in the upper half or at a clean invert; a bore 1.2
+// to 1.7 times wider than entered, at the range set for the entered one;
+// the silt 30 to 75 mm under the head, inside the 80 mm the wall search
+// skips; bores of 150 to 300 mm; ovals of 2 to 8 %, wider or taller, under
+// 0 to 45 % of silt; the head under water over silt; interference on the
+// 3 to 7 beams under the centre; and a field mix of these with ovals up to
+// 3 % and water. Every turn shows the right figure or
+// none, never a wrong one; of the turns that show their floor beyond the
+// 80 mm, at least four in five show the figure, but for the wider bore,
+// which is no bore to measure from. The log has a line per family: how
+// many are right, show "—" or are wrong, and the worst errors.
+void TestFrames::sedimentRows()
+{
+    QFETCH(QString, family);
+    int right = 0, none = 0, seen = 0, seenRight = 0;
+    double worstDepth = 0.0, worstCentre = 0.0;
+    QStringList wrong;
+    const QVector<SewerRowCase> cases = SewerRowSurvey::Family(family);
+    // The measure writes debug lines for every turn.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    for (const SewerRowCase &c : cases) {
+        const SewerTurn turn(c.shape, c.faults);
+        const SewerRows rows(turn, c.rows);
+        std::unique_ptr<CSonarFrame> frame = rows.Build();
+        frame->CalcWallContour();
+        frame->CalcWallMud(true, true);
+        const SewerVerdict verdict(frame->m_wallContourParam, turn, SewerSurvey::Tolerance(family));
+        right += verdict.Right();
+        none += !verdict.Figure() && !verdict.Wrong();
+        seen += rows.FloorSeen();
+        seenRight += rows.FloorSeen() && verdict.Right();
+        if (verdict.Figure()) {
+            worstDepth = std::max(worstDepth, std::fabs(verdict.DepthErrorMm()));
+            worstCentre = std::max(worstCentre, verdict.CentreErrorMm());
+        }
+        if (verdict.Wrong())
+            wrong << c.name + QStringLiteral(": ") + verdict.Text();
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInfo("%s: %d turns, %d right, %d \"—\", %d wrong; worst depth %.0f mm, centre %.0f mm; floor seen on %d, "
+          "%d of them right",
+          qPrintable(family), int(cases.size()), right, none, int(wrong.size()), worstDepth, worstCentre, seen,
+          seenRight);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 5).join(QLatin1Char('\n'))));
+    if (SewerRowSurvey::FloorSeenMostlyRight(family))
+        QVERIFY2(5 * seenRight >= 4 * seen, qPrintable(QStringLiteral("%1 of %2 right").arg(seenRight).arg(seen)));
 }
 
 void TestFrames::degenerateFrames_data()
@@ -2101,12 +2356,12 @@ void TestFrames::degenerateFrames()
     }
 
     frame->CalcCirle(true);
-    QVERIFY(frame->CalcWallMud(false, true));
+    frame->CalcWallMud(false, true);
     if (expectNoMud) {
         QCOMPARE(wall.nMudWidth, 0);
         QCOMPARE(wall.nMudDepth, 0);
     }
-    QVERIFY(frame->CalcWallMud(true, false));
+    frame->CalcWallMud(true, false);
     QVERIFY(wall.nMudWidth >= 0);
     QVERIFY(wall.nMudDepth >= 0);
     for (int i = -1; i <= wall.vecWallContour.size(); ++i)
@@ -2231,11 +2486,19 @@ void TestFrames::videoContourOperations()
     source.m_wallContourParam.ptCenterCustom = QPoint(21, 43);
     source.m_wallContourParam.ptCenter = QPoint(99, 99);
     QVERIFY(video.SaveWallContourToAllFrame(&source));
+    // Each contour found anew is measured anew: the fitted centre and the
+    // figure are the new contour's, as a frame measured alone has them.
+    std::unique_ptr<CSonarFrame> alone(SyntheticFrame::Build(pipe));
+    alone->CalcWallContour();
+    alone->CalcWallMud(true, true);
+    QVERIFY(alone->m_wallContourParam.ptCenter != QPoint(3, 4));
     video.CalcWallContour();
     for (int i = 0; i < video.SonarFrameCount(); ++i) {
         const WallContourParam &wall = video.SonarFrame(i)->m_wallContourParam;
         QCOMPARE(wall.ptCenterCustom, QPoint(21, 43));
-        QCOMPARE(wall.ptCenter, QPoint(3, 4));
+        QCOMPARE(wall.ptCenter, alone->m_wallContourParam.ptCenter);
+        QCOMPARE(wall.bMudFigure, alone->m_wallContourParam.bMudFigure);
+        QCOMPARE(wall.nMudDepth, alone->m_wallContourParam.nMudDepth);
         QCOMPARE(wall.vecWallContour.size(), 130);
     }
 }

@@ -286,8 +286,15 @@ void TestVideoView::customCentreByRightButton()
 {
     std::unique_ptr<CSonarFrame> frame(WalledFrame(128));
     // The bore the wall at 300 samples (2 mm each) makes: the sediment is
-    // measured inside it.
+    // measured inside it, on a flat floor 200 samples below the head, which
+    // each custom centre sees at its own depth.
     frame->nPipeDiameter = 1200;
+    QVector<int> &walls = frame->m_wallContourParam.vecWallContour;
+    for (int b = 0; b < walls.size(); ++b) {
+        const double fromDown = std::min(b, walls.size() - b) * 2.0 * M_PI / walls.size();
+        if (fromDown <= 45.0 * M_PI / 180.0)
+            walls[b] = int(std::lround(200.0 / std::cos(fromDown)));
+    }
     SonarVideoParam state = State();
     state.bEditWallContourEnabled = true;
     state.bAutoSetCenter = false;
@@ -307,6 +314,7 @@ void TestVideoView::customCentreByRightButton()
     Drag(view.get(), Qt::RightButton, {PointAt(30.5, 128, 100.5, 500)});
     QCOMPARE(wall.ptCenterCustom, QPoint(30, 100));
     QCOMPARE(mudOf(), mudFor(QPoint(30, 100)));
+    QVERIFY(wall.bMudFigure);
 
     // On the axis band the press picks nothing: the centre stays.
     Drag(view.get(), Qt::RightButton, {kMiddle + QPointF(2, 100)});
