@@ -74,6 +74,29 @@ double SedimentFloor::BestSupported(const std::vector<double> &narrow, size_t fr
     return narrow[best];
 }
 
+// A clean pipe's floor is the wall itself: beside the window it curves up
+// out of the floor's height, most of all where the beams are few and far
+// apart, and the echoes that agree with it lie on the wall instead.
+bool SedimentFloor::IsBareInvert(double surface) const
+{
+    return surface >= m_wall.centre.y() + m_wall.radiusY - m_spread;
+}
+
+int SedimentFloor::WallEchoesBeside(double narrowHalfWidth, double wideHalfWidth) const
+{
+    int count = 0;
+    for (int b = 0; b < m_points.Count(); ++b) {
+        if (!m_points.Echo(b))
+            continue;
+        const QPointF &p = m_points.Point(b);
+        const double across = std::fabs(p.x() - m_wall.centre.x());
+        if (p.y() > 0.0 && across > narrowHalfWidth && across <= wideHalfWidth
+            && std::fabs(m_wall.OffsetOf(p)) <= m_spread)
+            ++count;
+    }
+    return count;
+}
+
 bool SedimentFloor::Find(double &height) const
 {
     std::vector<double> narrow;
@@ -86,7 +109,8 @@ bool SedimentFloor::Find(double &height) const
     }
     if (narrow.empty())
         return false;
-    const std::vector<double> wide = Heights(std::max(kWideWindows * share, kWideShare) * m_wall.radiusX);
+    const double wideShare = std::max(kWideWindows * share, kWideShare);
+    const std::vector<double> wide = Heights(wideShare * m_wall.radiusX);
     const int enough = std::max(kWideFewestEchoes, static_cast<int>(wide.size()) / kWideShareOfEchoes);
 
     // Surfaces in the window, nearest first: where echoes lie together and
@@ -102,8 +126,10 @@ bool SedimentFloor::Find(double &height) const
         // interference on the beams under the centre lies together there,
         // and nowhere else.
         const double surface = BestSupported(narrow, from, to, wide);
-        if (Support(wide, surface, 2.0 * m_spread) >= enough
-            && Support(wide, surface, m_spread) - Support(narrow, surface, m_spread) >= kWideFewestEchoes) {
+        const int beside = IsBareInvert(surface)
+                               ? WallEchoesBeside(share * m_wall.radiusX, wideShare * m_wall.radiusX)
+                               : Support(wide, surface, m_spread) - Support(narrow, surface, m_spread);
+        if (Support(wide, surface, 2.0 * m_spread) >= enough && beside >= kWideFewestEchoes) {
             height = surface;
             return true;
         }

@@ -32,6 +32,9 @@ private:
     std::vector<double> Heights(double halfWidth) const;
     // Echoes of the sorted heights within a distance of a height.
     static int Support(const std::vector<double> &heights, double height, double within);
+    bool IsBareInvert(double surface) const;
+    // Echoes on the wall beside the window, out to the wider floor's edge.
+    int WallEchoesBeside(double narrowHalfWidth, double wideHalfWidth) const;
     double BestSupported(const std::vector<double> &narrow, size_t from, size_t to,
                          const std::vector<double> &wide) const;
 

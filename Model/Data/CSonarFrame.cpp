@@ -209,12 +209,22 @@ void CSonarFrame::ReadContourEchoes(float rotation, QVector<bool> &heard, QVecto
                        || BeamEcho::StandsOut(beam->Data(), beam->SampleCount(), contour[i]);
             continue;
         }
-        const BeamEcho echo(beam->Data(), beam->SampleCount(), contour[i], beam->CalcFromIndex());
+        const BeamEcho echo(beam->Data(), beam->SampleCount(), contour[i], SearchStartOf(*beam));
         nearer[i] = echo.Nearer();
         // A point the wall search did not put there the operator placed:
         // seen, whatever the samples say.
         heard[i] = contour[i] != beam->m_nMaxIndex || echo.Heard();
     }
+}
+
+int CSonarFrame::SearchStartOf(const CSonarWaveBeam &beam) const
+{
+    // Where the frame's range puts the wall search's start. A beam read
+    // from a file, or copied into the live frame, keeps no start of its
+    // own, and a surface nearer than the start must be looked for up to
+    // the start the wall search used.
+    const int start = CSonarWaveBeam::CalcFromIndexFor(beam.SampleCount(), nScanRadius);
+    return start > 0 ? start : beam.CalcFromIndex();
 }
 
 float CSonarFrame::MmPerSample() const

@@ -115,6 +115,9 @@ public:
     // The distance the frame's row holds, or is to hold.
     float StoredDistance() const;
 
+    // The sample where the wall search of a beam of this frame starts: its
+    // range's, or the beam's own where the frame has no range.
+    int SearchStartOf(const CSonarWaveBeam &beam) const;
     // Millimetres of radius spanned by one sample of beam 0; 1.0 when the
     // frame has no samples to scale by.
     float MmPerSample() const;

@@ -2261,7 +2261,7 @@ void TestFrames::sedimentRows()
     QFETCH(QString, family);
     int right = 0, none = 0, seen = 0, seenRight = 0;
     double worstDepth = 0.0, worstCentre = 0.0;
-    QStringList wrong;
+    QStringList wrong, copiesDiffer;
     const QVector<SewerRowCase> cases = SewerRowSurvey::Family(family);
     // The measure writes debug lines for every turn.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
@@ -2282,6 +2282,14 @@ void TestFrames::sedimentRows()
         }
         if (verdict.Wrong())
             wrong << c.name + QStringLiteral(": ") + verdict.Text();
+        // The live picture and an opened recording measure a copy, whose
+        // beams do not carry where their wall search started.
+        CSonarFrame shown;
+        shown.Copy(frame.get());
+        shown.CalcWallMud(true, true);
+        const WallContourParam &a = frame->m_wallContourParam, &b = shown.m_wallContourParam;
+        if (a.bMudFigure != b.bMudFigure || a.nMudDepth != b.nMudDepth || a.nMudWidth != b.nMudWidth)
+            copiesDiffer << c.name;
     }
     QLoggingCategory::setFilterRules(QString());
     qInfo("%s: %d turns, %d right, %d \"—\", %d wrong; worst depth %.0f mm, centre %.0f mm; floor seen on %d, "
@@ -2289,6 +2297,7 @@ void TestFrames::sedimentRows()
           qPrintable(family), int(cases.size()), right, none, int(wrong.size()), worstDepth, worstCentre, seen,
           seenRight);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 5).join(QLatin1Char('\n'))));
+    QVERIFY2(copiesDiffer.isEmpty(), qPrintable(copiesDiffer.mid(0, 5).join(QLatin1Char('\n'))));
     if (SewerRowSurvey::FloorSeenMostlyRight(family))
         QVERIFY2(5 * seenRight >= 4 * seen, qPrintable(QStringLiteral("%1 of %2 right").arg(seenRight).arg(seen)));
 }

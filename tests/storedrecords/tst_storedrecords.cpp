@@ -442,13 +442,17 @@ void TestStoredRecords::unparsedValueKeptWhenOthersChange()
 void TestStoredRecords::enteredDiameterGivesSedimentFigures_data()
 {
     QTest::addColumn<int>("entered");
-    QTest::newRow("the pipe's") << kStoredDiameter;
-    QTest::newRow("the default shown") << SonarPipelineParam().nPipeDiameter;
+    QTest::addColumn<bool>("onTheWall");
+    QTest::newRow("the pipe's") << kStoredDiameter << true;
+    // Entered, and so measured with, but a 600 mm circle is not this
+    // 1000 mm pipe's wall: no figure rather than one made from it.
+    QTest::newRow("the default shown") << SonarPipelineParam().nPipeDiameter << false;
 }
 
 void TestStoredRecords::enteredDiameterGivesSedimentFigures()
 {
     QFETCH(int, entered);
+    QFETCH(bool, onTheWall);
     const QString path = Write("abc.snr", {1.0f, 2.0f, 3.0f});
     QVERIFY(Spoil(path, DiameterNotANumber));
     QVERIFY(Open(path));
@@ -463,8 +467,8 @@ void TestStoredRecords::enteredDiameterGivesSedimentFigures()
     const double expected = SyntheticFrame::SedimentDepthMm(Bore());
     for (int i = 0; i < 3; ++i) {
         const WallContourParam &wall = g_SonarDoc.m_SonarVideo.SonarFrame(i)->m_wallContourParam;
-        QVERIFY(wall.bMudFigure);
-        if (entered == kStoredDiameter)
+        QCOMPARE(wall.bMudFigure, onTheWall);
+        if (onTheWall)
             QVERIFY2(std::abs(wall.nMudDepth - expected) <= 15.0, qPrintable(QString::number(wall.nMudDepth)));
     }
     QVERIFY(StoredPipelineText(path).contains(QStringLiteral("<nPipeDiameter>%1</nPipeDiameter>").arg(entered)));
