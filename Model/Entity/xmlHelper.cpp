@@ -18,6 +18,17 @@ bool FiniteOrZero(bool parsed, Number &value)
     value = Number(0);
     return false;
 }
+
+// An empty text keeps the value and counts as read.
+template <typename Number, typename Parse>
+bool ParsedFinite(const QString &text, Number &value, Parse parse)
+{
+    if (text.isEmpty())
+        return true;
+    bool parsed = false;
+    value = parse(text, &parsed);
+    return FiniteOrZero(parsed, value);
+}
 } // namespace
 
 bool xmlHelper::FirstText(QDomElement &parent, const QString &key, QString &text)
@@ -66,29 +77,17 @@ void xmlHelper::FromText(const QString &text, bool &value)
 
 bool xmlHelper::FromText(const QString &text, double &value)
 {
-    if (text.isEmpty())
-        return true;
-    bool parsed = false;
-    value = text.toDouble(&parsed);
-    return FiniteOrZero(parsed, value);
+    return ParsedFinite(text, value, [](const QString &t, bool *ok) { return t.toDouble(ok); });
 }
 
 bool xmlHelper::FromText(const QString &text, float &value)
 {
-    if (text.isEmpty())
-        return true;
-    bool parsed = false;
-    value = text.toFloat(&parsed);
-    return FiniteOrZero(parsed, value);
+    return ParsedFinite(text, value, [](const QString &t, bool *ok) { return t.toFloat(ok); });
 }
 
 bool xmlHelper::FromText(const QString &text, int &value)
 {
-    if (text.isEmpty())
-        return true;
-    bool parsed = false;
-    value = text.toInt(&parsed, 10);
-    return FiniteOrZero(parsed, value);
+    return ParsedFinite(text, value, [](const QString &t, bool *ok) { return t.toInt(ok, 10); });
 }
 
 template <typename Number>
