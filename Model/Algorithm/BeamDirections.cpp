@@ -34,3 +34,12 @@ BeamDirections::BeamDirections(int beamCount, double rotation)
         m_sin[b] = m_sin[b - 1] * stepCos + m_cos[b - 1] * stepSin;
     }
 }
+
+bool BeamDirections::LooksDown(int beam, int beamCount, double rotation)
+{
+    if (beamCount <= 0)
+        return false;
+    double angle = beam * 360.0 / beamCount + 90.0 + rotation;
+    angle -= 360.0 * std::floor(angle / 360.0);
+    return angle > 0.0 && angle < 180.0;
+}

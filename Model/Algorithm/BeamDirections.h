@@ -14,6 +14,10 @@ class BeamDirections
 public:
     BeamDirections(int beamCount, double rotation);
 
+    // Whether beam b of n, turned by rotation degrees, points below the
+    // level through the head, worked out from its angle alone.
+    static bool LooksDown(int beam, int beamCount, double rotation);
+
     int Count() const { return m_cos.size(); }
     QPointF Point(int beam, int distance) const
     {

@@ -1,5 +1,6 @@
 #include "CSonarFrame.h"
 
+#include "BeamDirections.h"
 #include "BeamEcho.h"
 #include "CSonarAlgorithm.h"
 #include "CSonarFramePainter.h"
@@ -202,9 +203,7 @@ void CSonarFrame::ReadContourEchoes(float rotation, QVector<bool> &heard, QVecto
         // The floor, the silt and what lies nearer the head than the wall
         // search's start are seen by the beams looking down; the wall above
         // is fitted whatever a few of its points are.
-        double below = i * 360.0 / n + 90.0 + rotation;
-        below -= 360.0 * std::floor(below / 360.0);
-        if (below <= 0.0 || below >= 180.0) {
+        if (!BeamDirections::LooksDown(i, n, rotation)) {
             heard[i] = contour[i] != beam->m_nMaxIndex
                        || BeamEcho::StandsOut(beam->Data(), beam->SampleCount(), contour[i]);
             continue;
