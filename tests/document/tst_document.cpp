@@ -1078,6 +1078,14 @@ void TestDocument::recordingAcrossRangeChanges()
 
     CSonarModelDoc doc;
     PointAt(doc.m_SonarCtrl, CSonarCtrl::SonarLink, head.Port());
+    // The station takes a range as held once the head has had it for a few
+    // of the link's cycles, as a head takes a new range within one. The
+    // fake head answers on the test's own thread, which the recording's
+    // work can hold up for longer than a quick cycle in a sanitizer build:
+    // the link keeps a cycle nearer the product's here.
+    SonarCtrlTimings timings = ShortTimings();
+    timings.nCycleMs = 250;
+    doc.m_SonarCtrl.SetTimings(timings);
     QTemporaryDir dir;
     const QString path = dir.filePath("recording.snr");
     QVERIFY(TurnFeeder::RecordInto(doc, path));
